@@ -1,0 +1,20 @@
+#pragma once
+
+#include "desktop.h"
+#include "dialogs.h"
+#include "mediaengine.h"
+
+#include <QString>
+
+#include <memory>
+
+//! The platform objects the main window works with. app/main.cpp builds the
+//! real ones; tests pass fakes or real ones as they need.
+struct TFrmMainParts {
+    //! The program folder with its trailing separator; empty: the folder of
+    //! the running program file.
+    QString exePath;
+    std::shared_ptr<IDesktop> desktop;
+    std::shared_ptr<IDialogs> dialogs;
+    std::unique_ptr<IMediaEngine> mediaEngine;
+};

@@ -1,0 +1,53 @@
+#include "errorguard.h"
+
+#include "exception.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+ErrorGuard::Sink& currentSink() {
+    static ErrorGuard::Sink sink;
+    return sink;
+}
+
+void showInMessageBox(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace
+
+namespace ErrorGuard {
+
+void SetSink(Sink sink) { currentSink() = std::move(sink); }
+
+void Show(const QString& message) {
+    if (currentSink())
+        currentSink()(message);
+    else
+        showInMessageBox(message);
+}
+
+void ShowCurrentException() noexcept {
+    QString message;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        message = e.message();
+    } catch (const std::exception& e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
+    try {
+        Show(message);
+    } catch (...) {
+        // Nothing sensible is left to do when showing the error fails itself.
+    }
+}
+
+} // namespace ErrorGuard

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+//! The error guard: an exception that leaves a handler is shown in an
+//! error-icon message box titled with the application title, and the program
+//! goes on. Handlers never catch errors themselves; they are connected through
+//! Guarded() (or run inside Guard()) so that every exit by exception ends here.
+namespace ErrorGuard {
+
+using Sink = std::function<void(const QString& message)>;
+
+//! Replaces where errors are shown (tests install a recorder). An empty sink
+//! restores the default: QMessageBox::critical over the active window, titled
+//! with QGuiApplication::applicationDisplayName().
+void SetSink(Sink sink);
+
+//! Shows one error message through the current sink.
+void Show(const QString& message);
+
+//! Shows the message of the exception currently being handled.
+void ShowCurrentException() noexcept;
+
+} // namespace ErrorGuard
+
+//! Runs f; an exception is shown through the guard. Returns false when one was.
+template <class F>
+bool Guard(F&& f) noexcept {
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (...) {
+        ErrorGuard::ShowCurrentException();
+        return false;
+    }
+}
+
+//! Wraps a handler for connect(): the returned functor ignores the signal's
+//! arguments and runs the handler under Guard().
+template <class F>
+auto Guarded(F f) {
+    return [f = std::move(f)]() mutable { Guard(f); };
+}

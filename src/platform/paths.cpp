@@ -1,0 +1,67 @@
+#include "paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace Paths {
+
+qsizetype LastDelimiter(QStringView path) noexcept {
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        const QChar c = path[i];
+        if (IsSeparator(c) || c == u':')
+            return i;
+    }
+    return -1;
+}
+
+QString ExtractFileExt(QStringView path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || dot < LastDelimiter(path))
+        return {};
+    return path.mid(dot).toString();
+}
+
+QString ExtractFilePath(QStringView path) { return path.left(LastDelimiter(path) + 1).toString(); }
+
+QString ExtractFileName(QStringView path) { return path.mid(LastDelimiter(path) + 1).toString(); }
+
+QString ToFileSystem(const QString& path) {
+#ifdef Q_OS_WIN
+    return path;
+#else
+    QString fs = path;
+    fs.replace(u'\\', u'/');
+    return fs;
+#endif
+}
+
+bool FileExists(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(ToFileSystem(path));
+    return info.exists() && !info.isDir(); // isDir()/exists() follow links
+}
+
+bool DirectoryExists(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    return QFileInfo(ToFileSystem(path)).isDir();
+}
+
+bool ForceDirectories(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QString fs = ToFileSystem(path);
+    QDir().mkpath(fs);
+    return QFileInfo(fs).isDir();
+}
+
+QString ApplicationExePath() {
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    return QDir::toNativeSeparators(dir);
+}
+
+} // namespace Paths

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+//! Path helpers. On Linux both "\" and "/" count as separators wherever a
+//! path is taken apart, and ":" keeps its role (a drive prefix on Windows).
+namespace Paths {
+
+//! The separator the program writes when it builds a path of its own.
+#ifdef Q_OS_WIN
+inline constexpr QChar PathDelim = u'\\';
+#else
+inline constexpr QChar PathDelim = u'/';
+#endif
+
+//! True for a folder separator: "\" everywhere, and "/" too away from Windows.
+[[nodiscard]] constexpr bool IsSeparator(QChar c) noexcept {
+#ifdef Q_OS_WIN
+    return c == u'\\';
+#else
+    return c == u'\\' || c == u'/';
+#endif
+}
+
+//! Index of the last "\", "/" or ":" in path, -1 when there is none.
+[[nodiscard]] qsizetype LastDelimiter(QStringView path) noexcept;
+
+//! The text from the last "." when it comes after the last separator or ":",
+//! else the empty text. "a/b.wav" -> ".wav"; "a.b/c" -> "".
+[[nodiscard]] QString ExtractFileExt(QStringView path);
+
+//! The text up to and including the last separator or ":". "D:\x\y.exe" -> "D:\x\".
+[[nodiscard]] QString ExtractFilePath(QStringView path);
+
+//! The text after the last separator or ":". "C:a.wav" -> "a.wav"; "d/" -> "".
+[[nodiscard]] QString ExtractFileName(QStringView path);
+
+//! The path as the file system wants it: on Linux every "\" becomes "/".
+[[nodiscard]] QString ToFileSystem(const QString& path);
+
+//! True when path names an existing file (not a folder); links are followed.
+[[nodiscard]] bool FileExists(const QString& path);
+
+//! True when path names an existing folder; links are followed.
+[[nodiscard]] bool DirectoryExists(const QString& path);
+
+//! Creates the folder with its missing parents; true when it exists afterwards.
+bool ForceDirectories(const QString& path);
+
+//! The folder of the running program file with its trailing separator.
+//! Valid only after the QCoreApplication exists.
+[[nodiscard]] QString ApplicationExePath();
+
+} // namespace Paths

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "dialogs.h"
+
+//! IDialogs over the Qt standard dialogs and QMessageBox.
+class QtDialogs final : public IDialogs {
+public:
+    void ShowInfo(QWidget* owner, const QString& title, const QString& text) override;
+    void ShowError(QWidget* owner, const QString& title, const QString& text) override;
+    QString GetOpenFileName(QWidget* owner, const QString& initialFolder,
+                            const QString& filter) override;
+    QString GetSaveFileName(QWidget* owner, const QString& initialFolder, const QString& filter,
+                            const QString& lastName) override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QChar>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+//! Regional time texts: the time text "HH:NN:SS" that names a schedule
+//! section, the stamp "YYMMDD:HHMMNNSS" that names an entry, and the parser
+//! that reads a time text back. Every ":" stands for the regional separator.
+namespace TimeText {
+
+//! The time separator of the locale's time format; ":" when it has none.
+[[nodiscard]] QChar TimeSeparator(const QLocale& locale = QLocale::system());
+
+//! "HH:NN:SS": 24-hour clock, two digits each, fractions dropped, no AM/PM.
+[[nodiscard]] QString FormatTimeText(const QTime& time, QChar separator);
+
+//! "YYMMDD:HHMMNNSS": year modulo 100, month, day, separator, hour, minute,
+//! the same minute again, second. Always 15 characters.
+[[nodiscard]] QString FormatStamp(const QDateTime& moment, QChar separator);
+
+//! Parses a time of day: "08:30:00", "8:30:00", "8:30", with the locale's AM
+//! or PM marker after it (or before it, where the locale writes it first).
+//! Throws EConvertError naming the text for anything else, trailing
+//! characters included, and for an hour above 23 or a minute or second above 59.
+[[nodiscard]] QTime StrToTime(const QString& text, QChar separator,
+                              const QLocale& locale = QLocale::system());
+
+} // namespace TimeText

@@ -1,0 +1,27 @@
+#include "errorguard.h"
+#include "exception.h"
+
+#include <QTest>
+
+class TestErrorGuard : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void guardShowsAndGoesOn() {
+        QStringList shown;
+        ErrorGuard::SetSink([&](const QString& m) { shown << m; });
+        int after = 0;
+        QVERIFY(!Guard([] { throw EIniFileException(u"Unable to write to /x/timer.ini"_qs); }));
+        QVERIFY(!Guard([] { throw std::runtime_error("plain"); }));
+        QVERIFY(!Guard([] { throw 42; }));
+        QVERIFY(Guard([&] { ++after; }));
+        auto handler = Guarded([&] { ++after; throw EConvertError(u"'x' is not a valid time"_qs); });
+        handler();
+        QCOMPARE(after, 2);
+        QCOMPARE(shown, (QStringList{u"Unable to write to /x/timer.ini"_qs, u"plain"_qs,
+                                     u"Unknown error"_qs, u"'x' is not a valid time"_qs}));
+        ErrorGuard::SetSink({});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestErrorGuard)
+#include "test_errorguard.moc"

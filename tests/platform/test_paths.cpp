@@ -1,0 +1,71 @@
+#include "paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPaths : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parts_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("windows full") << "D:\\x\\y.exe" << ".exe" << "D:\\x\\" << "y.exe";
+        QTest::newRow("linux full") << "/home/a/clip.WAV" << ".WAV" << "/home/a/" << "clip.WAV";
+        QTest::newRow("mixed separators") << "a\\b/c.mp3" << ".mp3" << "a\\b/" << "c.mp3";
+        QTest::newRow("dot in folder only") << "a.b/c" << "" << "a.b/" << "c";
+        QTest::newRow("drive without separator") << "C:a.wav" << ".wav" << "C:" << "a.wav";
+        QTest::newRow("ends with separator") << "D:\\voice\\" << "" << "D:\\voice\\" << "";
+        QTest::newRow("bare name") << "open.wav" << ".wav" << "" << "open.wav";
+        QTest::newRow("double extension") << "song.mp3.bak" << ".bak" << "" << "song.mp3.bak";
+        QTest::newRow("web address") << "http://x.example/a.mp3" << ".mp3" << "http://x.example/"
+                                     << "a.mp3";
+        // "/" is a separator here too, so the host is the file name.
+        QTest::newRow("web host only") << "http://x.example" << ".example" << "http://"
+                                       << "x.example";
+        QTest::newRow("empty") << "" << "" << "" << "";
+        QTest::newRow("root") << "E:\\y.exe" << ".exe" << "E:\\" << "y.exe";
+        QTest::newRow("dot file") << "/a/.hidden" << ".hidden" << "/a/" << ".hidden";
+    }
+    void parts() {
+        QFETCH(QString, path);
+        QTEST(Paths::ExtractFileExt(path), "ext");
+        QTEST(Paths::ExtractFilePath(path), "folder");
+        QTEST(Paths::ExtractFileName(path), "name");
+    }
+
+    void fileSystem() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString base = dir.path() + u'/';
+        QFile file(base + u"a.wav"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(QDir().mkdir(base + u"x.wav"_qs));
+        QVERIFY(QFile::link(base + u"a.wav"_qs, base + u"link.wav"_qs));
+        QVERIFY(QFile::link(base + u"x.wav"_qs, base + u"dirlink"_qs));
+        QVERIFY(QFile::link(base + u"missing"_qs, base + u"dangling"_qs));
+
+        QVERIFY(Paths::FileExists(base + u"a.wav"_qs));
+        QVERIFY(Paths::FileExists(base + u"link.wav"_qs));
+        QVERIFY(!Paths::FileExists(base + u"x.wav"_qs));
+        QVERIFY(!Paths::FileExists(base + u"dirlink"_qs));
+        QVERIFY(!Paths::FileExists(base + u"dangling"_qs));
+        QVERIFY(!Paths::FileExists(base + u"none.wav"_qs));
+        QVERIFY(!Paths::FileExists(QString()));
+        QVERIFY(!Paths::FileExists(u"http://example.com/a.mp3"_qs));
+        QVERIFY(Paths::DirectoryExists(base + u"dirlink"_qs));
+        QVERIFY(!Paths::DirectoryExists(base + u"a.wav"_qs));
+        // Backslashes reach the file system as "/".
+        QVERIFY(Paths::FileExists(dir.path() + u"\\a.wav"_qs));
+
+        QVERIFY(Paths::ForceDirectories(base + u"tool\\自定义\\"_qs));
+        QVERIFY(QFileInfo(base + u"tool/自定义"_qs).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPaths)
+#include "test_paths.moc"
