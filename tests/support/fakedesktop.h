@@ -1,0 +1,30 @@
+#pragma once
+
+#include "desktop.h"
+
+#include <QList>
+
+//! Records every hand-over; answers with `accept`.
+class FakeDesktop final : public IDesktop {
+public:
+    struct Call {
+        QString target;
+        QString parameters;
+        QString workingFolder;
+        ShowMode show;
+        bool operator==(const Call&) const = default;
+    };
+
+    bool ShellExecute(const QString& target, const QString& parameters,
+                      const QString& workingFolder, ShowMode show) override {
+        calls.append({target, parameters, workingFolder, show});
+        return accept;
+    }
+    bool WinExec(const QString& commandLine, ShowMode show) override {
+        calls.append({commandLine, {}, {}, show});
+        return accept;
+    }
+
+    QList<Call> calls;
+    bool accept{true};
+};

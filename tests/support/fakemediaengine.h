@@ -1,0 +1,92 @@
+#pragma once
+
+#include "exception.h"
+#include "mediaengine.h"
+
+#include <QStringList>
+
+//! An engine that only keeps state and records calls: for widget and logic
+//! tests. Any call listed in `failing` throws EMediaError.
+class FakeMediaEngine final : public IMediaEngine {
+public:
+    using IMediaEngine::IMediaEngine;
+
+    void Open(const QString& path) override {
+        record(u"Open "_qs + path);
+        m_media = path;
+        Q_EMIT mediaChanged(path);
+        setState(m_autoStart ? State::Playing : State::Paused);
+    }
+    void Play() override {
+        record(u"Play"_qs);
+        if (!m_media.isEmpty())
+            setState(State::Playing);
+    }
+    void Pause() override {
+        record(u"Pause"_qs);
+        if (!m_media.isEmpty())
+            setState(State::Paused);
+    }
+    void Stop() override {
+        record(u"Stop"_qs);
+        if (!m_media.isEmpty())
+            setState(State::Stopped);
+        m_position = 0;
+    }
+    void Close() override {
+        record(u"Close"_qs);
+        m_media.clear();
+        Q_EMIT mediaChanged({});
+        setState(State::Closed);
+    }
+    void Seek(double seconds) override {
+        record(u"Seek "_qs + QString::number(seconds));
+        m_position = seconds;
+        Q_EMIT positionChanged(seconds);
+    }
+    void SetVolume(int volume) override {
+        record(u"Volume "_qs + QString::number(volume));
+        m_volume = volume;
+        Q_EMIT volumeChanged(volume);
+    }
+    void SetMute(bool mute) override {
+        record(u"Mute "_qs + QString::number(mute));
+        m_mute = mute;
+        Q_EMIT muteChanged(mute);
+    }
+    void SetAutoStart(bool autoStart) override { m_autoStart = autoStart; }
+
+    [[nodiscard]] State PlayState() const override { return m_state; }
+    [[nodiscard]] QString Media() const override { return m_media; }
+    [[nodiscard]] int Volume() const override { return m_volume; }
+    [[nodiscard]] bool Mute() const override { return m_mute; }
+    [[nodiscard]] bool AutoStart() const override { return m_autoStart; }
+    [[nodiscard]] double Position() const override { return m_position; }
+    [[nodiscard]] double Duration() const override { return m_duration; }
+
+    QStringList calls;
+    QStringList failing;      //!< call names ("Close", "Play", "Volume"...) that throw
+    QStringList* journal{};   //!< also receives every call; may outlive the engine
+
+private:
+    void record(const QString& call) {
+        calls << call;
+        if (journal)
+            *journal << call;
+        const QString name = call.section(u' ', 0, 0);
+        if (failing.contains(name))
+            throw EMediaError(u"The player refused "_qs + name);
+    }
+    void setState(State state) {
+        m_state = state;
+        Q_EMIT stateChanged(state);
+    }
+
+    State m_state{State::Closed};
+    QString m_media;
+    int m_volume{50};
+    bool m_mute{false};
+    bool m_autoStart{true};
+    double m_position{0};
+    double m_duration{0};
+};
