@@ -1,0 +1,153 @@
+// The voice catalogue on a generated program folder: 50 sections naming
+// 1,000 folders of 20 audio files each (20,000 files; a 100,000-file tree as
+// well), timed side by side with find(1) walking the same tree, and the
+// memory of a process that shows the built list in the view.
+#include "voicelib/tvoicelistview.h"
+#include "voicelib/voicecataloguebuilder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int Sections = 50;
+constexpr int Folders = 1000;
+
+//! A program folder with "lumo.ini" and Folders folders of files/Folders clips.
+class Tree {
+public:
+    explicit Tree(int files) {
+        const QString exe = m_dir.path() + u'/';
+        const int perFolder = files / Folders;
+        const char* exts[] = {".wav", ".MP3", ".wma", ".Wav"};
+        QByteArray ini;
+        for (int s = 0; s < Sections; ++s) {
+            ini += "[分组" + QByteArray::number(s) + "]\r\n";
+            for (int f = s; f < Folders; f += Sections) {
+                const QByteArray folder =
+                    "lib/s" + QByteArray::number(s) + "/f" + QByteArray::number(f);
+                QDir().mkpath(exe + QString::fromUtf8(folder));
+                ini += "k" + QByteArray::number(f) + "=.\\" + folder + "\\\r\n";
+                for (int i = 0; i < perFolder; ++i) {
+                    QFile clip(exe + QString::fromUtf8(folder) + u"/语音 "_qs + QString::number(i) +
+                               QString::fromLatin1(exts[i % 4]));
+                    if (!clip.open(QIODevice::WriteOnly))
+                        std::abort();
+                }
+            }
+        }
+        QFile file(exe + u"lumo.ini"_qs);
+        if (!file.open(QIODevice::WriteOnly))
+            std::abort();
+        file.write(ini);
+        m_exePath = exe;
+    }
+    [[nodiscard]] const QString& ExePath() const { return m_exePath; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_exePath;
+};
+
+Tree& TreeOf(int files) {
+    static std::map<int, std::unique_ptr<Tree>> trees;
+    auto& tree = trees[files];
+    if (!tree)
+        tree = std::make_unique<Tree>(files);
+    return *tree;
+}
+
+QIcon ProgramIcon() {
+    QPixmap picture(32, 32);
+    picture.fill(Qt::darkGreen);
+    return QIcon(picture);
+}
+
+long RssKiB() {
+    QFile status(u"/proc/self/status"_qs);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void BM_BuildCatalogue(benchmark::State& state) {
+    Tree& tree = TreeOf(int(state.range(0)));
+    VoiceCatalogueBuilder builder(tree.ExePath(), ProgramIcon());
+    qsizetype items = 0;
+    for (auto _ : state) {
+        VoiceCatalogue c = builder.Build();
+        items = c.Items.size();
+        benchmark::DoNotOptimize(c);
+    }
+    state.counters["entries"] = double(items);
+    state.counters["entries/s"] = benchmark::Counter(double(items), benchmark::Counter::kIsRate);
+}
+
+//! find(1) walking the same folders and printing every name, read back in full.
+void BM_FindWalk(benchmark::State& state) {
+    Tree& tree = TreeOf(int(state.range(0)));
+    const QByteArray command = "find '" + QFile::encodeName(tree.ExePath()) + "lib'";
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        FILE* pipe = ::popen(command.constData(), "r");
+        if (!pipe) {
+            state.SkipWithError("find could not start");
+            return;
+        }
+        char buffer[65536];
+        lines = 0;
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            lines += std::count(buffer, buffer + n, '\n');
+        ::pclose(pipe);
+    }
+    state.counters["names"] = double(lines);
+}
+
+//! Builds the list and shows it in the view (offscreen); reports the resident
+//! memory of the process before and after.
+void BM_ShowInView(benchmark::State& state) {
+    Tree& tree = TreeOf(int(state.range(0)));
+    auto view = std::make_unique<TVoiceListView>();
+    view->resize(680, 580);
+    view->show();
+    QApplication::processEvents();
+    const long before = RssKiB();
+    for (auto _ : state) {
+        view->LoadCatalogue(VoiceCatalogueBuilder(tree.ExePath(), ProgramIcon()).Build());
+        view->doItemsLayout();
+        view->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    const long after = RssKiB();
+    state.counters["rss_MiB"] = double(after) / 1024.0;
+    state.counters["list_MiB"] = double(after - before) / 1024.0;
+    state.counters["entries"] = double(view->Catalogue().Items.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_FindWalk)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCatalogue)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowInView)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

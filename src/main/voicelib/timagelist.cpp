@@ -1,0 +1,45 @@
+#include "timagelist.h"
+
+#include <QIcon>
+#include <QPainter>
+
+void TImageList::Clear() {
+    m_images.clear();
+    m_rendered.clear();
+}
+
+int TImageList::AddIcon(const QIcon& icon) {
+    if (icon.isNull())
+        return -1;
+    return AddImage(icon);
+}
+
+int TImageList::AddImage(const QIcon& icon) {
+    m_images.append(render(icon));
+    return int(m_images.size() - 1);
+}
+
+QPixmap TImageList::Image(qsizetype index) const {
+    if (index < 0 || index >= m_images.size())
+        return {};
+    return m_images[index];
+}
+
+bool TImageList::SharesPicture(qsizetype a, qsizetype b) const {
+    return Image(a).cacheKey() == Image(b).cacheKey();
+}
+
+QPixmap TImageList::render(const QIcon& icon) {
+    const qint64 key = icon.cacheKey();
+    if (const auto it = m_rendered.constFind(key); it != m_rendered.cend())
+        return *it;
+    // No mask: the icon is drawn over white, fitted into the square.
+    QPixmap picture(Size, Size);
+    picture.fill(Qt::white);
+    if (!icon.isNull()) {
+        QPainter painter(&picture);
+        icon.paint(&painter, QRect(0, 0, Size, Size));
+    }
+    m_rendered.insert(key, picture);
+    return picture;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "voicecatalogue.h"
+
+#include <QFileIconProvider>
+#include <QHash>
+#include <QIcon>
+#include <QString>
+
+#include <filesystem>
+#include <vector>
+
+//! Builds the voice list from the catalogue file ExePath + "lumo.ini" and the
+//! folders that it names. One group per section in file order; one entry per
+//! key, or, for a target that ends in a separator, one entry per ".wav",
+//! ".wma" or ".mp3" file found depth-first beneath that folder.
+//!
+//! A missing catalogue, a missing or unreadable folder and a missing target
+//! are silent. Every Build() starts from nothing: no result, icon or file
+//! content survives from an earlier build.
+class VoiceCatalogueBuilder {
+public:
+    //! exePath: the program folder with its trailing separator. programIcon
+    //! becomes image 0 (a blank white image when it is null).
+    VoiceCatalogueBuilder(QString exePath, QIcon programIcon);
+
+    //! Reads the catalogue file and the folders afresh and returns the list.
+    [[nodiscard]] VoiceCatalogue Build();
+
+    //! The target a catalogue value names. A value without any separator is
+    //! a program in the system program folder; ".\" (or "./") at the start
+    //! is the program folder; anything else stays as written.
+    [[nodiscard]] static QString ResolveTarget(const QString& value, const QString& exePath);
+
+    //! The folder of system programs that a bare program name resolves into.
+    static const QString SystemFolder;
+
+    //! True when target names a folder to scan: it ends in a separator and
+    //! is no web address ("http://x.example/" is one entry, as on Windows).
+    [[nodiscard]] static bool IsFolderTarget(const QString& target);
+
+    //! True when path's extension is ".wav", ".wma" or ".mp3" in any case.
+    [[nodiscard]] static bool IsVoiceClip(QStringView path) noexcept;
+
+private:
+#ifdef Q_OS_WIN
+    using FolderId = std::filesystem::path; // canonical path
+#else
+    using FolderId = std::pair<quint64, quint64>; // device and inode
+#endif
+
+    //! What the scan already knows about a path, so icons need no new look-up.
+    enum class Kind { Unknown, Missing, File, Folder };
+
+    //! Adds one entry for the current caption and target to the current group.
+    void AddVoiceItem(Kind kind = Kind::Unknown);
+    //! Adds one entry per audio file beneath folder (which ends in a separator).
+    void ScanVoiceFolder(QString folder);
+    void scanFolder(const QString& folder, const std::filesystem::path& native);
+    //! The desktop's icon for path, shared per file type; null when the path
+    //! does not exist or the desktop has none.
+    QIcon GetFileIcon(const QString& path, Kind kind = Kind::Unknown);
+
+    QString m_exePath;
+    QIcon m_programIcon;
+    VoiceCatalogue m_catalogue;
+    qsizetype m_group{-1}; //!< index of the current group
+    QString m_caption;
+    QString m_target;
+    QString m_workingFolder; //!< the folder part of m_target
+    QFileIconProvider m_iconProvider;
+    //! Icons by file type (folder, or lower-cased extension) for this build.
+    QHash<QString, QIcon> m_icons;
+    //! The folders the running scan is inside, outermost first, so a folder
+    //! reached again through a link cycle is not entered.
+    std::vector<FolderId> m_ancestors;
+};

@@ -1,0 +1,35 @@
+#include "voicedispatch.h"
+
+#include "paths.h"
+#include "voicecataloguebuilder.h"
+#include "voiceitem.h"
+
+namespace {
+
+//! Lower-cases the letters A to Z and leaves every other character alone.
+QString LowerAsciiLetters(QString text) {
+    for (QChar& c : text) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return text;
+}
+
+} // namespace
+
+void DispatchVoiceItem(const VoiceItem& item, const std::function<void(const QString&)>& playFile,
+                       IDesktop& desktop) {
+    if (VoiceCatalogueBuilder::IsVoiceClip(item.Target)) {
+        playFile(item.Target);
+        return;
+    }
+    RunFile(desktop, item.Target, item.Parameters, item.WorkingFolder);
+}
+
+bool RunFile(IDesktop& desktop, const QString& target, const QString& parameters,
+             const QString& workingFolder) {
+    const bool batch = LowerAsciiLetters(Paths::ExtractFileExt(target)) == u".bat";
+    return desktop.ShellExecute(target, parameters, workingFolder,
+                                batch ? IDesktop::ShowMode::Minimized
+                                      : IDesktop::ShowMode::ShowDefault);
+}

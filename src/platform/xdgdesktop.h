@@ -1,0 +1,31 @@
+#pragma once
+
+#include "desktop.h"
+
+#include <QStringList>
+
+//! The desktop hand-over on a freedesktop system. Web addresses, folders and
+//! documents go to "xdg-open"; an executable file is started directly in its
+//! working folder, its parameters split into arguments, with no shell in
+//! between. Nothing waits for what was started: a true result means the
+//! program (or xdg-open) was started, not that it succeeded.
+//!
+//! There are no console windows here, so a batch file (ShowMode::Minimized)
+//! is simply started when it is executable; window states are otherwise left
+//! to the started program.
+class XdgDesktop : public IDesktop {
+public:
+    bool ShellExecute(const QString& target, const QString& parameters,
+                      const QString& workingFolder, ShowMode show) override;
+
+    //! Starts the program that commandLine names, found on the PATH. For the
+    //! system sound recorder ("sndrec32") the first installed of Recorders
+    //! stands in when no program of that name exists.
+    bool WinExec(const QString& commandLine, ShowMode show) override;
+
+    //! Sound recorders tried in this order in place of "sndrec32".
+    static const QStringList Recorders;
+
+private:
+    static bool openWithDesktop(const QString& target, const QString& workingFolder);
+};

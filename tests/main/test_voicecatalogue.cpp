@@ -1,0 +1,259 @@
+#include "paths.h"
+#include "voicelib/voicecataloguebuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& content = {}) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(content);
+}
+
+//! Files whose names are raw bytes (possibly not UTF-8), which QDir cannot
+//! remove; removed again when the object goes.
+class RawNames {
+public:
+    ~RawNames() {
+        for (const QByteArray& path : m_paths)
+            ::unlink(path.constData());
+    }
+    void Create(const QString& folder, const QByteArray& name) {
+        const QByteArray path = QFile::encodeName(folder) + '/' + name;
+        FILE* f = std::fopen(path.constData(), "w");
+        QVERIFY(f);
+        std::fclose(f);
+        m_paths << path;
+    }
+
+private:
+    QList<QByteArray> m_paths;
+};
+
+QIcon ProgramIcon() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    return QIcon(picture);
+}
+
+QStringList Captions(const VoiceCatalogue& c, int group) {
+    QStringList captions;
+    for (const qsizetype i : c.Groups[group].Items)
+        captions << c.Items[i].Caption;
+    return captions;
+}
+
+const VoiceItem* Find(const VoiceCatalogue& c, const QString& caption) {
+    for (const VoiceItem& item : c.Items) {
+        if (item.Caption == caption)
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestVoiceCatalogue : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void resolve_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("target");
+        const QString exe = u"/opt/lumo/"_qs;
+        QTest::newRow("bare name") << u"gedit"_qs << u"/usr/bin/gedit"_qs;
+        QTest::newRow("bare name with dot") << u"notes.txt"_qs << u"/usr/bin/notes.txt"_qs;
+        QTest::newRow("empty value") << QString() << u"/usr/bin/"_qs;
+        QTest::newRow("dot backslash") << u".\\voice\\a.wav"_qs << exe + u"voice\\a.wav"_qs;
+        // "/" is a separator here, so "./" is the program folder as ".\" is.
+        QTest::newRow("dot slash") << u"./voice/a.wav"_qs << exe + u"voice/a.wav"_qs;
+        QTest::newRow("dot backslash alone") << u".\\"_qs << exe;
+        QTest::newRow("absolute") << u"/srv/clips/a.mp3"_qs << u"/srv/clips/a.mp3"_qs;
+        QTest::newRow("windows absolute") << u"D:\\clips\\"_qs << u"D:\\clips\\"_qs;
+        QTest::newRow("relative stays") << u"voice\\a.wav"_qs << u"voice\\a.wav"_qs;
+        QTest::newRow("two dots") << u"..\\a.wav"_qs << u"..\\a.wav"_qs;
+        QTest::newRow("web address") << u"http://x.example/a"_qs << u"http://x.example/a"_qs;
+        QTest::newRow("folder without separator") << u".\\voice"_qs << exe + u"voice"_qs;
+    }
+    void resolve() {
+        QFETCH(QString, value);
+        QTEST(VoiceCatalogueBuilder::ResolveTarget(value, u"/opt/lumo/"_qs), "target");
+    }
+
+    void missingCatalogue() {
+        QTemporaryDir exe;
+        const VoiceCatalogue c = VoiceCatalogueBuilder(exe.path() + u'/', ProgramIcon()).Build();
+        QVERIFY(c.Groups.isEmpty());
+        QVERIFY(c.Items.isEmpty());
+        QCOMPARE(c.Images.Count(), 1);
+        QCOMPARE(c.Images.Image(0).size(), QSize(32, 32));
+        QCOMPARE(c.Images.Image(0).toImage().pixelColor(16, 16), QColor(Qt::red));
+    }
+
+    // One fixture tree covers the scan: order, extensions, folders named like
+    // clips, hidden and read-only files, links, names that cannot round-trip.
+    void scan() {
+        QTemporaryDir tmp;
+        const QString exe = tmp.path() + u'/';
+        const QString voice = exe + u"voice/"_qs;
+        for (const char* name : {"Welcome.WAV", "b.mp3", "c.Wma", "song.mp3.bak", "notes.txt",
+                                 "x.wav/inner.mp3", ".hidden.wav", "Sub/s1.wav", "Sub/S0.mp3",
+                                 "z.wav", "欢迎光临.wav", "a:b.wav", "empty/readme.txt"})
+            WriteFile(voice + QString::fromUtf8(name));
+        WriteFile(voice + u"readonly.wav"_qs);
+        QFile::setPermissions(voice + u"readonly.wav"_qs, QFile::ReadOwner);
+        RawNames raw;
+        raw.Create(voice, "bad\xff\xfe.wav");
+        raw.Create(voice, "back\\slash.wav");
+        QVERIFY(QFile::link(voice + u"Sub"_qs, voice + u"Alias"_qs)); // a second way in
+        QVERIFY(QFile::link(voice, voice + u"Sub/loop"_qs));          // a cycle
+        QVERIFY(QFile::link(voice + u"gone.wav"_qs, voice + u"dead.wav"_qs));
+        WriteFile(exe + u"lumo.ini"_qs, "[欢迎语音]\r\nclips=.\\voice\\\r\n");
+
+        const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
+        QCOMPARE(c.Groups.size(), 1);
+        QCOMPARE(c.Groups[0].Header, u"欢迎语音"_qs);
+        // Names sorted without regard to case; a sub-folder's files where the
+        // sub-folder is met; "Alias" leads into Sub a second time; the link
+        // back to "voice" is not followed.
+        const QStringList expected = {u".hidden"_qs, u"a:b"_qs,     u"S0"_qs,      u"s1"_qs,
+                                      u"b"_qs,       u"c"_qs,       u"dead"_qs,    u"readonly"_qs,
+                                      u"S0"_qs,      u"s1"_qs,      u"Welcome"_qs, u"inner"_qs,
+                                      u"z"_qs,       u"欢迎光临"_qs};
+        QCOMPARE(Captions(c, 0), expected);
+
+        const VoiceItem* welcome = Find(c, u"Welcome"_qs);
+        QCOMPARE(welcome->Target, exe + u"voice\\Welcome.WAV"_qs);
+        QCOMPARE(welcome->WorkingFolder, exe + u"voice\\"_qs);
+        QCOMPARE(welcome->Parameters, QString());
+        QCOMPARE(welcome->GroupID, c.Groups[0].GroupID);
+        const VoiceItem* inner = Find(c, u"inner"_qs);
+        QCOMPARE(inner->Target, exe + u"voice\\x.wav/inner.mp3"_qs);
+        QCOMPARE(inner->WorkingFolder, exe + u"voice\\x.wav/"_qs);
+        // The folder part ends at the last ":" of the name, as for any path.
+        QCOMPARE(Find(c, u"a:b"_qs)->WorkingFolder, exe + u"voice\\a:"_qs);
+
+        // Every listed file is reachable through the program's path rules.
+        for (const VoiceItem& item : c.Items) {
+            if (item.Caption != u"dead"_qs)
+                QVERIFY2(Paths::FileExists(item.Target), qPrintable(item.Target));
+        }
+        // Pictures: existing clips share one picture per type; a dangling link has none.
+        QCOMPARE(Find(c, u"dead"_qs)->ImageIndex, -1);
+        QVERIFY(welcome->ImageIndex > 0);
+        QVERIFY(c.Images.SharesPicture(welcome->ImageIndex, Find(c, u"z"_qs)->ImageIndex));
+    }
+
+    void directEntriesAndImages() {
+        QTemporaryDir tmp;
+        const QString exe = tmp.path() + u'/';
+        WriteFile(exe + u"voice/a.wav"_qs);
+        WriteFile(exe + u"tool/自定义/mine.wav"_qs);
+        WriteFile(exe + u"lumo.ini"_qs, "[工具与网址]\n"
+                                        "web=http://x.example/\n"
+                                        "caps=HTTP://Y.EXAMPLE/a\n"
+                                        "secure=https://x.example/\n"
+                                        "prog=sh\n"
+                                        "folder=.\\voice\n"
+                                        "missing=.\\nothing.wav\n"
+                                        "clip=.\\voice\\a.wav\n"
+                                        "[空组]\n"
+                                        "[自定义]\n"
+                                        "mine=./tool/自定义/\n"
+                                        "gone=.\\no-such-folder\\\n");
+        const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
+        QCOMPARE(c.Groups.size(), 3);
+        QCOMPARE(c.Groups[1].Header, u"空组"_qs);
+        QVERIFY(c.Groups[1].Items.isEmpty());
+        QCOMPARE(Captions(c, 0), (QStringList{u"web"_qs, u"caps"_qs, u"secure"_qs, u"prog"_qs,
+                                              u"folder"_qs, u"missing"_qs, u"clip"_qs}));
+        QCOMPARE(Captions(c, 2), QStringList{u"mine"_qs});
+
+        const auto item = [&](const QString& caption) { return *Find(c, caption); };
+        // A web address stays one entry even though it ends in "/".
+        QCOMPARE(item(u"web"_qs).Target, u"http://x.example/"_qs);
+        QCOMPARE(item(u"web"_qs).ImageIndex, 0);
+        QCOMPARE(item(u"caps"_qs).ImageIndex, 0);
+        QCOMPARE(item(u"secure"_qs).ImageIndex, -1); // no such path, so no picture
+        QCOMPARE(item(u"prog"_qs).Target, u"/usr/bin/sh"_qs);
+        QCOMPARE(item(u"prog"_qs).WorkingFolder, u"/usr/bin/"_qs);
+        QCOMPARE(item(u"folder"_qs).Target, exe + u"voice"_qs);
+        QCOMPARE(item(u"folder"_qs).WorkingFolder, exe);
+        QCOMPARE(item(u"missing"_qs).ImageIndex, -1);
+        QCOMPARE(item(u"mine"_qs).Target, exe + u"tool/自定义/mine.wav"_qs);
+        QCOMPARE(item(u"mine"_qs).GroupID, c.Groups[2].GroupID);
+
+        // Image 0 is the program's; every entry with a picture adds the next
+        // image, in entry order.
+        int next = 1;
+        for (const VoiceItem& entry : c.Items) {
+            if (entry.ImageIndex > 0)
+                QCOMPARE(entry.ImageIndex, next++);
+        }
+        QCOMPARE(c.Images.Count(), next);
+        QVERIFY(item(u"prog"_qs).ImageIndex > 0);
+        QVERIFY(item(u"folder"_qs).ImageIndex > 0);
+        QVERIFY(c.Images.SharesPicture(item(u"clip"_qs).ImageIndex, item(u"mine"_qs).ImageIndex));
+        QVERIFY(
+            !c.Images.SharesPicture(item(u"clip"_qs).ImageIndex, item(u"folder"_qs).ImageIndex));
+    }
+
+    void sameFolderInTwoSections() {
+        QTemporaryDir tmp;
+        const QString exe = tmp.path() + u'/';
+        WriteFile(exe + u"voice/a.wav"_qs);
+        WriteFile(exe + u"voice/b/c.mp3"_qs);
+        WriteFile(exe + u"lumo.ini"_qs,
+                  "[one]\nk=.\\voice\\\n[two]\nk=" + QFile::encodeName(exe) + "voice/\n");
+        const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
+        QCOMPARE(Captions(c, 0), (QStringList{u"a"_qs, u"c"_qs}));
+        QCOMPARE(Captions(c, 1), (QStringList{u"a"_qs, u"c"_qs}));
+        QCOMPARE(c.Items[2].GroupID, c.Groups[1].GroupID);
+    }
+
+    // A rebuild reads everything afresh and keeps nothing of the last one.
+    void rebuild() {
+        QTemporaryDir tmp;
+        const QString exe = tmp.path() + u'/';
+        WriteFile(exe + u"voice/a.wav"_qs);
+        WriteFile(exe + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\nweb=http://x.example/\n");
+        VoiceCatalogueBuilder builder(exe, ProgramIcon());
+        const VoiceCatalogue once = builder.Build();
+        const VoiceCatalogue twice = builder.Build();
+        QCOMPARE(twice.Groups, once.Groups);
+        QCOMPARE(twice.Items, once.Items);
+        QCOMPARE(twice.Images.Count(), once.Images.Count());
+
+        WriteFile(exe + u"voice/b.wav"_qs);
+        WriteFile(exe + u"lumo.ini"_qs, "[h]\nclips=.\\voice\\\n");
+        const VoiceCatalogue changed = builder.Build();
+        QCOMPARE(changed.Groups.size(), 1);
+        QCOMPARE(Captions(changed, 0), (QStringList{u"a"_qs, u"b"_qs}));
+        QCOMPARE(changed.Images.Count(), 3);
+    }
+
+    void unreadableFolder() {
+        if (::geteuid() == 0)
+            QSKIP("root reads every folder");
+        QTemporaryDir tmp;
+        const QString exe = tmp.path() + u'/';
+        WriteFile(exe + u"voice/a.wav"_qs);
+        WriteFile(exe + u"voice/locked/b.wav"_qs);
+        ::chmod(QFile::encodeName(exe + u"voice/locked"_qs).constData(), 0);
+        WriteFile(exe + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\n");
+        const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
+        ::chmod(QFile::encodeName(exe + u"voice/locked"_qs).constData(), 0700);
+        QCOMPARE(Captions(c, 0), QStringList{u"a"_qs});
+    }
+};
+
+QTEST_MAIN(TestVoiceCatalogue)
+#include "test_voicecatalogue.moc"

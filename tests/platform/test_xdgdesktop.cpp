@@ -1,0 +1,155 @@
+#include "xdgdesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void WriteScript(const QString& path, const QByteArray& body, bool executable = true) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+    if (executable)
+        permissions |= QFile::ExeOwner;
+    QVERIFY(file.setPermissions(permissions));
+}
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+//! Sets an environment variable for the scope of one test.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const QByteArray& value)
+        : m_name{name}
+        , m_had{qEnvironmentVariableIsSet(name)}
+        , m_old{qgetenv(name)} {
+        qputenv(name, value);
+    }
+    ~EnvGuard() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+class TestXdgDesktop : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A program runs directly in its working folder, its parameters split
+    // into arguments and never read by a shell; "\" counts as "/".
+    void runsProgramInItsFolder() {
+        QTemporaryDir tmp;
+        const QString base = tmp.path();
+        QVERIFY(QDir().mkpath(base + u"/work dir"_qs));
+        WriteScript(base + u"/tool.sh"_qs, "{ pwd; printf '%s\\n' \"$@\"; } > result.txt\n");
+        XdgDesktop desktop;
+        QVERIFY(desktop.ShellExecute(base + u"\\tool.sh"_qs, u"one \"two words\" ;touch x"_qs,
+                                     base + u"\\work dir\\"_qs, IDesktop::ShowMode::ShowDefault));
+        const QString result = base + u"/work dir/result.txt"_qs;
+        QTRY_COMPARE(ReadLines(result).size(), 5);
+        QCOMPARE(ReadLines(result), (QStringList{base + u"/work dir"_qs, u"one"_qs, u"two words"_qs,
+                                                 u";touch"_qs, u"x"_qs}));
+        QVERIFY(!QFile::exists(base + u"/work dir/x"_qs));
+    }
+
+    void batchFiles() {
+        QTemporaryDir tmp;
+        const QString base = tmp.path() + u'/';
+        WriteScript(base + u"RUN.BAT"_qs, "echo ran > ran.txt\n");
+        WriteScript(base + u"plain.bat"_qs, "echo ran > plain.txt\n", false);
+        XdgDesktop desktop;
+        QVERIFY(
+            desktop.ShellExecute(base + u"RUN.BAT"_qs, {}, base, IDesktop::ShowMode::Minimized));
+        QTRY_COMPARE(ReadLines(base + u"ran.txt"_qs), QStringList{u"ran"_qs});
+        // Not executable: it cannot run, and is not opened as a document either.
+        QVERIFY(
+            !desktop.ShellExecute(base + u"plain.bat"_qs, {}, base, IDesktop::ShowMode::Minimized));
+    }
+
+    void refusals() {
+        QTemporaryDir tmp;
+        const QString base = tmp.path() + u'/';
+        WriteScript(base + u"tool.sh"_qs, "true\n");
+        XdgDesktop desktop;
+        const auto show = IDesktop::ShowMode::ShowDefault;
+        QVERIFY(!desktop.ShellExecute(base + u"missing.sh"_qs, {}, base, show));
+        QVERIFY(!desktop.ShellExecute(QString(), {}, base, show));
+        QVERIFY(!desktop.ShellExecute(base + u"tool.sh"_qs, {}, base + u"nowhere/"_qs, show));
+        // Without xdg-open nothing can be opened: false, and no crash.
+        EnvGuard path("PATH", QByteArray());
+        QVERIFY(QStandardPaths::findExecutable(u"xdg-open"_qs).isEmpty());
+        QVERIFY(!desktop.ShellExecute(u"https://example.invalid/"_qs, {}, {}, show));
+        QVERIFY(!desktop.ShellExecute(base, {}, {}, show));
+        QVERIFY(!desktop.WinExec(u"sndrec32"_qs, show));
+        QVERIFY(!desktop.WinExec(QString(), show));
+    }
+
+    // The real xdg-open, on a machine without a desktop session, hands a web
+    // address or a folder to $BROWSER; a recording script stands in for it.
+    void realXdgOpen() {
+        if (QStandardPaths::findExecutable(u"xdg-open"_qs).isEmpty())
+            QSKIP("xdg-open is not installed");
+        QTemporaryDir tmp;
+        const QString base = tmp.path() + u'/';
+        WriteScript(base + u"browser"_qs,
+                    "printf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n");
+        QVERIFY(QDir().mkpath(base + u"clips folder"_qs));
+        EnvGuard browser("BROWSER", QFile::encodeName(base + u"browser"_qs));
+        EnvGuard display("DISPLAY", QByteArray());
+        EnvGuard wayland("WAYLAND_DISPLAY", QByteArray());
+        EnvGuard desktopName("XDG_CURRENT_DESKTOP", QByteArray());
+        XdgDesktop desktop;
+        QVERIFY(desktop.ShellExecute(u"https://example.invalid/a?b=1&c=2"_qs, {}, u"https:"_qs,
+                                     IDesktop::ShowMode::ShowDefault));
+        QTRY_COMPARE(ReadLines(base + u"opened.txt"_qs),
+                     QStringList{u"https://example.invalid/a?b=1&c=2"_qs});
+        QVERIFY(desktop.ShellExecute(base + u"clips folder\\"_qs, {}, base,
+                                     IDesktop::ShowMode::ShowDefault));
+        QTRY_COMPARE(ReadLines(base + u"opened.txt"_qs).size(), 2);
+        QCOMPARE(ReadLines(base + u"opened.txt"_qs).at(1), base + u"clips folder/"_qs);
+    }
+
+    void winExecFindsProgramsOnThePath() {
+        QTemporaryDir tmp;
+        const QString base = tmp.path() + u'/';
+        // PATH holds only this folder, so the scripts use shell built-ins alone.
+        WriteScript(base + u"sndrec32"_qs, "echo \"$@\" > \"${0%/*}/rec.txt\"\n");
+        WriteScript(base + u"audacity"_qs, "echo audacity > \"${0%/*}/aud.txt\"\n");
+        XdgDesktop desktop;
+        {
+            EnvGuard path("PATH", QFile::encodeName(tmp.path()));
+            QVERIFY(desktop.WinExec(u"sndrec32 -x"_qs, IDesktop::ShowMode::ShowDefault));
+            QTRY_COMPARE(ReadLines(base + u"rec.txt"_qs), QStringList{u"-x"_qs});
+            // Without a program of that name, the first installed recorder.
+            QVERIFY(QFile::remove(base + u"sndrec32"_qs));
+            QVERIFY(desktop.WinExec(u"sndrec32"_qs, IDesktop::ShowMode::ShowDefault));
+            QTRY_COMPARE(ReadLines(base + u"aud.txt"_qs), QStringList{u"audacity"_qs});
+            // Other names get no stand-in.
+            QVERIFY(!desktop.WinExec(u"notepad"_qs, IDesktop::ShowMode::ShowDefault));
+        }
+    }
+};
+
+QTEST_MAIN(TestXdgDesktop)
+#include "test_xdgdesktop.moc"
