@@ -8,7 +8,7 @@
 //! Nothing is cached: every call reads (or rewrites) the file on disk, so
 //! changes made by other programs are seen at once.
 //!
-//! Encodings: UTF-8 with or without a BOM, UTF-16LE with a BOM, otherwise
+//! Encodings: UTF-8 with or without a BOM, UTF-16 (LE or BE) with a BOM, else
 //! GB18030. A write keeps the file's encoding; a new file is UTF-8.
 //! Writes are atomic and durable (temporary file, flush, rename over), keep
 //! the file's permissions, and are serialised between processes by an

@@ -1,0 +1,818 @@
+#include "inifile.h"
+
+#include "exception.h"
+#include "paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QLockFile>
+#include <QSaveFile>
+#endif
+
+// Duplicates: only the first section of a name counts, and within it only the
+// first key of a name, for reads and for writes alike (a later duplicate is
+// left untouched in the file). The lists therefore name each section and each
+// key once, so every listed name reads back the value that ReadString gives.
+//
+// Lines that are neither "[section]" nor "key=value" (blank lines, comments
+// starting with ";" or "#", lines without "=") are kept byte for byte by a
+// write, as are lines before the first section, and the file's line breaks.
+
+namespace {
+
+enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Gb18030 };
+
+constexpr qsizetype MaxValueLength = 2047;
+constexpr const char* Gb18030Name = "GB18030";
+
+[[nodiscard]] constexpr char16_t Unit(QChar c) noexcept {
+    return c.unicode();
+}
+[[nodiscard]] constexpr char16_t Unit(char c) noexcept {
+    return char16_t(uchar(c));
+}
+
+template <typename C> [[nodiscard]] constexpr bool IsBlank(C c) noexcept {
+    const char16_t u = Unit(c);
+    return u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || u == u'\f';
+}
+
+template <typename View> [[nodiscard]] View Trimmed(View s) noexcept {
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && IsBlank(s[begin]))
+        ++begin;
+    while (end > begin && IsBlank(s[end - 1]))
+        --end;
+    return s.sliced(begin, end - begin);
+}
+
+[[nodiscard]] bool SameName(QStringView a, QStringView b) noexcept {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+template <typename View> [[nodiscard]] bool IsAscii(View text) noexcept {
+    for (const auto c : text) {
+        if (Unit(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+//! Index of the last "]" in GB18030 bytes, where "]" may also be the second
+//! byte of a two-byte character: walks character by character.
+[[nodiscard]] qsizetype LastCloseGb18030(QByteArrayView s) noexcept {
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < s.size();) {
+        const uchar b = uchar(s[i]);
+        if (b < 0x80) {
+            if (b == ']')
+                last = i;
+            ++i;
+        } else if (i + 1 < s.size() && uchar(s[i + 1]) >= '0' && uchar(s[i + 1]) <= '9') {
+            i += 4;
+        } else {
+            i += 2;
+        }
+    }
+    return last;
+}
+
+enum class LineKind { Other, Section, Key };
+
+template <typename View> struct ParsedLine {
+    LineKind kind{LineKind::Other};
+    View name;
+    View value;
+};
+
+//! Classifies one line (without its line break), given as UTF-16, UTF-8 or
+//! GB18030 (gb18030 set). A section name runs from "[" to the last "]"; a
+//! key name ends at the first "="; names and values come without the blanks
+//! around them. In UTF-8 and GB18030 the bytes "\n", "=", ";", "#", "[" at a
+//! line's start and the blanks never occur inside a multi-byte character.
+template <typename View>
+[[nodiscard]] ParsedLine<View> ParseLine(View line, bool gb18030 = false) noexcept {
+    const View text = Trimmed(line);
+    if (text.isEmpty())
+        return {};
+    const char16_t first = Unit(text.front());
+    if (first == u'[') {
+        qsizetype close;
+        if constexpr (std::is_same_v<View, QByteArrayView>)
+            close = gb18030 ? LastCloseGb18030(text) : text.lastIndexOf(']');
+        else
+            close = text.lastIndexOf(u']');
+        if (close > 0)
+            return {LineKind::Section, Trimmed(text.sliced(1, close - 1)), {}};
+    }
+    if (first == u';' || first == u'#')
+        return {};
+    const qsizetype equals = text.indexOf('=');
+    if (equals < 0)
+        return {};
+    return {LineKind::Key, Trimmed(text.first(equals)), Trimmed(text.sliced(equals + 1))};
+}
+
+//! True when the line's first non-blank character is "[": a cheap pre-test
+//! while skipping the lines of other sections.
+[[nodiscard]] bool MayBeSection(QByteArrayView line) noexcept {
+    for (const char c : line) {
+        if (!IsBlank(c))
+            return c == '[';
+    }
+    return false;
+}
+
+//! Collects names in order, each once without regard to case. The hash folds
+//! ASCII letters only (and the few other characters that fold to ASCII), so
+//! names equal without regard to case always hash alike; full comparison
+//! settles collisions.
+class NameList {
+public:
+    explicit NameList(QStringList& names)
+        : m_names{names} {
+        m_names.clear();
+    }
+
+    void Add(QString name) {
+        if ((m_names.size() + 1) * 2 > qsizetype(m_slots.size()))
+            Grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+            const qsizetype slot = m_slots[i];
+            if (slot == 0) {
+                m_names.append(std::move(name));
+                m_slots[i] = m_names.size();
+                return;
+            }
+            if (SameName(m_names[slot - 1], name))
+                return;
+        }
+    }
+
+private:
+    [[nodiscard]] static std::size_t Hash(QStringView name) noexcept {
+        std::size_t h = 14695981039346656037ull;
+        for (const QChar c : name) {
+            char16_t u = c.unicode();
+            if (u >= 0x80)
+                u = QChar::toCaseFolded(u);
+            if (u >= 0x80)
+                continue;
+            if (u >= u'A' && u <= u'Z')
+                u += u'a' - u'A';
+            h = (h ^ u) * 1099511628211ull;
+        }
+        return h ^ (h >> 29);
+    }
+
+    void Grow() {
+        m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), 0);
+        const std::size_t mask = m_slots.size() - 1;
+        for (qsizetype n = 0; n < m_names.size(); ++n) {
+            std::size_t i = Hash(m_names[n]) & mask;
+            while (m_slots[i] != 0)
+                i = (i + 1) & mask;
+            m_slots[i] = n + 1;
+        }
+    }
+
+    QStringList& m_names;
+    std::vector<qsizetype> m_slots; // index + 1 into m_names, 0 when free
+};
+
+[[nodiscard]] qsizetype BomLength(Encoding encoding) noexcept {
+    switch (encoding) {
+    case Encoding::Utf8Bom:
+        return 3;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+[[nodiscard]] QByteArray Bom(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF", 3);
+    case Encoding::Utf16Le:
+        return QByteArray("\xFF\xFE", 2);
+    case Encoding::Utf16Be:
+        return QByteArray("\xFE\xFF", 2);
+    default:
+        return {};
+    }
+}
+
+//! The encoding by the byte-order mark; without one, valid UTF-8 is UTF-8 and
+//! anything else is GB18030.
+[[nodiscard]] Encoding DetectEncoding(QByteArrayView bytes) noexcept {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Encoding::Utf8Bom;
+    if (bytes.startsWith("\xFF\xFE"))
+        return Encoding::Utf16Le;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Encoding::Utf16Be;
+    return bytes.isValidUtf8() ? Encoding::Utf8 : Encoding::Gb18030;
+}
+
+//! A name asked for, with its ASCII bytes when it is all ASCII, so that the
+//! common case compares bytes without decoding them.
+struct WantedName {
+    explicit WantedName(const QString& name)
+        : text{Trimmed(QStringView(name)).toString()}
+        , isAscii{IsAscii(QStringView(text))}
+        , ascii{isAscii ? text.toLatin1() : QByteArray()} {}
+
+    QString text;
+    bool isAscii{false};
+    QByteArray ascii;
+};
+
+//! A file's text for reading, kept as UTF-8 or GB18030 bytes (a UTF-16 file
+//! is converted to UTF-8) and scanned line by line: only the names and the
+//! value that a read needs are ever decoded. An absent or unreadable file
+//! reads as empty.
+class ReadText {
+public:
+    explicit ReadText(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        m_bytes = file.readAll();
+        const Encoding encoding = DetectEncoding(m_bytes);
+        if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be) {
+            QStringDecoder decoder(encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE
+                                                                 : QStringConverter::Utf16BE,
+                                   QStringConverter::Flag::Stateless);
+            m_bytes = QString(decoder.decode(QByteArrayView(m_bytes).sliced(2))).toUtf8();
+        } else if (encoding == Encoding::Utf8Bom) {
+            m_start = 3;
+        }
+        m_gb18030 = encoding == Encoding::Gb18030;
+    }
+
+    //! Calls f(line) for every line, without its "\n"; f returns false to stop.
+    template <typename F> void ForEachLine(F&& f) const {
+        const char* const data = m_bytes.constData();
+        const qsizetype size = m_bytes.size();
+        qsizetype pos = m_start;
+        while (pos < size) {
+            const void* nl = std::memchr(data + pos, '\n', std::size_t(size - pos));
+            const qsizetype end = nl ? static_cast<const char*>(nl) - data : size;
+            if (!f(QByteArrayView(data + pos, end - pos)))
+                return;
+            pos = end + 1;
+        }
+    }
+
+    [[nodiscard]] ParsedLine<QByteArrayView> Parse(QByteArrayView line) const noexcept {
+        return ParseLine(line, m_gb18030);
+    }
+
+    [[nodiscard]] QString Decode(QByteArrayView bytes) const {
+        if (IsAscii(bytes))
+            return QString::fromLatin1(bytes);
+        if (!m_gb18030)
+            return QString::fromUtf8(bytes);
+        if (!m_gbDecoder)
+            m_gbDecoder.emplace(Gb18030Name, QStringConverter::Flag::Stateless);
+        if (!m_gbDecoder->isValid())
+            return QString::fromLatin1(bytes); // Qt without ICU: ASCII stays readable
+        return m_gbDecoder->decode(bytes);
+    }
+
+    [[nodiscard]] bool Matches(QByteArrayView name, const WantedName& wanted) const {
+        if (wanted.isAscii && IsAscii(name))
+            return name.size() == wanted.ascii.size() &&
+                   qstrnicmp(name.data(), name.size(), wanted.ascii.constData(),
+                             wanted.ascii.size()) == 0;
+        return SameName(Decode(name), wanted.text);
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_start{0};
+    bool m_gb18030{false};
+    mutable std::optional<QStringDecoder> m_gbDecoder;
+};
+
+//! Decoder and encoder for the pieces of one file; Stateless so that every
+//! piece stands alone and no BOM is added or swallowed.
+class Codec {
+public:
+    explicit Codec(Encoding encoding)
+        : m_decoder{Name(encoding), QStringConverter::Flag::Stateless}
+        , m_encoder{Name(encoding), QStringConverter::Flag::Stateless} {}
+
+    [[nodiscard]] bool IsValid() const { return m_decoder.isValid() && m_encoder.isValid(); }
+    [[nodiscard]] QString Decode(QByteArrayView bytes) { return m_decoder.decode(bytes); }
+    [[nodiscard]] QByteArray Encode(QStringView text) { return m_encoder.encode(text); }
+
+private:
+    [[nodiscard]] static const char* Name(Encoding encoding) noexcept {
+        switch (encoding) {
+        case Encoding::Utf16Le:
+            return "UTF-16LE";
+        case Encoding::Utf16Be:
+            return "UTF-16BE";
+        case Encoding::Gb18030:
+            return Gb18030Name;
+        default:
+            return "UTF-8";
+        }
+    }
+
+    QStringDecoder m_decoder;
+    QStringEncoder m_encoder;
+};
+
+//! Byte offsets of one line of a file: content [begin, contentEnd), then its
+//! line break ("\r\n" or "\n", in the file's encoding) up to end.
+struct RawLine {
+    qsizetype begin{0};
+    qsizetype contentEnd{0};
+    qsizetype end{0};
+};
+
+//! A file's bytes taken apart into lines without decoding them, so that a
+//! write can splice new lines in and leave every other byte as it was.
+class RawDocument {
+public:
+    RawDocument(QByteArray bytes, Encoding encoding)
+        : m_bytes{std::move(bytes)}
+        , m_encoding{encoding}
+        , m_codec{encoding} {
+        Split();
+    }
+
+    [[nodiscard]] bool CanEncode() const { return m_codec.IsValid(); }
+
+    //! Sets the key's value (in place, or appended to its section, or in a new
+    //! section at the end). False when the file already says exactly that.
+    bool Write(const QString& section, const QString& ident, const QString& value) {
+        const Found found = Find(section, ident);
+        if (found.key >= 0) {
+            const RawLine& line = m_lines[found.key];
+            const QByteArray content = m_codec.Encode(found.keyName + u'=' + value);
+            if (QByteArrayView(m_bytes).sliced(line.begin, line.contentEnd - line.begin) == content)
+                return false;
+            m_bytes.replace(line.begin, line.contentEnd - line.begin, content);
+            return true;
+        }
+        const QByteArray eol = LineBreak();
+        const QByteArray keyLine = m_codec.Encode(ident + u'=' + value);
+        if (found.section >= 0) {
+            const RawLine& after = m_lines[found.lastKey];
+            if (after.end == after.contentEnd) // last line of the file, no line break
+                m_bytes.insert(after.end, eol + keyLine);
+            else
+                m_bytes.insert(after.end, keyLine + eol);
+            return true;
+        }
+        if (m_bytes.size() == 0)
+            m_bytes = Bom(m_encoding);
+        else if (!m_lines.empty() && m_lines.back().end == m_lines.back().contentEnd)
+            m_bytes.append(eol);
+        m_bytes.append(m_codec.Encode(u'[' + section + u']') + eol + keyLine + eol);
+        return true;
+    }
+
+    //! Removes the key's line. False when there is no such key.
+    bool Delete(QStringView section, QStringView ident) {
+        const Found found = Find(section, ident);
+        if (found.key < 0)
+            return false;
+        const RawLine& line = m_lines[found.key];
+        m_bytes.remove(line.begin, line.end - line.begin);
+        return true;
+    }
+
+    [[nodiscard]] const QByteArray& Bytes() const noexcept { return m_bytes; }
+
+private:
+    struct Found {
+        qsizetype section{-1};
+        qsizetype lastKey{-1}; // last key line of the section, else the section's line
+        qsizetype key{-1};
+        QString keyName; // the key's name as the file spells it
+    };
+
+    [[nodiscard]] Found Find(QStringView section, QStringView ident) {
+        Found found;
+        for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+            const RawLine& raw = m_lines[i];
+            const QString text = m_codec.Decode(
+                QByteArrayView(m_bytes).sliced(raw.begin, raw.contentEnd - raw.begin));
+            const ParsedLine line = ParseLine(QStringView(text));
+            if (line.kind == LineKind::Section) {
+                if (found.section >= 0)
+                    break;
+                if (SameName(line.name, section))
+                    found.section = found.lastKey = i;
+            } else if (line.kind == LineKind::Key && found.section >= 0) {
+                found.lastKey = i;
+                if (SameName(line.name, ident)) {
+                    found.key = i;
+                    found.keyName = line.name.toString();
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+
+    [[nodiscard]] int UnitSize() const noexcept {
+        return m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be ? 2 : 1;
+    }
+
+    [[nodiscard]] bool IsUnit(qsizetype at, char c) const noexcept {
+        switch (m_encoding) {
+        case Encoding::Utf16Le:
+            return m_bytes[at] == c && m_bytes[at + 1] == 0;
+        case Encoding::Utf16Be:
+            return m_bytes[at] == 0 && m_bytes[at + 1] == c;
+        default:
+            return m_bytes[at] == c;
+        }
+    }
+
+    // "\n" is one byte (or one UTF-16 unit) that never occurs inside a
+    // multi-byte character of these encodings, so lines split on bytes.
+    void Split() {
+        const int unit = UnitSize();
+        const qsizetype size = m_bytes.size() - (m_bytes.size() - BomLength(m_encoding)) % unit;
+        qsizetype begin = std::min(BomLength(m_encoding), m_bytes.size());
+        qsizetype pos = begin;
+        while (pos < size) {
+            if (IsUnit(pos, '\n')) {
+                const bool cr = pos - unit >= begin && IsUnit(pos - unit, '\r');
+                m_lines.push_back({begin, cr ? pos - unit : pos, pos + unit});
+                begin = pos + unit;
+            }
+            pos += unit;
+        }
+        if (begin < m_bytes.size())
+            m_lines.push_back({begin, m_bytes.size(), m_bytes.size()});
+    }
+
+    //! The file's own line break (that of its first line), else the platform's.
+    [[nodiscard]] QByteArray LineBreak() {
+        for (const RawLine& line : m_lines) {
+            if (line.end > line.contentEnd)
+                return m_bytes.mid(line.contentEnd, line.end - line.contentEnd);
+        }
+#ifdef Q_OS_WIN
+        return m_codec.Encode(u"\r\n");
+#else
+        return m_codec.Encode(u"\n");
+#endif
+    }
+
+    QByteArray m_bytes;
+    Encoding m_encoding{Encoding::Utf8};
+    Codec m_codec;
+    std::vector<RawLine> m_lines;
+};
+
+//! Names and values that would break the line structure lose their line breaks.
+[[nodiscard]] QString OneLine(QStringView text) {
+    QString result = text.toString();
+    for (QChar& c : result) {
+        if (c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return result;
+}
+
+//! Edits a file's bytes; nullopt when nothing changes. Missing file: empty bytes.
+using Edit = std::function<std::optional<QByteArray>(const QByteArray& old)>;
+
+#ifdef Q_OS_UNIX
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) noexcept
+        : m_fd{fd} {}
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { Close(); }
+
+    [[nodiscard]] int Get() const noexcept { return m_fd; }
+    [[nodiscard]] bool IsOpen() const noexcept { return m_fd >= 0; }
+    bool Close() noexcept {
+        const bool ok = m_fd < 0 || ::close(m_fd) == 0;
+        m_fd = -1;
+        return ok;
+    }
+
+private:
+    int m_fd{-1};
+};
+
+//! Removes the temporary file unless the write went through.
+class TempFileGuard {
+public:
+    explicit TempFileGuard(QByteArray path)
+        : m_path{std::move(path)} {}
+    TempFileGuard(const TempFileGuard&) = delete;
+    TempFileGuard& operator=(const TempFileGuard&) = delete;
+    ~TempFileGuard() {
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+    }
+    void Release() noexcept { m_path.clear(); }
+
+private:
+    QByteArray m_path;
+};
+
+//! No write bit for anyone counts as read-only (the read-only attribute of
+//! Windows), for root too; beyond that the caller's real access rights rule.
+[[nodiscard]] bool IsWritable(const QByteArray& path, const struct stat& st) {
+    return (st.st_mode & 0222) != 0 && ::access(path.constData(), W_OK) == 0;
+}
+
+[[nodiscard]] bool ReadAll(int fd, QByteArray& bytes) {
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.append(buffer, n);
+    }
+}
+
+[[nodiscard]] bool WriteAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, std::size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+//! Read-modify-write under an exclusive flock() on the folder (no lock file
+//! needed, works in read-only folders; readers need no lock because the
+//! rename is atomic). The new content goes to a temporary file in the same
+//! folder, which takes the old file's owner and mode, is flushed to disk and
+//! renamed over the old file; then the folder is flushed. False when the
+//! file cannot be written; the old file is then untouched.
+[[nodiscard]] bool Rewrite(const QString& path, const Edit& edit) {
+    QByteArray target = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Write through a link to its file rather than replacing the link.
+        if (char* real = ::realpath(target.constData(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder =
+        slash < 0 ? QByteArray(".") : target.left(std::max<qsizetype>(slash, 1));
+    const QByteArray baseName = target.mid(slash + 1);
+
+    struct stat folderStat {};
+    if (::stat(folder.constData(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode) ||
+        !IsWritable(folder, folderStat))
+        return false;
+
+    UniqueFd folderFd{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    bool locked = false;
+    if (folderFd.IsOpen()) {
+        int rc;
+        while ((rc = ::flock(folderFd.Get(), LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        locked = rc == 0;
+    }
+
+    QByteArray old;
+    struct stat fileStat {};
+    const bool exists = ::stat(target.constData(), &fileStat) == 0;
+    if (exists) {
+        if (!S_ISREG(fileStat.st_mode) || !IsWritable(target, fileStat))
+            return false;
+        UniqueFd in{::open(target.constData(), O_RDONLY | O_CLOEXEC)};
+        if (!in.IsOpen() || !ReadAll(in.Get(), old))
+            return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+
+    const std::optional<QByteArray> updated = edit(old);
+    if (!updated)
+        return true;
+
+    // Under the lock one fixed name serves and a temporary file left by a
+    // killed writer is simply replaced; without the lock the name is private.
+    QByteArray temp = folder + '/' + '.' + baseName + ".tmp";
+    if (locked)
+        ::unlink(temp.constData());
+    else
+        temp += QByteArray::number(::getpid());
+    UniqueFd out{
+        ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)};
+    if (!out.IsOpen())
+        return false;
+    TempFileGuard guard{temp};
+    if (exists) {
+        if (::fchown(out.Get(), fileStat.st_uid, fileStat.st_gid) != 0) {
+            // Only root may give the file away; the mode is what matters.
+        }
+        if (::fchmod(out.Get(), fileStat.st_mode & 07777) != 0)
+            return false;
+    }
+    if (!WriteAll(out.Get(), *updated) || ::fsync(out.Get()) != 0 || !out.Close())
+        return false;
+    if (::rename(temp.constData(), target.constData()) != 0)
+        return false;
+    guard.Release();
+    if (folderFd.IsOpen())
+        ::fsync(folderFd.Get());
+    return true;
+}
+
+#else
+
+//! Windows: a lock file beside the INI file serialises writers; QSaveFile
+//! writes a temporary file, flushes it and replaces the old file.
+[[nodiscard]] bool Rewrite(const QString& path, const Edit& edit) {
+    const QFileInfo info(path);
+    if (!info.dir().exists())
+        return false;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        return false;
+    QByteArray old;
+    if (info.exists()) {
+        if (!info.isFile() || !info.isWritable())
+            return false;
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        old = in.readAll();
+    }
+    const std::optional<QByteArray> updated = edit(old);
+    if (!updated)
+        return true;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*updated) != updated->size())
+        return false;
+    return out.commit();
+}
+
+#endif
+
+//! Runs an edit of the file's text with its encoding kept. False when the
+//! file cannot be written.
+[[nodiscard]] bool RewriteText(const QString& path,
+                               const std::function<bool(RawDocument&)>& change) {
+    bool encodable = true;
+    const bool written = Rewrite(path, [&](const QByteArray& old) -> std::optional<QByteArray> {
+        const Encoding encoding = old.isEmpty() ? Encoding::Utf8 : DetectEncoding(old);
+        RawDocument document(old, encoding);
+        if (!document.CanEncode()) {
+            encodable = false;
+            return std::nullopt;
+        }
+        if (!change(document))
+            return std::nullopt;
+        return document.Bytes();
+    });
+    return written && encodable;
+}
+
+[[nodiscard]] QString FileSystemPath(const QString& fileName) {
+    return QFileInfo(Paths::ToFileSystem(fileName)).absoluteFilePath();
+}
+
+} // namespace
+
+TIniFile::TIniFile(QString fileName)
+    : m_fileName{std::move(fileName)} {}
+
+void TIniFile::ReadSections(QStringList& strings) const {
+    NameList names(strings);
+    const ReadText text(FileSystemPath(m_fileName));
+    text.ForEachLine([&](QByteArrayView line) {
+        if (MayBeSection(line)) {
+            const ParsedLine parsed = text.Parse(line);
+            if (parsed.kind == LineKind::Section)
+                names.Add(text.Decode(parsed.name));
+        }
+        return true;
+    });
+}
+
+void TIniFile::ReadSection(const QString& section, QStringList& strings) const {
+    NameList names(strings);
+    const ReadText text(FileSystemPath(m_fileName));
+    const WantedName wanted(section);
+    bool inside = false;
+    text.ForEachLine([&](QByteArrayView line) {
+        if (!inside && !MayBeSection(line))
+            return true;
+        const ParsedLine parsed = text.Parse(line);
+        if (parsed.kind == LineKind::Section) {
+            if (inside)
+                return false;
+            inside = text.Matches(parsed.name, wanted);
+        } else if (parsed.kind == LineKind::Key) {
+            names.Add(text.Decode(parsed.name));
+        }
+        return true;
+    });
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& ident,
+                             const QString& defaultValue) const {
+    const ReadText text(FileSystemPath(m_fileName));
+    const WantedName wantedSection(section);
+    const WantedName wantedKey(ident);
+    bool inside = false;
+    std::optional<QByteArrayView> found;
+    text.ForEachLine([&](QByteArrayView line) {
+        if (!inside && !MayBeSection(line))
+            return true;
+        const ParsedLine parsed = text.Parse(line);
+        if (parsed.kind == LineKind::Section) {
+            if (inside)
+                return false;
+            inside = text.Matches(parsed.name, wantedSection);
+        } else if (parsed.kind == LineKind::Key && text.Matches(parsed.name, wantedKey)) {
+            found = parsed.value;
+            return false;
+        }
+        return true;
+    });
+    if (!found)
+        return defaultValue;
+    QString value = text.Decode(*found);
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    value.truncate(MaxValueLength);
+    return value;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+    const QString path = FileSystemPath(m_fileName);
+    const QString sectionName = Trimmed(QStringView(OneLine(section))).toString();
+    const QString keyName = Trimmed(QStringView(OneLine(ident))).toString();
+    const QString text = OneLine(value);
+    const bool written = RewriteText(
+        path, [&](RawDocument& document) { return document.Write(sectionName, keyName, text); });
+    if (!written)
+        throw EIniFileException(
+            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& ident) {
+    try {
+        const QString sectionName = Trimmed(QStringView(section)).toString();
+        const QString keyName = Trimmed(QStringView(ident)).toString();
+        (void)RewriteText(FileSystemPath(m_fileName), [&](RawDocument& document) {
+            return document.Delete(sectionName, keyName);
+        });
+    } catch (const std::exception&) {
+        // A failed delete passes silently.
+    }
+}

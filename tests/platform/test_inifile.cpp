@@ -1,0 +1,477 @@
+#include "exception.h"
+#include "inifile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray Utf16(const QString& text, bool bigEndian) {
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8);
+        const char lo = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// Read semantics are checked on one fixture, with LF and with CRLF line breaks.
+const char* const ReadFixture = "; schedule\n"
+                                "stray=before any section\n"
+                                "[22:00:00]\n"
+                                "131015:14313110=D:\\voice\\close.mp3\n"
+                                "  131016:09121233  =   /home/x/voice/欢迎光临.wav   \n"
+                                "Key=first\n"
+                                "key=second\n"
+                                "# hash=comment\n"
+                                "; semi=comment\n"
+                                "no equals sign\n"
+                                "\n"
+                                "[ 08:30:00 ]\n"
+                                "a=1\n"
+                                "[EMPTY]\n"
+                                "[22:00:00]\n"
+                                "late=in the duplicate section\n"
+                                "[Quotes]\n"
+                                "dq=\"  spaced  \"\n"
+                                "sq='x'\n"
+                                "mixed=\"x'\n"
+                                "lone=\"\n"
+                                "inner=a\"b\"c\n"
+                                "empty=\n"
+                                "  bare  =  \n";
+
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void reading_data() {
+        QTest::addColumn<QByteArray>("eol");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CRLF") << QByteArray("\r\n");
+    }
+    void reading() {
+        QFETCH(QByteArray, eol);
+        const QString path = Path(u"read.ini"_qs);
+        WriteBytes(path, QByteArray(ReadFixture).replace("\n", eol));
+        const TIniFile ini(path);
+
+        QStringList list{u"left over"_qs};
+        ini.ReadSections(list);
+        QCOMPARE(list, (QStringList{u"22:00:00"_qs, u"08:30:00"_qs, u"EMPTY"_qs, u"Quotes"_qs}));
+
+        // Keys of the first "22:00:00" only, each name once, comments and odd lines left out.
+        ini.ReadSection(u"22:00:00"_qs, list);
+        QCOMPARE(list, (QStringList{u"131015:14313110"_qs, u"131016:09121233"_qs, u"Key"_qs}));
+        ini.ReadSection(u"08:30:00"_qs, list);
+        QCOMPARE(list, QStringList{u"a"_qs});
+        ini.ReadSection(u"empty"_qs, list);
+        QVERIFY(list.isEmpty());
+        list = QStringList{u"left over"_qs};
+        ini.ReadSection(u"missing"_qs, list);
+        QVERIFY(list.isEmpty());
+        ini.ReadSection(u"quotes"_qs, list);
+        QCOMPARE(list, (QStringList{u"dq"_qs, u"sq"_qs, u"mixed"_qs, u"lone"_qs, u"inner"_qs,
+                                    u"empty"_qs, u"bare"_qs}));
+
+        struct Case {
+            QString section, key, expected;
+        };
+        const QString none = u"<default>"_qs;
+        const Case cases[] = {
+            {u"22:00:00"_qs, u"131015:14313110"_qs, u"D:\\voice\\close.mp3"_qs},
+            {u"22:00:00"_qs, u"131016:09121233"_qs, u"/home/x/voice/欢迎光临.wav"_qs},
+            {u"22:00:00"_qs, u"KEY"_qs, u"first"_qs},
+            {u"22:00:00"_qs, u"late"_qs, none},
+            {u"22:00:00"_qs, u"# hash"_qs, none},
+            {u"22:00:00"_qs, u"; semi"_qs, none},
+            {u"22:00:00"_qs, u"no equals sign"_qs, none},
+            {u" 08:30:00 "_qs, u" A "_qs, u"1"_qs},
+            {u""_qs, u"stray"_qs, none},
+            {u"missing"_qs, u"a"_qs, none},
+            {u"quotes"_qs, u"dq"_qs, u"  spaced  "_qs},
+            {u"quotes"_qs, u"sq"_qs, u"x"_qs},
+            {u"quotes"_qs, u"mixed"_qs, u"\"x'"_qs},
+            {u"quotes"_qs, u"lone"_qs, u"\""_qs},
+            {u"quotes"_qs, u"inner"_qs, u"a\"b\"c"_qs},
+            {u"quotes"_qs, u"empty"_qs, u""_qs},
+            {u"quotes"_qs, u"bare"_qs, u""_qs},
+        };
+        for (const Case& c : cases) {
+            const QString value = ini.ReadString(c.section, c.key, none);
+            if (value != c.expected)
+                QFAIL(qPrintable(u"[%1] %2: got '%3', expected '%4'"_qs.arg(c.section, c.key, value,
+                                                                            c.expected)));
+        }
+    }
+
+    void longValueIsCut() {
+        const QString path = Path(u"long.ini"_qs);
+        const QString chinese = QString(2100, QChar(u'欢'));
+        const QString quoted = u'"' + QString(2046, u'q') + u"xyz\""_qs;
+        WriteBytes(path, (u"[s]\nlong="_qs + chinese + u"\nquoted="_qs + quoted + u"\nexact="_qs +
+                          QString(2047, u'e') + u'\n')
+                             .toUtf8());
+        const TIniFile ini(path);
+        QCOMPARE(ini.ReadString(u"s"_qs, u"long"_qs, {}), chinese.left(2047));
+        // Quotes come off first, then the cut.
+        QCOMPARE(ini.ReadString(u"s"_qs, u"quoted"_qs, {}), QString(2046, u'q') + u'x');
+        QCOMPARE(ini.ReadString(u"s"_qs, u"exact"_qs, {}), QString(2047, u'e'));
+    }
+
+    void absentFile() {
+        const QString path = Path(u"absent.ini"_qs);
+        TIniFile ini(path);
+        QStringList list{u"left over"_qs};
+        ini.ReadSections(list);
+        QVERIFY(list.isEmpty());
+        list = QStringList{u"left over"_qs};
+        ini.ReadSection(u"s"_qs, list);
+        QVERIFY(list.isEmpty());
+        QCOMPARE(ini.ReadString(u"s"_qs, u"k"_qs, u"dflt"_qs), u"dflt"_qs);
+        ini.DeleteKey(u"s"_qs, u"k"_qs);
+        QVERIFY(!QFile::exists(path));
+        // A folder where the file should be reads as an absent file.
+        TIniFile(m_dir.path()).ReadSections(list);
+        QVERIFY(list.isEmpty());
+    }
+
+    void editing_data() {
+        QTest::addColumn<QString>("before"); // null: no file
+        QTest::addColumn<bool>("remove");    // DeleteKey instead of WriteString
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+
+        const QString twoSections = u"; head\n[s]\na=1\n; note on t\nodd line\n\n[t]\nc=3\n"_qs;
+        QTest::newRow("replace in place")
+            << twoSections << false << u"S"_qs << u"A"_qs << u"9"_qs
+            << u"; head\n[s]\na=9\n; note on t\nodd line\n\n[t]\nc=3\n"_qs;
+        QTest::newRow("replace keeps the file's name, drops blanks")
+            << u"[s]\n  Ab  =  1  \nb=2\n"_qs << false << u"s"_qs << u"aB"_qs << u"x"_qs
+            << u"[s]\nAb=x\nb=2\n"_qs;
+        QTest::newRow("new key after the section's last key")
+            << twoSections << false << u"s"_qs << u"b"_qs << u"2"_qs
+            << u"; head\n[s]\na=1\nb=2\n; note on t\nodd line\n\n[t]\nc=3\n"_qs;
+        QTest::newRow("new key in a section without keys")
+            << u"[s]\n\n[t]\nc=3\n"_qs << false << u"s"_qs << u"k"_qs << u"v"_qs
+            << u"[s]\nk=v\n\n[t]\nc=3\n"_qs;
+        QTest::newRow("new key in the last section")
+            << twoSections << false << u"t"_qs << u"d"_qs << u"4"_qs << twoSections + u"d=4\n"_qs;
+        QTest::newRow("new section at the end") << twoSections << false << u"22:00:00"_qs << u"k"_qs
+                                                << u"v"_qs << twoSections + u"[22:00:00]\nk=v\n"_qs;
+        QTest::newRow("no final line break, new key")
+            << u"[s]\na=1"_qs << false << u"s"_qs << u"b"_qs << u"2"_qs << u"[s]\na=1\nb=2"_qs;
+        QTest::newRow("no final line break, new section")
+            << u"[s]\na=1"_qs << false << u"t"_qs << u"b"_qs << u"2"_qs
+            << u"[s]\na=1\n[t]\nb=2\n"_qs;
+        QTest::newRow("CRLF stays CRLF") << u"[s]\r\na=1\r\n"_qs << false << u"s"_qs << u"b"_qs
+                                         << u"2"_qs << u"[s]\r\na=1\r\nb=2\r\n"_qs;
+        QTest::newRow("CRLF new section") << u"[s]\r\na=1\r\n"_qs << false << u"t"_qs << u"b"_qs
+                                          << u"2"_qs << u"[s]\r\na=1\r\n[t]\r\nb=2\r\n"_qs;
+        QTest::newRow("duplicates: first key of first section")
+            << u"[s]\na=1\na=2\n[S]\nb=1\n"_qs << false << u"s"_qs << u"a"_qs << u"x"_qs
+            << u"[s]\na=x\na=2\n[S]\nb=1\n"_qs;
+        QTest::newRow("duplicates: new key goes to first section")
+            << u"[s]\na=1\n[S]\nb=1\n"_qs << false << u"s"_qs << u"b"_qs << u"x"_qs
+            << u"[s]\na=1\nb=x\n[S]\nb=1\n"_qs;
+        QTest::newRow("keys before any section are not the section's")
+            << u"k=0\n[s]\n"_qs << false << u"s"_qs << u"k"_qs << u"1"_qs << u"k=0\n[s]\nk=1\n"_qs;
+        QTest::newRow("creates the file")
+            << QString() << false << u" s "_qs << u" k "_qs << u" /a b/欢迎.wav "_qs
+            << u"[s]\nk= /a b/欢迎.wav \n"_qs;
+        QTest::newRow("line breaks in a value become blanks")
+            << QString() << false << u"s"_qs << u"k"_qs << u"a\r\n[x]"_qs << u"[s]\nk=a  [x]\n"_qs;
+        QTest::newRow("delete keeps the section") << u"[s]\na=1\n[t]\nc=3\n"_qs << true << u"S"_qs
+                                                  << u"A"_qs << QString() << u"[s]\n[t]\nc=3\n"_qs;
+        QTest::newRow("delete the middle key, CRLF")
+            << u"[s]\r\na=1\r\nb=2\r\nc=3\r\n"_qs << true << u"s"_qs << u"b"_qs << QString()
+            << u"[s]\r\na=1\r\nc=3\r\n"_qs;
+        QTest::newRow("delete the first of duplicates")
+            << u"[s]\na=1\na=2\n"_qs << true << u"s"_qs << u"a"_qs << QString() << u"[s]\na=2\n"_qs;
+        QTest::newRow("delete an absent key")
+            << twoSections << true << u"s"_qs << u"zz"_qs << QString() << twoSections;
+        QTest::newRow("delete in an absent section")
+            << twoSections << true << u"zz"_qs << u"a"_qs << QString() << twoSections;
+    }
+    void editing() {
+        QFETCH(QString, before);
+        QFETCH(bool, remove);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        if (!before.isNull())
+            WriteBytes(path, before.toUtf8());
+        TIniFile ini(path);
+        if (remove) {
+            ini.DeleteKey(section, key);
+        } else {
+            ini.WriteString(section, key, value);
+        }
+        QCOMPARE(QString::fromUtf8(ReadBytes(path)), after);
+        QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
+    }
+
+    void encodings_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QByteArray>("deleted");
+        const QString text = u"[08:30:00]\r\n131015:14303045=/home/x/语音/欢迎光临.wav\r\n"_qs;
+        const QString added = u"[22:00:00]\r\n131016:09121233=/home/x/再见.mp3\r\n"_qs;
+        const QString empty = u"[22:00:00]\r\n"_qs;
+        QTest::newRow("UTF-8") << text.toUtf8() << (text + added).toUtf8()
+                               << (text + empty).toUtf8();
+        const QByteArray bom = "\xEF\xBB\xBF";
+        QTest::newRow("UTF-8 with BOM") << bom + text.toUtf8() << bom + (text + added).toUtf8()
+                                        << bom + (text + empty).toUtf8();
+        QTest::newRow("UTF-16LE") << Utf16(text, false) << Utf16(text + added, false)
+                                  << Utf16(text + empty, false);
+        QTest::newRow("UTF-16BE") << Utf16(text, true) << Utf16(text + added, true)
+                                  << Utf16(text + empty, true);
+        // GB18030 bytes spelled out: 语音 D3EF D2F4, 欢迎光临 BBB6 D3AD B9E2 C1D9, 再见 D4D9 BCFB.
+        const QByteArray gb = "[08:30:00]\r\n131015:14303045=/home/x/\xD3\xEF\xD2\xF4/"
+                              "\xBB\xB6\xD3\xAD\xB9\xE2\xC1\xD9.wav\r\n";
+        QTest::newRow("GB18030")
+            << gb << gb + "[22:00:00]\r\n131016:09121233=/home/x/\xD4\xD9\xBC\xFB.mp3\r\n"
+            << gb + "[22:00:00]\r\n";
+    }
+    void encodings() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QByteArray, deleted);
+        const QString path = Path(u"语音/定时.ini"_qs);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        WriteBytes(path, before);
+        TIniFile ini(path);
+        QStringList list;
+        ini.ReadSections(list);
+        QCOMPARE(list, QStringList{u"08:30:00"_qs});
+        ini.ReadSection(u"08:30:00"_qs, list);
+        QCOMPARE(list, QStringList{u"131015:14303045"_qs});
+        QCOMPARE(ini.ReadString(u"08:30:00"_qs, u"131015:14303045"_qs, {}),
+                 u"/home/x/语音/欢迎光临.wav"_qs);
+
+        ini.WriteString(u"22:00:00"_qs, u"131016:09121233"_qs, u"/home/x/再见.mp3"_qs);
+        QCOMPARE(ReadBytes(path), after);
+        QCOMPARE(ini.ReadString(u"22:00:00"_qs, u"131016:09121233"_qs, {}), u"/home/x/再见.mp3"_qs);
+        ini.DeleteKey(u"22:00:00"_qs, u"131016:09121233"_qs);
+        QCOMPARE(ReadBytes(path), deleted);
+    }
+
+    // Non-ASCII names compare without regard to case too; in GB18030 the byte
+    // of "]" is also the second byte of characters such as 廬.
+    void nonAsciiNames_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("UTF-8") << u"UTF-8"_qs;
+        QTest::newRow("GB18030") << u"GB18030"_qs;
+        QTest::newRow("UTF-16LE") << u"UTF-16LE"_qs;
+    }
+    void nonAsciiNames() {
+        QFETCH(QString, encoding);
+        QStringEncoder encoder(qPrintable(encoding));
+        QVERIFY(encoder.isValid());
+        const QString path = Path(u"names.ini"_qs);
+        const QByteArray bom = encoding == u"UTF-16LE"_qs ? QByteArray("\xFF\xFE") : QByteArray();
+        const QString before = u"[廬山] ; 廬\r\n名字=值\r\n[ÄRGER]\r\nSCHLÜSSEL = x\r\n"_qs;
+        WriteBytes(path, bom + encoder.encode(before));
+        TIniFile ini(path);
+        QStringList list;
+        ini.ReadSections(list);
+        QCOMPARE(list, (QStringList{u"廬山"_qs, u"ÄRGER"_qs}));
+        ini.ReadSection(u"ärger"_qs, list);
+        QCOMPARE(list, QStringList{u"SCHLÜSSEL"_qs});
+        QCOMPARE(ini.ReadString(u"廬山"_qs, u"名字"_qs, {}), u"值"_qs);
+        QCOMPARE(ini.ReadString(u"ärger"_qs, u"schlüssel"_qs, {}), u"x"_qs);
+
+        ini.WriteString(u"ärger"_qs, u"schlüssel"_qs, u"廬"_qs);
+        ini.WriteString(u"廬山"_qs, u"新"_qs, u"y"_qs);
+        QCOMPARE(ReadBytes(path),
+                 bom + encoder.encode(
+                           u"[廬山] ; 廬\r\n名字=值\r\n新=y\r\n[ÄRGER]\r\nSCHLÜSSEL=廬\r\n"_qs));
+    }
+
+    // Root ignores permission bits when writing, so a file or folder without
+    // any write bit must count as read-only by itself (as the Windows
+    // read-only attribute does); for other users the access rights apply too.
+    void unwritable_data() {
+        QTest::addColumn<QString>("fileName"); // relative to the test's folder
+        QTest::addColumn<int>("fileMode");     // 0: no file
+        QTest::addColumn<int>("folderMode");
+        QTest::newRow("read-only file") << u"timer.ini"_qs << 0444 << 0755;
+        QTest::newRow("read-only folder") << u"timer.ini"_qs << 0644 << 0555;
+        QTest::newRow("read-only folder, no file") << u"timer.ini"_qs << 0 << 0555;
+        QTest::newRow("missing folder") << u"missing/timer.ini"_qs << 0 << 0755;
+        QTest::newRow("folder in place of the file") << u"timer.ini"_qs << -1 << 0755;
+    }
+    void unwritable() {
+        QFETCH(QString, fileName);
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        const QByteArray content = "; keep\r\n[s]\r\na=1\r\n";
+        if (fileMode > 0) {
+            WriteBytes(path, content);
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
+        } else if (fileMode < 0) {
+            QVERIFY(QDir().mkdir(path));
+        }
+        const QStringList entries = Entries(dir.path());
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(folderMode)), 0);
+
+        TIniFile ini(path);
+        QString message;
+        try {
+            ini.WriteString(u"s"_qs, u"a"_qs, u"2"_qs);
+        } catch (const EIniFileException& e) {
+            message = e.message();
+        }
+        ini.DeleteKey(u"s"_qs, u"a"_qs); // passes silently
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+
+        QCOMPARE(message, u"Unable to write to "_qs + path);
+        QCOMPARE(Entries(dir.path()), entries);
+        if (fileMode > 0)
+            QCOMPARE(ReadBytes(path), content);
+    }
+
+    void relativePathIsNamedInFull() {
+        QTemporaryDir dir;
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QString message;
+        try {
+            TIniFile(u"missing/timer.ini"_qs).WriteString(u"s"_qs, u"a"_qs, u"1"_qs);
+        } catch (const EIniFileException& e) {
+            message = e.message();
+        }
+        QVERIFY(QDir::setCurrent(saved));
+        QCOMPARE(message,
+                 u"Unable to write to "_qs + QDir(dir.path()).filePath(u"missing/timer.ini"_qs));
+    }
+
+    void keepsModeAndLinks() {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(u"real.ini"_qs);
+        const QString link = dir.filePath(u"link.ini"_qs);
+        WriteBytes(real, "[s]\na=1\n");
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        QVERIFY(QFile::link(real, link));
+
+        TIniFile(link).WriteString(u"s"_qs, u"b"_qs, u"2"_qs);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(ReadBytes(real), QByteArray("[s]\na=1\nb=2\n"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0640);
+        QCOMPARE(Entries(dir.path()), (QStringList{u"link.ini"_qs, u"real.ini"_qs}));
+    }
+
+    // A writer killed at random moments never leaves a damaged file: it holds
+    // the content of one complete write, and the counter never goes back.
+    void killedWriterLeavesWholeFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        TIniFile ini(path);
+        for (int i = 0; i < 200; ++i)
+            ini.WriteString(u"fixed"_qs, u"key"_qs + QString::number(i),
+                            u"/home/x/语音/欢迎光临.wav"_qs);
+        ini.WriteString(u"counter"_qs, u"value"_qs, u"0"_qs);
+        const QByteArray start = ReadBytes(path);
+        QVERIFY(start.endsWith("[counter]\nvalue=0\n"));
+        const auto contentWith = [&](int n) {
+            return start.chopped(2) + QByteArray::number(n) + '\n';
+        };
+        const auto counter = [&] { return ini.ReadString(u"counter"_qs, u"value"_qs, {}).toInt(); };
+        int last = 0;
+        auto* random = QRandomGenerator::global();
+        for (int round = 0; round < 150; ++round) {
+            QProcess writer;
+            writer.start(QStringLiteral(INIFILE_WRITER), {u"count"_qs, path});
+            QVERIFY(writer.waitForStarted());
+            // Kill it a random moment after it has got going.
+            QDeadlineTimer deadline(20000);
+            while (counter() == last && !deadline.hasExpired())
+                QThread::usleep(200);
+            QThread::usleep(random->bounded(0, 5000));
+            QCOMPARE(writer.state(), QProcess::Running);
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            QVERIFY(writer.waitForFinished());
+
+            const int now = counter();
+            QVERIFY2(now > last, qPrintable(u"%1 after %2"_qs.arg(now).arg(last)));
+            QCOMPARE(ReadBytes(path), contentWith(now));
+            last = now;
+        }
+        // A temporary file left by a killed writer is replaced by the next write.
+        ini.WriteString(u"counter"_qs, u"value"_qs, u"0"_qs);
+        QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
+    }
+
+    void concurrentWritersLoseNothing() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        QProcess first;
+        QProcess second;
+        first.start(QStringLiteral(INIFILE_WRITER), {u"add"_qs, path, u"a"_qs, u"500"_qs});
+        second.start(QStringLiteral(INIFILE_WRITER), {u"add"_qs, path, u"b"_qs, u"500"_qs});
+        QVERIFY(first.waitForFinished(120000));
+        QVERIFY(second.waitForFinished(120000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitCode(), 0);
+
+        QStringList keys;
+        TIniFile(path).ReadSection(u"keys"_qs, keys);
+        QCOMPARE(keys.size(), 1000);
+        for (int i = 0; i < 500; ++i) {
+            QVERIFY(keys.contains(u"a"_qs + QString::number(i)));
+            QVERIFY(keys.contains(u"b"_qs + QString::number(i)));
+        }
+        QStringList sections;
+        TIniFile(path).ReadSections(sections);
+        QCOMPARE(sections, QStringList{u"keys"_qs});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "test_inifile.moc"
