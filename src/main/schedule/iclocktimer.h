@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+//! A single-shot timer whose event arrives on the GUI thread. The schedule
+//! clock arms it once per tick; tests drive a fake one by hand.
+//! Call order: SetTimeout once, then Start and Stop in any order.
+class IClockTimer {
+public:
+    virtual ~IClockTimer() = default;
+
+    //! The function run when an armed timer fires (once per Start).
+    virtual void SetTimeout(std::function<void()> onTimeout) = 0;
+    //! Arms the timer to fire once, msec milliseconds from now; replaces an
+    //! earlier arming that has not fired yet.
+    virtual void Start(int msec) = 0;
+    //! Disarms the timer: nothing fires until the next Start.
+    virtual void Stop() = 0;
+    //! True while armed and not yet fired.
+    [[nodiscard]] virtual bool IsActive() const = 0;
+};

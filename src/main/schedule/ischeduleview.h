@@ -1,0 +1,36 @@
+#pragma once
+
+#include "scheduleentry.h"
+
+#include <QTime>
+
+//! The controls of the schedule editor as the editor's logic sees them: the
+//! schedule list with its one selectable row, the time picker, the path edit
+//! and the enabled state shared by save and delete. The window implements it
+//! over its widgets (TScheduleWidgets); tests may use a plain model.
+//! Row indexes run from 0 to the row count minus one, in list order.
+class IScheduleView {
+public:
+    virtual ~IScheduleView() = default;
+
+    //! The selected row, -1 when no row is selected.
+    [[nodiscard]] virtual int SelectedRow() const = 0;
+    [[nodiscard]] virtual ScheduleEntry Row(int index) const = 0;
+    //! Replaces the texts of a row; it keeps its place and its selection.
+    virtual void SetRow(int index, const ScheduleEntry& entry) = 0;
+    //! Appends a row at the end of the list; returns its index.
+    virtual int AppendRow(const ScheduleEntry& entry) = 0;
+    //! Removes a row; afterwards no row is selected.
+    virtual void RemoveRow(int index) = 0;
+    //! Selects the row alone; the previous selection goes.
+    virtual void SelectRow(int index) = 0;
+
+    //! The picker's time of day.
+    [[nodiscard]] virtual QTime PickerTime() const = 0;
+    //! Sets the picker's time of day; its date part stays.
+    virtual void SetPickerTime(const QTime& time) = 0;
+    [[nodiscard]] virtual QString PathText() const = 0;
+    virtual void SetPathText(const QString& text) = 0;
+    //! Enables or disables save and delete together.
+    virtual void SetEntryActionsEnabled(bool enabled) = 0;
+};

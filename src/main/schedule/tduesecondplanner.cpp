@@ -1,0 +1,38 @@
+#include "tduesecondplanner.h"
+
+#include <algorithm>
+
+namespace {
+constexpr qint64 SecondsPerDay = 24 * 60 * 60;
+}
+
+TDueSecondPlanner::TDueSecondPlanner(int catchUpLimit)
+    : m_catchUpLimit{std::max(1, catchUpLimit)} {}
+
+void TDueSecondPlanner::Start(qint64 nowSecond) {
+    m_last = nowSecond;
+    m_started = true;
+}
+
+QList<qint64> TDueSecondPlanner::Take(qint64 nowSecond) {
+    if (!m_started || nowSecond < m_last) {
+        Start(nowSecond);
+        return {};
+    }
+    QList<qint64> due;
+    const qint64 first = std::max(m_last + 1, nowSecond - m_catchUpLimit + 1);
+    for (qint64 s = first; s <= nowSecond; ++s)
+        due.append(s);
+    m_last = nowSecond;
+    return due;
+}
+
+qint64 TDueSecondPlanner::LocalSecond(const QDateTime& moment) {
+    return moment.date().toJulianDay() * SecondsPerDay +
+           moment.time().msecsSinceStartOfDay() / 1000;
+}
+
+QTime TDueSecondPlanner::TimeOfDay(qint64 second) {
+    const qint64 ofDay = ((second % SecondsPerDay) + SecondsPerDay) % SecondsPerDay;
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ofDay * 1000));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class QAbstractItemView;
+
+//! The click of a list: Clicked() follows a click of the left button
+//! anywhere in the list's viewport, on a row or on empty space, once the view
+//! has updated its selection (a press on empty space clears it). A selection
+//! moved with the keyboard gives no click. The watcher is a child of the view.
+class TListClickWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit TListClickWatcher(QAbstractItemView* view);
+
+Q_SIGNALS:
+    void Clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAbstractItemView* m_view{};
+    bool m_leftPressed{false};
+};

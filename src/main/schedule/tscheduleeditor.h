@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+class IScheduleView;
+class ITimeSource;
+class TIniFile;
+
+//! The schedule editor's operations over the schedule file and the editor's
+//! controls. Every change goes to the file first; the list changes only when
+//! the file did, so the list mirrors the file:
+//! - a new key is unique within its section: when the stamp is taken there
+//!   already (two adds within one second), "-2", "-3"... is appended to it;
+//! - a failed write leaves the row as it was;
+//! - a delete that leaves the key in the file (read-only file or folder)
+//!   raises EIniFileException naming the file, and the row stays.
+//! Errors leave as exceptions for the error guard to show.
+class TScheduleEditor {
+public:
+    TScheduleEditor(IScheduleView& view, TIniFile& ini, const ITimeSource& timeSource,
+                    QChar separator);
+
+    //! lv2Click: loads the selected row into the picker and the edit and
+    //! enables save and delete; without a selected row only disables them.
+    //! A row time that is no valid time raises EConvertError and changes nothing.
+    void Refresh();
+    //! btn3Click: adds an entry from the picker and the edit, appends and
+    //! selects its row, then refreshes.
+    void Add();
+    //! btn2Click: writes the edit onto the selected row's entry; when the
+    //! picker shows another time the entry moves there under a new stamp.
+    //! Nothing happens without a selected row.
+    void Save();
+    //! btn4Click: deletes the selected row's entry from the file and the row,
+    //! then refreshes. Nothing happens without a selected row.
+    void Delete();
+
+private:
+    [[nodiscard]] QString pickerTimeText() const;
+    //! The stamp of now, made unique among the keys of section.
+    [[nodiscard]] QString newKey(const QString& section) const;
+    //! Removes the key; raises EIniFileException when the file still holds it.
+    void deleteKey(const QString& section, const QString& key);
+    [[nodiscard]] bool hasKey(const QString& section, const QString& key) const;
+
+    IScheduleView& m_view;
+    TIniFile& m_ini;
+    const ITimeSource& m_timeSource;
+    QChar m_separator;
+};

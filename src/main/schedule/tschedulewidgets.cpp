@@ -1,0 +1,84 @@
+#include "tschedulewidgets.h"
+
+#include <QAbstractButton>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+TScheduleWidgets::TScheduleWidgets(QTreeWidget* list, QDateTimeEdit* picker, QLineEdit* pathEdit,
+                                   QAbstractButton* save, QAbstractButton* remove, QIcon rowIcon)
+    : m_list{list}
+    , m_picker{picker}
+    , m_pathEdit{pathEdit}
+    , m_save{save}
+    , m_remove{remove}
+    , m_rowIcon{std::move(rowIcon)} {}
+
+ScheduleEntry TScheduleWidgets::Entry(const QTreeWidgetItem& item) {
+    return {item.text(0), item.text(1), item.data(0, PathRole).toString(),
+            item.data(0, StampRole).toString()};
+}
+
+void TScheduleWidgets::SetEntry(QTreeWidgetItem& item, const ScheduleEntry& entry) {
+    item.setText(0, entry.Time);
+    item.setText(1, entry.FileName);
+    item.setData(0, PathRole, entry.Path);
+    item.setData(0, StampRole, entry.Stamp);
+}
+
+int TScheduleWidgets::SelectedRow() const {
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.first());
+}
+
+ScheduleEntry TScheduleWidgets::Row(int index) const {
+    return Entry(*m_list->topLevelItem(index));
+}
+
+void TScheduleWidgets::SetRow(int index, const ScheduleEntry& entry) {
+    SetEntry(*m_list->topLevelItem(index), entry);
+}
+
+int TScheduleWidgets::AppendRow(const ScheduleEntry& entry) {
+    auto* item = new QTreeWidgetItem;
+    SetEntry(*item, entry);
+    item->setIcon(0, m_rowIcon);
+    m_list->addTopLevelItem(item);
+    return m_list->topLevelItemCount() - 1;
+}
+
+void TScheduleWidgets::RemoveRow(int index) {
+    delete m_list->takeTopLevelItem(index);
+    // A single-selection view selects a neighbour of a removed current row;
+    // the list of the original selects nothing.
+    m_list->clearSelection();
+    m_list->setCurrentItem(nullptr);
+}
+
+void TScheduleWidgets::SelectRow(int index) {
+    QTreeWidgetItem* item = m_list->topLevelItem(index);
+    m_list->clearSelection();
+    m_list->setCurrentItem(item);
+    item->setSelected(true);
+}
+
+QTime TScheduleWidgets::PickerTime() const {
+    return m_picker->time();
+}
+
+void TScheduleWidgets::SetPickerTime(const QTime& time) {
+    m_picker->setTime(time);
+}
+
+QString TScheduleWidgets::PathText() const {
+    return m_pathEdit->text();
+}
+
+void TScheduleWidgets::SetPathText(const QString& text) {
+    m_pathEdit->setText(text);
+}
+
+void TScheduleWidgets::SetEntryActionsEnabled(bool enabled) {
+    m_save->setEnabled(enabled);
+    m_remove->setEnabled(enabled);
+}

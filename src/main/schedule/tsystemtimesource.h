@@ -1,0 +1,9 @@
+#pragma once
+
+#include "itimesource.h"
+
+//! The computer's local clock.
+class TSystemTimeSource final : public ITimeSource {
+public:
+    [[nodiscard]] QDateTime Now() const override { return QDateTime::currentDateTime(); }
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "iclocktimer.h"
+#include "itimesource.h"
+
+#include <QDateTime>
+
+//! A "now" the test moves by hand.
+class FakeTimeSource final : public ITimeSource {
+public:
+    explicit FakeTimeSource(QDateTime start = {})
+        : now{std::move(start)} {}
+    [[nodiscard]] QDateTime Now() const override { return now; }
+
+    QDateTime now;
+};
+
+//! A timer the test fires by hand. Fire() delivers the timer event whether
+//! the timer is armed or not, so tests can also deliver spurious ones.
+class FakeClockTimer final : public IClockTimer {
+public:
+    void SetTimeout(std::function<void()> onTimeout) override {
+        m_onTimeout = std::move(onTimeout);
+    }
+    void Start(int msec) override {
+        active = true;
+        interval = msec;
+        ++starts;
+    }
+    void Stop() override { active = false; }
+    [[nodiscard]] bool IsActive() const override { return active; }
+
+    void Fire() {
+        active = false;
+        m_onTimeout();
+    }
+
+    bool active{false};
+    int interval{-1};
+    int starts{0};
+
+private:
+    std::function<void()> m_onTimeout;
+};

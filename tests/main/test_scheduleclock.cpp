@@ -1,0 +1,350 @@
+#include "errorguard.h"
+#include "exception.h"
+#include "inifile.h"
+#include "schedulefakes.h"
+#include "tduesecondplanner.h"
+#include "tqtclocktimer.h"
+#include "tscheduleclock.h"
+#include "tsystemtimesource.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <random>
+
+namespace {
+
+QDateTime at(int day, const QTime& time) {
+    return QDateTime(QDate(2013, 10, 15).addDays(day), time, Qt::UTC);
+}
+
+//! The schedule clock on a simulated clock, with a real "timer.ini" and a
+//! player that knows which files exist. The tick handler is bound as the
+//! window binds tmr1Timer: through the error guard.
+struct Sim {
+    QTemporaryDir dir;
+    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>();
+    FakeClockTimer* timer{};
+    std::unique_ptr<TScheduleClock> clock;
+    std::unique_ptr<TIniFile> ini;
+    QSet<QString> existing; //!< files the player finds
+    QSet<QString> failing;  //!< paths on which the player throws
+    QStringList calls;      //!< every PlayFile call: "<simulated now> <path>"
+    QStringList started;    //!< every file started: "<simulated now> <path>"
+    QStringList errors;     //!< shown by the error guard
+    int ticks{0};
+    bool armedWhenErrorShown{false};
+
+    explicit Sim(const QByteArray& file, const QDateTime& start) {
+        ErrorGuard::SetSink([this](const QString& m) {
+            errors << m;
+            armedWhenErrorShown = clock->Armed();
+        });
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        if (!file.isNull()) {
+            QFile f(path);
+            (void)f.open(QIODevice::WriteOnly);
+            f.write(file);
+        }
+        ini = std::make_unique<TIniFile>(path);
+        auto fake = std::make_unique<FakeClockTimer>();
+        timer = fake.get();
+        clock = std::make_unique<TScheduleClock>(time, std::move(fake));
+        clock->SetOnTimer(Guarded([this] {
+            ++ticks;
+            clock->Tick(*ini, u':', [this](const QString& p) { play(p); });
+        }));
+        time->now = start;
+        clock->SetEnabled(true);
+    }
+    ~Sim() { ErrorGuard::SetSink({}); }
+
+    void play(const QString& path) {
+        const QString now = time->now.time().toString(u"HH:mm:ss.zzz"_qs);
+        calls << now + u' ' + path;
+        if (failing.contains(path))
+            throw EMediaError(u"The player refused "_qs + path);
+        if (existing.contains(path))
+            started << now + u' ' + path;
+    }
+
+    //! Lets the armed timer fire on time, again and again, up to `until`.
+    void runUntil(const QDateTime& until) {
+        while (timer->active) {
+            const QDateTime next = time->now.addMSecs(timer->interval);
+            if (next > until)
+                break;
+            time->now = next;
+            timer->Fire();
+        }
+        time->now = until;
+    }
+
+    //! The paths started, without their times.
+    [[nodiscard]] QStringList startedPaths() const {
+        QStringList out;
+        for (const QString& s : started)
+            out << s.section(u' ', 1);
+        return out;
+    }
+};
+
+} // namespace
+
+class TestScheduleClock : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // "start" sets the start second; "now:a,b" expects Take(now) to give a, b.
+    void planner_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("on time") << QStringList{"start 100", "101:101", "102:102", "103:103"};
+        QTest::newRow("the start second is not handed out")
+            << QStringList{"start 100", "100:", "101:101"};
+        QTest::newRow("early and repeated ticks hand out nothing")
+            << QStringList{"start 100", "100:", "101:101", "101:", "101:", "102:102"};
+        QTest::newRow("a late tick catches up in order")
+            << QStringList{"start 100", "103:101,102,103", "104:104"};
+        QTest::newRow("catch-up is bounded to five seconds")
+            << QStringList{"start 100", "106:102,103,104,105,106", "107:107"};
+        QTest::newRow("a forward jump drops the seconds between")
+            << QStringList{"start 100", "3700:3696,3697,3698,3699,3700", "3701:3701"};
+        QTest::newRow("a backward jump restarts at the new second")
+            << QStringList{"start 3700", "100:", "101:101", "102:102"};
+        QTest::newRow("taking before a start starts") << QStringList{"50:", "51:51"};
+    }
+    void planner() {
+        QFETCH(QStringList, steps);
+        TDueSecondPlanner planner(5);
+        for (const QString& step : steps) {
+            if (step.startsWith(u"start "_qs)) {
+                planner.Start(step.mid(6).toLongLong());
+                continue;
+            }
+            const qint64 now = step.section(u':', 0, 0).toLongLong();
+            QStringList got;
+            for (const qint64 s : planner.Take(now))
+                got << QString::number(s);
+            QCOMPARE(got.join(u','), step.section(u':', 1));
+        }
+    }
+
+    void localSeconds() {
+        const QDateTime a = at(0, QTime(23, 59, 59, 999));
+        const QDateTime b = at(1, QTime(0, 0, 0, 0));
+        QCOMPARE(TDueSecondPlanner::LocalSecond(b) - TDueSecondPlanner::LocalSecond(a), 1);
+        QCOMPARE(TDueSecondPlanner::TimeOfDay(TDueSecondPlanner::LocalSecond(a)),
+                 QTime(23, 59, 59));
+        QCOMPARE(TDueSecondPlanner::TimeOfDay(TDueSecondPlanner::LocalSecond(b)), QTime(0, 0, 0));
+    }
+
+    void armsShortlyAfterEachBoundary() {
+        Sim sim({}, at(0, QTime(8, 30, 0, 400)));
+        QVERIFY(sim.timer->active);
+        QCOMPARE(sim.timer->interval, 600 + TScheduleClock::TickDelay);
+        sim.time->now = at(0, QTime(8, 30, 1, 10));
+        sim.timer->Fire();
+        QCOMPARE(sim.timer->interval, 1000);
+        // A tick whose work took 300 ms still aims at the next boundary.
+        sim.time->now = at(0, QTime(8, 30, 2, 310));
+        sim.timer->Fire();
+        QCOMPARE(sim.timer->interval, 700);
+        sim.clock->SetEnabled(false);
+        QVERIFY(!sim.timer->active);
+        const int ticks = sim.ticks;
+        sim.timer->Fire();
+        QCOMPARE(sim.ticks, ticks);
+    }
+
+    void playsEveryDayAtItsSecond() {
+        Sim sim("[08:30:00]\na=/v/open.wav\n[00:00:00]\nb=/v/midnight.wav\n"
+                "[23:59:59]\nc=/v/last.wav\n",
+                at(0, QTime(6, 0, 0, 700)));
+        sim.existing = {u"/v/open.wav"_qs, u"/v/midnight.wav"_qs, u"/v/last.wav"_qs};
+        sim.runUntil(at(2, QTime(6, 0, 0)));
+        QCOMPARE(sim.started,
+                 (QStringList{"08:30:00.010 /v/open.wav", "23:59:59.010 /v/last.wav",
+                              "00:00:00.010 /v/midnight.wav", "08:30:00.010 /v/open.wav",
+                              "23:59:59.010 /v/last.wav", "00:00:00.010 /v/midnight.wav"}));
+    }
+
+    void severalEntriesInOneSecond_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("started");
+        QTest::newRow("both present: the second is heard last")
+            << QStringList{"/one.wav", "/two.wav"} << QStringList{"/one.wav", "/two.wav"};
+        QTest::newRow("the second missing: the first is heard")
+            << QStringList{"/one.wav"} << QStringList{"/one.wav"};
+        QTest::newRow("both missing: nothing") << QStringList{} << QStringList{};
+    }
+    void severalEntriesInOneSecond() {
+        QFETCH(QStringList, existing);
+        Sim sim("[08:30:00]\na=/one.wav\nb=/two.wav\nc=\n", at(0, QTime(8, 29, 58, 100)));
+        sim.existing = QSet<QString>(existing.begin(), existing.end());
+        sim.runUntil(at(0, QTime(8, 30, 5)));
+        QCOMPARE(sim.calls,
+                 (QStringList{"08:30:00.010 /one.wav", "08:30:00.010 /two.wav", "08:30:00.010 "}));
+        QTEST(sim.startedPaths(), "started");
+    }
+
+    void sectionsThatNeverMatch() {
+        Sim sim("[8:30:00]\na=/a.wav\n[08.30.01]\nb=/b.wav\n[08:30]\nc=/c.wav\n[08:30:02]\n",
+                at(0, QTime(8, 29, 58, 100)));
+        sim.existing = {u"/a.wav"_qs, u"/b.wav"_qs, u"/c.wav"_qs};
+        sim.runUntil(at(0, QTime(8, 30, 10)));
+        QVERIFY2(sim.calls.isEmpty(), qPrintable(sim.calls.join(u", ")));
+    }
+
+    void editsActWithoutRestart() {
+        Sim sim("[08:30:05]\nold=/old.wav\n", at(0, QTime(8, 30, 0, 500)));
+        sim.existing = {u"/new.wav"_qs, u"/old.wav"_qs};
+        sim.runUntil(at(0, QTime(8, 30, 1, 500)));
+        sim.ini->WriteString(u"08:30:04"_qs, u"k"_qs, u"/new.wav"_qs);
+        sim.ini->DeleteKey(u"08:30:05"_qs, u"old"_qs);
+        sim.runUntil(at(0, QTime(8, 30, 10)));
+        QCOMPARE(sim.started, QStringList{"08:30:04.010 /new.wav"});
+    }
+
+    void aFailingPlayerKeepsTheClockGoing() {
+        Sim sim("[08:30:00]\na=/bad.wav\nb=/good.wav\n[08:30:01]\nc=/good.wav\n",
+                at(0, QTime(8, 29, 59, 500)));
+        sim.existing = {u"/bad.wav"_qs, u"/good.wav"_qs};
+        sim.failing = {u"/bad.wav"_qs};
+        sim.runUntil(at(0, QTime(8, 30, 3)));
+        QCOMPARE(sim.errors, QStringList{"The player refused /bad.wav"});
+        QVERIFY(sim.armedWhenErrorShown);
+        // The rest of the failing second is dropped; the next second plays.
+        QCOMPARE(sim.started, QStringList{"08:30:01.010 /good.wav"});
+        QVERIFY(sim.timer->active);
+    }
+
+    void startUpMidSecondDoesNotCatchIt() {
+        Sim sim("[08:30:00]\na=/a.wav\n[08:30:01]\nb=/b.wav\n", at(0, QTime(8, 30, 0, 400)));
+        sim.existing = {u"/a.wav"_qs, u"/b.wav"_qs};
+        sim.runUntil(at(0, QTime(8, 30, 5)));
+        QCOMPARE(sim.started, QStringList{"08:30:01.010 /b.wav"});
+    }
+
+    void clockSetBackPlaysAgain() {
+        Sim sim("[08:30:00]\na=/a.wav\n", at(0, QTime(8, 29, 55, 300)));
+        sim.existing = {u"/a.wav"_qs};
+        sim.runUntil(at(0, QTime(9, 0, 0, 300)));
+        sim.time->now = at(0, QTime(8, 0, 0, 300)); // back by an hour
+        sim.timer->Fire();
+        sim.runUntil(at(0, QTime(9, 0, 0)));
+        QCOMPARE(sim.started, (QStringList{"08:30:00.010 /a.wav", "08:30:00.010 /a.wav"}));
+    }
+
+    void clockSetForward_data() {
+        QTest::addColumn<QTime>("jumpTo");
+        QTest::addColumn<QStringList>("started");
+        QTest::newRow("over the entry by an hour") << QTime(9, 30, 0, 0) << QStringList{};
+        QTest::newRow("over the entry by a minute") << QTime(8, 31, 0, 0) << QStringList{};
+        // Three seconds forward cannot be told from a stalled tick.
+        QTest::newRow("by three seconds, caught up")
+            << QTime(8, 30, 1, 5) << QStringList{"08:30:01.005 /a.wav"};
+    }
+    void clockSetForward() {
+        QFETCH(QTime, jumpTo);
+        Sim sim("[08:30:00]\na=/a.wav\n", at(0, QTime(8, 29, 55, 500)));
+        sim.existing = {u"/a.wav"_qs};
+        sim.runUntil(at(0, QTime(8, 29, 58, 5)));
+        sim.time->now = at(0, jumpTo);
+        sim.timer->Fire();
+        sim.runUntil(sim.time->now.addSecs(60));
+        QTEST(sim.started, "started");
+    }
+
+    //! A whole day of ticks that come late, early and in bursts: every entry
+    //! plays exactly once, within the catch-up bound of its second.
+    void aDayOfIrregularTicks() {
+        QByteArray file;
+        QSet<QString> expected;
+        for (int s = 0; s < 24 * 3600; s += 173) {
+            const QString timeText = QTime(0, 0).addSecs(s).toString(u"HH:mm:ss"_qs);
+            file += "[" + timeText.toLatin1() + "]\nk=/" + timeText.toLatin1() + ".wav\n";
+            expected << u'/' + timeText + u".wav"_qs;
+        }
+        for (const char* edge : {"00:00:00", "23:59:59", "12:00:00", "12:00:01"}) {
+            file += QByteArray("[") + edge + "]\nk=/" + edge + ".wav\n";
+            expected << u'/' + QString::fromLatin1(edge) + u".wav"_qs;
+        }
+
+        const QDateTime start = at(0, QTime(12, 0, 0, 500));
+        const QDateTime end = start.addSecs(24 * 3600);
+        Sim sim(file, start);
+        sim.existing = expected;
+
+        std::mt19937 random(20131015);
+        std::uniform_int_distribution<int> kind(0, 99);
+        int late = 0, early = 0, bursts = 0;
+        while (sim.time->now < end) {
+            QVERIFY(sim.timer->active);
+            QDateTime due = sim.time->now.addMSecs(sim.timer->interval);
+            const int k = kind(random);
+            if (k < 60) {
+                due = due.addMSecs(random() % 6);
+            } else if (k < 75) {
+                due = due.addMSecs(50 + random() % 940);
+                ++late;
+            } else if (k < 80) {
+                due = due.addMSecs(1000 + random() % 2900); // a stall
+                ++late;
+            } else if (k < 90) {
+                due = due.addMSecs(-int(11 + random() % 190)); // before the boundary
+                ++early;
+            }
+            sim.time->now = std::min(due, end);
+            sim.timer->Fire();
+            if (k >= 90) {
+                for (int n = 0, count = 1 + random() % 3; n < count; ++n) {
+                    sim.time->now = sim.time->now.addMSecs(random() % 4);
+                    sim.timer->Fire();
+                }
+                ++bursts;
+            }
+        }
+        QVERIFY(late > 1000 && early > 1000 && bursts > 1000);
+
+        QHash<QString, int> plays;
+        for (const QString& s : sim.started) {
+            const QString path = s.section(u' ', 1);
+            ++plays[path];
+            // Played at its second or caught up a few seconds later.
+            const QTime second = QTime::fromString(path.mid(1, 8), u"HH:mm:ss"_qs);
+            const QTime when = QTime::fromString(s.section(u' ', 0, 0), u"HH:mm:ss.zzz"_qs);
+            const int lateBy = (second.msecsTo(when) + 24 * 3600 * 1000) % (24 * 3600 * 1000);
+            QVERIFY2(lateBy < TScheduleClock::CatchUpLimit * 1000, qPrintable(s));
+        }
+        QCOMPARE(QSet<QString>(plays.keyBegin(), plays.keyEnd()), expected);
+        for (auto it = plays.cbegin(); it != plays.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+    }
+
+    //! The real timer on the real event loop: each second is handed out once,
+    //! in order, from the one after the start.
+    void realTimerHandsOutEverySecond() {
+        auto now = std::make_shared<TSystemTimeSource>();
+        TScheduleClock clock(now, std::make_unique<TQtClockTimer>());
+        QList<QTime> seconds;
+        clock.SetOnTimer([&] { clock.Tick([&](const QTime& s) { seconds << s; }); });
+        const QTime start = now->Now().time();
+        clock.SetEnabled(true);
+        QTest::qWait(3300);
+        clock.SetEnabled(false);
+        const qsizetype count = seconds.size();
+        QTest::qWait(1200);
+        QCOMPARE(seconds.size(), count);
+        QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+        // The start second is not handed out (a boundary may pass while enabling).
+        const QTime startSecond(start.hour(), start.minute(), start.second());
+        QVERIFY(seconds.first() == startSecond.addSecs(1) ||
+                seconds.first() == startSecond.addSecs(2));
+        for (qsizetype i = 1; i < count; ++i)
+            QCOMPARE(seconds[i], seconds[i - 1].addSecs(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScheduleClock)
+#include "test_scheduleclock.moc"
