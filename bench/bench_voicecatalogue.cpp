@@ -51,10 +51,20 @@ public:
         m_exePath = exe;
     }
     [[nodiscard]] const QString& ExePath() const { return m_exePath; }
+    //! A program folder with the same "lumo.ini" and none of the folders.
+    [[nodiscard]] QString CatalogueOnly() {
+        if (m_catalogueOnly.isEmpty()) {
+            m_catalogueOnly = m_exePath + u"catalogue-only/"_qs;
+            QDir().mkpath(m_catalogueOnly);
+            QFile::copy(m_exePath + u"lumo.ini"_qs, m_catalogueOnly + u"lumo.ini"_qs);
+        }
+        return m_catalogueOnly;
+    }
 
 private:
     QTemporaryDir m_dir;
     QString m_exePath;
+    QString m_catalogueOnly;
 };
 
 Tree& TreeOf(int files) {
@@ -71,13 +81,14 @@ QIcon ProgramIcon() {
     return QIcon(picture);
 }
 
-long RssKiB() {
+//! A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when unknown.
+long StatusKiB(const QByteArray& field) {
     QFile status(u"/proc/self/status"_qs);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
@@ -93,6 +104,15 @@ void BM_BuildCatalogue(benchmark::State& state) {
     }
     state.counters["entries"] = double(items);
     state.counters["entries/s"] = benchmark::Counter(double(items), benchmark::Counter::kIsRate);
+}
+
+//! The same catalogue file with every folder missing: the share of the build
+//! that reading "lumo.ini" takes (one read of the file per key).
+void BM_ReadCatalogueFile(benchmark::State& state) {
+    Tree& tree = TreeOf(int(state.range(0)));
+    VoiceCatalogueBuilder builder(tree.CatalogueOnly(), ProgramIcon());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(builder.Build());
 }
 
 //! find(1) walking the same folders and printing every name, read back in full.
@@ -123,15 +143,16 @@ void BM_ShowInView(benchmark::State& state) {
     view->resize(680, 580);
     view->show();
     QApplication::processEvents();
-    const long before = RssKiB();
+    const long before = StatusKiB("VmRSS");
     for (auto _ : state) {
         view->LoadCatalogue(VoiceCatalogueBuilder(tree.ExePath(), ProgramIcon()).Build());
         view->doItemsLayout();
         view->viewport()->repaint();
         QApplication::processEvents();
     }
-    const long after = RssKiB();
+    const long after = StatusKiB("VmRSS");
     state.counters["rss_MiB"] = double(after) / 1024.0;
+    state.counters["peak_MiB"] = double(StatusKiB("VmHWM")) / 1024.0;
     state.counters["list_MiB"] = double(after - before) / 1024.0;
     state.counters["entries"] = double(view->Catalogue().Items.size());
 }
@@ -140,7 +161,10 @@ void BM_ShowInView(benchmark::State& state) {
 
 BENCHMARK(BM_FindWalk)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCatalogue)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowInView)->Arg(20000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCatalogueFile)->Arg(20000)->Unit(benchmark::kMillisecond);
+// One iteration: the memory of one list on show. Run each size in a process
+// of its own (--benchmark_filter=ShowInView/20000) for a clean figure.
+BENCHMARK(BM_ShowInView)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

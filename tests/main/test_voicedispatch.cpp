@@ -45,7 +45,7 @@ private Q_SLOTS:
         FakeDesktop desktop;
         QStringList plays;
         DispatchVoiceItem(
-            item, [&](const QString& f) { plays << f; }, desktop);
+            item, [&](const QString& f) { plays << f; }, &desktop);
         if (played) {
             QCOMPARE(plays, QStringList{target});
             QVERIFY(desktop.calls.isEmpty());
@@ -55,6 +55,18 @@ private Q_SLOTS:
             const FakeDesktop::Call expected{target, QString(), item.WorkingFolder, show};
             QCOMPARE(desktop.calls[0], expected);
         }
+    }
+
+    void withoutDesktop() {
+        VoiceItem item;
+        item.Target = u"/usr/bin/gedit"_qs;
+        int plays = 0;
+        DispatchVoiceItem(
+            item, [&](const QString&) { ++plays; }, nullptr);
+        item.Target = u"/clips/a.wav"_qs;
+        DispatchVoiceItem(
+            item, [&](const QString&) { ++plays; }, nullptr);
+        QCOMPARE(plays, 1);
     }
 
     void runFileReportsTheHandOver() {

@@ -1,6 +1,7 @@
 #include "tvoicelistview.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -103,6 +104,15 @@ private:
 
 namespace {
 
+const QIcon& BlankIcon() {
+    static const QIcon blank = [] {
+        QPixmap picture(TImageList::Size, TImageList::Size);
+        picture.fill(Qt::transparent);
+        return QIcon(picture);
+    }();
+    return blank;
+}
+
 //! Entries get one fixed cell: icon on top, up to two lines of caption below.
 //! A header row claims the whole width of the viewport, so the arrangement
 //! breaks the line before it and after it.
@@ -126,12 +136,20 @@ public:
                const QModelIndex& index) const override {
         if (!index.data(TVoiceListModel::HeaderRole).toBool()) {
             QStyleOptionViewItem opt(option);
+            initStyleOption(&opt, index);
             opt.decorationSize = QSize(TImageList::Size, TImageList::Size);
             opt.decorationPosition = QStyleOptionViewItem::Top;
             opt.displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
             opt.features |= QStyleOptionViewItem::WrapText;
             opt.textElideMode = Qt::ElideRight;
-            QStyledItemDelegate::paint(painter, opt, index);
+            // An entry without a picture keeps its caption where the others have theirs.
+            if (!(opt.features & QStyleOptionViewItem::HasDecoration)) {
+                opt.features |= QStyleOptionViewItem::HasDecoration;
+                opt.icon = BlankIcon();
+            }
+            const QWidget* widget = option.widget;
+            QStyle* style = widget ? widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
             return;
         }
         painter->save();

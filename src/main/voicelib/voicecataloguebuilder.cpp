@@ -10,12 +10,12 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 
 #ifndef Q_OS_WIN
+#include <dirent.h>
 #include <sys/stat.h>
 #endif
-
-namespace fs = std::filesystem;
 
 #ifdef Q_OS_WIN
 const QString VoiceCatalogueBuilder::SystemFolder = QStringLiteral("c:\\windows\\system32\\");
@@ -25,28 +25,134 @@ const QString VoiceCatalogueBuilder::SystemFolder = QStringLiteral("/usr/bin/");
 
 namespace {
 
-fs::path ToNative(const QString& path) {
+using Kind = VoiceCatalogueBuilder::Kind;
+using FolderId = VoiceCatalogueBuilder::FolderId;
+using NativePath = VoiceCatalogueBuilder::NativePath;
+
+//! One name of a folder that matters to the scan: a sub-folder or a clip.
+struct FolderEntry {
+    QString name;
+    NativePath native; //!< sub-folders only: the path to enter
+    Kind kind{Kind::File};
+};
+
+//! Compares without regard to case (case folding, as QString::compare with
+//! Qt::CaseInsensitive), with a quick path for ASCII letters.
+int CompareNoCase(QStringView a, QStringView b) noexcept {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        x = x < 0x80 ? (x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x) : QChar::toCaseFolded(x);
+        y = y < 0x80 ? (y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y) : QChar::toCaseFolded(y);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+NativePath ToNative(const QString& folder) {
 #ifdef Q_OS_WIN
-    return fs::path(Paths::ToFileSystem(path).toStdWString());
+    return std::filesystem::path(Paths::ToFileSystem(folder).toStdWString());
 #else
-    return fs::path(QFile::encodeName(Paths::ToFileSystem(path)).toStdString());
+    return QFile::encodeName(Paths::ToFileSystem(folder));
 #endif
 }
 
-//! The name of a folder entry as text; false when the name cannot be written
-//! as text that leads back to the same entry: bytes that are not UTF-8 (every
-//! file-system call of the program encodes names as UTF-8) or, away from
-//! Windows, a "\" (which the program's path rules read as a separator).
-bool NameOf(const fs::path& entry, QString& name) {
+#ifndef Q_OS_WIN
+struct CloseDir {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+//! True when the name ends in ".wav", ".wma" or ".mp3" in any case; checked
+//! on the bytes, so other files are never decoded.
+bool IsClipName(QByteArrayView name) {
+    if (name.size() < 4)
+        return false;
+    const QByteArrayView ext = name.last(4);
+    return ext.compare(".wav", Qt::CaseInsensitive) == 0 ||
+           ext.compare(".wma", Qt::CaseInsensitive) == 0 ||
+           ext.compare(".mp3", Qt::CaseInsensitive) == 0;
+}
+#endif
+
+//! Reads the sub-folders and clips of folder (in the order the file system
+//! gives them) unless the folder cannot be opened or is one of ancestors.
+//! Every kind of entry is admitted: hidden, read-only, links (which count as
+//! what they lead to; a dangling link is a file that does not exist).
+//!
+//! Names that cannot be written as text leading back to the same entry are
+//! left out: bytes that are not UTF-8 (every file-system call of the program
+//! encodes names as UTF-8) and, away from Windows, names holding a ""
+//! (which the program's path rules read as a separator).
+bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors, FolderId& id,
+                std::vector<FolderEntry>& entries) {
 #ifdef Q_OS_WIN
-    name = QString::fromStdWString(entry.filename().native());
+    namespace fs = std::filesystem;
+    std::error_code error;
+    id = fs::canonical(folder, error);
+    if (error || std::find(ancestors.cbegin(), ancestors.cend(), id) != ancestors.cend())
+        return false;
+    fs::directory_iterator it(folder, error);
+    if (error)
+        return false;
+    for (const fs::directory_iterator end; it != end; it.increment(error)) {
+        if (error)
+            break;
+        FolderEntry e;
+        e.name = QString::fromStdWString(it->path().filename().native());
+        std::error_code typeError;
+        if (it->is_directory(typeError)) {
+            e.kind = Kind::Folder;
+            e.native = it->path();
+        } else if (!VoiceCatalogueBuilder::IsVoiceClip(e.name)) {
+            continue;
+        } else if (it->is_symlink(typeError) && !fs::exists(it->status(typeError))) {
+            e.kind = Kind::Missing;
+        }
+        entries.push_back(std::move(e));
+    }
     return true;
 #else
-    const std::string bytes = entry.filename().native();
-    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
-    if (!view.isValidUtf8() || view.contains('\\'))
+    const std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.constData()));
+    if (!dir)
         return false;
-    name = QString::fromUtf8(view);
+    const int fd = ::dirfd(dir.get());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    id = {quint64(st.st_dev), quint64(st.st_ino)};
+    if (std::find(ancestors.cbegin(), ancestors.cend(), id) != ancestors.cend())
+        return false;
+    while (const dirent* d = ::readdir(dir.get())) {
+        const QByteArrayView name(d->d_name);
+        if (name == "." || name == "..")
+            continue;
+        Kind kind = Kind::File;
+        unsigned char type = d->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat target {};
+            if (::fstatat(fd, d->d_name, &target, 0) == 0)
+                type = S_ISDIR(target.st_mode) ? DT_DIR : DT_REG;
+            else
+                kind = Kind::Missing;
+        }
+        if (type == DT_DIR)
+            kind = Kind::Folder;
+        else if (!IsClipName(name))
+            continue;
+        if (!name.isValidUtf8() || name.contains('\\'))
+            continue;
+        FolderEntry& e = entries.emplace_back();
+        e.name = QString::fromUtf8(name);
+        e.kind = kind;
+        if (kind == Kind::Folder) {
+            e.native = folder;
+            e.native.append(name).append('/');
+        }
+    }
     return true;
 #endif
 }
@@ -132,68 +238,27 @@ void VoiceCatalogueBuilder::ScanVoiceFolder(QString folder) {
     scanFolder(folder, ToNative(folder));
 }
 
-void VoiceCatalogueBuilder::scanFolder(const QString& folder, const fs::path& native) {
+void VoiceCatalogueBuilder::scanFolder(const QString& folder, const NativePath& native) {
     FolderId id;
-#ifdef Q_OS_WIN
-    std::error_code idError;
-    id = fs::canonical(native, idError);
-    if (idError)
+    std::vector<FolderEntry> entries;
+    if (!ReadFolder(native, m_ancestors, id, entries))
         return;
-#else
-    struct stat st {};
-    if (::stat(native.c_str(), &st) != 0)
-        return;
-    id = {quint64(st.st_dev), quint64(st.st_ino)};
-#endif
-    if (std::find(m_ancestors.cbegin(), m_ancestors.cend(), id) != m_ancestors.cend())
-        return;
-
-    struct Entry {
-        QString key; // case-folded name: the order of the listing
-        QString name;
-        fs::path native;
-        Kind kind{Kind::File};
-    };
-    std::vector<Entry> entries;
-    {
-        std::error_code error;
-        fs::directory_iterator it(native, error);
-        if (error)
-            return;
-        for (const fs::directory_iterator end; it != end; it.increment(error)) {
-            if (error)
-                break;
-            const fs::directory_entry& entry = *it;
-            Entry e;
-            if (!NameOf(entry.path(), e.name))
-                continue;
-            std::error_code typeError;
-            // Links count as what they lead to; a dangling link is a file
-            // that does not exist.
-            if (entry.is_directory(typeError)) {
-                e.kind = Kind::Folder;
-            } else if (!IsVoiceClip(e.name)) {
-                continue;
-            } else if (entry.is_symlink(typeError) && !fs::exists(entry.status(typeError))) {
-                e.kind = Kind::Missing;
-            }
-            e.key = e.name.toCaseFolded();
-            e.native = entry.path();
-            entries.push_back(std::move(e));
-        }
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        const int byKey = QString::compare(a.key, b.key, Qt::CaseSensitive);
-        return byKey != 0 ? byKey < 0 : QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
+    // Names without regard to case, as the Windows file system lists them;
+    // names equal but for case in a stable order.
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        const int order = CompareNoCase(a.name, b.name);
+        return order != 0 ? order < 0 : QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
     });
 
     m_ancestors.push_back(id);
-    for (Entry& e : entries) {
+    for (const FolderEntry& e : entries) {
         if (e.kind == Kind::Folder) {
             scanFolder(folder + e.name + Paths::PathDelim, e.native);
             continue;
         }
-        m_target = folder + e.name;
+        m_target.resize(0);
+        m_target.reserve(folder.size() + e.name.size());
+        m_target.append(folder).append(e.name);
         m_caption = e.name.chopped(4);
         // The folder text is shared by all its files unless the name itself
         // holds a ":" that the folder part would end at.
@@ -206,9 +271,8 @@ void VoiceCatalogueBuilder::scanFolder(const QString& folder, const fs::path& na
 QIcon VoiceCatalogueBuilder::GetFileIcon(const QString& path, Kind kind) {
     if (kind == Kind::Missing)
         return {};
-    const QString fsPath = Paths::ToFileSystem(path);
     if (kind == Kind::Unknown) {
-        const QFileInfo info(fsPath);
+        const QFileInfo info(Paths::ToFileSystem(path));
         if (!info.exists())
             return {};
         kind = info.isDir() ? Kind::Folder : Kind::File;
@@ -216,12 +280,21 @@ QIcon VoiceCatalogueBuilder::GetFileIcon(const QString& path, Kind kind) {
     // Icons are shared per file type: every folder shows one picture, and so
     // does every file of one extension. A file without an extension is
     // looked up on its own (a program, a script...).
-    QString type =
-        kind == Kind::Folder ? QStringLiteral("/") : Paths::ExtractFileExt(fsPath).toLower();
-    if (type.isEmpty())
-        return m_iconProvider.icon(QFileInfo(fsPath));
-    auto it = m_icons.find(type);
-    if (it == m_icons.end())
-        it = m_icons.insert(type, m_iconProvider.icon(QFileInfo(fsPath)));
-    return *it;
+    QStringView type = u"/";
+    if (kind == Kind::File) {
+        const qsizetype dot = path.lastIndexOf(u'.');
+        if (dot < 0 || dot < Paths::LastDelimiter(path))
+            return m_iconProvider.icon(QFileInfo(Paths::ToFileSystem(path)));
+        type = QStringView(path).mid(dot);
+    }
+    if (m_lastIcon < m_icons.size() &&
+        type.compare(m_icons[m_lastIcon].first, Qt::CaseInsensitive) == 0)
+        return m_icons[m_lastIcon].second;
+    for (m_lastIcon = 0; m_lastIcon < m_icons.size(); ++m_lastIcon) {
+        if (type.compare(m_icons[m_lastIcon].first, Qt::CaseInsensitive) == 0)
+            return m_icons[m_lastIcon].second;
+    }
+    m_icons.emplace_back(type.toString(),
+                         m_iconProvider.icon(QFileInfo(Paths::ToFileSystem(path))));
+    return m_icons.back().second;
 }

@@ -3,7 +3,6 @@
 #include "voicecatalogue.h"
 
 #include <QFileIconProvider>
-#include <QHash>
 #include <QIcon>
 #include <QString>
 
@@ -42,21 +41,23 @@ public:
     //! True when path's extension is ".wav", ".wma" or ".mp3" in any case.
     [[nodiscard]] static bool IsVoiceClip(QStringView path) noexcept;
 
-private:
-#ifdef Q_OS_WIN
-    using FolderId = std::filesystem::path; // canonical path
-#else
-    using FolderId = std::pair<quint64, quint64>; // device and inode
-#endif
-
-    //! What the scan already knows about a path, so icons need no new look-up.
+    //! What is known about a path before its icon is looked up.
     enum class Kind { Unknown, Missing, File, Folder };
 
+#ifdef Q_OS_WIN
+    using FolderId = std::filesystem::path; // canonical path
+    using NativePath = std::filesystem::path;
+#else
+    using FolderId = std::pair<quint64, quint64>; // device and inode
+    using NativePath = QByteArray;                // as the file system spells it
+#endif
+
+private:
     //! Adds one entry for the current caption and target to the current group.
     void AddVoiceItem(Kind kind = Kind::Unknown);
     //! Adds one entry per audio file beneath folder (which ends in a separator).
     void ScanVoiceFolder(QString folder);
-    void scanFolder(const QString& folder, const std::filesystem::path& native);
+    void scanFolder(const QString& folder, const NativePath& native);
     //! The desktop's icon for path, shared per file type; null when the path
     //! does not exist or the desktop has none.
     QIcon GetFileIcon(const QString& path, Kind kind = Kind::Unknown);
@@ -69,8 +70,10 @@ private:
     QString m_target;
     QString m_workingFolder; //!< the folder part of m_target
     QFileIconProvider m_iconProvider;
-    //! Icons by file type (folder, or lower-cased extension) for this build.
-    QHash<QString, QIcon> m_icons;
+    //! Icons by file type (folder "/", or extension) for this build; a
+    //! catalogue holds few types, so a short list searched from the last hit.
+    std::vector<std::pair<QString, QIcon>> m_icons;
+    std::size_t m_lastIcon{0};
     //! The folders the running scan is inside, outermost first, so a folder
     //! reached again through a link cycle is not entered.
     std::vector<FolderId> m_ancestors;

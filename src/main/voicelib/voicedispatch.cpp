@@ -18,12 +18,13 @@ QString LowerAsciiLetters(QString text) {
 } // namespace
 
 void DispatchVoiceItem(const VoiceItem& item, const std::function<void(const QString&)>& playFile,
-                       IDesktop& desktop) {
+                       IDesktop* desktop) {
     if (VoiceCatalogueBuilder::IsVoiceClip(item.Target)) {
         playFile(item.Target);
         return;
     }
-    RunFile(desktop, item.Target, item.Parameters, item.WorkingFolder);
+    if (desktop)
+        RunFile(*desktop, item.Target, item.Parameters, item.WorkingFolder);
 }
 
 bool RunFile(IDesktop& desktop, const QString& target, const QString& parameters,

@@ -10,9 +10,10 @@ struct VoiceItem;
 
 //! What a double-click on an entry of the voice list does: a clip (".wav",
 //! ".wma", ".mp3" in any case) is played through playFile; anything else is
-//! handed to the desktop by RunFile. The result of the hand-over is ignored.
+//! handed to the desktop by RunFile. The result of the hand-over is ignored;
+//! without a desktop (nullptr) nothing is handed over.
 void DispatchVoiceItem(const VoiceItem& item, const std::function<void(const QString&)>& playFile,
-                       IDesktop& desktop);
+                       IDesktop* desktop);
 
 //! Hands target, parameters and workingFolder to the desktop: a ".bat" target
 //! (its extension lower-cased in the letters A to Z only) starts minimised,
