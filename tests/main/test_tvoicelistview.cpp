@@ -104,6 +104,16 @@ private Q_SLOTS:
 
         QTest::keyClick(&view, Qt::Key_Return);
         QCOMPARE(spy.size(), 2);
+
+        // The keyboard moves between entries; header rows are passed over.
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(view.SelectedItem()->Target, u"/clips/1-2.wav"_qs);
+        QTest::keyClick(&view, Qt::Key_Home);
+        QCOMPARE(view.SelectedItem()->Target, u"/clips/0-0.wav"_qs);
+        QTest::keyClick(&view, Qt::Key_Down);
+        QCOMPARE(view.SelectedItem()->GroupID, 1);
+        QTest::keyClick(&view, Qt::Key_Right);
+        QCOMPARE(view.SelectedItem()->Target, u"/clips/1-1.wav"_qs);
         QTest::keyClick(&view, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(spy.size(), 3);
 

@@ -240,6 +240,15 @@ QModelIndex TVoiceListView::IndexOfGroup(qsizetype group) const {
     return m_model->IndexOfGroup(group);
 }
 
+QModelIndex TVoiceListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const qsizetype count = m_model->Catalogue().Items.size();
+    if (action == MoveHome && count > 0)
+        return m_model->IndexOfItem(0);
+    if (action == MoveEnd && count > 0)
+        return m_model->IndexOfItem(count - 1);
+    return QListView::moveCursor(action, modifiers);
+}
+
 void TVoiceListView::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
