@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringBuilder>
 #include <QStringList>
 
 #include <algorithm>
@@ -253,12 +254,10 @@ void VoiceCatalogueBuilder::scanFolder(const QString& folder, const NativePath& 
     m_ancestors.push_back(id);
     for (const FolderEntry& e : entries) {
         if (e.kind == Kind::Folder) {
-            scanFolder(folder + e.name + Paths::PathDelim, e.native);
+            scanFolder(folder % e.name % Paths::PathDelim, e.native);
             continue;
         }
-        m_target.resize(0);
-        m_target.reserve(folder.size() + e.name.size());
-        m_target.append(folder).append(e.name);
+        m_target = folder % e.name;
         m_caption = e.name.chopped(4);
         // The folder text is shared by all its files unless the name itself
         // holds a ":" that the folder part would end at.
