@@ -14,9 +14,16 @@
 //! key, or, for a target that ends in a separator, one entry per ".wav",
 //! ".wma" or ".mp3" file found depth-first beneath that folder.
 //!
+//! Pictures: image 0 is the program's own icon; every further entry that has
+//! a desktop icon adds one image, in entry order. Icons are shared per file
+//! type (all folders, all files of one extension), so a folder of 100,000
+//! clips asks the desktop once.
+//!
 //! A missing catalogue, a missing or unreadable folder and a missing target
-//! are silent. Every Build() starts from nothing: no result, icon or file
-//! content survives from an earlier build.
+//! are silent. A folder that is its own ancestor through links is not entered
+//! again; names that no text can lead back to (not UTF-8, or holding a ""
+//! away from Windows) are left out. Every Build() starts from nothing: no
+//! result, icon or file content survives from an earlier build.
 class VoiceCatalogueBuilder {
 public:
     //! exePath: the program folder with its trailing separator. programIcon
@@ -41,7 +48,8 @@ public:
     //! True when path's extension is ".wav", ".wma" or ".mp3" in any case.
     [[nodiscard]] static bool IsVoiceClip(QStringView path) noexcept;
 
-    //! What is known about a path before its icon is looked up.
+    //! What is known about a path before its icon is looked up (used by the
+    //! folder reading inside the builder).
     enum class Kind { Unknown, Missing, File, Folder };
 
 #ifdef Q_OS_WIN
