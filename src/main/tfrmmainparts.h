@@ -3,6 +3,8 @@
 #include "desktop.h"
 #include "dialogs.h"
 #include "mediaengine.h"
+#include "schedule/iclocktimer.h"
+#include "schedule/itimesource.h"
 
 #include <QString>
 
@@ -17,4 +19,10 @@ struct TFrmMainParts {
     std::shared_ptr<IDesktop> desktop;
     std::shared_ptr<IDialogs> dialogs;
     std::unique_ptr<IMediaEngine> mediaEngine;
+    // Schedule
+    //! "Now" for the schedule clock and the editor's stamps; null: the
+    //! computer's clock.
+    std::shared_ptr<ITimeSource> timeSource;
+    //! The schedule clock's timer; null: a precise Qt timer.
+    std::unique_ptr<IClockTimer> clockTimer;
 };

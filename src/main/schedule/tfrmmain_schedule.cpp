@@ -1,0 +1,69 @@
+// The schedule's handlers of the main window: thin, they bind the window's
+// controls to the schedule store, the clock and the editor.
+
+#include "clockface.h"
+#include "inifile.h"
+#include "paths.h"
+#include "schedulestore.h"
+#include "shell/tlabelededit.h"
+#include "tfrmmain.h"
+#include "timetext.h"
+#include "tscheduleclock.h"
+#include "tscheduleeditor.h"
+#include "tschedulewidgets.h"
+
+#include <QDateTimeEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+TScheduleWidgets scheduleControls(TFrmMain& form) {
+    return TScheduleWidgets(form.lv2, form.dtp1, form.lbledt2, form.btn2, form.btn4,
+                            form.il2.value(0));
+}
+
+//! Runs one editor operation over the window's controls and schedule file.
+void runEditor(TFrmMain& form, void (TScheduleEditor::*operation)()) {
+    TScheduleWidgets controls = scheduleControls(form);
+    TScheduleEditor editor(controls, *form.xTimerIni, *form.parts().timeSource,
+                           TimeText::TimeSeparator());
+    (editor.*operation)();
+}
+
+} // namespace
+
+void TFrmMain::LoadTimerList() {
+    xTimerIni = std::make_unique<TIniFile>(ExePath + u"timer.ini"_qs);
+    TScheduleWidgets controls = scheduleControls(*this);
+    for (const ScheduleEntry& entry : ScheduleStore::ReadEntries(*xTimerIni))
+        controls.AppendRow(entry);
+}
+
+void TFrmMain::tmr1Timer() {
+    tmr1->Tick(*xTimerIni, TimeText::TimeSeparator(),
+               [this](const QString& path) { PlayFile(path); });
+}
+
+void TFrmMain::lv2Click() {
+    runEditor(*this, &TScheduleEditor::Refresh);
+}
+
+void TFrmMain::btn1Click() {
+    const QString chosen = m_parts.dialogs->GetOpenFileName(
+        this, ExePath + u"tool"_qs + Paths::PathDelim, u"*.wav;*.wma;*.mp3|*.wav;*.wma;*.mp3"_qs);
+    if (!chosen.isEmpty())
+        lbledt2->setText(chosen);
+}
+
+void TFrmMain::btn2Click() {
+    runEditor(*this, &TScheduleEditor::Save);
+}
+
+void TFrmMain::btn3Click() {
+    runEditor(*this, &TScheduleEditor::Add);
+}
+
+void TFrmMain::btn4Click() {
+    runEditor(*this, &TScheduleEditor::Delete);
+}

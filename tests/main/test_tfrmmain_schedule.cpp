@@ -1,0 +1,199 @@
+#include "errorguard.h"
+#include "fakedesktop.h"
+#include "fakedialogs.h"
+#include "fakemediaengine.h"
+#include "inifile.h"
+#include "schedulefakes.h"
+#include "shell/tlabelededit.h"
+#include "tfrmmain.h"
+#include "tschedulewidgets.h"
+
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+//! The real window on a program folder of its own, with a simulated clock.
+struct Fixture {
+    QTemporaryDir folder;
+    QString exePath = folder.path() + u'/';
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>(
+        QDateTime(QDate(2013, 10, 15), QTime(8, 29, 58, 300), Qt::UTC));
+    FakeMediaEngine* engine{};
+    FakeClockTimer* timer{};
+    QStringList errors;
+
+    void writeSchedule(const QByteArray& text) {
+        QFile file(exePath + u"timer.ini"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString makeClip(const QString& name) {
+        QFile file(exePath + name);
+        (void)file.open(QIODevice::WriteOnly);
+        file.write("RIFF");
+        return exePath + name;
+    }
+
+    std::unique_ptr<TFrmMain> make(QStringList failing = {}) {
+        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
+        auto e = std::make_unique<FakeMediaEngine>();
+        e->failing = failing;
+        engine = e.get();
+        auto t = std::make_unique<FakeClockTimer>();
+        timer = t.get();
+        TFrmMainParts parts;
+        parts.exePath = exePath;
+        parts.desktop = std::make_shared<FakeDesktop>();
+        parts.dialogs = dialogs;
+        parts.mediaEngine = std::move(e);
+        parts.timeSource = time;
+        parts.clockTimer = std::move(t);
+        auto window = std::make_unique<TFrmMain>(std::move(parts));
+        window->show();
+        return window;
+    }
+
+    //! Lets the armed clock tick on time until `until` (a time of the same day).
+    void runUntil(const QTime& until) {
+        const QDateTime end(time->now.date(), until, Qt::UTC);
+        while (timer->active && time->now.addMSecs(timer->interval) <= end) {
+            time->now = time->now.addMSecs(timer->interval);
+            timer->Fire();
+        }
+        time->now = end;
+    }
+};
+
+QStringList rows(const QTreeWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        const ScheduleEntry e = TScheduleWidgets::Entry(*item);
+        out << QStringList{e.Time, e.FileName, e.Path, e.Stamp}.join(u'|');
+    }
+    return out;
+}
+
+void clickRow(QTreeWidget* list, int row) {
+    const QPoint at = row < 0 ? QPoint(40, list->viewport()->height() - 5)
+                              : list->visualItemRect(list->topLevelItem(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestTFrmMainSchedule : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { ErrorGuard::SetSink({}); }
+
+    void loadTimerList() {
+        Fixture f;
+        f.writeSchedule(
+            "[22:00:00]\nb=D:\\voice\\close.mp3\nc=\n[08:30:00]\n[8:30:00]\na=/v/a.wav\n");
+        auto window = f.make();
+        QCOMPARE(rows(window->lv2), (QStringList{"22:00:00|close.mp3|D:\\voice\\close.mp3|b",
+                                                 "22:00:00|||c", "8:30:00|a.wav|/v/a.wav|a"}));
+        QCOMPARE(window->lv2->columnCount(), 2);
+        for (int i = 0; i < window->lv2->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = window->lv2->topLevelItem(i);
+            QVERIFY(!item->icon(0).isNull());
+            QCOMPARE(item->icon(0).cacheKey(), window->il2.value(0).cacheKey());
+        }
+        QCOMPARE(window->il2.size(), 1);
+    }
+
+    void noScheduleFileIsNotCreated() {
+        Fixture f;
+        auto window = f.make();
+        QCOMPARE(window->lv2->topLevelItemCount(), 0);
+        f.runUntil(QTime(8, 30, 10));
+        window.reset();
+        QVERIFY(!QFile::exists(f.exePath + u"timer.ini"_qs));
+    }
+
+    void clockPlaysThroughThePlayer() {
+        Fixture f;
+        const QString one = f.makeClip(u"one.wav"_qs);
+        const QString two = f.makeClip(u"two.wav"_qs);
+        f.writeSchedule("[08:30:00]\na=" + one.toUtf8() + "\nb=" + two.toUtf8() +
+                        "\nc=/missing.wav\n");
+        auto window = f.make();
+        QVERIFY(f.timer->active);
+        f.engine->calls.clear();
+        f.runUntil(QTime(8, 30, 5));
+        // Each file that exists replaces the one before: the second is heard.
+        QCOMPARE(f.engine->calls.filter(u"Open"_qs),
+                 (QStringList{u"Open "_qs + one, u"Open "_qs + two}));
+        QCOMPARE(f.engine->Media(), two);
+        window->FormDestroy();
+        QVERIFY(!f.timer->active);
+    }
+
+    void aFailingTickIsShownAndTheClockGoesOn() {
+        Fixture f;
+        const QString clip = f.makeClip(u"a.wav"_qs);
+        f.writeSchedule("[08:30:00]\na=" + clip.toUtf8() + "\n");
+        auto window = f.make({u"Open"_qs});
+        f.runUntil(QTime(8, 30, 3));
+        QCOMPARE(f.errors, QStringList{u"The player refused Open"_qs});
+        QVERIFY(f.timer->active);
+    }
+
+    void browse() {
+        Fixture f;
+        auto window = f.make();
+        window->lbledt2->setText(u"kept"_qs);
+        QTest::mouseClick(window->btn1, Qt::LeftButton);
+        QCOMPARE(f.dialogs->openRequests,
+                 QStringList{f.exePath + u"tool/|*.wav;*.wma;*.mp3|*.wav;*.wma;*.mp3"_qs});
+        QCOMPARE(window->lbledt2->text(), u"kept"_qs);
+        f.dialogs->openReplies << u"/home/u/voice/开门.wav"_qs;
+        QTest::mouseClick(window->btn1, Qt::LeftButton);
+        QCOMPARE(window->lbledt2->text(), u"/home/u/voice/开门.wav"_qs);
+        QCOMPARE(rows(window->lv2), QStringList{});
+    }
+
+    //! The buttons and the list's click reach the editor; an entry added a few
+    //! seconds ahead plays without a restart, a deleted one does not.
+    void editThroughTheWindow() {
+        Fixture f;
+        const QString clip = f.makeClip(u"a.wav"_qs);
+        auto window = f.make();
+        window->pgc1->setCurrentWidget(window->ts2);
+
+        window->dtp1->setTime(QTime(8, 30, 2));
+        window->lbledt2->setText(clip);
+        QTest::mouseClick(window->btn3, Qt::LeftButton);
+        QCOMPARE(rows(window->lv2),
+                 QStringList{u"08:30:02|a.wav|"_qs + clip + u"|131015:08292958"_qs});
+        QVERIFY(window->btn2->isEnabled() && window->btn4->isEnabled());
+
+        window->dtp1->setTime(QTime(8, 30, 4));
+        QTest::mouseClick(window->btn3, Qt::LeftButton);
+        clickRow(window->lv2, -1);
+        QVERIFY(!window->btn2->isEnabled() && !window->btn4->isEnabled());
+        clickRow(window->lv2, 1);
+        QCOMPARE(window->dtp1->time(), QTime(8, 30, 4));
+        QVERIFY(window->btn4->isEnabled());
+        QTest::mouseClick(window->btn4, Qt::LeftButton);
+        QCOMPARE(window->lv2->topLevelItemCount(), 1);
+
+        f.engine->calls.clear();
+        f.runUntil(QTime(8, 30, 10));
+        QCOMPARE(f.engine->calls.filter(u"Open"_qs), QStringList{u"Open "_qs + clip});
+        QVERIFY(f.errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTFrmMainSchedule)
+#include "test_tfrmmain_schedule.moc"
