@@ -50,7 +50,7 @@ int TScheduleWidgets::AppendRow(const ScheduleEntry& entry) {
 void TScheduleWidgets::RemoveRow(int index) {
     delete m_list->takeTopLevelItem(index);
     // A single-selection view selects a neighbour of a removed current row;
-    // the list of the original selects nothing.
+    // after a delete no row is selected.
     m_list->clearSelection();
     m_list->setCurrentItem(nullptr);
 }
