@@ -17,6 +17,7 @@ TLumoLabel::TLumoLabel(QWidget* AOwner, IDesktop* desktop)
     : QLabel(AOwner), m_FForm{AOwner}, m_desktop{desktop}, m_hint{QString::fromUtf8(LinkTargets::Home)} {
     if (AOwner)
         setFont(AOwner->font());
+    setForegroundRole(QPalette::WindowText);
     showColor(clWhite);
     setCursor(Qt::PointingHandCursor);
 }

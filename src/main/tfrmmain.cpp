@@ -1,5 +1,259 @@
 #include "tfrmmain.h"
 
-TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent) : QWidget(parent), m_parts{std::move(parts)} {}
+#include "errorguard.h"
+#include "inifile.h"
+#include "linktargets.h"
+#include "paths.h"
+#include "playback/playfile.h"
+#include "schedule/clockface.h"
+#include "schedule/tlistclickwatcher.h"
+#include "schedule/tqtclocktimer.h"
+#include "schedule/tsystemtimesource.h"
+#include "shell/appicon.h"
+#include "shell/tanchors.h"
+#include "shell/tlabelededit.h"
+#include "shell/tradiogroup.h"
+#include "timetext.h"
+#include "tlumolabel.h"
+#include "twindowsmediaplayer.h"
+#include "voicelib/tvoicelistview.h"
 
-TFrmMain::~TFrmMain() = default;
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The designed client area and page area, in pixels at 96 dpi.
+constexpr QSize ClientSize{688, 630};
+constexpr QSize PageSize{672, 576};
+
+constexpr Qt::Edges AllEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+
+//! 宋体 where the machine has it, else a CJK family that renders the captions.
+QFont windowFont() {
+    const QStringList families = QFontDatabase::families();
+    QString family;
+    for (const QString& candidate :
+         {u"SimSun"_qs, u"宋体"_qs, u"NSimSun"_qs, u"Noto Serif CJK SC"_qs, u"Noto Sans CJK SC"_qs,
+          u"WenQuanYi Zen Hei"_qs, u"Source Han Sans SC"_qs}) {
+        if (families.contains(candidate, Qt::CaseInsensitive)) {
+            family = candidate;
+            break;
+        }
+    }
+    QFont font = family.isEmpty() ? QApplication::font() : QFont(family);
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+template <class T>
+T* make(QWidget* parent, const char* name, QRect geometry) {
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(geometry);
+    return w;
+}
+
+QWidget* makePage(QTabWidget* pages, const char* name, const QString& caption) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    pages->addTab(page, caption);
+    page->resize(PageSize);
+    return page;
+}
+
+} // namespace
+
+TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
+    : QWidget(parent), m_parts{std::move(parts)}, m_anchors{new TAnchors(this)} {
+    setObjectName(u"FrmMain"_qs);
+    setFont(windowFont());
+    setWindowIcon(MakeAppIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true); // the window colour: the desktop's button face
+    resize(ClientSize);
+
+    createControls();
+    createComponents();
+    connectHandlers();
+
+    Guard([this] { FormCreate(); });
+
+    if (QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+TFrmMain::~TFrmMain() {
+    if (!m_destroyed)
+        Guard([this] { FormDestroy(); });
+}
+
+void TFrmMain::createControls() {
+    lbl1 = new TLumoLabel(this, m_parts.desktop.get());
+    lbl1->setObjectName(u"lbl1"_qs);
+    lbl1->setGeometry(551, 612, 108, 12);
+    lbl1->setText(u"星禾网吧，网吧星禾"_qs);
+    lbl1->SetHint(QString::fromUtf8(LinkTargets::Home));
+    m_anchors->Anchor(lbl1, Qt::RightEdge | Qt::BottomEdge);
+
+    lbl2 = new TLumoLabel(this, m_parts.desktop.get());
+    lbl2->setObjectName(u"lbl2"_qs);
+    lbl2->setGeometry(8, 612, 120, 12);
+    lbl2->setText(u"我要提交没收录的语音"_qs);
+    lbl2->SetHint(QString::fromUtf8(LinkTargets::Submit));
+    m_anchors->Anchor(lbl2, Qt::LeftEdge | Qt::BottomEdge);
+
+    lbl6 = new TLumoLabel(this, m_parts.desktop.get());
+    lbl6->setObjectName(u"lbl6"_qs);
+    lbl6->setGeometry(303, 612, 144, 12);
+    lbl6->setText(u"加盟最赚钱的网吧增值联盟"_qs);
+    lbl6->SetHint(QString::fromUtf8(LinkTargets::Partner));
+    m_anchors->Anchor(lbl6, Qt::RightEdge | Qt::BottomEdge);
+
+    pgc1 = make<QTabWidget>(this, "pgc1", {5, 3, 680, 604});
+    m_anchors->Anchor(pgc1, AllEdges);
+
+    ts1 = makePage(pgc1, "ts1", u"即时播报(双击播报)"_qs);
+    lv1 = make<TVoiceListView>(ts1, "lv1", {{0, 0}, PageSize});
+    m_anchors->Anchor(lv1, AllEdges);
+
+    ts2 = makePage(pgc1, "ts2", u"定时设置"_qs);
+    btn1 = make<QToolButton>(ts2, "btn1", {583, 168, 68, 22});
+    btn1->setText(u"浏览选择"_qs);
+    btn1->setFocusPolicy(Qt::NoFocus);
+    btn1->setAutoRaise(true);
+    lbl4 = make<QLabel>(ts2, "lbl4", {408, 94, 120, 12});
+    lbl4->setText(u"定时时间（精确到秒）"_qs);
+    lv2 = make<QTreeWidget>(ts2, "lv2", {0, 0, 377, 576});
+    lv2->setColumnCount(2);
+    lv2->setHeaderLabels({u"时间"_qs, u"播报文件"_qs});
+    lv2->setColumnWidth(0, 120);
+    lv2->setColumnWidth(1, 220);
+    lv2->setRootIsDecorated(false);
+    lv2->setItemsExpandable(false);
+    lv2->setUniformRowHeights(true);
+    lv2->setSortingEnabled(false);
+    lv2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lv2->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv2->setIconSize({20, 20});
+    lv2->header()->setStretchLastSection(false);
+    lv2->header()->setSectionsMovable(false);
+    // Grid lines between rows and columns.
+    lv2->setStyleSheet(u"QTreeView::item { border-right: 1px solid palette(mid);"
+                       " border-bottom: 1px solid palette(mid); }"_qs);
+    m_anchors->Anchor(lv2, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+    lbledt2 = make<TLabeledEdit>(ts2, "lbledt2", {408, 168, 169, 20});
+    lbledt2->EditLabel()->setText(u"播报语音文件："_qs);
+    lbledt2->EditLabel()->resize(84, 12);
+    lbledt2->PlaceLabel();
+    btn2 = make<QPushButton>(ts2, "btn2", {408, 224, 75, 25});
+    btn2->setText(u"保存"_qs);
+    btn2->setEnabled(false);
+    btn3 = make<QPushButton>(ts2, "btn3", {489, 224, 75, 25});
+    btn3->setText(u"添加"_qs);
+    btn4 = make<QPushButton>(ts2, "btn4", {570, 224, 75, 25});
+    btn4->setText(u"删除"_qs);
+    btn4->setEnabled(false);
+    dtp1 = make<QDateTimeEdit>(ts2, "dtp1", {408, 112, 242, 20});
+    const QChar sep = TimeText::TimeSeparator();
+    dtp1->setDisplayFormat(u"HH"_qs + sep + u"mm"_qs + sep + u"ss"_qs);
+    QWidget::setTabOrder(lv2, lbledt2);
+    QWidget::setTabOrder(lbledt2, btn2);
+    QWidget::setTabOrder(btn2, btn3);
+    QWidget::setTabOrder(btn3, btn4);
+    QWidget::setTabOrder(btn4, dtp1);
+
+    ts3 = makePage(pgc1, "ts3", u"正在播报"_qs);
+    wndwsmdplyr1 = new TWindowsMediaPlayer(std::move(m_parts.mediaEngine), ts3);
+    wndwsmdplyr1->setObjectName(u"wndwsmdplyr1"_qs);
+    wndwsmdplyr1->setGeometry({{0, 0}, PageSize});
+    m_anchors->Anchor(wndwsmdplyr1, AllEdges);
+
+    ts4 = makePage(pgc1, "ts4", u"自定义语音合成"_qs);
+    lbl5 = make<QLabel>(ts4, "lbl5", {16, 34, 120, 12});
+    lbl5->setText(u"在这输入想要说的话："_qs);
+    mmo1 = make<QPlainTextEdit>(ts4, "mmo1", {16, 52, 634, 161});
+    mmo1->setPlainText(u"星禾网吧，网吧星禾\n星禾网吧欢迎你！"_qs);
+    m_anchors->Anchor(mmo1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    btn5 = make<QPushButton>(ts4, "btn5", {461, 248, 75, 25});
+    btn5->setText(u"试听"_qs);
+    m_anchors->Anchor(btn5, Qt::TopEdge | Qt::RightEdge);
+    btn6 = make<QPushButton>(ts4, "btn6", {558, 248, 75, 25});
+    btn6->setText(u"保存"_qs);
+    m_anchors->Anchor(btn6, Qt::TopEdge | Qt::RightEdge);
+    rg2 = make<TRadioGroup>(ts4, "rg2", {16, 232, 353, 49});
+    rg2->setTitle(u"语言选择"_qs);
+    rg2->SetItems({u"中文"_qs, u"英文"_qs}, 2);
+    rg2->SetItemIndex(0);
+    btn7 = make<QPushButton>(ts4, "btn7", {16, 328, 313, 25});
+    btn7->setText(u"调用系统录音机人工录音"_qs);
+    QWidget::setTabOrder(mmo1, btn5);
+    QWidget::setTabOrder(btn5, btn6);
+    QWidget::setTabOrder(btn6, rg2);
+    QWidget::setTabOrder(rg2, btn7);
+
+    // As designed, the player's page is the current one until start-up
+    // brings the first page to the front.
+    pgc1->setCurrentWidget(ts3);
+}
+
+void TFrmMain::createComponents() {
+    il2 = ClockFace::ImageList();
+    if (!m_parts.timeSource)
+        m_parts.timeSource = std::make_shared<TSystemTimeSource>();
+    if (!m_parts.clockTimer)
+        m_parts.clockTimer = std::make_unique<TQtClockTimer>();
+    tmr1 = std::make_unique<TScheduleClock>(m_parts.timeSource, std::move(m_parts.clockTimer));
+}
+
+void TFrmMain::connectHandlers() {
+    connect(lv1, &TVoiceListView::DblClick, this, Guarded([this] { lv1DblClick(); }));
+    tmr1->SetOnTimer(Guarded([this] { tmr1Timer(); }));
+    connect(new TListClickWatcher(lv2), &TListClickWatcher::Clicked, this,
+            Guarded([this] { lv2Click(); }));
+    connect(btn1, &QToolButton::clicked, this, Guarded([this] { btn1Click(); }));
+    connect(btn2, &QPushButton::clicked, this, Guarded([this] { btn2Click(); }));
+    connect(btn3, &QPushButton::clicked, this, Guarded([this] { btn3Click(); }));
+    connect(btn4, &QPushButton::clicked, this, Guarded([this] { btn4Click(); }));
+}
+
+void TFrmMain::FormCreate() {
+    setWindowTitle(QString::fromUtf16(Title));
+    QGuiApplication::setApplicationDisplayName(windowTitle());
+    ExePath = m_parts.exePath.isEmpty() ? Paths::ApplicationExePath() : m_parts.exePath;
+    InitForm();
+}
+
+void TFrmMain::InitForm() {
+    LoadVoiceList();
+    LoadTimerList();
+    tmr1->SetEnabled(true);
+    dtp1->setDateTime(m_parts.timeSource->Now());
+    wndwsmdplyr1->settings().setVolume(100);
+    pgc1->setCurrentIndex(0);
+}
+
+void TFrmMain::FormDestroy() {
+    m_destroyed = true;
+    tmr1->SetEnabled(false);
+    wndwsmdplyr1->controls().stop();
+    wndwsmdplyr1->close();
+    xTimerIni.reset();
+}
+
+void TFrmMain::PlayFile(const QString& fileName) { ::PlayFile(*wndwsmdplyr1, fileName); }

@@ -1,18 +1,109 @@
 #pragma once
 
+#include "schedule/tscheduleclock.h"
 #include "tfrmmainparts.h"
 
+#include <QIcon>
+#include <QList>
 #include <QWidget>
 
-//! The one window of the program.
+#include <memory>
+
+class QDateTimeEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class TAnchors;
+class TIniFile;
+class TLabeledEdit;
+class TLumoLabel;
+class TRadioGroup;
+class TVoiceListView;
+class TWindowsMediaPlayer;
+
+//! The one window of the program: four tabs (instant broadcast, schedule,
+//! player, speech) and three link labels at its foot. Creating it creates
+//! every control and runs FormCreate; destroying it runs FormDestroy.
 class TFrmMain : public QWidget {
     Q_OBJECT
 public:
+    //! The window title, also the application title that titles error boxes.
+    static constexpr char16_t Title[] = u"朔岚播报台 V1.1.0.1015";
+
     explicit TFrmMain(TFrmMainParts parts, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
+    //! The program folder with its trailing separator; set once by FormCreate.
     QString ExePath;
+    //! The schedule file; bound by LoadTimerList, released by FormDestroy.
+    std::unique_ptr<TIniFile> xTimerIni;
+
+    // Link labels
+    TLumoLabel* lbl1{};
+    TLumoLabel* lbl2{};
+    TLumoLabel* lbl6{};
+    QTabWidget* pgc1{};
+    // Instant broadcast
+    QWidget* ts1{};
+    TVoiceListView* lv1{};
+    // Schedule
+    QWidget* ts2{};
+    QToolButton* btn1{};
+    QLabel* lbl4{};
+    QTreeWidget* lv2{};
+    TLabeledEdit* lbledt2{};
+    QPushButton* btn2{};
+    QPushButton* btn3{};
+    QPushButton* btn4{};
+    QDateTimeEdit* dtp1{};
+    //! The schedule clock; enabled by InitForm, disabled first by FormDestroy.
+    std::unique_ptr<TScheduleClock> tmr1;
+    //! The schedule list's pictures: image 0, a 20 by 20 clock face, marks every row.
+    QList<QIcon> il2;
+    // Player
+    QWidget* ts3{};
+    TWindowsMediaPlayer* wndwsmdplyr1{};
+    // Speech
+    QWidget* ts4{};
+    QLabel* lbl5{};
+    QPlainTextEdit* mmo1{};
+    QPushButton* btn5{};
+    QPushButton* btn6{};
+    TRadioGroup* rg2{};
+    QPushButton* btn7{};
+
+    // Start-up and shutdown
+    void FormCreate();
+    void InitForm();
+    void FormDestroy();
+
+    // Voice library
+    void LoadVoiceList();
+    void lv1DblClick();
+
+    // Playback
+    void PlayFile(const QString& fileName);
+
+    // Schedule
+    void LoadTimerList();
+    void tmr1Timer();
+    void lv2Click();
+    void btn1Click();
+    void btn2Click();
+    void btn3Click();
+    void btn4Click();
+
+    [[nodiscard]] TFrmMainParts& parts() noexcept { return m_parts; }
 
 private:
+    void createControls();
+    void createComponents();
+    void connectHandlers();
+
     TFrmMainParts m_parts;
+    TAnchors* m_anchors{};
+    bool m_destroyed{false};
 };

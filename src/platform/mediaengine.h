@@ -3,25 +3,33 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 //! A media engine: what TWindowsMediaPlayer drives. The real one is libmpv
 //! (MpvEngine); widget tests use a fake. Every call is made on the GUI thread;
 //! state changes come back as signals on the GUI thread.
 //!
-//! Call order: Open() before Play()/Pause()/Seek() have an effect; Close()
-//! releases the media; SetVolume()/SetMute() are valid at any time.
+//! Call order: Open() before Play()/Pause()/Stop()/Seek() have an effect
+//! (without an open media they do nothing); Close() releases the media;
+//! SetVolume()/SetMute()/SetAutoStart() are valid at any time.
 class IMediaEngine : public QObject {
     Q_OBJECT
 public:
-    enum class State { Closed, Playing, Paused, Stopped, Ended };
+    //! Closed: no media. Opening: a media was opened and is not playing yet.
+    //! Stopped: paused at the start by Stop(). Ended: played to its end and
+    //! still open.
+    enum class State { Closed, Opening, Playing, Paused, Stopped, Ended };
     Q_ENUM(State)
 
     using QObject::QObject;
     ~IMediaEngine() override = default;
 
     //! Opens the media at path (replacing what was open); it starts when
-    //! autoStart is on. A file that cannot be decoded fails silently.
+    //! autoStart is on. A file that cannot be decoded fails silently: the
+    //! engine goes back to Closed.
     //! Throws EMediaError when the engine refuses the call.
     virtual void Open(const QString& path) = 0;
+    //! Starts or resumes; from Ended it starts again at the beginning.
     virtual void Play() = 0;
     virtual void Pause() = 0;
     //! Stops and rewinds to the start; the media stays open.
@@ -40,6 +48,16 @@ public:
     [[nodiscard]] virtual bool AutoStart() const = 0;
     [[nodiscard]] virtual double Position() const = 0; //!< seconds
     [[nodiscard]] virtual double Duration() const = 0; //!< seconds, 0 when unknown
+    //! True while the open media shows pictures (video or cover art).
+    [[nodiscard]] virtual bool HasVideo() const { return false; }
+
+    //! A widget that shows the engine's video, owned by parent, or nullptr
+    //! when this engine cannot show video here (no OpenGL, an output that
+    //! draws nowhere). Called at most once per engine.
+    virtual QWidget* CreateVideoWidget(QWidget* parent) {
+        Q_UNUSED(parent);
+        return nullptr;
+    }
 
 Q_SIGNALS:
     void stateChanged(IMediaEngine::State state);

@@ -65,7 +65,8 @@ public:
     [[nodiscard]] double Duration() const override { return m_duration; }
 
     QStringList calls;
-    QStringList failing;      //!< call names ("Close", "Play", "Volume"...) that throw
+    //! Calls that throw: a name ("Close", "Play"...) or a whole call ("Volume 100").
+    QStringList failing;
     QStringList* journal{};   //!< also receives every call; may outlive the engine
 
 private:
@@ -74,7 +75,7 @@ private:
         if (journal)
             *journal << call;
         const QString name = call.section(u' ', 0, 0);
-        if (failing.contains(name))
+        if (failing.contains(name) || failing.contains(call))
             throw EMediaError(u"The player refused "_qs + name);
     }
     void setState(State state) {

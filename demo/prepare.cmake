@@ -1,0 +1,21 @@
+# Lays out the demo program folder: copies the demo files that are not there
+# yet (the program writes timer.ini, so an existing copy is never replaced)
+# and fills in *.in templates with the folder's own path.
+# Usage: cmake -DSOURCE_DIR=... -DDEMO_DIR=... -P prepare.cmake
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+foreach(rel IN LISTS files)
+  if(rel MATCHES "(^|/)CMakeLists\\.txt$" OR rel MATCHES "\\.cmake$")
+    continue()
+  endif()
+  set(dest "${DEMO_DIR}/${rel}")
+  if(rel MATCHES "\\.in$")
+    string(REGEX REPLACE "\\.in$" "" dest "${dest}")
+    if(NOT EXISTS "${dest}")
+      configure_file("${SOURCE_DIR}/${rel}" "${dest}" @ONLY)
+    endif()
+  elseif(NOT EXISTS "${dest}")
+    get_filename_component(dir "${dest}" DIRECTORY)
+    file(MAKE_DIRECTORY "${dir}")
+    file(COPY_FILE "${SOURCE_DIR}/${rel}" "${dest}")
+  endif()
+endforeach()

@@ -1,0 +1,25 @@
+#include "tlabelededit.h"
+
+#include <QLabel>
+
+namespace {
+constexpr int LabelSpacing = 3;
+}
+
+TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), m_label{new QLabel(parent)} {
+    m_label->setBuddy(this);
+}
+
+void TLabeledEdit::moveEvent(QMoveEvent* event) {
+    QLineEdit::moveEvent(event);
+    PlaceLabel();
+}
+
+void TLabeledEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    PlaceLabel();
+}
+
+void TLabeledEdit::PlaceLabel() {
+    m_label->move(x(), y() - m_label->height() - LabelSpacing);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QButtonGroup;
+class QGridLayout;
+
+//! A titled group of radio buttons laid out in columns; ItemIndex is the
+//! checked item, -1 when none.
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TRadioGroup(QWidget* parent = nullptr);
+
+    void SetItems(const QStringList& items, int columns);
+    [[nodiscard]] int ItemIndex() const;
+    void SetItemIndex(int index);
+
+private:
+    QButtonGroup* m_group{};
+    QGridLayout* m_layout{};
+};

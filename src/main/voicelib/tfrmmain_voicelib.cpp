@@ -1,0 +1,23 @@
+// The main window's voice library handlers: rebuilding the list and the
+// double-click that plays a clip or hands an entry to the desktop.
+#include "tfrmmain.h"
+#include "tlumolabel.h"
+#include "voicelib/tvoicelistview.h"
+#include "voicelib/voicecataloguebuilder.h"
+#include "voicelib/voicedispatch.h"
+
+void TFrmMain::LoadVoiceList() {
+    lbl1->SetFColor(clBlue);
+    lbl2->SetFColor(clBlue);
+    lbl6->SetFColor(clRed);
+    lv1->LoadCatalogue(VoiceCatalogueBuilder(ExePath, windowIcon()).Build());
+}
+
+void TFrmMain::lv1DblClick() {
+    const VoiceItem* selected = lv1->SelectedItem();
+    if (!selected)
+        return;
+    const VoiceItem item = *selected; // a copy: the list may be rebuilt meanwhile
+    DispatchVoiceItem(
+        item, [this](const QString& fileName) { PlayFile(fileName); }, m_parts.desktop.get());
+}

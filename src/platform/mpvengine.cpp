@@ -1,0 +1,446 @@
+#include "mpvengine.h"
+
+#include "exception.h"
+#include "mpvproperties.h"
+#include "mpvvideowidget.h"
+#include "paths.h"
+
+#include <QByteArray>
+#include <QMetaObject>
+
+#include <mpv/client.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Video outputs: the render API into our widget, falling back to decoding
+// into nothing while no widget can draw.
+constexpr char VoRender[] = "libmpv";
+constexpr char VoRenderOrNull[] = "libmpv,null";
+
+// Reply ids of the observed properties.
+enum Observed : std::uint64_t {
+    ObsPause = 1,
+    ObsTimePos,
+    ObsDuration,
+    ObsVolume,
+    ObsMute,
+    ObsEof,
+    ObsVid
+};
+
+[[noreturn]] void Fail(const QString& what, int error) {
+    throw EMediaError(
+        QStringLiteral("%1: %2").arg(what, QString::fromUtf8(mpv_error_string(error))));
+}
+
+void Check(int error, const QString& what) {
+    if (error < 0)
+        Fail(what, error);
+}
+
+// Runs an mpv command; the arguments are UTF-8.
+void Command(mpv_handle* mpv, const std::vector<QByteArray>& args, mpv_node* result = nullptr) {
+    std::vector<const char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const QByteArray& a : args)
+        argv.push_back(a.constData());
+    argv.push_back(nullptr);
+    const int error =
+        result ? mpv_command_ret(mpv, argv.data(), result) : mpv_command(mpv, argv.data());
+    Check(error, QString::fromUtf8(args.front()));
+}
+
+} // namespace
+
+MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
+    : IMediaEngine(parent)
+    , m_mpv{nullptr, mpv_terminate_destroy} {
+    // QApplication sets the user's locale; libmpv refuses to start unless
+    // numbers are formatted the C way.
+    std::setlocale(LC_NUMERIC, "C");
+    m_mpv.reset(mpv_create());
+    if (!m_mpv)
+        throw EMediaError(QStringLiteral("The media player could not be created (libmpv)."));
+
+    // Our own Qt controls drive the core: no key bindings, no on-screen
+    // controller, no terminal; a media that ends stays open.
+    SetOption(u"input-default-bindings"_qs, u"no"_qs);
+    SetOption(u"input-vo-keyboard"_qs, u"no"_qs);
+    SetOption(u"osc"_qs, u"no"_qs);
+    SetOption(u"idle"_qs, u"yes"_qs);
+    SetOption(u"keep-open"_qs, u"yes"_qs);
+    SetOption(u"loop-file"_qs, u"no"_qs);
+    SetOption(u"ytdl"_qs, u"no"_qs);
+    SetOption(u"load-stats-overlay"_qs, u"no"_qs);
+    // Without a sound device the media still plays, into nothing.
+    SetOption(u"audio-fallback-to-null"_qs, u"yes"_qs);
+    if (!options.audioOutput.isEmpty())
+        SetOption(u"ao"_qs, options.audioOutput);
+    if (!options.pcmFile.isEmpty())
+        SetOption(u"ao-pcm-file"_qs, options.pcmFile);
+    if (options.pcmAppend) {
+        SetOption(u"ao-pcm-append"_qs, u"yes"_qs);
+        SetOption(u"ao-pcm-waveheader"_qs, u"no"_qs);
+    }
+    // The render API draws into our widget; until a widget has a render
+    // context, video is decoded into nothing so that the sound still plays.
+    m_renderApi = options.videoOutput.isEmpty();
+    SetOption(u"vo"_qs, m_renderApi ? QString::fromLatin1(VoRenderOrNull) : options.videoOutput);
+    // Decoding is done in software; no hardware interop to probe for.
+    SetOption(u"gpu-hwdec-interop"_qs, u"no"_qs);
+    for (const auto& [name, value] : options.extra)
+        SetOption(name, value);
+
+    Check(mpv_initialize(m_mpv.get()), u"initialize"_qs);
+
+    mpv_handle* mpv = m_mpv.get();
+    mpv_observe_property(mpv, ObsPause, MpvProperty::Pause, MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv, ObsTimePos, MpvProperty::TimePos, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mpv, ObsDuration, MpvProperty::Duration, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mpv, ObsVolume, MpvProperty::Volume, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mpv, ObsMute, MpvProperty::Mute, MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv, ObsEof, MpvProperty::EofReached, MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv, ObsVid, MpvProperty::Vid, MPV_FORMAT_STRING);
+    mpv_set_wakeup_callback(mpv, &MpvEngine::Wakeup, this);
+    Wakeup(this); // whatever the core queued before the callback was set
+
+    double volume = 0;
+    if (mpv_get_property(mpv, MpvProperty::Volume, MPV_FORMAT_DOUBLE, &volume) >= 0)
+        m_volume = static_cast<int>(std::lround(volume));
+}
+
+MpvEngine::~MpvEngine() {
+    // No callback may reach this object once destruction has begun, and the
+    // render context must go before the core.
+    mpv_set_wakeup_callback(m_mpv.get(), nullptr, nullptr);
+    if (m_videoWidget) {
+        disconnect(m_videoWidget, nullptr, this, nullptr);
+        m_videoWidget->ReleaseRenderContext();
+    }
+}
+
+void MpvEngine::SetOption(const QString& name, const QString& value) {
+    const int error =
+        mpv_set_option_string(m_mpv.get(), name.toUtf8().constData(), value.toUtf8().constData());
+    Check(error, QStringLiteral("%1=%2").arg(name, value));
+}
+
+void MpvEngine::SetFlag(const char* name, bool value) {
+    int flag = value ? 1 : 0;
+    Check(mpv_set_property(m_mpv.get(), name, MPV_FORMAT_FLAG, &flag), QString::fromUtf8(name));
+}
+
+void MpvEngine::SeekTo(double seconds) {
+    Command(m_mpv.get(),
+            {MpvCommand::Seek, QByteArray::number(seconds, 'f', 3), MpvCommand::Absolute});
+}
+
+void MpvEngine::Open(const QString& path) {
+    if (path.isEmpty())
+        throw EMediaError(u"loadfile: no path"_qs);
+    // Nothing sounds until the new media has started: the one it replaces is
+    // still being torn down, and its audio output holds buffered sound that
+    // would play if the core were unpaused now. StartFile() lets go.
+    SetFlag(MpvProperty::Pause, true);
+    mpv_node result{};
+    Command(m_mpv.get(),
+            {MpvCommand::LoadFile, Paths::ToFileSystem(path).toUtf8(), MpvCommand::Replace},
+            &result);
+    std::int64_t entry = -1;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 &&
+                map->values[i].format == MPV_FORMAT_INT64)
+                entry = map->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+
+    ResetMedia();
+    m_entry = entry;
+    m_paused = !m_autoStart;
+    m_media = path;
+    Q_EMIT mediaChanged(m_media);
+    UpdateState();
+}
+
+bool MpvEngine::Started() const {
+    return m_entry >= 0 && m_eventEntry == m_entry;
+}
+
+void MpvEngine::StartFile() {
+    // Called from the event loop, where an error could not be reported; a
+    // refusal leaves the media paused.
+    int pause = m_paused ? 1 : 0;
+    mpv_set_property(m_mpv.get(), MpvProperty::Pause, MPV_FORMAT_FLAG, &pause);
+}
+
+void MpvEngine::Play() {
+    if (m_media.isEmpty())
+        return;
+    if (Started()) {
+        if (m_ready && m_eof)
+            SeekTo(0);
+        SetFlag(MpvProperty::Pause, false);
+    }
+    m_paused = false;
+    m_stopped = false;
+    UpdateState();
+}
+
+void MpvEngine::Pause() {
+    if (m_media.isEmpty())
+        return;
+    if (Started())
+        SetFlag(MpvProperty::Pause, true);
+    m_paused = true;
+    UpdateState();
+}
+
+void MpvEngine::Stop() {
+    if (m_media.isEmpty())
+        return;
+    if (Started())
+        SetFlag(MpvProperty::Pause, true);
+    m_paused = true;
+    if (m_ready) {
+        SeekTo(0);
+        m_eof = false;
+        SetPosition(0);
+    }
+    m_stopped = true;
+    UpdateState();
+}
+
+void MpvEngine::Close() {
+    Command(m_mpv.get(), {MpvCommand::Stop});
+    const bool hadMedia = !m_media.isEmpty();
+    ResetMedia();
+    if (hadMedia)
+        Q_EMIT mediaChanged(m_media);
+    UpdateState();
+}
+
+void MpvEngine::Seek(double seconds) {
+    if (!m_ready)
+        return;
+    SeekTo(std::max(0.0, seconds));
+    m_stopped = false;
+    SetPosition(std::max(0.0, seconds));
+    UpdateState();
+}
+
+void MpvEngine::SetVolume(int volume) {
+    volume = std::clamp(volume, 0, 100);
+    double value = volume;
+    Check(mpv_set_property(m_mpv.get(), MpvProperty::Volume, MPV_FORMAT_DOUBLE, &value),
+          QString::fromUtf8(MpvProperty::Volume));
+    if (volume != m_volume) {
+        m_volume = volume;
+        Q_EMIT volumeChanged(m_volume);
+    }
+}
+
+void MpvEngine::SetMute(bool mute) {
+    SetFlag(MpvProperty::Mute, mute);
+    if (mute != m_mute) {
+        m_mute = mute;
+        Q_EMIT muteChanged(m_mute);
+    }
+}
+
+void MpvEngine::SetAutoStart(bool autoStart) {
+    m_autoStart = autoStart;
+}
+
+QWidget* MpvEngine::CreateVideoWidget(QWidget* parent) {
+    if (!m_renderApi || m_videoWidget || !MpvVideoWidget::OpenGLAvailable())
+        return nullptr;
+    m_videoWidget = new MpvVideoWidget(m_mpv.get(), parent);
+    connect(m_videoWidget, &MpvVideoWidget::renderContextReady, this,
+            &MpvEngine::OnRenderContextReady);
+    connect(m_videoWidget, &MpvVideoWidget::renderContextReleased, this,
+            &MpvEngine::OnRenderContextReleased);
+    return m_videoWidget;
+}
+
+// These two run from the widget's GL set-up and tear-down, where an error
+// could not be reported: a refusal leaves video on the null output.
+void MpvEngine::OnRenderContextReady() {
+    // mpv re-creates its video output when "vo" changes: video that went to
+    // the null output while the widget could not draw moves onto the widget.
+    mpv_set_property_string(m_mpv.get(), MpvProperty::Vo, VoRender);
+}
+
+void MpvEngine::OnRenderContextReleased() {
+    // Without a render context "libmpv" would fail and take the sound with it.
+    mpv_set_property_string(m_mpv.get(), MpvProperty::Vo, VoRenderOrNull);
+}
+
+void MpvEngine::Wakeup(void* context) {
+    auto* self = static_cast<MpvEngine*>(context);
+    if (!self->m_wakeupQueued.exchange(true))
+        QMetaObject::invokeMethod(self, &MpvEngine::DrainEvents, Qt::QueuedConnection);
+}
+
+void MpvEngine::DrainEvents() {
+    m_wakeupQueued = false;
+    // A slot may run a nested event loop; the outer loop keeps draining.
+    if (m_draining) {
+        m_drainAgain = true;
+        return;
+    }
+    m_draining = true;
+    do {
+        m_drainAgain = false;
+        for (;;) {
+            const mpv_event* event = mpv_wait_event(m_mpv.get(), 0);
+            if (event->event_id == MPV_EVENT_NONE)
+                break;
+            HandleEvent(*event);
+        }
+    } while (m_drainAgain);
+    m_draining = false;
+}
+
+void MpvEngine::HandleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE:
+        HandleProperty(event.reply_userdata, event.data);
+        break;
+    case MPV_EVENT_START_FILE:
+        m_eventEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        if (Started())
+            StartFile();
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_eventEntry == m_entry && m_entry >= 0 && !m_ready) {
+            m_ready = true;
+            UpdateState();
+        }
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        m_eventEntry = -1;
+        if (end->playlist_entry_id == m_entry && m_entry >= 0) {
+            // The open media failed or was ended by the core: it is gone.
+            ResetMedia();
+            Q_EMIT mediaChanged(m_media);
+            UpdateState();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvEngine::HandleProperty(std::uint64_t id, const void* data) {
+    const auto& property = *static_cast<const mpv_event_property*>(data);
+    const bool none = property.format == MPV_FORMAT_NONE;
+    const auto flag = [&] { return !none && *static_cast<const int*>(property.data) != 0; };
+    const auto number = [&] { return none ? 0.0 : *static_cast<const double*>(property.data); };
+    // Values that describe a media count only once mpv reports on ours.
+    const bool current = m_entry >= 0 && m_eventEntry == m_entry;
+
+    switch (id) {
+    case ObsPause:
+        if (current)
+            m_paused = flag();
+        break;
+    case ObsVolume:
+        if (!none) {
+            const int volume = static_cast<int>(std::lround(number()));
+            if (volume != m_volume) {
+                m_volume = volume;
+                Q_EMIT volumeChanged(m_volume);
+            }
+        }
+        break;
+    case ObsMute:
+        if (!none && flag() != m_mute) {
+            m_mute = flag();
+            Q_EMIT muteChanged(m_mute);
+        }
+        break;
+    case ObsTimePos:
+        if (current)
+            SetPosition(number());
+        break;
+    case ObsDuration:
+        if (current)
+            SetDuration(number());
+        break;
+    case ObsEof:
+        if (current)
+            m_eof = flag();
+        break;
+    case ObsVid:
+        if (current) {
+            bool numeric = false;
+            if (!none)
+                QByteArray(*static_cast<char* const*>(property.data)).toLongLong(&numeric);
+            SetHasVideo(numeric);
+        }
+        break;
+    default:
+        break;
+    }
+    UpdateState();
+}
+
+void MpvEngine::ResetMedia() {
+    m_media.clear();
+    m_entry = -1;
+    m_ready = false;
+    m_eof = false;
+    m_stopped = false;
+    SetPosition(0);
+    SetDuration(0);
+    SetHasVideo(false);
+}
+
+void MpvEngine::SetPosition(double seconds) {
+    if (seconds != m_position) {
+        m_position = seconds;
+        Q_EMIT positionChanged(m_position);
+    }
+}
+
+void MpvEngine::SetDuration(double seconds) {
+    if (seconds != m_duration) {
+        m_duration = seconds;
+        Q_EMIT durationChanged(m_duration);
+    }
+}
+
+void MpvEngine::SetHasVideo(bool hasVideo) {
+    if (hasVideo != m_hasVideo) {
+        m_hasVideo = hasVideo;
+        Q_EMIT videoChanged(m_hasVideo);
+    }
+}
+
+void MpvEngine::UpdateState() {
+    State state = State::Playing;
+    if (m_media.isEmpty())
+        state = State::Closed;
+    else if (!m_ready)
+        state = State::Opening;
+    else if (m_eof)
+        state = State::Ended;
+    else if (m_stopped)
+        state = State::Stopped;
+    else if (m_paused)
+        state = State::Paused;
+    if (state != m_state) {
+        m_state = state;
+        Q_EMIT stateChanged(m_state);
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "mediaengine.h"
+#include "mpvoptions.h"
+
+#include <QPointer>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+struct mpv_handle;
+struct mpv_event;
+class MpvVideoWidget;
+
+//! IMediaEngine over libmpv. The mpv core runs its own threads; its wakeup
+//! callback only queues DrainEvents() onto the GUI thread, where events and
+//! observed properties become this object's state and signals.
+//!
+//! Mapping of the player's operations onto mpv:
+//!   Open  = "loadfile <path> replace" with "pause" held on until mpv starts
+//!           the new file, then set to !autoStart (so nothing of the media
+//!           it replaces can sound in between);
+//!   Close = "stop" (the core goes idle and releases the file);
+//!   Stop  = "pause" on and a seek to 0: the media stays open at its start;
+//!   a media that played to its end stays open ("keep-open"), so Play()
+//!   from Ended starts it again from the beginning.
+//! A call that mpv rejects throws EMediaError with mpv's error text. A file
+//! that mpv cannot open or decode ends on its own and the engine goes back
+//! to Closed; nothing is reported.
+class MpvEngine : public IMediaEngine {
+    Q_OBJECT
+public:
+    //! Throws EMediaError when libmpv cannot be created or an option is refused.
+    //! Valid only after the QApplication exists (it owns the numeric locale).
+    explicit MpvEngine(const MpvOptions& options = {}, QObject* parent = nullptr);
+    ~MpvEngine() override;
+
+    void Open(const QString& path) override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void Close() override;
+    void Seek(double seconds) override;
+    void SetVolume(int volume) override;
+    void SetMute(bool mute) override;
+    void SetAutoStart(bool autoStart) override;
+
+    [[nodiscard]] State PlayState() const override { return m_state; }
+    [[nodiscard]] QString Media() const override { return m_media; }
+    [[nodiscard]] int Volume() const override { return m_volume; }
+    [[nodiscard]] bool Mute() const override { return m_mute; }
+    [[nodiscard]] bool AutoStart() const override { return m_autoStart; }
+    [[nodiscard]] double Position() const override { return m_position; }
+    [[nodiscard]] double Duration() const override { return m_duration; }
+    [[nodiscard]] bool HasVideo() const override { return m_hasVideo; }
+
+    //! An MpvVideoWidget when the video output draws through the render API
+    //! and OpenGL works on this display; nullptr otherwise.
+    QWidget* CreateVideoWidget(QWidget* parent) override;
+
+    //! The underlying handle, for reading mpv properties in tests and tools.
+    [[nodiscard]] mpv_handle* Handle() const { return m_mpv.get(); }
+
+private:
+    using HandlePtr = std::unique_ptr<mpv_handle, void (*)(mpv_handle*)>;
+
+    static void Wakeup(void* context);
+    void DrainEvents();
+    void HandleEvent(const mpv_event& event);
+    void HandleProperty(std::uint64_t id, const void* property);
+    void SetOption(const QString& name, const QString& value);
+    void SetFlag(const char* name, bool value);
+    void SeekTo(double seconds);
+    //! True once mpv has begun the entry opened last (the one before is gone).
+    [[nodiscard]] bool Started() const;
+    void StartFile();
+    void ResetMedia();
+    void SetPosition(double seconds);
+    void SetDuration(double seconds);
+    void SetHasVideo(bool hasVideo);
+    void UpdateState();
+    void OnRenderContextReady();
+    void OnRenderContextReleased();
+
+    HandlePtr m_mpv;
+    std::atomic_bool m_wakeupQueued{false};
+    bool m_draining{false};
+    bool m_drainAgain{false};
+    bool m_renderApi{false};
+    QPointer<MpvVideoWidget> m_videoWidget;
+
+    // The media opened last and the playlist entry mpv gave it; events that
+    // belong to an older entry are ignored.
+    QString m_media;
+    std::int64_t m_entry{-1};
+    std::int64_t m_eventEntry{-1};
+    bool m_ready{false}; //!< the entry has started playback at least once
+    bool m_paused{false};
+    bool m_eof{false};
+    bool m_stopped{false};
+    bool m_hasVideo{false};
+    double m_position{0};
+    double m_duration{0};
+    int m_volume{100};
+    bool m_mute{false};
+    bool m_autoStart{true};
+    State m_state{State::Closed};
+};

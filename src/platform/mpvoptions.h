@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+//! How an MpvEngine is set up. The program uses the defaults; tests choose an
+//! audio output that writes to a file or plays nowhere. Nothing comes from the
+//! environment or from mpv's own configuration files.
+struct MpvOptions {
+    //! mpv's "ao": empty for mpv's own choice of device, "pcm" to write the
+    //! sound to pcmFile, "null" to play in real time into nothing.
+    QString audioOutput;
+    //! "ao-pcm-file" for audioOutput "pcm".
+    QString pcmFile;
+    //! "ao-pcm-append": keep everything written when the audio output restarts
+    //! (between files). The file is then raw samples without a wave header,
+    //! since a header would be written again at every restart.
+    bool pcmAppend{false};
+    //! mpv's "vo": empty to draw through the engine's video widget (falling
+    //! back to decoding into nothing while no widget is ready), "null" for no
+    //! video output and no widget at all.
+    QString videoOutput;
+    //! Further mpv options, set in order after the ones above.
+    QList<std::pair<QString, QString>> extra;
+};

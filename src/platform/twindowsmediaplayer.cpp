@@ -1,0 +1,296 @@
+#include "twindowsmediaplayer.h"
+
+#include "errorguard.h"
+#include "paths.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// "mm:ss" below an hour, "h:mm:ss" from an hour on.
+QString ClockText(double seconds) {
+    const qint64 total = seconds > 0 ? static_cast<qint64>(seconds) : 0;
+    const qint64 h = total / 3600;
+    const qint64 m = total / 60 % 60;
+    const qint64 s = total % 60;
+    if (h > 0)
+        return QStringLiteral("%1:%2:%3")
+            .arg(h)
+            .arg(m, 2, 10, QChar(u'0'))
+            .arg(s, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1:%2").arg(m, 2, 10, QChar(u'0')).arg(s, 2, 10, QChar(u'0'));
+}
+
+int Millis(double seconds) {
+    return static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 2147483647.0));
+}
+
+bool IsRunning(IMediaEngine::State state) {
+    return state == IMediaEngine::State::Playing || state == IMediaEngine::State::Opening;
+}
+
+QToolButton* ToolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
+                        const QString& tip) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+} // namespace
+
+void TWindowsMediaPlayer::Controls::play() {
+    m_engine.Play();
+}
+void TWindowsMediaPlayer::Controls::stop() {
+    m_engine.Stop();
+}
+
+void TWindowsMediaPlayer::Settings::setVolume(int volume) {
+    m_engine.SetVolume(volume);
+}
+int TWindowsMediaPlayer::Settings::volume() const {
+    return m_engine.Volume();
+}
+void TWindowsMediaPlayer::Settings::setAutoStart(bool autoStart) {
+    m_engine.SetAutoStart(autoStart);
+}
+bool TWindowsMediaPlayer::Settings::autoStart() const {
+    return m_engine.AutoStart();
+}
+void TWindowsMediaPlayer::Settings::setMute(bool mute) {
+    m_engine.SetMute(mute);
+}
+bool TWindowsMediaPlayer::Settings::mute() const {
+    return m_engine.Mute();
+}
+
+TWindowsMediaPlayer::TWindowsMediaPlayer(std::unique_ptr<IMediaEngine> engine, QWidget* parent)
+    : QWidget(parent)
+    , m_engine{std::move(engine)}
+    , m_controls{*m_engine}
+    , m_settings{*m_engine} {
+    BuildControls();
+    ConnectEngine();
+    m_settings.setAutoStart(true);
+    m_settings.setVolume(50);
+    m_settings.setMute(false);
+    ShowMedia(m_engine->Media());
+    ShowDuration(m_engine->Duration());
+    ShowPosition(m_engine->Position());
+    ShowVolume(m_engine->Volume());
+    ShowMute(m_engine->Mute());
+    ShowState(m_engine->PlayState());
+    ShowVideo(m_engine->HasVideo());
+}
+
+TWindowsMediaPlayer::~TWindowsMediaPlayer() {
+    // The video widget draws for the engine: it goes first.
+    delete m_video;
+    m_video = nullptr;
+}
+
+void TWindowsMediaPlayer::BuildControls() {
+    m_videoArea = new QStackedWidget(this);
+    m_videoArea->setObjectName(u"videoArea"_qs);
+    m_videoArea->setFocusPolicy(Qt::NoFocus);
+    m_namePanel = new QLabel(m_videoArea);
+    m_namePanel->setObjectName(u"namePanel"_qs);
+    m_namePanel->setAlignment(Qt::AlignCenter);
+    m_namePanel->setWordWrap(true);
+    m_namePanel->setAutoFillBackground(true);
+    QPalette dark = m_namePanel->palette();
+    dark.setColor(QPalette::Window, QColor(0x10, 0x10, 0x10));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    m_namePanel->setPalette(dark);
+    QFont nameFont = m_namePanel->font();
+    if (nameFont.pointSizeF() > 0)
+        nameFont.setPointSizeF(nameFont.pointSizeF() * 1.5);
+    else
+        nameFont.setPixelSize(nameFont.pixelSize() * 3 / 2);
+    m_namePanel->setFont(nameFont);
+    m_videoArea->addWidget(m_namePanel);
+    m_video = m_engine->CreateVideoWidget(m_videoArea);
+    if (m_video) {
+        m_video->setFocusPolicy(Qt::NoFocus);
+        m_videoArea->addWidget(m_video);
+    }
+
+    m_playPause = ToolButton(this, "playPause", QStyle::SP_MediaPlay, tr("播放"));
+    m_stop = ToolButton(this, "stop", QStyle::SP_MediaStop, tr("停止"));
+    m_mute = ToolButton(this, "mute", QStyle::SP_MediaVolume, tr("静音"));
+    m_mute->setCheckable(true);
+
+    m_seek = new QSlider(Qt::Horizontal, this);
+    m_seek->setObjectName(u"seek"_qs);
+    m_seek->setFocusPolicy(Qt::TabFocus);
+    m_seek->setToolTip(tr("播放位置"));
+    m_elapsed = new QLabel(this);
+    m_elapsed->setObjectName(u"elapsed"_qs);
+    m_total = new QLabel(this);
+    m_total->setObjectName(u"total"_qs);
+
+    m_volume = new QSlider(Qt::Horizontal, this);
+    m_volume->setObjectName(u"volume"_qs);
+    m_volume->setRange(0, 100);
+    m_volume->setFocusPolicy(Qt::TabFocus);
+    m_volume->setToolTip(tr("音量"));
+    m_volume->setMaximumWidth(120);
+
+    m_fileName = new QLabel(this);
+    m_fileName->setObjectName(u"fileName"_qs);
+    m_fileName->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_fileName->setMinimumWidth(40);
+    m_fileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto* seekRow = new QHBoxLayout;
+    seekRow->setContentsMargins(6, 2, 6, 0);
+    seekRow->addWidget(m_elapsed);
+    seekRow->addWidget(m_seek, 1);
+    seekRow->addWidget(m_total);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(4, 0, 6, 4);
+    buttonRow->addWidget(m_playPause);
+    buttonRow->addWidget(m_stop);
+    buttonRow->addSpacing(8);
+    buttonRow->addWidget(m_fileName, 1);
+    buttonRow->addWidget(m_mute);
+    buttonRow->addWidget(m_volume);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_videoArea, 1);
+    layout->addLayout(seekRow);
+    layout->addLayout(buttonRow);
+
+    m_menu = new QMenu(this);
+    m_actPlayPause = m_menu->addAction(tr("播放"));
+    m_actStop = m_menu->addAction(tr("停止"));
+    m_menu->addSeparator();
+    m_actMute = m_menu->addAction(tr("静音"));
+    m_actMute->setCheckable(true);
+
+    connect(m_playPause, &QToolButton::clicked, this, Guarded([this] { TogglePlay(); }));
+    connect(m_actPlayPause, &QAction::triggered, this, Guarded([this] { TogglePlay(); }));
+    connect(m_stop, &QToolButton::clicked, this, Guarded([this] { m_engine->Stop(); }));
+    connect(m_actStop, &QAction::triggered, this, Guarded([this] { m_engine->Stop(); }));
+    connect(m_mute, &QToolButton::clicked, this,
+            Guarded([this] { m_engine->SetMute(m_mute->isChecked()); }));
+    connect(m_actMute, &QAction::triggered, this,
+            Guarded([this] { m_engine->SetMute(m_actMute->isChecked()); }));
+    connect(m_volume, &QSlider::valueChanged, this,
+            Guarded([this] { m_engine->SetVolume(m_volume->value()); }));
+    // A drag seeks when it is let go; clicks on the groove and keys at once.
+    connect(m_seek, &QSlider::sliderReleased, this, Guarded([this] { SeekToSlider(); }));
+    connect(m_seek, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
+            Guard([this] { SeekToSlider(); });
+    });
+}
+
+void TWindowsMediaPlayer::ConnectEngine() {
+    IMediaEngine* engine = m_engine.get();
+    connect(engine, &IMediaEngine::stateChanged, this, &TWindowsMediaPlayer::ShowState);
+    connect(engine, &IMediaEngine::mediaChanged, this, &TWindowsMediaPlayer::ShowMedia);
+    connect(engine, &IMediaEngine::positionChanged, this, &TWindowsMediaPlayer::ShowPosition);
+    connect(engine, &IMediaEngine::durationChanged, this, &TWindowsMediaPlayer::ShowDuration);
+    connect(engine, &IMediaEngine::volumeChanged, this, &TWindowsMediaPlayer::ShowVolume);
+    connect(engine, &IMediaEngine::muteChanged, this, &TWindowsMediaPlayer::ShowMute);
+    connect(engine, &IMediaEngine::videoChanged, this, &TWindowsMediaPlayer::ShowVideo);
+}
+
+void TWindowsMediaPlayer::close() {
+    m_engine->Close();
+}
+
+void TWindowsMediaPlayer::setURL(const QString& path) {
+    m_engine->Open(path);
+}
+
+QString TWindowsMediaPlayer::URL() const {
+    return m_engine->Media();
+}
+
+void TWindowsMediaPlayer::contextMenuEvent(QContextMenuEvent* event) {
+    m_menu->popup(event->globalPos());
+    event->accept();
+}
+
+void TWindowsMediaPlayer::TogglePlay() {
+    if (IsRunning(m_engine->PlayState()))
+        m_engine->Pause();
+    else
+        m_engine->Play();
+}
+
+void TWindowsMediaPlayer::SeekToSlider() {
+    m_engine->Seek(m_seek->sliderPosition() / 1000.0);
+}
+
+void TWindowsMediaPlayer::ShowState(IMediaEngine::State state) {
+    const bool running = IsRunning(state);
+    const bool open = state != IMediaEngine::State::Closed;
+    m_playPause->setIcon(
+        style()->standardIcon(running ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    m_playPause->setToolTip(running ? tr("暂停") : tr("播放"));
+    m_actPlayPause->setText(running ? tr("暂停") : tr("播放"));
+    m_playPause->setEnabled(open);
+    m_actPlayPause->setEnabled(open);
+    m_stop->setEnabled(open);
+    m_actStop->setEnabled(open);
+}
+
+void TWindowsMediaPlayer::ShowMedia(const QString& path) {
+    const QString name = Paths::ExtractFileName(path);
+    m_namePanel->setText(name);
+    m_fileName->setText(name);
+    m_fileName->setToolTip(path);
+}
+
+void TWindowsMediaPlayer::ShowPosition(double seconds) {
+    m_elapsed->setText(ClockText(seconds));
+    if (!m_seek->isSliderDown()) {
+        const QSignalBlocker block(m_seek);
+        m_seek->setValue(Millis(seconds));
+    }
+}
+
+void TWindowsMediaPlayer::ShowDuration(double seconds) {
+    m_total->setText(ClockText(seconds));
+    const QSignalBlocker block(m_seek);
+    m_seek->setRange(0, Millis(seconds));
+    m_seek->setPageStep(std::max(1, Millis(seconds) / 10));
+    m_seek->setSingleStep(5000);
+    m_seek->setEnabled(seconds > 0);
+}
+
+void TWindowsMediaPlayer::ShowVolume(int volume) {
+    const QSignalBlocker block(m_volume);
+    m_volume->setValue(volume);
+}
+
+void TWindowsMediaPlayer::ShowMute(bool mute) {
+    m_mute->setChecked(mute);
+    m_mute->setIcon(
+        style()->standardIcon(mute ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+    m_actMute->setChecked(mute);
+}
+
+void TWindowsMediaPlayer::ShowVideo(bool hasVideo) {
+    m_videoArea->setCurrentWidget(hasVideo && m_video ? m_video : m_namePanel);
+}

@@ -1,0 +1,93 @@
+#include "exception.h"
+#include "fakemediaengine.h"
+#include "playback/playfile.h"
+#include "twindowsmediaplayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The order of PlayFile's calls on the player, against a recording engine.
+class TestPlayFile : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+
+    static FakeMediaEngine& Fake(TWindowsMediaPlayer& player) {
+        return static_cast<FakeMediaEngine&>(player.engine());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_file = m_dir.filePath(u"clip.wav"_qs);
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(m_file, m_dir.filePath(u"link.wav"_qs)));
+        QVERIFY(QFile::link(m_dir.filePath(u"gone.wav"_qs), m_dir.filePath(u"dangling.wav"_qs)));
+        QVERIFY(QDir(m_dir.path()).mkdir(u"folder.wav"_qs));
+    }
+
+    void existingFileIsClosedOpenedPlayed_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("file") << u"clip.wav"_qs;
+        QTest::newRow("link to a file") << u"link.wav"_qs;
+    }
+    void existingFileIsClosedOpenedPlayed() {
+        QFETCH(QString, name);
+        const QString path = m_dir.filePath(name);
+        TWindowsMediaPlayer player(std::make_unique<FakeMediaEngine>());
+        Fake(player).calls.clear();
+        PlayFile(player, path);
+        QCOMPARE(Fake(player).calls, (QStringList{u"Close"_qs, u"Open "_qs + path, u"Play"_qs}));
+    }
+
+    void windowsSeparatorsFindTheFile() {
+        TWindowsMediaPlayer player(std::make_unique<FakeMediaEngine>());
+        Fake(player).calls.clear();
+        const QString path = QString(m_file).replace(u'/', u'\\');
+        PlayFile(player, path);
+        QCOMPARE(Fake(player).calls.size(), 3);
+    }
+
+    void noFileChangesNothing_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << m_dir.filePath(u"missing.wav"_qs);
+        QTest::newRow("folder") << m_dir.filePath(u"folder.wav"_qs);
+        QTest::newRow("dangling link") << m_dir.filePath(u"dangling.wav"_qs);
+        QTest::newRow("web address") << u"http://example.com/clip.wav"_qs;
+        QTest::newRow("empty") << QString();
+    }
+    void noFileChangesNothing() {
+        QFETCH(QString, path);
+        TWindowsMediaPlayer player(std::make_unique<FakeMediaEngine>());
+        PlayFile(player, m_file);
+        Fake(player).calls.clear();
+        PlayFile(player, path);
+        QCOMPARE(Fake(player).calls, QStringList());
+        QCOMPARE(player.URL(), m_file);
+        QCOMPARE(player.engine().PlayState(), IMediaEngine::State::Playing);
+    }
+
+    // A failed call abandons the rest of the routine and reaches the caller.
+    void failureAbandonsTheRest_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("close") << u"Close"_qs << QStringList{u"Close"_qs};
+        QTest::newRow("open") << u"Open"_qs << QStringList{u"Close"_qs, u"Open "_qs + m_file};
+    }
+    void failureAbandonsTheRest() {
+        QFETCH(QString, failing);
+        QFETCH(QStringList, calls);
+        TWindowsMediaPlayer player(std::make_unique<FakeMediaEngine>());
+        Fake(player).calls.clear();
+        Fake(player).failing = {failing};
+        QVERIFY_THROWS_EXCEPTION(EMediaError, PlayFile(player, m_file));
+        QCOMPARE(Fake(player).calls, calls);
+    }
+};
+
+QTEST_MAIN(TestPlayFile)
+#include "test_playfile.moc"

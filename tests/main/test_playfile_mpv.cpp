@@ -1,0 +1,219 @@
+#include "mediatones.h"
+#include "mpvengine.h"
+#include "mpvproperties.h"
+#include "playback/playfile.h"
+#include "twindowsmediaplayer.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <mpv/client.h>
+
+using namespace MediaTones;
+using State = IMediaEngine::State;
+
+// PlayFile against the real libmpv. The engine writes what it plays as raw
+// samples (ao=pcm, appended across files, faster than real time); each test
+// reads the file after the player is gone and checks which tones sounded.
+class TestPlayFileMpv : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    int m_pcmCount{0};
+    QString m_pcm;
+    std::unique_ptr<TWindowsMediaPlayer> m_player;
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    TWindowsMediaPlayer& NewPlayer() {
+        m_pcm = Path(QStringLiteral("out%1.pcm").arg(++m_pcmCount));
+        m_player =
+            std::make_unique<TWindowsMediaPlayer>(std::make_unique<MpvEngine>(PcmOptions(m_pcm)));
+        m_player->settings().setVolume(100); // as at program start-up
+        return *m_player;
+    }
+
+    // Destroys the player (which closes the pcm file) and reads what it wrote.
+    QList<Run> Played() {
+        m_player.reset();
+        return ToneRuns(ReadFile(m_pcm), {440, 660, 880, 1320});
+    }
+
+    static bool Near(double seconds, double expected) { return std::abs(seconds - expected) < 0.2; }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(MakeTone(Path(u"a440.wav"_qs), 440, 2));
+        QVERIFY(MakeTone(Path(u"b880.mp3"_qs), 880, 2));
+        QVERIFY(MakeTone(Path(u"c1320.wma"_qs), 1320, 2));
+        QVERIFY(MakeTone(Path(u"d660.flac"_qs), 660, 2));
+        QVERIFY(MakeTone(Path(u"e880.wav"_qs), 880, 2));
+        QVERIFY(MakeTone(Path(u"long440.wav"_qs), 440, 30));
+        QFile broken(Path(u"broken.mp3"_qs));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("this is not an mp3 file\n");
+    }
+
+    void cleanup() { m_player.reset(); }
+
+    void eachFormatIsHeard_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("frequency");
+        QTest::newRow("wav") << u"a440.wav"_qs << 440;
+        QTest::newRow("mp3") << u"b880.mp3"_qs << 880;
+        QTest::newRow("wma") << u"c1320.wma"_qs << 1320;
+        QTest::newRow("other extension (flac)") << u"d660.flac"_qs << 660;
+    }
+    void eachFormatIsHeard() {
+        QFETCH(QString, file);
+        QFETCH(int, frequency);
+        TWindowsMediaPlayer& player = NewPlayer();
+        PlayFile(player, Path(file));
+        QCOMPARE(player.URL(), Path(file));
+        QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 20000);
+        QCOMPARE(player.URL(), Path(file)); // a media that ended stays open
+        const QList<Run> heard = Heard(Played());
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == frequency && Near(heard[0].seconds, 2),
+                 qPrintable(Describe(heard)));
+    }
+
+    // Two calls in the same instant, as when two schedule entries fall due in
+    // one second: the first stops at once (long before its 30 s), the second
+    // plays whole, and nothing of the first is heard once it has begun.
+    void secondCallReplacesFirst() {
+        TWindowsMediaPlayer& player = NewPlayer();
+        PlayFile(player, Path(u"long440.wav"_qs));
+        PlayFile(player, Path(u"b880.mp3"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 20000);
+        QCOMPARE(player.URL(), Path(u"b880.mp3"_qs));
+        const QList<Run> runs = Played();
+        qsizetype first = 0;
+        double before = 0;
+        for (; first < runs.size() && runs[first].frequency != 880; ++first)
+            before += runs[first].seconds;
+        QVERIFY2(first < runs.size() && before < 5, qPrintable(Describe(runs)));
+        for (qsizetype i = first; i < runs.size(); ++i)
+            QVERIFY2(runs[i].frequency != 440, qPrintable(Describe(runs)));
+        const QList<Run> heard = Heard(runs.mid(first));
+        QVERIFY2(heard.size() == 1 && Near(heard[0].seconds, 2), qPrintable(Describe(runs)));
+    }
+
+    // The staff paused the player part-way; the new media plays from its
+    // start, and nothing the paused one had buffered is let out. The call may
+    // come while the core is still seeking, or after it has settled.
+    void pausedMediaIsReplacedAndNewOneStartsAtItsBeginning_data() {
+        QTest::addColumn<int>("settleMs");
+        QTest::newRow("seek in flight") << 0;
+        QTest::newRow("seek settled") << 200;
+    }
+    void pausedMediaIsReplacedAndNewOneStartsAtItsBeginning() {
+        QFETCH(int, settleMs);
+        TWindowsMediaPlayer& player = NewPlayer();
+        IMediaEngine& engine = player.engine();
+        player.settings().setAutoStart(false);
+        player.setURL(Path(u"long440.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Paused, 20000);
+        player.settings().setAutoStart(true);
+        engine.Seek(1.5);
+        if (settleMs > 0) {
+            QTest::qWait(settleMs);
+            QVERIFY(std::abs(engine.Position() - 1.5) < 0.05);
+        }
+        QCOMPARE(engine.PlayState(), State::Paused);
+
+        PlayFile(player, Path(u"e880.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
+        const QList<Run> heard = Heard(Played());
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == 880 && Near(heard[0].seconds, 2),
+                 qPrintable(Describe(heard)));
+    }
+
+    // No file at the path: nothing changes, the current media plays on whole.
+    void noFileDoesNothing() {
+        const QStringList paths{Path(u"missing.wav"_qs),        m_dir.path(),
+                                m_dir.path() + u"/"_qs,         u"http://example.com/a.mp3"_qs,
+                                u"HTTP://example.com/a.wav"_qs, QString()};
+        TWindowsMediaPlayer& player = NewPlayer();
+        PlayFile(player, Path(u"long440.wav"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(player.engine().Position() > 0.2, 20000);
+        for (const QString& path : paths) {
+            PlayFile(player, path);
+            QCOMPARE(player.URL(), Path(u"long440.wav"_qs));
+            QVERIFY(player.engine().PlayState() == State::Playing ||
+                    player.engine().PlayState() == State::Ended);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 30000);
+        const QList<Run> runs = Played();
+        QVERIFY2(runs.size() == 1 && runs[0].frequency == 440 && Near(runs[0].seconds, 30),
+                 qPrintable(Describe(runs)));
+    }
+
+    // An existing file that cannot be decoded fails quietly; the next plays.
+    void undecodableFileFailsQuietly() {
+        TWindowsMediaPlayer& player = NewPlayer();
+        PlayFile(player, Path(u"broken.mp3"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Closed, 20000);
+        QCOMPARE(player.URL(), QString());
+        PlayFile(player, Path(u"a440.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 20000);
+        const QList<Run> heard = Heard(Played());
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == 440, qPrintable(Describe(heard)));
+    }
+
+    // Volume 50 reaches mpv as 50 (its cubic curve: an eighth of the
+    // amplitude), mute silences, and the setting holds across files.
+    void volumeAndMuteReachTheSound() {
+        TWindowsMediaPlayer& player = NewPlayer();
+        auto& engine = static_cast<MpvEngine&>(player.engine());
+        PlayFile(player, Path(u"a440.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
+        player.settings().setVolume(50);
+        double volume = 0;
+        QCOMPARE(mpv_get_property(engine.Handle(), MpvProperty::Volume, MPV_FORMAT_DOUBLE, &volume),
+                 0);
+        QCOMPARE(volume, 50.0);
+        PlayFile(player, Path(u"e880.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
+        player.settings().setMute(true);
+        PlayFile(player, Path(u"d660.flac"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
+        QCOMPARE(player.settings().volume(), 50);
+
+        const QList<Run> runs = Played();
+        const QList<Run> heard = Heard(runs);
+        QVERIFY2(heard.size() == 2 && heard[0].frequency == 440 && heard[1].frequency == 880,
+                 qPrintable(Describe(runs)));
+        const double ratio = heard[1].rms / heard[0].rms;
+        QVERIFY2(ratio > 0.10 && ratio < 0.15, qPrintable(QString::number(ratio)));
+        QVERIFY2(runs.last().frequency == 0 && Near(runs.last().seconds, 2),
+                 qPrintable(Describe(runs)));
+    }
+
+    // Opening and starting a media never moves the keyboard focus.
+    void playingKeepsTheFocus() {
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        m_pcm = Path(u"focus.pcm"_qs);
+        auto* player =
+            new TWindowsMediaPlayer(std::make_unique<MpvEngine>(PcmOptions(m_pcm)), &window);
+        layout->addWidget(player);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QCOMPARE(QApplication::focusWidget(), edit);
+        PlayFile(*player, Path(u"a440.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(player->engine().PlayState(), State::Ended, 20000);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(QApplication::activeWindow(), &window);
+    }
+};
+
+QTEST_MAIN(TestPlayFileMpv)
+#include "test_playfile_mpv.moc"

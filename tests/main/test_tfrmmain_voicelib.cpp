@@ -1,0 +1,90 @@
+#include "errorguard.h"
+#include "fakedesktop.h"
+#include "fakedialogs.h"
+#include "fakemediaengine.h"
+#include "paths.h"
+#include "tfrmmain.h"
+#include "tlumolabel.h"
+#include "voicelib/tvoicelistview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& content = {}) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(content);
+}
+
+//! A double-click as the window system delivers it: press, release, double-click, release.
+void DoubleClick(QWidget* widget, QPoint pos) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+} // namespace
+
+class TestTFrmMainVoiceLib : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { ErrorGuard::SetSink({}); }
+
+    // The real window: start-up builds the list from the program folder, and
+    // a double-click on an entry plays it or hands it to the desktop.
+    void startUpAndDoubleClick() {
+        QTemporaryDir folder;
+        const QString exe = folder.path() + u'/';
+        WriteFile(exe + u"voice/欢迎光临.wav"_qs, "RIFF");
+        WriteFile(exe + u"lumo.ini"_qs, "[欢迎语音]\r\nclips=.\\voice\\\r\n"
+                                        "[工具与网址]\r\n编辑器=gedit\r\n");
+        QStringList errors;
+        ErrorGuard::SetSink([&](const QString& m) { errors << m; });
+        auto desktop = std::make_shared<FakeDesktop>();
+        auto engine = std::make_unique<FakeMediaEngine>();
+        FakeMediaEngine* player = engine.get();
+        TFrmMainParts parts;
+        parts.exePath = exe;
+        parts.desktop = desktop;
+        parts.dialogs = std::make_shared<FakeDialogs>();
+        parts.mediaEngine = std::move(engine);
+        TFrmMain window(std::move(parts));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        TVoiceListView* lv1 = window.lv1;
+        QCOMPARE(lv1->Catalogue().Items.size(), 2);
+        QCOMPARE(lv1->Catalogue().Groups[1].Header, u"工具与网址"_qs);
+        QCOMPARE(window.lbl1->FColor(), clBlue);
+        QCOMPARE(window.lbl2->FColor(), clBlue);
+        QCOMPARE(window.lbl6->FColor(), clRed);
+
+        const VoiceItem clip = lv1->Catalogue().Items[0];
+        QTRY_VERIFY(lv1->visualRect(lv1->IndexOfItem(1)).isValid());
+        DoubleClick(lv1->viewport(), lv1->visualRect(lv1->IndexOfItem(0)).center());
+        QCOMPARE(Paths::ToFileSystem(player->Media()), Paths::ToFileSystem(clip.Target));
+        QVERIFY(desktop->calls.isEmpty());
+
+        DoubleClick(lv1->viewport(), lv1->visualRect(lv1->IndexOfItem(1)).center());
+        const FakeDesktop::Call run{u"/usr/bin/gedit"_qs, QString(), u"/usr/bin/"_qs,
+                                    IDesktop::ShowMode::ShowDefault};
+        QCOMPARE(desktop->calls, QList<FakeDesktop::Call>{run});
+        QTest::keyClick(lv1, Qt::Key_Return);
+        QCOMPARE(desktop->calls.size(), 2);
+
+        // A rebuild (as after a speech save) replaces the list.
+        WriteFile(exe + u"voice/新年快乐.wav"_qs, "RIFF");
+        window.LoadVoiceList();
+        QCOMPARE(lv1->Catalogue().Items.size(), 3);
+        QVERIFY(!lv1->SelectedItem());
+        QVERIFY(errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTFrmMainVoiceLib)
+#include "test_tfrmmain_voicelib.moc"

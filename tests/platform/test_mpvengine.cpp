@@ -1,0 +1,262 @@
+#include "exception.h"
+#include "mediatones.h"
+#include "mpvengine.h"
+#include "twindowsmediaplayer.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <mpv/client.h>
+
+#include <clocale>
+
+using namespace MediaTones;
+using State = IMediaEngine::State;
+
+namespace {
+
+// Plays in real time into nothing: positions and states move as for a listener.
+MpvOptions NullOutput() {
+    MpvOptions options;
+    options.audioOutput = u"null"_qs;
+    options.videoOutput = u"null"_qs;
+    return options;
+}
+
+QList<State> States(const QSignalSpy& spy) {
+    QList<State> states;
+    for (const QList<QVariant>& args : spy)
+        states << args.at(0).value<State>();
+    return states;
+}
+
+} // namespace
+
+// MpvEngine against the real libmpv: its state machine, errors, a machine
+// without a sound device, and the player's bar following the real engine.
+class TestMpvEngine : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(MakeTone(Path(u"tone3.wav"_qs), 440, 3));
+        QVERIFY(MakeTone(Path(u"tone2.mp3"_qs), 880, 2));
+        QVERIFY(MakeTone(Path(u"long.wav"_qs), 440, 30));
+        QVERIFY(MakeVideo(Path(u"video.mp4"_qs), 2));
+        QFile broken(Path(u"broken.wma"_qs));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4096, 'x'));
+    }
+
+    void lifecycle() {
+        MpvEngine engine(NullOutput());
+        QSignalSpy states(&engine, &IMediaEngine::stateChanged);
+        const QString tone = Path(u"tone3.wav"_qs);
+
+        engine.Open(tone);
+        QCOMPARE(engine.Media(), tone);
+        QCOMPARE(engine.PlayState(), State::Opening);
+        QTRY_COMPARE(engine.PlayState(), State::Playing);
+        QTRY_VERIFY(engine.Position() > 0.3);
+        QVERIFY(std::abs(engine.Duration() - 3) < 0.05);
+        QVERIFY(!engine.HasVideo());
+
+        engine.Pause();
+        QCOMPARE(engine.PlayState(), State::Paused);
+        QTest::qWait(100);
+        const double paused = engine.Position();
+        QTest::qWait(500); // at most what was buffered is still reported
+        QVERIFY2(engine.Position() < paused + 0.1, qPrintable(QString::number(engine.Position())));
+
+        engine.Play();
+        QCOMPARE(engine.PlayState(), State::Playing);
+        QTRY_VERIFY(engine.Position() > paused + 0.1);
+
+        // Stop rewinds and keeps the media open.
+        engine.Stop();
+        QCOMPARE(engine.PlayState(), State::Stopped);
+        QCOMPARE(engine.Position(), 0.0);
+        QTest::qWait(300);
+        QCOMPARE(engine.PlayState(), State::Stopped);
+        QVERIFY(engine.Position() < 0.05);
+        QCOMPARE(engine.Media(), tone);
+        engine.Play();
+        QTRY_VERIFY(engine.Position() > 0.1);
+        QVERIFY(engine.Position() < 1);
+
+        // At its end the media stays open; Play starts it again.
+        engine.Seek(2.7);
+        QTRY_COMPARE(engine.PlayState(), State::Ended);
+        QCOMPARE(engine.Media(), tone);
+        engine.Play();
+        QTRY_COMPARE(engine.PlayState(), State::Playing);
+        QTRY_VERIFY(engine.Position() > 0);
+        QVERIFY(engine.Position() < 1);
+
+        engine.Close();
+        QCOMPARE(engine.PlayState(), State::Closed);
+        QCOMPARE(engine.Media(), QString());
+        QCOMPARE(engine.Position(), 0.0);
+        QCOMPARE(engine.Duration(), 0.0);
+        // Without a media these do nothing.
+        engine.Play();
+        engine.Pause();
+        engine.Stop();
+        engine.Seek(1);
+        QTest::qWait(200);
+        QCOMPARE(engine.PlayState(), State::Closed);
+
+        QCOMPARE(States(states), (QList<State>{State::Opening, State::Playing, State::Paused,
+                                               State::Playing, State::Stopped, State::Playing,
+                                               State::Ended, State::Playing, State::Closed}));
+    }
+
+    // A media replaced while it plays: the new one runs from its own start.
+    void openReplacesPlayingMedia() {
+        MpvEngine engine(NullOutput());
+        engine.Open(Path(u"long.wav"_qs));
+        QTRY_VERIFY(engine.Position() > 1);
+        engine.Open(Path(u"tone2.mp3"_qs));
+        QCOMPARE(engine.Media(), Path(u"tone2.mp3"_qs));
+        QTRY_COMPARE(engine.PlayState(), State::Playing);
+        QTRY_VERIFY(std::abs(engine.Duration() - 2) < 0.1);
+        QVERIFY(engine.Position() < 0.5);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+    }
+
+    void autoStartOffOpensPaused() {
+        MpvEngine engine(NullOutput());
+        engine.SetAutoStart(false);
+        engine.Open(Path(u"tone3.wav"_qs));
+        QTRY_COMPARE(engine.PlayState(), State::Paused);
+        QTest::qWait(300);
+        QCOMPARE(engine.Position(), 0.0);
+        engine.Play();
+        QTRY_VERIFY(engine.Position() > 0.1);
+    }
+
+    void unplayableFilesFailQuietly_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("not a media file") << u"broken.wma"_qs;
+        QTest::newRow("missing") << u"missing.mp3"_qs;
+    }
+    void unplayableFilesFailQuietly() {
+        QFETCH(QString, name);
+        MpvEngine engine(NullOutput());
+        QSignalSpy media(&engine, &IMediaEngine::mediaChanged);
+        engine.Open(Path(name));
+        QTRY_COMPARE(engine.PlayState(), State::Closed);
+        QCOMPARE(engine.Media(), QString());
+        QCOMPARE(media.size(), 2);
+        QCOMPARE(media.last().at(0).toString(), QString());
+    }
+
+    void volumeAndMute() {
+        MpvEngine engine(NullOutput());
+        QSignalSpy volumes(&engine, &IMediaEngine::volumeChanged);
+        engine.SetVolume(30);
+        engine.SetVolume(150); // beyond the range: the loudest
+        engine.SetVolume(-5);
+        engine.SetMute(true);
+        QCOMPARE(engine.Volume(), 0);
+        QVERIFY(engine.Mute());
+        double volume = -1;
+        int mute = 0;
+        QCOMPARE(mpv_get_property(engine.Handle(), "volume", MPV_FORMAT_DOUBLE, &volume), 0);
+        QCOMPARE(mpv_get_property(engine.Handle(), "mute", MPV_FORMAT_FLAG, &mute), 0);
+        QCOMPARE(volume, 0.0);
+        QCOMPARE(mute, 1);
+        QTest::qWait(100); // mpv's own reports of the same values add nothing
+        QCOMPARE(volumes.size(), 3);
+        QCOMPARE(volumes.at(1).at(0).toInt(), 100);
+    }
+
+    void refusedOptionsRaiseMpvsError_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("error");
+        QTest::newRow("unknown option")
+            << u"no-such-option"_qs << u"1"_qs << int(MPV_ERROR_OPTION_NOT_FOUND);
+        QTest::newRow("bad value") << u"volume"_qs << u"loud"_qs << int(MPV_ERROR_OPTION_ERROR);
+    }
+    void refusedOptionsRaiseMpvsError() {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(int, error);
+        MpvOptions options = NullOutput();
+        options.extra = {{name, value}};
+        try {
+            MpvEngine engine(options);
+            QFAIL("no error");
+        } catch (const EMediaError& e) {
+            QVERIFY2(e.message().contains(name), qPrintable(e.message()));
+            QVERIFY2(e.message().endsWith(QString::fromUtf8(mpv_error_string(error))),
+                     qPrintable(e.message()));
+        }
+    }
+
+    // QApplication set the user's locale; a decimal comma must not stop mpv.
+    void startsUnderAnyNumericLocale() {
+        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") &&
+            !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+            QSKIP("no locale with a decimal comma on this machine");
+        MpvEngine engine(NullOutput());
+        engine.Open(Path(u"tone3.wav"_qs));
+        QTRY_COMPARE(engine.PlayState(), State::Playing);
+    }
+
+    // mpv's own choice of sound device; this machine has none, so it falls
+    // back to playing into nothing, in real time.
+    void withoutSoundDeviceFilesStillPlay() {
+        MpvEngine engine;
+        engine.SetVolume(0); // quiet where there is a device after all
+        engine.Open(Path(u"tone3.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Playing, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 0.2, 10000);
+        char* ao = mpv_get_property_string(engine.Handle(), "current-ao");
+        QVERIFY(ao);
+        mpv_free(ao);
+        engine.Close();
+        QCOMPARE(engine.PlayState(), State::Closed);
+    }
+
+    // A video where no widget can draw (no OpenGL here): its sound plays and
+    // the pictures are decoded into nothing.
+    void videoWithoutWidgetStillPlays() {
+        MpvOptions options;
+        options.audioOutput = u"null"_qs;
+        MpvEngine engine(options);
+        engine.Open(Path(u"video.mp4"_qs));
+        QTRY_VERIFY(engine.HasVideo());
+        QTRY_COMPARE(engine.PlayState(), State::Playing);
+        QTRY_VERIFY(engine.Position() > 0.3);
+    }
+
+    // The bar of the player follows the real engine.
+    void barFollowsTheEngine() {
+        TWindowsMediaPlayer player(std::make_unique<MpvEngine>(NullOutput()));
+        player.show();
+        auto* playPause = player.findChild<QToolButton*>(u"playPause"_qs);
+        player.setURL(Path(u"tone3.wav"_qs));
+        QCOMPARE(player.findChild<QLabel*>(u"fileName"_qs)->text(), u"tone3.wav"_qs);
+        QTRY_COMPARE(player.findChild<QLabel*>(u"total"_qs)->text(), u"00:03"_qs);
+        QTRY_COMPARE(player.findChild<QLabel*>(u"elapsed"_qs)->text(), u"00:01"_qs);
+        QCOMPARE(playPause->toolTip(), u"暂停"_qs);
+        playPause->click();
+        QCOMPARE(player.engine().PlayState(), State::Paused);
+        player.findChild<QToolButton*>(u"stop"_qs)->click();
+        QCOMPARE(player.engine().PlayState(), State::Stopped);
+        QTRY_COMPARE(player.findChild<QLabel*>(u"elapsed"_qs)->text(), u"00:00"_qs);
+        QCOMPARE(playPause->toolTip(), u"播放"_qs);
+    }
+};
+
+QTEST_MAIN(TestMpvEngine)
+#include "test_mpvengine.moc"

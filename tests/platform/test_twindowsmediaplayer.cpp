@@ -1,0 +1,196 @@
+#include "errorguard.h"
+#include "fakemediaengine.h"
+#include "twindowsmediaplayer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+using State = IMediaEngine::State;
+
+// The control bar and context menu against a recording engine: what the staff
+// do reaches the engine, and what the engine reports reaches the bar.
+class TestTWindowsMediaPlayer : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TWindowsMediaPlayer> m_player;
+    FakeMediaEngine* m_fake{nullptr};
+
+    template <class T> T* Child(const char* name) const {
+        T* child = m_player->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("no child %s", name);
+        return child;
+    }
+    QAction* MenuAction(const QString& text) const {
+        for (QAction* action : m_player->contextMenu()->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void init() {
+        auto fake = std::make_unique<FakeMediaEngine>();
+        m_fake = fake.get();
+        m_player = std::make_unique<TWindowsMediaPlayer>(std::move(fake));
+        m_player->show();
+    }
+    void cleanup() {
+        m_player.reset();
+        ErrorGuard::SetSink({});
+    }
+
+    void comesUpWithStoredSettings() {
+        QCOMPARE(m_fake->calls, (QStringList{u"Volume 50"_qs, u"Mute 0"_qs}));
+        QVERIFY(m_player->settings().autoStart());
+        QCOMPARE(m_player->settings().volume(), 50);
+        QVERIFY(!m_player->settings().mute());
+        QCOMPARE(Child<QSlider>("volume")->value(), 50);
+        QCOMPARE(m_player->URL(), QString());
+        QVERIFY(!Child<QToolButton>("playPause")->isEnabled());
+        QVERIFY(!Child<QToolButton>("stop")->isEnabled());
+    }
+
+    void objectModelReachesEngine() {
+        m_fake->calls.clear();
+        m_player->setURL(u"/clips/a.wav"_qs);
+        m_player->controls().play();
+        m_player->controls().stop();
+        m_player->settings().setVolume(100);
+        m_player->close();
+        QCOMPARE(m_fake->calls, (QStringList{u"Open /clips/a.wav"_qs, u"Play"_qs, u"Stop"_qs,
+                                             u"Volume 100"_qs, u"Close"_qs}));
+    }
+
+    void playPauseAndStopFollowTheState() {
+        auto* playPause = Child<QToolButton>("playPause");
+        m_player->setURL(u"/clips/a.wav"_qs); // the fake starts it: Playing
+        QVERIFY(playPause->isEnabled());
+        QCOMPARE(playPause->toolTip(), u"暂停"_qs);
+        m_fake->calls.clear();
+        playPause->click();
+        QCOMPARE(m_fake->calls, QStringList{u"Pause"_qs});
+        QCOMPARE(playPause->toolTip(), u"播放"_qs);
+        playPause->click();
+        Child<QToolButton>("stop")->click();
+        QCOMPARE(m_fake->calls, (QStringList{u"Pause"_qs, u"Play"_qs, u"Stop"_qs}));
+        QCOMPARE(playPause->toolTip(), u"播放"_qs);
+
+        // A state the engine reaches on its own shows too.
+        Q_EMIT m_fake->stateChanged(State::Opening);
+        QCOMPARE(playPause->toolTip(), u"暂停"_qs);
+        Q_EMIT m_fake->stateChanged(State::Ended);
+        QCOMPARE(playPause->toolTip(), u"播放"_qs);
+        Q_EMIT m_fake->stateChanged(State::Closed);
+        QVERIFY(!playPause->isEnabled());
+    }
+
+    void timeAndSeekSlider() {
+        auto* seek = Child<QSlider>("seek");
+        auto* elapsed = Child<QLabel>("elapsed");
+        auto* total = Child<QLabel>("total");
+        QVERIFY(!seek->isEnabled());
+        Q_EMIT m_fake->durationChanged(125.4);
+        Q_EMIT m_fake->positionChanged(61.7);
+        QCOMPARE(total->text(), u"02:05"_qs);
+        QCOMPARE(elapsed->text(), u"01:01"_qs);
+        QVERIFY(seek->isEnabled());
+        QCOMPARE(seek->maximum(), 125400);
+        QCOMPARE(seek->value(), 61700);
+        Q_EMIT m_fake->durationChanged(3725);
+        QCOMPARE(total->text(), u"1:02:05"_qs);
+        QVERIFY(m_fake->calls.filter(u"Seek"_qs).isEmpty()); // the engine's own moves seek nothing
+
+        // A drag seeks once, where it is let go; meanwhile the engine's
+        // position does not pull the handle back.
+        m_fake->calls.clear();
+        seek->setSliderDown(true);
+        seek->setSliderPosition(90000);
+        Q_EMIT m_fake->positionChanged(62);
+        QCOMPARE(seek->sliderPosition(), 90000);
+        QCOMPARE(m_fake->calls, QStringList());
+        seek->setSliderDown(false);
+        QCOMPARE(m_fake->calls, QStringList{u"Seek 90"_qs});
+
+        // A click on the groove or a key seeks at once.
+        m_fake->calls.clear();
+        seek->setValue(100000);
+        seek->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(m_fake->calls, QStringList{u"Seek 472.5"_qs}); // a tenth of 1:02:05 on
+    }
+
+    void volumeAndMute() {
+        auto* volume = Child<QSlider>("volume");
+        auto* mute = Child<QToolButton>("mute");
+        m_fake->calls.clear();
+        volume->setValue(30);
+        mute->click();
+        QCOMPARE(m_fake->calls, (QStringList{u"Volume 30"_qs, u"Mute 1"_qs}));
+        QVERIFY(mute->isChecked());
+
+        // Changes made elsewhere (the program sets 100 at start-up) show on
+        // the bar without being sent back.
+        m_fake->calls.clear();
+        Q_EMIT m_fake->volumeChanged(100);
+        Q_EMIT m_fake->muteChanged(false);
+        QCOMPARE(volume->value(), 100);
+        QVERIFY(!mute->isChecked());
+        QVERIFY(!MenuAction(u"静音"_qs)->isChecked());
+        QCOMPARE(m_fake->calls, QStringList());
+    }
+
+    void nameOfTheMediaShows_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("linux path") << u"/srv/voice/欢迎光临.mp3"_qs << u"欢迎光临.mp3"_qs;
+        QTest::newRow("windows path") << u"D:\\voice\\closing.wma"_qs << u"closing.wma"_qs;
+        QTest::newRow("closed") << QString() << QString();
+    }
+    void nameOfTheMediaShows() {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        m_player->setURL(u"/x/previous.wav"_qs);
+        Q_EMIT m_fake->mediaChanged(path);
+        QCOMPARE(Child<QLabel>("fileName")->text(), name);
+        auto* panel = Child<QLabel>("namePanel");
+        QCOMPARE(panel->text(), name);
+        // No video widget from this engine: the dark name panel stays, even
+        // for a media with pictures.
+        Q_EMIT m_fake->videoChanged(true);
+        QCOMPARE(Child<QStackedWidget>("videoArea")->currentWidget(), panel);
+    }
+
+    void contextMenu() {
+        m_player->setURL(u"/clips/a.wav"_qs);
+        m_fake->calls.clear();
+        QAction* pause = MenuAction(u"暂停"_qs);
+        QVERIFY(pause);
+        pause->trigger();
+        QVERIFY(MenuAction(u"播放"_qs));
+        MenuAction(u"播放"_qs)->trigger();
+        MenuAction(u"停止"_qs)->trigger();
+        MenuAction(u"静音"_qs)->trigger();
+        QCOMPARE(m_fake->calls, (QStringList{u"Pause"_qs, u"Play"_qs, u"Stop"_qs, u"Mute 1"_qs}));
+        QVERIFY(Child<QToolButton>("mute")->isChecked());
+    }
+
+    // An error of the engine met by the bar goes to the error guard.
+    void engineErrorsGoToTheGuard() {
+        QStringList shown;
+        ErrorGuard::SetSink([&](const QString& m) { shown << m; });
+        m_player->setURL(u"/clips/a.wav"_qs);
+        m_fake->failing = {u"Stop"_qs, u"Volume"_qs};
+        Child<QToolButton>("stop")->click();
+        Child<QSlider>("volume")->setValue(20);
+        QCOMPARE(shown,
+                 (QStringList{u"The player refused Stop"_qs, u"The player refused Volume"_qs}));
+    }
+};
+
+QTEST_MAIN(TestTWindowsMediaPlayer)
+#include "test_twindowsmediaplayer.moc"
