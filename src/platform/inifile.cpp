@@ -155,7 +155,8 @@ public:
         m_names.clear();
     }
 
-    void Add(QString name) {
+    //! Appends name unless the list already holds it; true when appended.
+    bool Add(QString name) {
         if ((m_names.size() + 1) * 2 > qsizetype(m_slots.size()))
             Grow();
         const std::size_t mask = m_slots.size() - 1;
@@ -164,10 +165,10 @@ public:
             if (slot == 0) {
                 m_names.append(std::move(name));
                 m_slots[i] = m_names.size();
-                return;
+                return true;
             }
             if (SameName(m_names[slot - 1], name))
-                return;
+                return false;
         }
     }
 
@@ -720,6 +721,16 @@ private:
     return written && encodable;
 }
 
+//! A stored value as it reads back: without one matching pair of enclosing
+//! quotes, cut to MaxValueLength characters.
+[[nodiscard]] QString ReadBackValue(QString value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    value.truncate(MaxValueLength);
+    return value;
+}
+
 [[nodiscard]] QString FileSystemPath(const QString& fileName) {
     return QFileInfo(Paths::ToFileSystem(fileName)).absoluteFilePath();
 }
@@ -785,12 +796,54 @@ QString TIniFile::ReadString(const QString& section, const QString& ident,
     });
     if (!found)
         return defaultValue;
-    QString value = text.Decode(*found);
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-        value.back() == value.front())
-        value = value.sliced(1, value.size() - 2);
-    value.truncate(MaxValueLength);
-    return value;
+    return ReadBackValue(text.Decode(*found));
+}
+
+void TIniFile::ReadSectionValues(const QString& section, QStringList& keys,
+                                 QStringList& values) const {
+    NameList names(keys);
+    values.clear();
+    const ReadText text(FileSystemPath(m_fileName));
+    const WantedName wanted(section);
+    bool inside = false;
+    text.ForEachLine([&](QByteArrayView line) {
+        if (!inside && !MayBeSection(line))
+            return true;
+        const ParsedLine parsed = text.Parse(line);
+        if (parsed.kind == LineKind::Section) {
+            if (inside)
+                return false;
+            inside = text.Matches(parsed.name, wanted);
+        } else if (parsed.kind == LineKind::Key && names.Add(text.Decode(parsed.name))) {
+            values.append(ReadBackValue(text.Decode(parsed.value)));
+        }
+        return true;
+    });
+}
+
+QList<TIniFile::Section> TIniFile::ReadAll() const {
+    QList<Section> sections;
+    QStringList sectionNames;
+    NameList names(sectionNames);
+    std::optional<NameList> keys;
+    const ReadText text(FileSystemPath(m_fileName));
+    text.ForEachLine([&](QByteArrayView line) {
+        if (!keys && !MayBeSection(line))
+            return true;
+        const ParsedLine parsed = text.Parse(line);
+        if (parsed.kind == LineKind::Section) {
+            keys.reset();
+            // A repeated section is hidden behind its first occurrence.
+            if (names.Add(text.Decode(parsed.name))) {
+                sections.append({sectionNames.back(), {}, {}});
+                keys.emplace(sections.back().keys);
+            }
+        } else if (parsed.kind == LineKind::Key && keys && keys->Add(text.Decode(parsed.name))) {
+            sections.back().values.append(ReadBackValue(text.Decode(parsed.value)));
+        }
+        return true;
+    });
+    return sections;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 //! An INI file in the Windows private-profile format: "[section]" lines and
@@ -28,6 +29,16 @@ public:
     //! enclosing quotes ('...' or "..."), or defaultValue when absent.
     [[nodiscard]] QString ReadString(const QString& section, const QString& ident,
                                      const QString& defaultValue) const;
+    //! ReadSection and ReadString of each of its keys in one read of the file:
+    //! keys receives the key names in file order, values their values.
+    void ReadSectionValues(const QString& section, QStringList& keys, QStringList& values) const;
+    struct Section {
+        QString name;
+        QStringList keys;   //!< as ReadSection gives them
+        QStringList values; //!< as ReadString gives them, one per key
+    };
+    //! ReadSections, then ReadSectionValues of each, in one read of the file.
+    [[nodiscard]] QList<Section> ReadAll() const;
     //! Replaces an existing key in its place, appends a new key at the end of
     //! its section, a new section at the end of the file, creates an absent
     //! file. On disk when it returns. Throws EIniFileException naming the

@@ -22,6 +22,27 @@ QByteArray ReadBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+//! The one-pass readers give exactly what the single reads give.
+void CheckBulkReadsAgree(const TIniFile& ini) {
+    QStringList sections;
+    ini.ReadSections(sections);
+    const QList<TIniFile::Section> all = ini.ReadAll();
+    QCOMPARE(all.size(), sections.size());
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        QStringList keys, bulkKeys, bulkValues;
+        ini.ReadSection(sections[s], keys);
+        ini.ReadSectionValues(sections[s], bulkKeys, bulkValues);
+        QCOMPARE(all[s].name, sections[s]);
+        QCOMPARE(all[s].keys, keys);
+        QCOMPARE(bulkKeys, keys);
+        QStringList values;
+        for (const QString& key : keys)
+            values << ini.ReadString(sections[s], key, u"<default>"_qs);
+        QCOMPARE(all[s].values, values);
+        QCOMPARE(bulkValues, values);
+    }
+}
+
 void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -139,6 +160,10 @@ private Q_SLOTS:
                 QFAIL(qPrintable(u"[%1] %2: got '%3', expected '%4'"_qs.arg(c.section, c.key, value,
                                                                             c.expected)));
         }
+        CheckBulkReadsAgree(ini);
+        QStringList keys{u"left over"_qs}, values{u"left over"_qs};
+        ini.ReadSectionValues(u"missing"_qs, keys, values);
+        QVERIFY(keys.isEmpty() && values.isEmpty());
     }
 
     void longValueIsCut() {
@@ -294,6 +319,7 @@ private Q_SLOTS:
         ini.WriteString(u"22:00:00"_qs, u"131016:09121233"_qs, u"/home/x/再见.mp3"_qs);
         QCOMPARE(ReadBytes(path), after);
         QCOMPARE(ini.ReadString(u"22:00:00"_qs, u"131016:09121233"_qs, {}), u"/home/x/再见.mp3"_qs);
+        CheckBulkReadsAgree(ini);
         ini.DeleteKey(u"22:00:00"_qs, u"131016:09121233"_qs);
         QCOMPARE(ReadBytes(path), deleted);
     }

@@ -8,13 +8,9 @@ namespace ScheduleStore {
 
 QList<ScheduleEntry> ReadEntries(const TIniFile& ini) {
     QList<ScheduleEntry> entries;
-    QStringList sections;
-    QStringList keys;
-    ini.ReadSections(sections);
-    for (const QString& section : sections) {
-        ini.ReadSection(section, keys);
-        for (const QString& key : keys)
-            entries.append(ScheduleEntry::Make(section, ini.ReadString(section, key, {}), key));
+    for (const TIniFile::Section& section : ini.ReadAll()) {
+        for (qsizetype i = 0; i < section.keys.size(); ++i)
+            entries.append(ScheduleEntry::Make(section.name, section.values[i], section.keys[i]));
     }
     return entries;
 }
@@ -26,9 +22,10 @@ void PlaySection(const TIniFile& ini, const QString& timeText,
     if (!sections.contains(timeText, Qt::CaseInsensitive))
         return;
     QStringList keys;
-    ini.ReadSection(timeText, keys);
-    for (const QString& key : keys)
-        playFile(ini.ReadString(timeText, key, {}));
+    QStringList values;
+    ini.ReadSectionValues(timeText, keys, values);
+    for (const QString& value : values)
+        playFile(value);
 }
 
 } // namespace ScheduleStore
