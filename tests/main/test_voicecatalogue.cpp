@@ -165,6 +165,7 @@ private Q_SLOTS:
                                         "folder=.\\voice\n"
                                         "missing=.\\nothing.wav\n"
                                         "clip=.\\voice\\a.wav\n"
+                                        "quoted=\"http://q.example/\"\n"
                                         "[空组]\n"
                                         "[自定义]\n"
                                         "mine=./tool/自定义/\n"
@@ -173,8 +174,9 @@ private Q_SLOTS:
         QCOMPARE(c.Groups.size(), 3);
         QCOMPARE(c.Groups[1].Header, u"空组"_qs);
         QVERIFY(c.Groups[1].Items.isEmpty());
-        QCOMPARE(Captions(c, 0), (QStringList{u"web"_qs, u"caps"_qs, u"secure"_qs, u"prog"_qs,
-                                              u"folder"_qs, u"missing"_qs, u"clip"_qs}));
+        QCOMPARE(Captions(c, 0),
+                 (QStringList{u"web"_qs, u"caps"_qs, u"secure"_qs, u"prog"_qs, u"folder"_qs,
+                              u"missing"_qs, u"clip"_qs, u"quoted"_qs}));
         QCOMPARE(Captions(c, 2), QStringList{u"mine"_qs});
 
         const auto item = [&](const QString& caption) { return *Find(c, caption); };
@@ -182,7 +184,8 @@ private Q_SLOTS:
         QCOMPARE(item(u"web"_qs).Target, u"http://x.example/"_qs);
         QCOMPARE(item(u"web"_qs).ImageIndex, 0);
         QCOMPARE(item(u"caps"_qs).ImageIndex, 0);
-        QCOMPARE(item(u"secure"_qs).ImageIndex, -1); // no such path, so no picture
+        QCOMPARE(item(u"quoted"_qs).Target, u"http://q.example/"_qs); // read without its quotes
+        QCOMPARE(item(u"secure"_qs).ImageIndex, -1);                  // no such path, so no picture
         QCOMPARE(item(u"prog"_qs).Target, u"/usr/bin/sh"_qs);
         QCOMPARE(item(u"prog"_qs).WorkingFolder, u"/usr/bin/"_qs);
         QCOMPARE(item(u"folder"_qs).Target, exe + u"voice"_qs);

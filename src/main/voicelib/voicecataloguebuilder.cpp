@@ -188,24 +188,21 @@ VoiceCatalogue VoiceCatalogueBuilder::Build() {
     m_icons.clear();
     m_group = -1;
 
+    // The sections, their keys and values, as ReadSections, ReadSection and
+    // ReadString give them, in one read of the file.
     const TIniFile ini(Paths::ToFileSystem(m_exePath + u"lumo.ini"_qs));
-    QStringList sections;
-    ini.ReadSections(sections);
+    const QList<TIniFile::Section> sections = ini.ReadAll();
 
     m_catalogue.Images.AddImage(m_programIcon);
-    QStringList keys;
-    for (const QString& section : std::as_const(sections)) {
+    for (const TIniFile::Section& section : sections) {
         m_group = m_catalogue.Groups.size();
         VoiceGroup& group = m_catalogue.Groups.emplace_back();
-        group.Header = section;
+        group.Header = section.name;
         group.GroupID = int(m_group);
 
-        keys.clear();
-        ini.ReadSection(section, keys);
-        for (const QString& key : std::as_const(keys)) {
-            const QString value = ini.ReadString(section, key, QString());
-            m_caption = key;
-            m_target = ResolveTarget(value, m_exePath);
+        for (qsizetype k = 0; k < section.keys.size(); ++k) {
+            m_caption = section.keys[k];
+            m_target = ResolveTarget(section.values.value(k), m_exePath);
             if (IsFolderTarget(m_target)) {
                 ScanVoiceFolder(m_target);
             } else {
