@@ -107,7 +107,7 @@ void BM_BuildCatalogue(benchmark::State& state) {
 }
 
 //! The same catalogue file with every folder missing: the share of the build
-//! that reading "lumo.ini" takes (one read of the file per key).
+//! that reading "lumo.ini" takes.
 void BM_ReadCatalogueFile(benchmark::State& state) {
     Tree& tree = TreeOf(int(state.range(0)));
     VoiceCatalogueBuilder builder(tree.CatalogueOnly(), ProgramIcon());
