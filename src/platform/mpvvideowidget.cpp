@@ -37,6 +37,13 @@ MpvVideoWidget::~MpvVideoWidget() {
 
 bool MpvVideoWidget::OpenGLAvailable() {
     static const bool available = [] {
+        // Platforms that compose OpenGL widgets into their windows. Others
+        // (offscreen, minimal, linuxfb, vnc) may still hand out a GL context
+        // (through a display that happens to be set) yet fail on the widget.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != u"xcb"_qs && !platform.startsWith(u"wayland"_qs) &&
+            platform != u"eglfs"_qs && platform != u"windows"_qs && platform != u"cocoa"_qs)
+            return false;
         QOpenGLContext context;
         if (!context.create())
             return false;
@@ -63,7 +70,7 @@ void MpvVideoWidget::initializeGL() {
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     if (mpv_render_context_create(&m_render, m_mpv, params) < 0) {
-        m_render = nullptr; // no video here; the player keeps showing the name
+        m_render = nullptr; // no video here: mpv keeps decoding into nothing, the area stays dark
         return;
     }
     mpv_render_context_set_update_callback(m_render, &MpvVideoWidget::OnMpvUpdate, this);

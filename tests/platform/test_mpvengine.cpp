@@ -1,10 +1,14 @@
 #include "exception.h"
 #include "mediatones.h"
 #include "mpvengine.h"
+#include "mpvvideowidget.h"
 #include "twindowsmediaplayer.h"
+#include "xvfbserver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -239,6 +243,23 @@ private Q_SLOTS:
         QTRY_VERIFY(engine.Position() > 0.3);
     }
 
+    // No video widget where the platform cannot compose one (offscreen here,
+    // even with an X display at hand that would give out a GL context): the
+    // player shows the name panel while the video's sound plays.
+    void offscreenPlayerShowsTheNameForVideo() {
+        MpvOptions options;
+        options.audioOutput = u"null"_qs;
+        TWindowsMediaPlayer player(std::make_unique<MpvEngine>(options));
+        player.show();
+        QVERIFY(!player.findChild<MpvVideoWidget*>());
+        player.setURL(Path(u"video.mp4"_qs));
+        QTRY_VERIFY(player.engine().HasVideo());
+        QTRY_VERIFY(player.engine().Position() > 0.3);
+        auto* panel = player.findChild<QLabel*>(u"namePanel"_qs);
+        QCOMPARE(player.findChild<QStackedWidget*>(u"videoArea"_qs)->currentWidget(), panel);
+        QCOMPARE(panel->text(), u"video.mp4"_qs);
+    }
+
     // The bar of the player follows the real engine.
     void barFollowsTheEngine() {
         TWindowsMediaPlayer player(std::make_unique<MpvEngine>(NullOutput()));
@@ -258,5 +279,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMpvEngine)
+int main(int argc, char** argv) {
+    // An X display beside the offscreen platform, as on a developer's desktop.
+    XvfbServer server;
+    if (!server.Display().isEmpty())
+        qputenv("DISPLAY", server.Display());
+    QApplication app(argc, argv);
+    TestMpvEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_mpvengine.moc"

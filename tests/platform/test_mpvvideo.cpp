@@ -2,6 +2,7 @@
 #include "mpvengine.h"
 #include "mpvvideowidget.h"
 #include "twindowsmediaplayer.h"
+#include "xvfbserver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,86 +14,12 @@
 
 #include <mpv/client.h>
 
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace MediaTones;
 using State = IMediaEngine::State;
 
 namespace {
 
 bool g_haveDisplay = false;
-
-// A private X server (Xvfb with its software OpenGL) for this test alone.
-class XServer {
-public:
-    XServer() {
-        // Another server may take the number Xvfb picked; try a few times.
-        for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
-            Start();
-            if (!m_display.isEmpty() && !Accepts()) {
-                Stop();
-                m_display.clear();
-            }
-        }
-    }
-    ~XServer() { Stop(); }
-    [[nodiscard]] const QByteArray& Display() const { return m_display; }
-
-private:
-    void Start() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            ::close(fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
-            dup2(null, STDOUT_FILENO);
-            const QByteArray fd = QByteArray::number(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ::close(fds[1]);
-        pollfd wait{fds[0], POLLIN, 0};
-        char buffer[32]{};
-        ssize_t got = 0;
-        if (m_pid > 0 && poll(&wait, 1, 15000) == 1)
-            got = read(fds[0], buffer, sizeof buffer - 1);
-        ::close(fds[0]);
-        if (got > 0)
-            m_display = ":" + QByteArray(buffer, got).trimmed();
-    }
-    // True when the server's local socket takes a connection.
-    bool Accepts() const {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = "/tmp/.X11-unix/X" + m_display.mid(1);
-        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);
-        return ok;
-    }
-    void Stop() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        m_pid = -1;
-    }
-
-    pid_t m_pid{-1};
-    QByteArray m_display;
-};
 
 MpvOptions SoundIntoNothing() {
     MpvOptions options;
@@ -202,7 +129,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    XServer server;
+    XvfbServer server;
     if (!server.Display().isEmpty()) {
         qputenv("DISPLAY", server.Display());
         qputenv("QT_QPA_PLATFORM", "xcb");
