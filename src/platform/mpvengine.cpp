@@ -76,7 +76,12 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     SetOption(u"keep-open"_qs, u"yes"_qs);
     SetOption(u"loop-file"_qs, u"no"_qs);
     SetOption(u"ytdl"_qs, u"no"_qs);
+    // mpv's built-in Lua helpers (console, statistics, auto profiles, user
+    // scripts) serve its own window only; each would cost a thread and memory.
     SetOption(u"load-stats-overlay"_qs, u"no"_qs);
+    SetOption(u"load-osd-console"_qs, u"no"_qs);
+    SetOption(u"load-auto-profiles"_qs, u"no"_qs);
+    SetOption(u"load-scripts"_qs, u"no"_qs);
     // Without a sound device the media still plays, into nothing.
     SetOption(u"audio-fallback-to-null"_qs, u"yes"_qs);
     if (!options.audioOutput.isEmpty())
