@@ -264,6 +264,21 @@ void VoiceCatalogueBuilder::scanFolder(const QString& folder, const NativePath& 
     m_ancestors.pop_back();
 }
 
+QIcon VoiceCatalogueBuilder::desktopIcon(const QString& path) const {
+    const QFileInfo info(Paths::ToFileSystem(path));
+    if (!info.isDir()) {
+        // The icon provider falls back to a plain page for types whose own
+        // icon the theme lacks; the type's generic icon (a loudspeaker for
+        // every audio file) is the better picture.
+        const QMimeType type = m_mimeTypes.mimeTypeForFile(info);
+        for (const QString& name : {type.iconName(), type.genericIconName()}) {
+            if (QIcon::hasThemeIcon(name))
+                return QIcon::fromTheme(name);
+        }
+    }
+    return m_iconProvider.icon(info);
+}
+
 QIcon VoiceCatalogueBuilder::GetFileIcon(const QString& path, Kind kind) {
     if (kind == Kind::Missing)
         return {};
@@ -280,7 +295,7 @@ QIcon VoiceCatalogueBuilder::GetFileIcon(const QString& path, Kind kind) {
     if (kind == Kind::File) {
         const qsizetype dot = path.lastIndexOf(u'.');
         if (dot < 0 || dot < Paths::LastDelimiter(path))
-            return m_iconProvider.icon(QFileInfo(Paths::ToFileSystem(path)));
+            return desktopIcon(path);
         type = QStringView(path).mid(dot);
     }
     if (m_lastIcon < m_icons.size() &&
@@ -290,7 +305,6 @@ QIcon VoiceCatalogueBuilder::GetFileIcon(const QString& path, Kind kind) {
         if (type.compare(m_icons[m_lastIcon].first, Qt::CaseInsensitive) == 0)
             return m_icons[m_lastIcon].second;
     }
-    m_icons.emplace_back(type.toString(),
-                         m_iconProvider.icon(QFileInfo(Paths::ToFileSystem(path))));
+    m_icons.emplace_back(type.toString(), desktopIcon(path));
     return m_icons.back().second;
 }

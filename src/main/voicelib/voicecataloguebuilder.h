@@ -4,6 +4,7 @@
 
 #include <QFileIconProvider>
 #include <QIcon>
+#include <QMimeDatabase>
 #include <QString>
 
 #include <filesystem>
@@ -69,6 +70,8 @@ private:
     //! The desktop's icon for path, shared per file type; null when the path
     //! does not exist or the desktop has none.
     QIcon GetFileIcon(const QString& path, Kind kind = Kind::Unknown);
+    //! The desktop's icon for an existing path, looked up afresh.
+    [[nodiscard]] QIcon desktopIcon(const QString& path) const;
 
     QString m_exePath;
     QIcon m_programIcon;
@@ -78,6 +81,7 @@ private:
     QString m_target;
     QString m_workingFolder; //!< the folder part of m_target
     QFileIconProvider m_iconProvider;
+    QMimeDatabase m_mimeTypes;
     //! Icons by file type (folder "/", or extension) for this build; a
     //! catalogue holds few types, so a short list searched from the last hit.
     std::vector<std::pair<QString, QIcon>> m_icons;
