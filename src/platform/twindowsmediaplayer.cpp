@@ -125,11 +125,6 @@ void TWindowsMediaPlayer::BuildControls() {
         nameFont.setPixelSize(nameFont.pixelSize() * 3 / 2);
     m_namePanel->setFont(nameFont);
     m_videoArea->addWidget(m_namePanel);
-    m_video = m_engine->CreateVideoWidget(m_videoArea);
-    if (m_video) {
-        m_video->setFocusPolicy(Qt::NoFocus);
-        m_videoArea->addWidget(m_video);
-    }
 
     m_playPause = ToolButton(this, "playPause", QStyle::SP_MediaPlay, tr("播放"));
     m_stop = ToolButton(this, "stop", QStyle::SP_MediaStop, tr("停止"));
@@ -292,5 +287,15 @@ void TWindowsMediaPlayer::ShowMute(bool mute) {
 }
 
 void TWindowsMediaPlayer::ShowVideo(bool hasVideo) {
+    if (hasVideo && !m_video) {
+        // The video widget, and the OpenGL stack with it, is made when the
+        // first video comes: an announcer mostly plays sound, and GL costs
+        // start-up time and tens of megabytes.
+        m_video = m_engine->CreateVideoWidget(m_videoArea);
+        if (m_video) {
+            m_video->setFocusPolicy(Qt::NoFocus);
+            m_videoArea->addWidget(m_video);
+        }
+    }
     m_videoArea->setCurrentWidget(hasVideo && m_video ? m_video : m_namePanel);
 }

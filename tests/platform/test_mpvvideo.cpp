@@ -74,10 +74,12 @@ private Q_SLOTS:
         player.show();
         QVERIFY(QTest::qWaitForWindowExposed(&player));
         auto* area = player.findChild<QStackedWidget*>(u"videoArea"_qs);
-        auto* video = player.findChild<MpvVideoWidget*>();
-        QVERIFY(video);
+        // No OpenGL until a video comes.
+        QVERIFY(!player.findChild<MpvVideoWidget*>());
 
         player.setURL(Path(u"bars.mp4"_qs));
+        QTRY_VERIFY(player.findChild<MpvVideoWidget*>());
+        auto* video = player.findChild<MpvVideoWidget*>();
         QTRY_COMPARE(area->currentWidget(), video);
         QTRY_VERIFY(video->HasRenderContext());
         QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(video->grabFramebuffer()), 5000);
@@ -105,12 +107,13 @@ private Q_SLOTS:
         tabs.resize(480, 420);
         tabs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tabs));
-        auto* video = player->findChild<MpvVideoWidget*>();
         IMediaEngine& engine = player->engine();
 
         player->setURL(Path(u"bars.mp4"_qs));
         QTRY_COMPARE(engine.PlayState(), State::Playing);
         QTRY_VERIFY(engine.Position() > 0.5);
+        auto* video = player->findChild<MpvVideoWidget*>();
+        QVERIFY(video);
 
         tabs.setCurrentWidget(player);
         QTRY_VERIFY(video->HasRenderContext());
