@@ -103,26 +103,22 @@ TFrmMain::~TFrmMain() {
 }
 
 void TFrmMain::createControls() {
-    lbl1 = new TLumoLabel(this, m_parts.desktop.get());
-    lbl1->setObjectName(u"lbl1"_qs);
-    lbl1->setGeometry(551, 612, 108, 12);
-    lbl1->setText(u"星禾网吧，网吧星禾"_qs);
-    lbl1->SetHint(QString::fromUtf8(LinkTargets::Home));
-    m_anchors->Anchor(lbl1, Qt::RightEdge | Qt::BottomEdge);
-
-    lbl2 = new TLumoLabel(this, m_parts.desktop.get());
-    lbl2->setObjectName(u"lbl2"_qs);
-    lbl2->setGeometry(8, 612, 120, 12);
-    lbl2->setText(u"我要提交没收录的语音"_qs);
-    lbl2->SetHint(QString::fromUtf8(LinkTargets::Submit));
-    m_anchors->Anchor(lbl2, Qt::LeftEdge | Qt::BottomEdge);
-
-    lbl6 = new TLumoLabel(this, m_parts.desktop.get());
-    lbl6->setObjectName(u"lbl6"_qs);
-    lbl6->setGeometry(303, 612, 144, 12);
-    lbl6->setText(u"加盟最赚钱的网吧增值联盟"_qs);
-    lbl6->SetHint(QString::fromUtf8(LinkTargets::Partner));
-    m_anchors->Anchor(lbl6, Qt::RightEdge | Qt::BottomEdge);
+    const auto linkLabel = [this](const char* name, QRect geometry, const QString& caption,
+                                  const char* link, Qt::Edges edges) {
+        auto* label = new TLumoLabel(this, m_parts.desktop.get());
+        label->setObjectName(QString::fromLatin1(name));
+        label->setGeometry(geometry);
+        label->setText(caption);
+        label->SetHint(QString::fromUtf8(link));
+        m_anchors->Anchor(label, edges);
+        return label;
+    };
+    lbl1 = linkLabel("lbl1", {551, 612, 108, 12}, u"星禾网吧，网吧星禾"_qs, LinkTargets::Home,
+                     Qt::RightEdge | Qt::BottomEdge);
+    lbl2 = linkLabel("lbl2", {8, 612, 120, 12}, u"我要提交没收录的语音"_qs, LinkTargets::Submit,
+                     Qt::LeftEdge | Qt::BottomEdge);
+    lbl6 = linkLabel("lbl6", {303, 612, 144, 12}, u"加盟最赚钱的网吧增值联盟"_qs,
+                     LinkTargets::Partner, Qt::RightEdge | Qt::BottomEdge);
 
     pgc1 = make<QTabWidget>(this, "pgc1", {5, 3, 680, 604});
     m_anchors->Anchor(pgc1, AllEdges);

@@ -731,6 +731,26 @@ private:
     return value;
 }
 
+//! Calls onKey with each key line of the first section named section, in
+//! file order, until onKey returns false.
+template <typename OnKey>
+void ForEachKeyIn(const ReadText& text, const QString& section, OnKey onKey) {
+    const WantedName wanted(section);
+    bool inside = false;
+    text.ForEachLine([&](QByteArrayView line) {
+        if (!inside && !MayBeSection(line))
+            return true;
+        const ParsedLine parsed = text.Parse(line);
+        if (parsed.kind == LineKind::Section) {
+            if (inside)
+                return false;
+            inside = text.Matches(parsed.name, wanted);
+            return true;
+        }
+        return !inside || parsed.kind != LineKind::Key || onKey(parsed);
+    });
+}
+
 [[nodiscard]] QString FileSystemPath(const QString& fileName) {
     return QFileInfo(Paths::ToFileSystem(fileName)).absoluteFilePath();
 }
@@ -756,19 +776,8 @@ void TIniFile::ReadSections(QStringList& strings) const {
 void TIniFile::ReadSection(const QString& section, QStringList& strings) const {
     NameList names(strings);
     const ReadText text(FileSystemPath(m_fileName));
-    const WantedName wanted(section);
-    bool inside = false;
-    text.ForEachLine([&](QByteArrayView line) {
-        if (!inside && !MayBeSection(line))
-            return true;
-        const ParsedLine parsed = text.Parse(line);
-        if (parsed.kind == LineKind::Section) {
-            if (inside)
-                return false;
-            inside = text.Matches(parsed.name, wanted);
-        } else if (parsed.kind == LineKind::Key) {
-            names.Add(text.Decode(parsed.name));
-        }
+    ForEachKeyIn(text, section, [&](const auto& key) {
+        names.Add(text.Decode(key.name));
         return true;
     });
 }
@@ -776,23 +785,13 @@ void TIniFile::ReadSection(const QString& section, QStringList& strings) const {
 QString TIniFile::ReadString(const QString& section, const QString& ident,
                              const QString& defaultValue) const {
     const ReadText text(FileSystemPath(m_fileName));
-    const WantedName wantedSection(section);
     const WantedName wantedKey(ident);
-    bool inside = false;
     std::optional<QByteArrayView> found;
-    text.ForEachLine([&](QByteArrayView line) {
-        if (!inside && !MayBeSection(line))
+    ForEachKeyIn(text, section, [&](const auto& key) {
+        if (!text.Matches(key.name, wantedKey))
             return true;
-        const ParsedLine parsed = text.Parse(line);
-        if (parsed.kind == LineKind::Section) {
-            if (inside)
-                return false;
-            inside = text.Matches(parsed.name, wantedSection);
-        } else if (parsed.kind == LineKind::Key && text.Matches(parsed.name, wantedKey)) {
-            found = parsed.value;
-            return false;
-        }
-        return true;
+        found = key.value;
+        return false;
     });
     if (!found)
         return defaultValue;
@@ -804,19 +803,9 @@ void TIniFile::ReadSectionValues(const QString& section, QStringList& keys,
     NameList names(keys);
     values.clear();
     const ReadText text(FileSystemPath(m_fileName));
-    const WantedName wanted(section);
-    bool inside = false;
-    text.ForEachLine([&](QByteArrayView line) {
-        if (!inside && !MayBeSection(line))
-            return true;
-        const ParsedLine parsed = text.Parse(line);
-        if (parsed.kind == LineKind::Section) {
-            if (inside)
-                return false;
-            inside = text.Matches(parsed.name, wanted);
-        } else if (parsed.kind == LineKind::Key && names.Add(text.Decode(parsed.name))) {
-            values.append(ReadBackValue(text.Decode(parsed.value)));
-        }
+    ForEachKeyIn(text, section, [&](const auto& key) {
+        if (names.Add(text.Decode(key.name)))
+            values.append(ReadBackValue(text.Decode(key.value)));
         return true;
     });
 }
