@@ -259,9 +259,10 @@ private Q_SLOTS:
     void shutDown() {
         Fixture f;
         auto window = f.make();
-        f.engine->calls.clear();
+        QStringList journal; // the engine goes with the window
+        f.engine->journal = &journal;
         window.reset();
-        QCOMPARE(f.engine->calls, (QStringList{u"Stop"_qs, u"Close"_qs}));
+        QCOMPARE(journal, (QStringList{u"Stop"_qs, u"Close"_qs}));
         QVERIFY(f.errors.isEmpty());
     }
 
