@@ -6,6 +6,7 @@
 #include "paths.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QMetaObject>
 
 #include <mpv/client.h>
@@ -152,10 +153,13 @@ void MpvEngine::Open(const QString& path) {
     // still being torn down, and its audio output holds buffered sound that
     // would play if the core were unpaused now. StartFile() lets go.
     SetFlag(MpvProperty::Pause, true);
+    // mpv reads some relative paths as streams ("-" is standard input,
+    // "name://..." a protocol); "./" keeps every one of them a file.
+    QString file = Paths::ToFileSystem(path);
+    if (QDir::isRelativePath(file))
+        file.prepend(u"./"_qs);
     mpv_node result{};
-    Command(m_mpv.get(),
-            {MpvCommand::LoadFile, Paths::ToFileSystem(path).toUtf8(), MpvCommand::Replace},
-            &result);
+    Command(m_mpv.get(), {MpvCommand::LoadFile, file.toUtf8(), MpvCommand::Replace}, &result);
     std::int64_t entry = -1;
     if (result.format == MPV_FORMAT_NODE_MAP) {
         const mpv_node_list* map = result.u.list;

@@ -5,6 +5,7 @@
 #include "twindowsmediaplayer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +151,37 @@ private Q_SLOTS:
         const QList<Run> runs = Played();
         QVERIFY2(runs.size() == 1 && runs[0].frequency == 440 && Near(runs[0].seconds, 30),
                  qPrintable(Describe(runs)));
+    }
+
+    // A relative path is a file in the current folder, whatever it looks like
+    // to the engine: "-" is not standard input, "memory://..." no stream.
+    void relativePathIsAFile_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("dash") << u"-"_qs;
+        QTest::newRow("stream-like") << u"memory://clip"_qs;
+    }
+    void relativePathIsAFile() {
+        QFETCH(QString, path);
+        const QString folder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QDir().mkpath(u"memory:"_qs);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(Path(u"a440.wav"_qs), path));
+        TWindowsMediaPlayer& player = NewPlayer();
+        PlayFile(player, path);
+        QCOMPARE(player.URL(), path);
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const State state = player.engine().PlayState();
+                return state == State::Ended || state == State::Closed;
+            },
+            20000);
+        QVERIFY(QDir::setCurrent(folder));
+        QVERIFY(settled);
+        QCOMPARE(player.engine().PlayState(), State::Ended);
+        const QList<Run> heard = Heard(Played());
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == 440 && Near(heard[0].seconds, 2),
+                 qPrintable(Describe(heard)));
     }
 
     // An existing file that cannot be decoded fails quietly; the next plays.
