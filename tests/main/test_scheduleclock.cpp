@@ -110,8 +110,8 @@ private Q_SLOTS:
             << QStringList{"start 100", "106:102,103,104,105,106", "107:107"};
         QTest::newRow("a forward jump drops the seconds between")
             << QStringList{"start 100", "3700:3696,3697,3698,3699,3700", "3701:3701"};
-        QTest::newRow("a backward jump restarts at the new second")
-            << QStringList{"start 3700", "100:", "101:101", "102:102"};
+        QTest::newRow("a backward jump hands out the new second, then goes on from it")
+            << QStringList{"start 3700", "100:100", "100:", "101:101", "102:102"};
         QTest::newRow("taking before a start starts") << QStringList{"50:", "51:51"};
     }
     void planner() {
@@ -227,13 +227,14 @@ private Q_SLOTS:
     }
 
     void clockSetBackPlaysAgain() {
-        Sim sim("[08:30:00]\na=/a.wav\n", at(0, QTime(8, 29, 55, 300)));
-        sim.existing = {u"/a.wav"_qs};
+        Sim sim("[08:30:00]\na=/a.wav\n[08:00:00]\nb=/b.wav\n", at(0, QTime(8, 29, 55, 300)));
+        sim.existing = {u"/a.wav"_qs, u"/b.wav"_qs};
         sim.runUntil(at(0, QTime(9, 0, 0, 300)));
         sim.time->now = at(0, QTime(8, 0, 0, 300)); // back by an hour
-        sim.timer->Fire();
+        sim.timer->Fire(); // the tick falls in 08:00:00, which is due again
         sim.runUntil(at(0, QTime(9, 0, 0)));
-        QCOMPARE(sim.started, (QStringList{"08:30:00.010 /a.wav", "08:30:00.010 /a.wav"}));
+        QCOMPARE(sim.started, (QStringList{"08:30:00.010 /a.wav", "08:00:00.300 /b.wav",
+                                           "08:30:00.010 /a.wav"}));
     }
 
     void clockSetForward_data() {

@@ -15,9 +15,15 @@ void TDueSecondPlanner::Start(qint64 nowSecond) {
 }
 
 QList<qint64> TDueSecondPlanner::Take(qint64 nowSecond) {
-    if (!m_started || nowSecond < m_last) {
+    if (!m_started) {
         Start(nowSecond);
         return {};
+    }
+    if (nowSecond < m_last) {
+        // The clock was set back: the tick's own second is due like any
+        // other, and the seconds after it come again.
+        m_last = nowSecond;
+        return {nowSecond};
     }
     QList<qint64> due;
     const qint64 first = std::max(m_last + 1, nowSecond - m_catchUpLimit + 1);

@@ -11,8 +11,9 @@
 //! tick that finds it begun; a late tick also takes the seconds it passed
 //! over, at most catchUpLimit of them, the most recent ones: after a suspend,
 //! a long stall or the clock set forward the older seconds are dropped. The
-//! second in progress at the start is not handed out. The clock set back
-//! counts as a start at the new time, so the seconds after it come again.
+//! second in progress at the start is not handed out. After the clock is set
+//! back the tick's own second is handed out, and the seconds after it come
+//! again.
 //! Call order: Start, then Take at every tick; Take before Start starts.
 class TDueSecondPlanner {
 public:
