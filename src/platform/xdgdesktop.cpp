@@ -53,7 +53,7 @@ bool XdgDesktop::ShellExecute(const QString& target, const QString& parameters,
         // opened like any document.
         if (show == ShowMode::Minimized)
             return false;
-    } else if (show == ShowMode::Minimized) {
+    } else if (show == ShowMode::Minimized && !info.isDir()) {
         return false; // a batch file that is not executable cannot run
     }
     return openWithDesktop(info.absoluteFilePath(), workingFolder);
