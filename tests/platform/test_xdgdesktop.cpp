@@ -130,8 +130,8 @@ private Q_SLOTS:
         QCOMPARE(ReadLines(base + u"opened.txt"_qs).at(1), base + u"clips folder/"_qs);
         // A folder whose name ends in ".bat" is a folder, not a batch file: opened.
         QVERIFY(QDir().mkpath(base + u"tools.bat"_qs));
-        QVERIFY(desktop.ShellExecute(base + u"tools.bat"_qs, {}, base,
-                                     IDesktop::ShowMode::Minimized));
+        QVERIFY(
+            desktop.ShellExecute(base + u"tools.bat"_qs, {}, base, IDesktop::ShowMode::Minimized));
         QTRY_COMPARE(ReadLines(base + u"opened.txt"_qs).size(), 3);
         QCOMPARE(ReadLines(base + u"opened.txt"_qs).at(2), base + u"tools.bat"_qs);
     }
