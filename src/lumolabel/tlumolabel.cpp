@@ -65,6 +65,13 @@ void TLumoLabel::mouseReleaseEvent(QMouseEvent* event) {
         LabelClick();
 }
 
+// The second press of a double-click is no click of its own: the first
+// press and release already opened the target.
+void TLumoLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_pressed = false;
+    event->accept();
+}
+
 void TLumoLabel::showColor(TColor color) {
     m_shown = color;
     QPalette pal = palette();

@@ -37,9 +37,13 @@ void QtDialogs::ShowError(QWidget* owner, const QString& title, const QString& t
 
 QString QtDialogs::GetOpenFileName(QWidget* owner, const QString& initialFolder,
                                    const QString& filter) {
-    const QString chosen = QFileDialog::getOpenFileName(
-        owner, {}, Paths::ToFileSystem(initialFolder), toQtFilter(filter));
-    return QDir::toNativeSeparators(chosen);
+    // The dialog does not insist that the file exists: a typed name is taken as it stands.
+    QFileDialog dialog(owner, {}, Paths::ToFileSystem(initialFolder), toQtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 QString QtDialogs::GetSaveFileName(QWidget* owner, const QString& initialFolder,

@@ -75,6 +75,14 @@ private Q_SLOTS:
                                          IDesktop::ShowMode::Normal};
         QCOMPARE(desktop.calls, (QList<FakeDesktop::Call>{expected, expected}));
 
+        // A double-click opens the target once, on its first click.
+        desktop.calls.clear();
+        QTest::mouseClick(&label, Qt::LeftButton);
+        QTest::mouseDClick(&label, Qt::LeftButton);
+        QTest::mouseRelease(&label, Qt::LeftButton);
+        QCOMPARE(desktop.calls.size(), 1);
+        desktop.calls = {expected, expected};
+
         // A file path is handed over just the same; an empty hint does nothing.
         label.SetHint(u"/srv/readme.txt"_qs);
         QTest::mouseClick(&label, Qt::LeftButton);

@@ -12,6 +12,8 @@
 #include "tscheduleeditor.h"
 #include "tschedulewidgets.h"
 
+#include "exception.h"
+
 #include <QDateTimeEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -25,6 +27,9 @@ TScheduleWidgets scheduleControls(TFrmMain& form) {
 
 //! Runs one editor operation over the window's controls and schedule file.
 void runEditor(TFrmMain& form, void (TScheduleEditor::*operation)()) {
+    // Only a start-up that failed before the schedule was loaded leaves no file.
+    if (!form.xTimerIni)
+        throw Exception(u"The schedule file is not open"_qs);
     TScheduleWidgets controls = scheduleControls(form);
     TScheduleEditor editor(controls, *form.xTimerIni, *form.parts().timeSource,
                            TimeText::TimeSeparator());
