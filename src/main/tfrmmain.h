@@ -2,6 +2,8 @@
 
 #include "schedule/tscheduleclock.h"
 #include "tfrmmainparts.h"
+#include "tspfilestream.h"
+#include "tspvoice.h"
 
 #include <QIcon>
 #include <QList>
@@ -95,6 +97,18 @@ public:
     void btn2Click();
     void btn3Click();
     void btn4Click();
+
+    // Speech
+    void btn5Click();
+    void btn6Click();
+    void btn7Click();
+    //! An information box titled "提示", modal to owner.
+    void ShowInfo(QWidget* owner, const QString& text);
+    //! The voice and the wave file stream; created on first use.
+    std::unique_ptr<TSpVoice> spvc1;
+    std::unique_ptr<TSpFileStream> spflstrm1;
+    //! The save dialog's last chosen name (without ".wav"), offered again.
+    QString dlgSave1FileName;
 
     [[nodiscard]] TFrmMainParts& parts() noexcept { return m_parts; }
 

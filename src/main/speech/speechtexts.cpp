@@ -1,0 +1,58 @@
+#include "speechtexts.h"
+
+namespace SpeechTexts {
+
+QString MemoText(const QString& plainText) {
+    QString text = plainText;
+    text.replace(u"\r\n"_qs, u"\n"_qs);
+    text.replace(u'\r', u'\n');
+    text.replace(u"\n"_qs, u"\r\n"_qs);
+    return text;
+}
+
+const QString& LanguageTag(int itemIndex) {
+    return itemIndex == 0 ? ChineseTag : EnglishTag;
+}
+
+QString PreviewText(const QString& memoText, int itemIndex) {
+    return LanguageTag(itemIndex) + memoText;
+}
+
+QString SaveText(const QString& memoText) {
+    QString text = memoText;
+    text.replace(u'.', QChar(0x3002));
+    return ChineseTag + text;
+}
+
+Estimate ConversionEstimate(qsizetype length) {
+    const qsizetype seconds = ((length / 2) * 6) / 1000;
+    return {seconds, seconds / 60};
+}
+
+QString EstimateMessage(const QString& memoText) {
+    const Estimate e = ConversionEstimate(memoText.size());
+    return u"转换可能要花"_qs + QString::number(e.seconds) + u"秒（≈"_qs +
+           QString::number(e.minutes) + u"分）钟,转换时请耐心等待！"_qs;
+}
+
+QString SuccessMessage(const QString& fileName) {
+    return u"文本已成功转换为声音文件,并存放在"_qs + WaveFileName(fileName);
+}
+
+QString OutputFolder(const QString& exePath) {
+    return DialogFolder(exePath) + u'/';
+}
+
+QString DialogFolder(const QString& exePath) {
+    return exePath + u"tool/自定义"_qs;
+}
+
+QString WaveFileName(const QString& chosenName) {
+    return chosenName + u".wav"_qs;
+}
+
+bool SavedInProgramFolder(const QString& chosenName, const QString& exePath) {
+    return chosenName.contains(exePath, Qt::CaseSensitive);
+}
+
+} // namespace SpeechTexts

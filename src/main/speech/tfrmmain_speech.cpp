@@ -1,0 +1,88 @@
+// The main window's speech handlers: preview, save to a wave file, and the
+// sound recorder.
+#include "tfrmmain.h"
+
+#include "paths.h"
+#include "shell/tradiogroup.h"
+#include "speech/speechtexts.h"
+#include "tspfilestream.h"
+#include "tspvoice.h"
+
+#include <QPlainTextEdit>
+
+#include <exception>
+
+namespace {
+
+//! Closes a stream that a failed save left open, so the partial file is
+//! complete and later previews are heard through the default output again.
+class CloseOnFailure {
+public:
+    explicit CloseOnFailure(TSpFileStream& stream)
+        : m_stream{stream} {}
+    ~CloseOnFailure() {
+        if (std::uncaught_exceptions() > m_exceptions) {
+            try {
+                m_stream.Close();
+            } catch (...) { // the error that ends the save is the one shown
+            }
+        }
+    }
+    CloseOnFailure(const CloseOnFailure&) = delete;
+    CloseOnFailure& operator=(const CloseOnFailure&) = delete;
+
+private:
+    TSpFileStream& m_stream;
+    int m_exceptions{std::uncaught_exceptions()};
+};
+
+} // namespace
+
+void TFrmMain::ShowInfo(QWidget* owner, const QString& text) {
+    m_parts.dialogs->ShowInfo(owner, u"提示"_qs, text);
+}
+
+void TFrmMain::btn5Click() {
+    const QString text = SpeechTexts::MemoText(mmo1->toPlainText());
+    if (!spvc1)
+        spvc1 = std::make_unique<TSpVoice>();
+    spvc1->Speak(SpeechTexts::PreviewText(text, rg2->ItemIndex()), TSpVoice::FlagAsync);
+}
+
+void TFrmMain::btn6Click() {
+    const QString memo = SpeechTexts::MemoText(mmo1->toPlainText());
+    ShowInfo(this, SpeechTexts::EstimateMessage(memo));
+    const QString text = SpeechTexts::SaveText(memo);
+
+    if (!Paths::DirectoryExists(SpeechTexts::OutputFolder(ExePath)))
+        Paths::ForceDirectories(SpeechTexts::OutputFolder(ExePath));
+    const QString chosen = m_parts.dialogs->GetSaveFileName(
+        this, SpeechTexts::DialogFolder(ExePath), SpeechTexts::WaveFilter, dlgSave1FileName);
+    if (chosen.isEmpty())
+        return;
+    dlgSave1FileName = chosen;
+
+    if (!spflstrm1)
+        spflstrm1 = std::make_unique<TSpFileStream>();
+    if (!spvc1)
+        spvc1 = std::make_unique<TSpVoice>();
+    spflstrm1->SetFormatType(TSpFileStream::FormatType32kHz8BitMono);
+    spflstrm1->Open(SpeechTexts::WaveFileName(chosen), TSpFileStream::ModeCreateForWrite, false);
+    {
+        CloseOnFailure closeOnFailure(*spflstrm1);
+        spvc1->SetAllowAudioOutputFormatChangesOnNextSet(false);
+        spvc1->SetAudioOutputStream(spflstrm1.get());
+        spvc1->Speak(text, TSpVoice::FlagAsync);
+        spvc1->WaitUntilDone(-1);
+    }
+    spflstrm1->Close();
+
+    ShowInfo(this, SpeechTexts::SuccessMessage(chosen));
+    if (SpeechTexts::SavedInProgramFolder(chosen, ExePath))
+        LoadVoiceList();
+}
+
+void TFrmMain::btn7Click() {
+    if (m_parts.desktop)
+        m_parts.desktop->WinExec(u"sndrec32"_qs, IDesktop::ShowMode::Normal);
+}

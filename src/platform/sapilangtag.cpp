@@ -1,0 +1,42 @@
+#include "sapilangtag.h"
+
+#include <QRegularExpression>
+
+namespace SapiLangTag {
+
+Split SplitLeadingTag(const QString& text) {
+    // <LANG LANGID="804">, also with single quotes, other letter case, extra
+    // blanks, and a list of identifiers ("409;9") of which the first counts.
+    static const QRegularExpression tag(
+        uR"(^\s*<\s*LANG\s+LANGID\s*=\s*(["'])\s*([0-9A-Fa-f]{1,4})[^"'>]*\1\s*>)"_qs,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = tag.match(text);
+    if (!m.hasMatch())
+        return {std::nullopt, text};
+    return {m.captured(2).toUInt(nullptr, 16), text.mid(m.capturedEnd(0))};
+}
+
+namespace {
+constexpr const char* Mandarin = "cmn-latn-pinyin";
+constexpr const char* Cantonese = "yue";
+constexpr const char* AmericanEnglish = "en-us";
+constexpr const char* BritishEnglish = "en";
+constexpr const char* AllVoices[] = {Mandarin, Cantonese, AmericanEnglish, BritishEnglish};
+} // namespace
+
+std::span<const char* const> Voices() {
+    return AllVoices;
+}
+
+const char* VoiceForLangId(std::optional<unsigned> langId) {
+    if (!langId)
+        return Mandarin;
+    const unsigned primary = *langId & 0x3FF;
+    if (primary == 0x04)
+        return *langId == 0x0C04 || *langId == 0x1404 ? Cantonese : Mandarin;
+    if (primary == 0x09)
+        return *langId == 0x0809 ? BritishEnglish : AmericanEnglish;
+    return Mandarin;
+}
+
+} // namespace SapiLangTag

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class TSpFileStream;
+
+//! A voice (SAPI's SpVoice) over the process's espeak-ng engine. A text may
+//! begin with a SAPI `<LANG LANGID="...">` tag that picks the voice (804
+//! Mandarin, 409 US English); the rest is spoken as plain text. Speech goes to
+//! the bound file stream while that stream is open, else to the default audio
+//! output, so a preview after a save is heard again.
+class TSpVoice {
+public:
+    //! SVSFlagsAsync: queue the text and return at once.
+    static constexpr int FlagAsync = 1;
+
+    TSpVoice();
+    //! Drops this voice's speech that has not been rendered yet.
+    ~TSpVoice();
+    TSpVoice(const TSpVoice&) = delete;
+    TSpVoice& operator=(const TSpVoice&) = delete;
+
+    //! Queues text behind what is still being spoken. Without FlagAsync it also
+    //! waits until the text is rendered. Returns the utterance's stream number.
+    //! Raises ESpeechError when the engine or the tag's voice is missing, or
+    //! when earlier queued speech failed.
+    int Speak(const QString& text, int flags);
+
+    //! False: a stream given next keeps its own format (the voice converts).
+    //! True: a stream not yet open takes the engine's native format.
+    void SetAllowAudioOutputFormatChangesOnNextSet(bool allow) noexcept {
+        m_allowFormatChange = allow;
+    }
+    [[nodiscard]] bool AllowAudioOutputFormatChangesOnNextSet() const noexcept {
+        return m_allowFormatChange;
+    }
+
+    //! Binds the output; nullptr is the default audio output. The stream must
+    //! outlive the binding.
+    void SetAudioOutputStream(TSpFileStream* stream);
+    [[nodiscard]] TSpFileStream* AudioOutputStream() const noexcept { return m_output; }
+
+    //! Waits until all queued speech has been rendered; timeoutMs < 0 waits
+    //! without limit. True when done. Raises ESpeechError when speech failed.
+    bool WaitUntilDone(int timeoutMs);
+
+private:
+    struct State;
+    void raisePending();
+
+    std::shared_ptr<State> m_state;
+    TSpFileStream* m_output{nullptr};
+    bool m_allowFormatChange{true};
+    int m_lastStream{0};
+};

@@ -1,0 +1,192 @@
+#include "errorguard.h"
+#include "fakedesktop.h"
+#include "fakedialogs.h"
+#include "fakemediaengine.h"
+#include "shell/tradiogroup.h"
+#include "speecherror.h"
+#include "tfrmmain.h"
+#include "voicelib/tvoicelistview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sndfile.h>
+
+namespace {
+
+const QString Tip = u"提示|"_qs;
+
+//! The real window, real speech, fake dialogs and desktop, on a program
+//! folder ("Prog/") whose catalogue lists the speech output folder.
+struct Fixture {
+    QTemporaryDir root;
+    QString exePath = root.path() + u"/Prog/"_qs;
+    QString outFolder = exePath + u"tool/自定义/"_qs;
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
+    QStringList errors;
+    std::unique_ptr<TFrmMain> window;
+
+    Fixture() {
+        QDir().mkpath(exePath);
+        QFile ini(exePath + u"lumo.ini"_qs);
+        (void)ini.open(QIODevice::WriteOnly);
+        ini.write(u"[自定义]\r\nmine=.\\tool\\自定义\\\r\n"_qs.toUtf8());
+        ini.close();
+        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
+        TFrmMainParts parts;
+        parts.exePath = exePath;
+        parts.desktop = desktop;
+        parts.dialogs = dialogs;
+        parts.mediaEngine = std::make_unique<FakeMediaEngine>();
+        window = std::make_unique<TFrmMain>(std::move(parts));
+    }
+    ~Fixture() { ErrorGuard::SetSink({}); }
+
+    [[nodiscard]] qsizetype listed() const { return window->lv1->Catalogue().Items.size(); }
+};
+
+struct Wave {
+    int rate{0};
+    int format{0};
+    double seconds{-1};
+};
+
+Wave ReadWave(const QString& path) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!f)
+        return {};
+    sf_close(f);
+    return {info.samplerate, info.format, double(info.frames) / info.samplerate};
+}
+
+} // namespace
+
+class TestTFrmMainSpeech : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A save into the program folder: estimate box, the folder created, the
+    // dialog in it, a 32 kHz 8-bit wave at F + ".wav", the success box, and
+    // the voice list rebuilt so that it shows the new file.
+    void saveIntoProgramFolder() {
+        Fixture f;
+        QCOMPARE(f.listed(), 0);
+        QVERIFY(!QDir(f.outFolder).exists());
+        const QString chosen = f.outFolder + u"欢迎"_qs;
+        f.dialogs->saveReplies << chosen;
+        f.window->btn6Click();
+
+        QCOMPARE(f.dialogs->saveRequests,
+                 QStringList{f.exePath + u"tool/自定义|Wave files(*.wav)|*.wav|"_qs});
+        QCOMPARE(
+            f.dialogs->infos,
+            (QStringList{Tip + u"转换可能要花0秒（≈0分）钟,转换时请耐心等待！"_qs,
+                         Tip + u"文本已成功转换为声音文件,并存放在"_qs + chosen + u".wav"_qs}));
+        const Wave w = ReadWave(chosen + u".wav"_qs);
+        QCOMPARE(w.rate, 32000);
+        QCOMPARE(w.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+        QVERIFY2(w.seconds > 1.0, qPrintable(QString::number(w.seconds)));
+        QCOMPARE(f.listed(), 1);
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    // Cancel: the estimate box was shown and the folder created; no file,
+    // no second box, nothing remembered.
+    void cancel() {
+        Fixture f;
+        f.window->btn6Click();
+        QCOMPARE(f.dialogs->infos.size(), 1);
+        QVERIFY(QDir(f.outFolder).exists());
+        QVERIFY(QDir(f.outFolder).isEmpty());
+        QCOMPARE(f.window->dlgSave1FileName, QString());
+        QVERIFY(!f.window->spflstrm1 || !f.window->spflstrm1->IsOpen());
+    }
+
+    // F outside the program folder, or the program folder in other letter
+    // case: the file is written but the list is not rebuilt. The name gets
+    // ".wav" even when it has one; the last name is offered again; the
+    // second save reuses the voice and the stream.
+    void elsewhereCaseAndReuse() {
+        Fixture f;
+        QFile extra(f.outFolder + u"已有.wav"_qs);
+        QDir().mkpath(f.outFolder);
+        QVERIFY(extra.open(QIODevice::WriteOnly));
+        extra.close();
+
+        const QString elsewhere = f.root.path() + u"/other/a.wav"_qs;
+        const QString otherCase = f.root.path() + u"/prog/b"_qs;
+        QDir().mkpath(f.root.path() + u"/other"_qs);
+        QDir().mkpath(f.root.path() + u"/prog"_qs);
+        f.dialogs->saveReplies << elsewhere << otherCase;
+        f.window->mmo1->setPlainText(u"Price 3.5.\n价格"_qs);
+        f.window->rg2->SetItemIndex(1);
+
+        f.window->btn6Click();
+        TSpVoice* voice = f.window->spvc1.get();
+        TSpFileStream* stream = f.window->spflstrm1.get();
+        QVERIFY(voice && stream);
+        f.window->btn6Click();
+        QCOMPARE(f.window->spvc1.get(), voice);
+        QCOMPARE(f.window->spflstrm1.get(), stream);
+
+        QVERIFY(QFile::exists(elsewhere + u".wav"_qs));
+        QVERIFY(!QFile::exists(elsewhere));
+        QVERIFY(ReadWave(otherCase + u".wav"_qs).seconds > 0.5);
+        QCOMPARE(f.listed(), 0); // 已有.wav would show after a rebuild
+        QCOMPARE(f.dialogs->saveRequests.size(), 2);
+        QVERIFY(f.dialogs->saveRequests[1].endsWith(u'|' + elsewhere));
+        QCOMPARE(f.window->dlgSave1FileName, otherCase);
+        QCOMPARE(f.dialogs->infos.size(), 4);
+        QVERIFY(f.dialogs->infos[3].endsWith(otherCase + u".wav"_qs));
+    }
+
+    // A file that cannot be created ends the save with the platform's error:
+    // no success box, no rebuild; a preview afterwards still works.
+    void saveFailsThenPreview() {
+        Fixture f;
+        f.dialogs->saveReplies << f.exePath + u"missing-folder/x"_qs;
+        QVERIFY_THROWS_EXCEPTION(ESpeechError, f.window->btn6Click());
+        QCOMPARE(f.dialogs->infos.size(), 1);
+        QCOMPARE(f.listed(), 0);
+
+        f.window->btn5Click();
+        QVERIFY(f.window->spvc1);
+        QVERIFY(f.window->spvc1->WaitUntilDone(60000));
+    }
+
+    // Preview in either language plays on the default output (silent on a
+    // machine without a sound card), also after a save, without touching
+    // the saved file.
+    void previewAfterSave() {
+        Fixture f;
+        f.window->btn5Click();
+        f.window->rg2->SetItemIndex(1);
+        f.window->mmo1->setPlainText(u"Hello. <b>not markup</b>"_qs);
+        f.window->btn5Click();
+        QVERIFY(f.window->spvc1->WaitUntilDone(60000));
+
+        const QString chosen = f.outFolder + u"s"_qs;
+        f.dialogs->saveReplies << chosen;
+        f.window->btn6Click();
+        const qint64 size = QFileInfo(chosen + u".wav"_qs).size();
+        QVERIFY(size > 1000);
+        f.window->btn5Click();
+        QVERIFY(f.window->spvc1->WaitUntilDone(60000));
+        QCOMPARE(QFileInfo(chosen + u".wav"_qs).size(), size);
+    }
+
+    // The recorder is started by its bare name, shown normally.
+    void recorder() {
+        Fixture f;
+        f.window->btn7Click();
+        const FakeDesktop::Call call{u"sndrec32"_qs, {}, {}, IDesktop::ShowMode::Normal};
+        QCOMPARE(f.desktop->calls, QList<FakeDesktop::Call>{call});
+    }
+};
+
+QTEST_MAIN(TestTFrmMainSpeech)
+#include "test_tfrmmain_speech.moc"

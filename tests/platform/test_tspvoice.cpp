@@ -1,0 +1,273 @@
+#include "speecherror.h"
+#include "tspfilestream.h"
+#include "tspvoice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const QString Chinese = u"<LANG LANGID=\"804\">"_qs;
+const QString English = u"<LANG LANGID=\"409\">"_qs;
+
+struct WaveInfo {
+    bool valid{false};
+    int rate{0};
+    int channels{0};
+    int format{0};
+    double seconds{0};
+    int peak{0}; // largest |sample| as 16-bit
+};
+
+WaveInfo ReadWave(const QString& path) {
+    WaveInfo w;
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!f)
+        return w;
+    w.valid = true;
+    w.rate = info.samplerate;
+    w.channels = info.channels;
+    w.format = info.format;
+    w.seconds = info.samplerate ? double(info.frames) / info.samplerate : 0;
+    std::vector<short> samples(static_cast<std::size_t>(info.frames * info.channels));
+    sf_read_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(f);
+    for (short s : samples)
+        w.peak = std::max(w.peak, std::abs(int(s)));
+    return w;
+}
+
+//! The save as the speech tab does it: format 28, open, bind, speak, wait, close.
+void Save(TSpVoice& voice, TSpFileStream& stream, const QString& file, const QString& text) {
+    stream.SetFormatType(28);
+    stream.Open(file, 3, false);
+    voice.SetAllowAudioOutputFormatChangesOnNextSet(false);
+    voice.SetAudioOutputStream(&stream);
+    voice.Speak(text, TSpVoice::FlagAsync);
+    QVERIFY(voice.WaitUntilDone(-1));
+    stream.Close();
+}
+
+QString LongEnglish() {
+    QString text = English;
+    for (int i = 0; i < 40; ++i)
+        text += u"The café opens at nine and closes at midnight, every day of the week. "_qs;
+    return text;
+}
+
+} // namespace
+
+class TestTSpVoice : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Saved speech is a 32 kHz, 8-bit unsigned, mono wave of plausible
+    // length, audible, with headroom left (Mandarin at full volume reaches
+    // full scale and clips), in either language.
+    void saveFormatAndDuration_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("minSeconds");
+        QTest::addColumn<double>("maxSeconds");
+        QTest::newRow("chinese") << Chinese + u"星禾网吧，网吧星禾\r\n星禾网吧欢迎你！"_qs << 1.5
+                                 << 12.0;
+        QTest::newRow("english") << English + u"Welcome to the internet cafe. Enjoy your stay."_qs
+                                 << 1.5 << 10.0;
+        QTest::newRow("markup is text")
+            << English + u"<b>bold</b> & </LANG> <LANG LANGID=\"804\">"_qs << 1.0 << 15.0;
+    }
+    void saveFormatAndDuration() {
+        QFETCH(QString, text);
+        QFETCH(double, minSeconds);
+        QFETCH(double, maxSeconds);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"语音.wav"_qs);
+        TSpVoice voice;
+        TSpFileStream stream;
+        Save(voice, stream, file, text);
+
+        const WaveInfo w = ReadWave(file);
+        QVERIFY(w.valid);
+        QCOMPARE(w.rate, 32000);
+        QCOMPARE(w.channels, 1);
+        QCOMPARE(w.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+        QVERIFY2(w.seconds >= minSeconds && w.seconds <= maxSeconds,
+                 qPrintable(QString::number(w.seconds)));
+        QVERIFY2(w.peak > 3000, qPrintable(QString::number(w.peak)));
+        QVERIFY2(w.peak < 29000, qPrintable(QString::number(w.peak)));
+    }
+
+    // Mandarin is spoken as Mandarin: each character is about one syllable,
+    // where a voice reading them as letters would talk several times longer.
+    void chineseIsSpokenAsSyllables() {
+        QTemporaryDir dir;
+        TSpVoice voice;
+        TSpFileStream stream;
+        Save(voice, stream, dir.filePath(u"a"_qs), Chinese + u"欢迎光临"_qs);
+        const double four = ReadWave(dir.filePath(u"a"_qs)).seconds;
+        Save(voice, stream, dir.filePath(u"b"_qs),
+             Chinese + u"欢迎光临欢迎光临欢迎光临欢迎光临"_qs);
+        const double sixteen = ReadWave(dir.filePath(u"b"_qs)).seconds;
+        QVERIFY2(four > 0.4 && four < 3.0, qPrintable(QString::number(four)));
+        QVERIFY2(sixteen > 2.5 * four, qPrintable(QString::number(sixteen)));
+    }
+
+    // An empty text still gives a complete, valid wave; an existing file of
+    // that name is replaced; one stream object writes two files in a row.
+    void emptyTextReplaceAndReuse() {
+        QTemporaryDir dir;
+        const QString first = dir.filePath(u"empty.wav"_qs);
+        const QString second = dir.filePath(u"second.wav"_qs);
+        {
+            QFile junk(first);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(100000, 'x'));
+        }
+        TSpVoice voice;
+        TSpFileStream stream;
+        Save(voice, stream, first, Chinese);
+        Save(voice, stream, second, Chinese + u"你好"_qs);
+
+        const WaveInfo empty = ReadWave(first);
+        QVERIFY(empty.valid);
+        QCOMPARE(empty.rate, 32000);
+        QCOMPARE(empty.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+        QVERIFY2(empty.seconds < 0.1, qPrintable(QString::number(empty.seconds)));
+        QVERIFY(QFileInfo(first).size() < 1000);
+        QVERIFY(ReadWave(second).seconds > 0.2);
+    }
+
+    // Async Speak queues and returns before the speech is rendered;
+    // WaitUntilDone waits for it. Without the flag Speak itself waits.
+    void asyncAndWait() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"long.wav"_qs);
+        TSpVoice voice;
+        TSpFileStream stream;
+        stream.SetFormatType(28);
+        stream.Open(file);
+        voice.SetAudioOutputStream(&stream);
+        voice.Speak(LongEnglish(), TSpVoice::FlagAsync);
+        QVERIFY(!voice.WaitUntilDone(0));
+        QVERIFY(voice.WaitUntilDone(-1));
+        voice.Speak(English + u"one more sentence"_qs, 0);
+        QVERIFY(voice.WaitUntilDone(0));
+        stream.Close();
+        QVERIFY(ReadWave(file).seconds > 60);
+    }
+
+    // The default output on a machine without a sound card: no crash, no
+    // hang, the queue drains. After a save, speech goes to the default output
+    // again instead of the closed file.
+    void defaultOutputAndRebindAfterSave() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"saved.wav"_qs);
+        TSpVoice voice;
+        voice.Speak(English + u"Hello there."_qs, TSpVoice::FlagAsync);
+        voice.Speak(Chinese + u"你好"_qs, TSpVoice::FlagAsync);
+        QVERIFY(voice.WaitUntilDone(60000));
+
+        TSpFileStream stream;
+        Save(voice, stream, file, Chinese + u"保存"_qs);
+        const qint64 size = QFileInfo(file).size();
+        voice.Speak(English + u"This preview is not written to the saved file."_qs,
+                    TSpVoice::FlagAsync);
+        QVERIFY(voice.WaitUntilDone(60000));
+        QCOMPARE(QFileInfo(file).size(), size);
+        QVERIFY(!stream.IsOpen());
+    }
+
+    // Errors: a file that cannot be created names itself; unsupported values
+    // are refused before anything is written.
+    void openErrors() {
+        TSpFileStream stream;
+        stream.SetFormatType(28);
+        const QString missing = u"/nonexistent-folder/sub/语音.wav"_qs;
+        try {
+            stream.Open(missing);
+            QFAIL("Open raised nothing");
+        } catch (const ESpeechError& e) {
+            QVERIFY2(e.message().contains(missing), qPrintable(e.message()));
+        }
+        QVERIFY(!stream.IsOpen());
+        QTemporaryDir dir;
+        const QString folderAsFile = dir.path();
+        QVERIFY_THROWS_EXCEPTION(ESpeechError, stream.Open(folderAsFile));
+        QVERIFY_THROWS_EXCEPTION(ESpeechError, stream.Open(dir.filePath(u"x.wav"_qs), 2));
+        QVERIFY_THROWS_EXCEPTION(ESpeechError, stream.SetFormatType(3));
+        QVERIFY_THROWS_EXCEPTION(ESpeechError, stream.SetFormatType(40));
+        QCOMPARE(stream.FormatType(), 28);
+        QVERIFY(!QFile::exists(dir.filePath(u"x.wav"_qs)));
+    }
+
+    // SAPI's format table: rate, bits and channels from the type, and the
+    // file is written in that format.
+    void formatTypes_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("8k8m") << 4 << 8000 << 8 << 1;
+        QTest::newRow("11k16s") << 11 << 11025 << 16 << 2;
+        QTest::newRow("22k16m") << 22 << 22050 << 16 << 1;
+        QTest::newRow("32k8m") << 28 << 32000 << 8 << 1;
+        QTest::newRow("48k16s") << 39 << 48000 << 16 << 2;
+    }
+    void formatTypes() {
+        QFETCH(int, type);
+        QFETCH(int, rate);
+        QFETCH(int, bits);
+        QFETCH(int, channels);
+        TSpFileStream stream;
+        stream.SetFormatType(type);
+        QCOMPARE(stream.SampleRate(), rate);
+        QCOMPARE(stream.BitsPerSample(), bits);
+        QCOMPARE(stream.Channels(), channels);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"f.wav"_qs);
+        TSpVoice voice;
+        stream.Open(file);
+        voice.SetAllowAudioOutputFormatChangesOnNextSet(false);
+        voice.SetAudioOutputStream(&stream);
+        voice.Speak(English + u"format"_qs, 0);
+        stream.Close();
+        const WaveInfo w = ReadWave(file);
+        QCOMPARE(w.rate, rate);
+        QCOMPARE(w.channels, channels);
+        QCOMPARE(w.format & SF_FORMAT_SUBMASK, bits == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
+        QVERIFY(w.seconds > 0.2 && w.seconds < 3);
+    }
+
+    // Where the engine's data is missing, the first Speak and Open raise a
+    // clear error instead of ending the program.
+    void engineMissing() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(u"espeak-ng-data"_qs));
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"ESPEAK_DATA_PATH"_qs, dir.path());
+        probe.setProcessEnvironment(env);
+        probe.start(QStringLiteral(SPEECH_PROBE), {dir.filePath(u"out.wav"_qs)});
+        QVERIFY(probe.waitForFinished(30000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
+        QCOMPARE(probe.exitCode(), 2);
+        QVERIFY2(out.contains(u"voice: The speech engine (espeak-ng) is missing"_qs),
+                 qPrintable(out));
+        QVERIFY2(out.contains(u"stream: The speech engine (espeak-ng) is missing"_qs),
+                 qPrintable(out));
+        QVERIFY(!QFile::exists(dir.filePath(u"out.wav"_qs)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTSpVoice)
+#include "test_tspvoice.moc"
