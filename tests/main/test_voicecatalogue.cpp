@@ -106,7 +106,7 @@ private Q_SLOTS:
         const QString voice = exe + u"voice/"_qs;
         for (const char* name : {"Welcome.WAV", "b.mp3", "c.Wma", "song.mp3.bak", "notes.txt",
                                  "x.wav/inner.mp3", ".hidden.wav", "Sub/s1.wav", "Sub/S0.mp3",
-                                 "z.wav", "欢迎光临.wav", "a:b.wav", "empty/readme.txt"})
+                                 "z.wav", "_u.wav", "欢迎光临.wav", "a:b.wav", "empty/readme.txt"})
             WriteFile(voice + QString::fromUtf8(name));
         WriteFile(voice + u"readonly.wav"_qs);
         QFile::setPermissions(voice + u"readonly.wav"_qs, QFile::ReadOwner);
@@ -121,13 +121,14 @@ private Q_SLOTS:
         const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
         QCOMPARE(c.Groups.size(), 1);
         QCOMPARE(c.Groups[0].Header, u"欢迎语音"_qs);
-        // Names sorted without regard to case; a sub-folder's files where the
+        // Names sorted as the Windows file system lists them (upper-cased, so
+        // "_" after the letters); a sub-folder's files where the
         // sub-folder is met; "Alias" leads into Sub a second time; the link
         // back to "voice" is not followed.
         const QStringList expected = {u".hidden"_qs, u"a:b"_qs,     u"S0"_qs,      u"s1"_qs,
                                       u"b"_qs,       u"c"_qs,       u"dead"_qs,    u"readonly"_qs,
                                       u"S0"_qs,      u"s1"_qs,      u"Welcome"_qs, u"inner"_qs,
-                                      u"z"_qs,       u"欢迎光临"_qs};
+                                      u"z"_qs,       u"_u"_qs,      u"欢迎光临"_qs};
         QCOMPARE(Captions(c, 0), expected);
 
         const VoiceItem* welcome = Find(c, u"Welcome"_qs);

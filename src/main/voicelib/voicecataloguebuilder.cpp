@@ -37,8 +37,9 @@ struct FolderEntry {
     Kind kind{Kind::File};
 };
 
-//! Compares without regard to case (case folding, as QString::compare with
-//! Qt::CaseInsensitive), with a quick path for ASCII letters.
+//! Compares without regard to case the way the Windows file system orders a
+//! folder: both names upper-cased, so "_" and "[" come after the letters.
+//! A quick path for ASCII letters.
 int CompareNoCase(QStringView a, QStringView b) noexcept {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
@@ -46,8 +47,8 @@ int CompareNoCase(QStringView a, QStringView b) noexcept {
         char16_t y = b[i].unicode();
         if (x == y)
             continue;
-        x = x < 0x80 ? (x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x) : QChar::toCaseFolded(x);
-        y = y < 0x80 ? (y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y) : QChar::toCaseFolded(y);
+        x = x < 0x80 ? (x >= u'a' && x <= u'z' ? char16_t(x - 32) : x) : QChar::toUpper(x);
+        y = y < 0x80 ? (y >= u'a' && y <= u'z' ? char16_t(y - 32) : y) : QChar::toUpper(y);
         if (x != y)
             return x < y ? -1 : 1;
     }
