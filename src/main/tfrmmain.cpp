@@ -226,6 +226,9 @@ void TFrmMain::connectHandlers() {
     connect(btn2, &QPushButton::clicked, this, Guarded([this] { btn2Click(); }));
     connect(btn3, &QPushButton::clicked, this, Guarded([this] { btn3Click(); }));
     connect(btn4, &QPushButton::clicked, this, Guarded([this] { btn4Click(); }));
+    connect(btn5, &QPushButton::clicked, this, Guarded([this] { btn5Click(); }));
+    connect(btn6, &QPushButton::clicked, this, Guarded([this] { btn6Click(); }));
+    connect(btn7, &QPushButton::clicked, this, Guarded([this] { btn7Click(); }));
 }
 
 void TFrmMain::FormCreate() {
