@@ -1,17 +1,12 @@
 #include "inifile.h"
 #include "schedulestore.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& utf8) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(utf8);
-}
 
 QStringList rows(const QList<ScheduleEntry>& entries) {
     QStringList out;
@@ -64,7 +59,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"timer.ini"_qs);
-        writeFile(path, file);
+        WriteFile(path, file);
         QTEST(rows(ScheduleStore::ReadEntries(TIniFile(path))), "expected");
     }
 
@@ -72,7 +67,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"timer.ini"_qs);
         const QByteArray value(3000, 'a');
-        writeFile(path, "[08:00:00]\nk=" + value + "\n");
+        WriteFile(path, "[08:00:00]\nk=" + value + "\n");
         const QList<ScheduleEntry> entries = ScheduleStore::ReadEntries(TIniFile(path));
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries[0].Path.size(), 2047);
@@ -106,7 +101,7 @@ private Q_SLOTS:
         QFETCH(QString, timeText);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"timer.ini"_qs);
-        writeFile(path, "[08:30:00]\na=/a/1.wav\nb=\nc=/a/3.wav\n"
+        WriteFile(path, "[08:30:00]\na=/a/1.wav\nb=\nc=/a/3.wav\n"
                         "[09:00:00]\n"
                         "[7:05:00]\nx=/early.wav\n"
                         "[11.00.00]\ny=/dot.wav\n"

@@ -6,6 +6,7 @@
 #include "tfrmmain.h"
 #include "tlumolabel.h"
 #include "voicelib/tvoicelistview.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,6 @@
 #include <QTest>
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& content = {}) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
 
 //! A double-click as the window system delivers it: press, release, double-click, release.
 void DoubleClick(QWidget* widget, QPoint pos) {

@@ -1,5 +1,6 @@
 #include "paths.h"
 #include "voicelib/voicecataloguebuilder.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& content = {}) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
 
 //! Files whose names are raw bytes (possibly not UTF-8), which QDir cannot
 //! remove; removed again when the object goes.
