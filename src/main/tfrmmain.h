@@ -19,6 +19,7 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class TAnchors;
+class TCoolTrayIcon;
 class TIniFile;
 class TLabeledEdit;
 class TLumoLabel;
@@ -76,6 +77,8 @@ public:
     QPushButton* btn6{};
     TRadioGroup* rg2{};
     QPushButton* btn7{};
+    // Tray icon
+    TCoolTrayIcon* cltrycn1{};
 
     // Start-up and shutdown
     void FormCreate();
@@ -97,6 +100,12 @@ public:
     void btn2Click();
     void btn3Click();
     void btn4Click();
+
+    // Tray icon
+    //! The last step of FormCreate: the window's icon, shown in the tray.
+    void InitTrayIcon();
+    void cltrycn1MouseDown();
+    void cltrycn1MinimizeToTray();
 
     // Speech
     void btn5Click();

@@ -1,0 +1,26 @@
+#include "tcooltrayicon.h"
+#include "tfrmmain.h"
+
+void TFrmMain::InitTrayIcon() {
+    cltrycn1->SetIcon(windowIcon());
+    cltrycn1->SetEnabled(true);
+    cltrycn1->SetMinimizeToTray(true);
+    cltrycn1->SetIconVisible(true);
+}
+
+// Every button and key combination does the same: bring the window back as it
+// was (normal or maximised) and to the front.
+void TFrmMain::cltrycn1MouseDown() {
+    // Shown first, then out of the minimised state: on X11 a hidden window
+    // leaves the minimised state by being mapped at once, before its
+    // maximised state reaches the window manager.
+    setVisible(true);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
+// The window about to go to the tray keeps no taskbar button once hidden on
+// Linux desktops, so there is no taskbar owner to hand over.
+void TFrmMain::cltrycn1MinimizeToTray() {}

@@ -1,0 +1,308 @@
+#include "tcooltrayicon.h"
+#include "xvfbserver.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+bool g_haveDisplay = false;
+
+//! Runs a command line tool to its end; its standard output, or empty.
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000))
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+//! Whether the X server shows the window: its map state as xwininfo reads it.
+bool MappedOnServer(const QWidget& window) {
+    return Run(u"xwininfo"_qs, {u"-id"_qs, QString::number(window.winId())})
+        .contains(u"IsViewable"_qs);
+}
+
+//! The X window that shows the icon inside the tray host: Qt's embedded tray
+//! widget. Null while there is none.
+QWidget* IconWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+//! Where the X server shows the icon, on the screen; empty while it is not
+//! shown.
+QRect IconOnScreen() {
+    QWidget* icon = IconWindow();
+    if (!icon)
+        return {};
+    const QString info = Run(u"xwininfo"_qs, {u"-id"_qs, QString::number(icon->winId())});
+    if (!info.contains(u"IsViewable"_qs))
+        return {};
+    const auto field = [&info](const QString& name) {
+        const qsizetype at = info.indexOf(name);
+        return at < 0 ? -1 : info.mid(at + name.size()).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    return {field(u"Absolute upper-left X:"_qs), field(u"Absolute upper-left Y:"_qs),
+            field(u"Width:"_qs), field(u"Height:"_qs)};
+}
+
+//! Whether the X server shows the icon inside the tray host's window, not as
+//! a window of its own.
+bool IconInTray() {
+    const QRect r = IconOnScreen();
+    return r.width() > 0 && r.height() > 0 &&
+           QGuiApplication::primaryScreen()->geometry().contains(r);
+}
+
+//! Whether the window manager holds the window maximised.
+bool MaximisedOnServer(const QWidget& window) {
+    return Run(u"xprop"_qs, {u"-id"_qs, QString::number(window.winId()), u"_NET_WM_STATE"_qs})
+        .contains(u"_NET_WM_STATE_MAXIMIZED_VERT"_qs);
+}
+
+void Press(QPoint at, int button, int times = 1) {
+    Run(u"xdotool"_qs,
+        {u"mousemove"_qs, QString::number(at.x()), QString::number(at.y()), u"click"_qs,
+         u"--repeat"_qs, QString::number(times), u"--delay"_qs, u"80"_qs, QString::number(button)});
+}
+
+//! What the main window does on a press on its icon: come back as it was and
+//! come to the front.
+void BringBack(QWidget& window) {
+    window.setVisible(true);
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+// The tray icon on a real X server with a real tray host (trayer), the way
+// the program runs on a desktop.
+class TestTCoolTrayIconX11 : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<QProcess> m_trayer;
+
+    // A window manager, as every desktop has: it carries out minimise and
+    // maximise requests and keeps the tray host on top.
+    bool StartWindowManager() {
+        m_windowManager = std::make_unique<QProcess>();
+        m_windowManager->start(u"openbox"_qs, {});
+        if (!m_windowManager->waitForStarted(5000))
+            return false;
+        return QTest::qWaitFor(
+            [] {
+                return Run(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
+                    .contains(u"window id"_qs);
+            },
+            10000);
+    }
+
+    bool StartTrayer() {
+        m_trayer = std::make_unique<QProcess>();
+        m_trayer->start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs,
+                                       u"--widthtype"_qs, u"request"_qs, u"--height"_qs, u"32"_qs});
+        if (!m_trayer->waitForStarted(5000))
+            return false;
+        return QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000);
+    }
+    bool StopTrayer() {
+        if (m_trayer) {
+            m_trayer->kill();
+            m_trayer->waitForFinished(5000);
+        }
+        return QTest::qWaitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }, 10000);
+    }
+
+    struct Window {
+        QWidget widget;
+        TCoolTrayIcon* tray = new TCoolTrayIcon(&widget);
+        Window() {
+            widget.resize(300, 200);
+            widget.show();
+            tray->SetMinimizeToTray(true);
+            tray->SetIconVisible(true);
+            QObject::connect(tray, &TCoolTrayIcon::OnMouseDown, &widget,
+                             [this] { BringBack(widget); });
+        }
+        [[nodiscard]] QPoint IconCentre() const { return IconOnScreen().center(); }
+    };
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (!g_haveDisplay)
+            QSKIP("Xvfb could not be started");
+        if (!StartWindowManager())
+            QSKIP("the window manager openbox could not be started");
+        if (!StartTrayer())
+            QSKIP("the tray host trayer could not be started");
+    }
+    void cleanupTestCase() {
+        QVERIFY(StopTrayer());
+        if (m_windowManager) {
+            m_windowManager->terminate();
+            m_windowManager->waitForFinished(5000);
+        }
+    }
+
+    void iconShowsInTheTray() {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+        // Embedded in trayer's panel at the top right, not at the origin.
+        QVERIFY2(IconOnScreen().left() > 500, qPrintable(QString::number(IconOnScreen().left())));
+    }
+
+    void minimiseHidesAndAnyButtonBringsBack_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("left, normal") << 1 << false;
+        QTest::newRow("right, normal") << 3 << false;
+        QTest::newRow("middle, normal") << 2 << false;
+        QTest::newRow("left, maximised") << 1 << true;
+        QTest::newRow("right, maximised") << 3 << true;
+    }
+    void minimiseHidesAndAnyButtonBringsBack() {
+        QFETCH(int, button);
+        QFETCH(bool, maximised);
+        Window w;
+        // Maximised once the window manager has taken the window in, so that
+        // its answer to the first showing cannot undo the maximising.
+        QVERIFY(QTest::qWaitForWindowExposed(&w.widget));
+        QTest::qWait(300);
+        if (maximised)
+            w.widget.showMaximized();
+        QTRY_COMPARE(MaximisedOnServer(w.widget), maximised);
+        QTRY_COMPARE(w.widget.isMaximized(), maximised);
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        QSignalSpy minimised(w.tray, &TCoolTrayIcon::OnMinimizeToTray);
+        QSignalSpy pressed(w.tray, &TCoolTrayIcon::OnMouseDown);
+
+        // Twice: each minimise goes to the tray, each press comes back.
+        for (int round = 0; round < 2; ++round) {
+            w.widget.showMinimized();
+            QTRY_VERIFY(!w.widget.isVisible());
+            QCOMPARE(minimised.count(), round + 1);
+            QTRY_VERIFY(!MappedOnServer(w.widget));
+            QVERIFY(w.tray->IconVisible());
+
+            // Apart, so that the second round's press is no double-click.
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            Press(w.IconCentre(), button);
+            QTRY_VERIFY(w.widget.isVisible());
+            QCOMPARE(pressed.count(), round + 1);
+            QTRY_VERIFY(MappedOnServer(w.widget));
+            QTRY_COMPARE(MaximisedOnServer(w.widget), maximised);
+            QTRY_VERIFY(!w.widget.isMinimized());
+            QTRY_COMPARE(w.widget.isMaximized(), maximised);
+            QTest::qWait(500); // as a person would, before minimising again
+        }
+    }
+
+    void hiddenWindowStaysOffTheScreen() {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        w.widget.showMinimized();
+        QTRY_VERIFY(!w.widget.isVisible());
+        QTest::qWait(300);
+        QVERIFY(!MappedOnServer(w.widget));
+    }
+
+    void doubleClickFiresOnce_data() {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left") << 1;
+        QTest::newRow("right") << 3;
+    }
+    void doubleClickFiresOnce() {
+        QFETCH(int, button);
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        QSignalSpy pressed(w.tray, &TCoolTrayIcon::OnMouseDown);
+        Press(w.IconCentre(), button, 2);
+        QTRY_COMPARE(pressed.count(), 1);
+        QTest::qWait(500);
+        QCOMPARE(pressed.count(), 1);
+        // Two presses far enough apart are two presses.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        Press(w.IconCentre(), button);
+        QTRY_COMPARE(pressed.count(), 2);
+    }
+
+    void pressWhileShownChangesNothing() {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.widget));
+        QTest::qWait(300); // the window manager places the window
+        QSignalSpy pressed(w.tray, &TCoolTrayIcon::OnMouseDown);
+        const QRect before = w.widget.geometry();
+        Press(w.IconCentre(), 1);
+        QTRY_COMPARE(pressed.count(), 1);
+        QVERIFY(w.widget.isVisible());
+        QCOMPARE(w.widget.windowState() & ~Qt::WindowActive, Qt::WindowNoState);
+        QCOMPARE(w.widget.geometry(), before);
+    }
+
+    void disabledIconIgnoresPresses() {
+        Window w;
+        w.tray->SetEnabled(false);
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        QSignalSpy pressed(w.tray, &TCoolTrayIcon::OnMouseDown);
+        Press(w.IconCentre(), 1);
+        QTest::qWait(500);
+        QCOMPARE(pressed.count(), 0);
+    }
+
+    void closingRemovesTheIcon() {
+        QString iconId;
+        {
+            Window w;
+            QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+            iconId = u"0x"_qs + QString::number(IconWindow()->winId(), 16);
+            QVERIFY(Run(u"xwininfo"_qs, {u"-root"_qs, u"-tree"_qs}).contains(iconId));
+        }
+        QTRY_VERIFY(!Run(u"xwininfo"_qs, {u"-root"_qs, u"-tree"_qs}).contains(iconId));
+        QVERIFY(!IconWindow());
+    }
+
+    void iconComesBackWhenTheTrayRestarts() {
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        w.widget.showMinimized();
+        QTRY_VERIFY(!w.widget.isVisible());
+
+        QVERIFY(StopTrayer());
+        QVERIFY(StartTrayer());
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        Press(w.IconCentre(), 1);
+        QTRY_VERIFY(w.widget.isVisible());
+    }
+};
+
+int main(int argc, char** argv) {
+    XvfbServer server;
+    if (!server.Display().isEmpty()) {
+        qputenv("DISPLAY", server.Display());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        // The icon goes to the X11 tray host, never to a desktop's bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+        g_haveDisplay = true;
+    }
+    QApplication app(argc, argv);
+    TestTCoolTrayIconX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_tcooltrayicon_x11.moc"
