@@ -14,6 +14,7 @@
 #include "shell/tlabelededit.h"
 #include "shell/tradiogroup.h"
 #include "timetext.h"
+#include "tcooltrayicon.h"
 #include "tlumolabel.h"
 #include "twindowsmediaplayer.h"
 #include "voicelib/tvoicelistview.h"
@@ -215,6 +216,8 @@ void TFrmMain::createComponents() {
     if (!m_parts.clockTimer)
         m_parts.clockTimer = std::make_unique<TQtClockTimer>();
     tmr1 = std::make_unique<TScheduleClock>(m_parts.timeSource, std::move(m_parts.clockTimer));
+    cltrycn1 = new TCoolTrayIcon(this);
+    cltrycn1->SetMinimizeToTray(true);
 }
 
 void TFrmMain::connectHandlers() {
@@ -229,6 +232,9 @@ void TFrmMain::connectHandlers() {
     connect(btn5, &QPushButton::clicked, this, Guarded([this] { btn5Click(); }));
     connect(btn6, &QPushButton::clicked, this, Guarded([this] { btn6Click(); }));
     connect(btn7, &QPushButton::clicked, this, Guarded([this] { btn7Click(); }));
+    connect(cltrycn1, &TCoolTrayIcon::OnMouseDown, this, Guarded([this] { cltrycn1MouseDown(); }));
+    connect(cltrycn1, &TCoolTrayIcon::OnMinimizeToTray, this,
+            Guarded([this] { cltrycn1MinimizeToTray(); }));
 }
 
 void TFrmMain::FormCreate() {
@@ -236,6 +242,7 @@ void TFrmMain::FormCreate() {
     QGuiApplication::setApplicationDisplayName(windowTitle());
     ExePath = m_parts.exePath.isEmpty() ? Paths::ApplicationExePath() : m_parts.exePath;
     InitForm();
+    InitTrayIcon();
 }
 
 void TFrmMain::InitForm() {
