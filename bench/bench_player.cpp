@@ -8,6 +8,7 @@
 #include "mpvengine.h"
 #include "playback/playfile.h"
 #include "twindowsmediaplayer.h"
+#include "qtbenchmain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -252,12 +253,4 @@ BENCHMARK(BM_MpvCliWarm)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_PlayFileCold)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MpvCliCold)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

@@ -4,6 +4,7 @@
 // memory of a process that shows the built list in the view.
 #include "voicelib/tvoicelistview.h"
 #include "voicelib/voicecataloguebuilder.h"
+#include "qtbenchmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,12 +167,4 @@ BENCHMARK(BM_ReadCatalogueFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 // of its own (--benchmark_filter=ShowInView/20000) for a clean figure.
 BENCHMARK(BM_ShowInView)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
