@@ -107,6 +107,62 @@ void BM_ReadString(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadString)->Apply(Shapes)->Unit(benchmark::kMillisecond);
 
+//! A catalogue of `count` distinct names, in Chinese (chinese set) or ASCII,
+//! UTF-8: either `count` sections of one key each (asSections set), or one
+//! section of `count` keys. Made once per shape.
+const QString& NameFile(int count, bool chinese, bool asSections) {
+    static QTemporaryDir dir;
+    static std::map<std::tuple<int, bool, bool>, QString> made;
+    const auto shape = std::make_tuple(count, chinese, asSections);
+    if (const auto it = made.find(shape); it != made.end())
+        return it->second;
+    const QString path = dir.filePath(
+        QStringLiteral("names-%1-%2-%3.ini").arg(count).arg(int(chinese)).arg(int(asSections)));
+    const auto name = [chinese](int n) {
+        if (!chinese)
+            return QStringLiteral("voice entry %1").arg(n, 5, 10, QChar(u'0'));
+        // Three characters of the CJK block spell n; "语音" in front as in a real catalogue.
+        QString text = u"语音"_qs;
+        for (int i = 0; i < 3; ++i, n /= 200)
+            text += QChar(char16_t(0x4E00 + n % 200));
+        return text;
+    };
+    QString text = asSections ? QString() : u"[分组]\r\n"_qs;
+    for (int n = 0; n < count; ++n) {
+        if (asSections)
+            text += u'[' + name(n) + u"]\r\nk=/home/x/voice/a.wav\r\n"_qs;
+        else
+            text += name(n) + u"=/home/x/voice/a.wav\r\n"_qs;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return made.emplace(shape, path).first->second;
+}
+
+// 20,000 names listed: argument 0 ASCII, 1 Chinese.
+void BM_ReadSectionsNames(benchmark::State& state) {
+    const TIniFile ini(NameFile(20000, state.range(0) != 0, true));
+    QStringList sections;
+    for (auto _ : state) {
+        ini.ReadSections(sections);
+        benchmark::DoNotOptimize(sections.size());
+    }
+    state.counters["names"] = double(sections.size());
+}
+BENCHMARK(BM_ReadSectionsNames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSectionNames(benchmark::State& state) {
+    const TIniFile ini(NameFile(20000, state.range(0) != 0, false));
+    QStringList keys;
+    for (auto _ : state) {
+        ini.ReadSection(u"分组"_qs, keys);
+        benchmark::DoNotOptimize(keys.size());
+    }
+    state.counters["names"] = double(keys.size());
+}
+BENCHMARK(BM_ReadSectionNames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A value changed in place in a 1,000-entry file, flushed to disk every time.
 void BM_WriteString(benchmark::State& state) {
     const Schedule& s = ScheduleFile(1000, 2, int(state.range(0)));

@@ -20,7 +20,10 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,8 +38,8 @@
 // key once, so every listed name reads back the value that ReadString gives.
 //
 // Lines that are neither "[section]" nor "key=value" (blank lines, comments
-// starting with ";" or "#", lines without "=") are kept byte for byte by a
-// write, as are lines before the first section, and the file's line breaks.
+// starting with ";", lines without "=") are kept byte for byte by a write, as
+// are lines before the first section, and the file's line breaks.
 
 namespace {
 
@@ -109,8 +112,8 @@ template <typename View> struct ParsedLine {
 //! Classifies one line (without its line break), given as UTF-16, UTF-8 or
 //! GB18030 (gb18030 set). A section name runs from "[" to the last "]"; a
 //! key name ends at the first "="; names and values come without the blanks
-//! around them. In UTF-8 and GB18030 the bytes "\n", "=", ";", "#", "[" at a
-//! line's start and the blanks never occur inside a multi-byte character.
+//! around them. In UTF-8 and GB18030 the bytes "=", ";", "[" at a line's
+//! start and the blanks never occur inside a multi-byte character.
 template <typename View>
 [[nodiscard]] ParsedLine<View> ParseLine(View line, bool gb18030 = false) noexcept {
     const View text = Trimmed(line);
@@ -126,7 +129,7 @@ template <typename View>
         if (close > 0)
             return {LineKind::Section, Trimmed(text.sliced(1, close - 1)), {}};
     }
-    if (first == u';' || first == u'#')
+    if (first == u';')
         return {};
     const qsizetype equals = text.indexOf('=');
     if (equals < 0)
@@ -144,10 +147,10 @@ template <typename View>
     return false;
 }
 
-//! Collects names in order, each once without regard to case. The hash folds
-//! ASCII letters only (and the few other characters that fold to ASCII), so
-//! names equal without regard to case always hash alike; full comparison
-//! settles collisions.
+//! Collects names in order, each once without regard to case. The hash
+//! folds the case of every character as the comparison does (Unicode simple
+//! case folding, by code point), so names equal without regard to case hash
+//! alike; full comparison settles collisions.
 class NameList {
 public:
     explicit NameList(QStringList& names)
@@ -175,14 +178,17 @@ public:
 private:
     [[nodiscard]] static std::size_t Hash(QStringView name) noexcept {
         std::size_t h = 14695981039346656037ull;
-        for (const QChar c : name) {
-            char16_t u = c.unicode();
-            if (u >= 0x80)
+        const qsizetype size = name.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            char32_t u = name[i].unicode();
+            if (u < 0x80) {
+                if (u >= U'A' && u <= U'Z')
+                    u += U'a' - U'A';
+            } else {
+                if (QChar::isHighSurrogate(u) && i + 1 < size && name[i + 1].isLowSurrogate())
+                    u = QChar::surrogateToUcs4(char16_t(u), name[++i].unicode());
                 u = QChar::toCaseFolded(u);
-            if (u >= 0x80)
-                continue;
-            if (u >= u'A' && u <= u'Z')
-                u += u'a' - u'A';
+            }
             h = (h ^ u) * 1099511628211ull;
         }
         return h ^ (h >> 29);
@@ -228,8 +234,59 @@ private:
     }
 }
 
-//! The encoding by the byte-order mark; without one, valid UTF-8 is UTF-8 and
-//! anything else is GB18030.
+//! Well-formed multi-byte UTF-8 sequences (counted by their continuation
+//! bytes) and malformed sequences (each maximal ill-formed part counts once).
+struct Utf8Tally {
+    qsizetype continuation{0};
+    qsizetype malformed{0};
+};
+
+[[nodiscard]] Utf8Tally TallyUtf8(QByteArrayView bytes) noexcept {
+    Utf8Tally tally;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const uchar lead = uchar(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        uchar low = 0x80; // bounds of the second byte; later ones are 80..BF
+        uchar high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            ++tally.malformed;
+            ++i;
+            continue;
+        }
+        int k = 1;
+        for (; k < length && i + k < size; ++k) {
+            const uchar next = uchar(bytes[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                break;
+        }
+        if (k == length)
+            tally.continuation += length - 1;
+        else
+            ++tally.malformed;
+        i += k;
+    }
+    return tally;
+}
+
+//! The encoding by the byte-order mark. Without one, UTF-8 when the bytes are
+//! valid UTF-8 or when well-formed UTF-8 outweighs the malformed bytes (one
+//! stray byte does not make a UTF-8 file GB18030); otherwise GB18030, where
+//! well-formed UTF-8 turns up only by chance, mostly in short two-byte pieces.
 [[nodiscard]] Encoding DetectEncoding(QByteArrayView bytes) noexcept {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return Encoding::Utf8Bom;
@@ -237,8 +294,104 @@ private:
         return Encoding::Utf16Le;
     if (bytes.startsWith("\xFE\xFF"))
         return Encoding::Utf16Be;
-    return bytes.isValidUtf8() ? Encoding::Utf8 : Encoding::Gb18030;
+    if (bytes.isValidUtf8())
+        return Encoding::Utf8;
+    const Utf8Tally tally = TallyUtf8(bytes);
+    return tally.continuation > tally.malformed ? Encoding::Utf8 : Encoding::Gb18030;
 }
+
+[[nodiscard]] bool IsUtf16(Encoding encoding) noexcept {
+    return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+}
+
+//! The size of the text of a file: a UTF-16 file of odd length ends in a
+//! stray byte that belongs to no character.
+[[nodiscard]] qsizetype TextSize(QByteArrayView bytes, Encoding encoding) noexcept {
+    if (IsUtf16(encoding) && bytes.size() % 2 != 0)
+        return bytes.size() - 1;
+    return bytes.size();
+}
+
+#ifdef Q_OS_UNIX
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) noexcept
+        : m_fd{fd} {}
+    UniqueFd(UniqueFd&& other) noexcept
+        : m_fd{std::exchange(other.m_fd, -1)} {}
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd& operator=(UniqueFd&&) = delete;
+    ~UniqueFd() { Close(); }
+
+    [[nodiscard]] int Get() const noexcept { return m_fd; }
+    [[nodiscard]] bool IsOpen() const noexcept { return m_fd >= 0; }
+    bool Close() noexcept {
+        const bool ok = m_fd < 0 || ::close(m_fd) == 0;
+        m_fd = -1;
+        return ok;
+    }
+
+private:
+    int m_fd{-1};
+};
+
+//! Opens a regular file for reading and fills st. Opened without blocking
+//! (a FIFO would wait for a writer) and checked on the open descriptor, so
+//! nothing can be swapped in between the check and the read. Anything but a
+//! regular file gives a closed descriptor with errno EINVAL; an absent file
+//! one with errno ENOENT.
+[[nodiscard]] UniqueFd OpenRegularFile(const QByteArray& path, struct stat& st) {
+    UniqueFd fd{::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (!fd.IsOpen())
+        return fd;
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        fd.Close();
+        errno = EINVAL;
+    }
+    return fd;
+}
+
+[[nodiscard]] bool ReadAll(int fd, qsizetype sizeHint, QByteArray& bytes) {
+    bytes.clear();
+    bytes.reserve(sizeHint);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.append(buffer, n);
+    }
+}
+
+//! The bytes of a regular file; nothing for anything else or on an error.
+[[nodiscard]] std::optional<QByteArray> ReadRegularFile(const QString& path) {
+    struct stat st {};
+    const UniqueFd fd = OpenRegularFile(QFile::encodeName(path), st);
+    QByteArray bytes;
+    if (!fd.IsOpen() || !ReadAll(fd.Get(), qsizetype(st.st_size), bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+#else
+
+[[nodiscard]] std::optional<QByteArray> ReadRegularFile(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return std::nullopt;
+    return file.readAll();
+}
+
+#endif
 
 //! A name asked for, with its ASCII bytes when it is all ASCII, so that the
 //! common case compares bytes without decoding them.
@@ -255,38 +408,49 @@ struct WantedName {
 
 //! A file's text for reading, kept as UTF-8 or GB18030 bytes (a UTF-16 file
 //! is converted to UTF-8) and scanned line by line: only the names and the
-//! value that a read needs are ever decoded. An absent or unreadable file
-//! reads as empty.
+//! value that a read needs are ever decoded. An absent file, and anything
+//! that is not a regular file, reads as empty.
 class ReadText {
 public:
     explicit ReadText(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        std::optional<QByteArray> bytes = ReadRegularFile(path);
+        if (!bytes)
             return;
-        m_bytes = file.readAll();
+        m_bytes = std::move(*bytes);
         const Encoding encoding = DetectEncoding(m_bytes);
-        if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be) {
+        if (IsUtf16(encoding)) {
             QStringDecoder decoder(encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE
                                                                  : QStringConverter::Utf16BE,
                                    QStringConverter::Flag::Stateless);
-            m_bytes = QString(decoder.decode(QByteArrayView(m_bytes).sliced(2))).toUtf8();
+            const qsizetype size = TextSize(m_bytes, encoding);
+            m_bytes = QString(decoder.decode(QByteArrayView(m_bytes).sliced(2, size - 2))).toUtf8();
         } else if (encoding == Encoding::Utf8Bom) {
             m_start = 3;
         }
         m_gb18030 = encoding == Encoding::Gb18030;
     }
 
-    //! Calls f(line) for every line, without its "\n"; f returns false to stop.
+    //! Calls f(line) for every line, without its line break (CR LF, LF or a
+    //! lone CR); f returns false to stop.
     template <typename F> void ForEachLine(F&& f) const {
         const char* const data = m_bytes.constData();
         const qsizetype size = m_bytes.size();
         qsizetype pos = m_start;
+        qsizetype lf = -1; // the next "\n" at or after pos, size when none
         while (pos < size) {
-            const void* nl = std::memchr(data + pos, '\n', std::size_t(size - pos));
-            const qsizetype end = nl ? static_cast<const char*>(nl) - data : size;
+            if (lf < pos) {
+                const void* found = std::memchr(data + pos, '\n', std::size_t(size - pos));
+                lf = found ? static_cast<const char*>(found) - data : size;
+            }
+            qsizetype end = lf;
+            qsizetype next = lf + 1;
+            if (const void* cr = std::memchr(data + pos, '\r', std::size_t(lf - pos))) {
+                end = static_cast<const char*>(cr) - data;
+                next = end + 1 == lf ? lf + 1 : end + 1;
+            }
             if (!f(QByteArrayView(data + pos, end - pos)))
                 return;
-            pos = end + 1;
+            pos = next;
         }
     }
 
@@ -352,7 +516,7 @@ private:
 };
 
 //! Byte offsets of one line of a file: content [begin, contentEnd), then its
-//! line break ("\r\n" or "\n", in the file's encoding) up to end.
+//! line break ("\r\n", "\n" or "\r", in the file's encoding) up to end.
 struct RawLine {
     qsizetype begin{0};
     qsizetype contentEnd{0};
@@ -367,6 +531,9 @@ public:
         : m_bytes{std::move(bytes)}
         , m_encoding{encoding}
         , m_codec{encoding} {
+        // A stray last byte of a UTF-16 file would misalign all that a write
+        // adds after it; it belongs to no character, so it goes.
+        m_bytes.truncate(TextSize(m_bytes, m_encoding));
         Split();
     }
 
@@ -402,6 +569,30 @@ public:
         return true;
     }
 
+    //! Adds value under ident, or, when the section has that key already,
+    //! under the first of ident-2, ident-3... that it lacks. Returns the key.
+    QString Add(const QString& section, const QString& ident, const QString& value) {
+        QStringList keys;
+        NameList names(keys);
+        bool inside = false;
+        for (const RawLine& raw : m_lines) {
+            const QString text = Text(raw);
+            const ParsedLine line = ParseLine(QStringView(text));
+            if (line.kind == LineKind::Section) {
+                if (inside)
+                    break;
+                inside = SameName(line.name, section);
+            } else if (line.kind == LineKind::Key && inside) {
+                names.Add(line.name.toString());
+            }
+        }
+        QString key = ident;
+        for (int n = 2; !names.Add(key); ++n)
+            key = ident + u'-' + QString::number(n);
+        Write(section, key, value);
+        return key;
+    }
+
     //! Removes the key's line. False when there is no such key.
     bool Delete(QStringView section, QStringView ident) {
         const Found found = Find(section, ident);
@@ -425,9 +616,7 @@ private:
     [[nodiscard]] Found Find(QStringView section, QStringView ident) {
         Found found;
         for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
-            const RawLine& raw = m_lines[i];
-            const QString text = m_codec.Decode(
-                QByteArrayView(m_bytes).sliced(raw.begin, raw.contentEnd - raw.begin));
+            const QString text = Text(m_lines[i]);
             const ParsedLine line = ParseLine(QStringView(text));
             if (line.kind == LineKind::Section) {
                 if (found.section >= 0)
@@ -461,23 +650,32 @@ private:
         }
     }
 
-    // "\n" is one byte (or one UTF-16 unit) that never occurs inside a
-    // multi-byte character of these encodings, so lines split on bytes.
+    [[nodiscard]] QString Text(const RawLine& line) {
+        return m_codec.Decode(
+            QByteArrayView(m_bytes).sliced(line.begin, line.contentEnd - line.begin));
+    }
+
+    // "\n" and "\r" are one byte (or one UTF-16 unit) that never occurs inside
+    // a multi-byte character of these encodings, so lines split on bytes.
     void Split() {
         const int unit = UnitSize();
-        const qsizetype size = m_bytes.size() - (m_bytes.size() - BomLength(m_encoding)) % unit;
-        qsizetype begin = std::min(BomLength(m_encoding), m_bytes.size());
+        const qsizetype size = m_bytes.size();
+        qsizetype begin = std::min(BomLength(m_encoding), size);
         qsizetype pos = begin;
         while (pos < size) {
-            if (IsUnit(pos, '\n')) {
-                const bool cr = pos - unit >= begin && IsUnit(pos - unit, '\r');
-                m_lines.push_back({begin, cr ? pos - unit : pos, pos + unit});
-                begin = pos + unit;
+            const bool cr = IsUnit(pos, '\r');
+            if (!cr && !IsUnit(pos, '\n')) {
+                pos += unit;
+                continue;
             }
-            pos += unit;
+            qsizetype end = pos + unit;
+            if (cr && end < size && IsUnit(end, '\n'))
+                end += unit;
+            m_lines.push_back({begin, pos, end});
+            begin = pos = end;
         }
-        if (begin < m_bytes.size())
-            m_lines.push_back({begin, m_bytes.size(), m_bytes.size()});
+        if (begin < size)
+            m_lines.push_back({begin, size, size});
     }
 
     //! The file's own line break (that of its first line), else the platform's.
@@ -514,26 +712,6 @@ using Edit = std::function<std::optional<QByteArray>(const QByteArray& old)>;
 
 #ifdef Q_OS_UNIX
 
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) noexcept
-        : m_fd{fd} {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { Close(); }
-
-    [[nodiscard]] int Get() const noexcept { return m_fd; }
-    [[nodiscard]] bool IsOpen() const noexcept { return m_fd >= 0; }
-    bool Close() noexcept {
-        const bool ok = m_fd < 0 || ::close(m_fd) == 0;
-        m_fd = -1;
-        return ok;
-    }
-
-private:
-    int m_fd{-1};
-};
-
 //! Removes the temporary file unless the write went through.
 class TempFileGuard {
 public:
@@ -557,22 +735,6 @@ private:
     return (st.st_mode & 0222) != 0 && ::access(path.constData(), W_OK) == 0;
 }
 
-[[nodiscard]] bool ReadAll(int fd, QByteArray& bytes) {
-    bytes.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.append(buffer, n);
-    }
-}
-
 [[nodiscard]] bool WriteAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
@@ -589,65 +751,110 @@ private:
     return true;
 }
 
-//! Read-modify-write under an exclusive flock() on the folder (no lock file
-//! needed, works in read-only folders; readers need no lock because the
-//! rename is atomic). The new content goes to a temporary file in the same
-//! folder, which takes the old file's owner and mode, is flushed to disk and
-//! renamed over the old file; then the folder is flushed. False when the
-//! file cannot be written; the old file is then untouched.
-[[nodiscard]] bool Rewrite(const QString& path, const Edit& edit) {
-    QByteArray target = QFile::encodeName(path);
+//! Where a write of a path goes: through a link to its file rather than
+//! replacing the link.
+struct WriteTarget {
+    QByteArray path;
+    QByteArray folder;
+    QByteArray baseName;
+};
+
+[[nodiscard]] WriteTarget ResolveWriteTarget(const QString& path) {
+    WriteTarget target;
+    target.path = QFile::encodeName(path);
     struct stat st {};
-    if (::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        // Write through a link to its file rather than replacing the link.
-        if (char* real = ::realpath(target.constData(), nullptr)) {
-            target = real;
+    if (::lstat(target.path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(target.path.constData(), nullptr)) {
+            target.path = real;
             std::free(real);
         }
     }
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder =
-        slash < 0 ? QByteArray(".") : target.left(std::max<qsizetype>(slash, 1));
-    const QByteArray baseName = target.mid(slash + 1);
+    const qsizetype slash = target.path.lastIndexOf('/');
+    target.folder = slash < 0 ? QByteArray(".") : target.path.left(std::max<qsizetype>(slash, 1));
+    target.baseName = target.path.mid(slash + 1);
+    return target;
+}
 
-    struct stat folderStat {};
-    if (::stat(folder.constData(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode) ||
-        !IsWritable(folder, folderStat))
-        return false;
-
-    UniqueFd folderFd{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    bool locked = false;
-    if (folderFd.IsOpen()) {
+//! An exclusive flock() on a folder, held while the object lives. It needs
+//! no lock file and works in read-only folders; every writer of the folder's
+//! INI files takes it for its whole read-modify-write.
+class FolderLock {
+public:
+    explicit FolderLock(const QByteArray& folder)
+        : m_fd{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)} {
+        if (!m_fd.IsOpen())
+            return;
         int rc;
-        while ((rc = ::flock(folderFd.Get(), LOCK_EX)) != 0 && errno == EINTR) {
+        while ((rc = ::flock(m_fd.Get(), LOCK_EX)) != 0 && errno == EINTR) {
         }
-        locked = rc == 0;
+        m_locked = rc == 0;
     }
+
+    [[nodiscard]] bool IsLocked() const noexcept { return m_locked; }
+    [[nodiscard]] int Fd() const noexcept { return m_fd.Get(); }
+
+private:
+    UniqueFd m_fd;
+    bool m_locked{false};
+};
+
+//! Our temporary files are ".<name>.tmp<pid>" beside the file: hidden, named
+//! after the file they replace and the process that writes them, so that a
+//! dead writer's can be told from a live one's.
+[[nodiscard]] QByteArray TempPrefix(const QByteArray& baseName) {
+    return '.' + baseName + ".tmp";
+}
+
+//! The writer's pid in a name of our temporary files, else 0.
+[[nodiscard]] pid_t TempWriter(QByteArrayView name, const QByteArray& prefix) noexcept {
+    if (!name.startsWith(prefix))
+        return 0;
+    const QByteArrayView digits = name.sliced(prefix.size());
+    if (digits.isEmpty() || digits.size() > 9 || digits.front() == '0')
+        return 0;
+    pid_t pid = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+//! Read-modify-write under the folder's lock (readers need no lock because
+//! the rename is atomic). The old file is read only when it is a regular
+//! file. The new content goes to a temporary file in the same folder, which
+//! takes the old file's owner and mode, is flushed to disk and renamed over
+//! the old file; then the folder is flushed. False when the file cannot be
+//! written; the old file is then untouched.
+[[nodiscard]] bool Rewrite(const QString& path, const Edit& edit) {
+    const WriteTarget target = ResolveWriteTarget(path);
+    struct stat folderStat {};
+    if (::stat(target.folder.constData(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode) ||
+        !IsWritable(target.folder, folderStat))
+        return false;
+    const FolderLock lock(target.folder);
 
     QByteArray old;
     struct stat fileStat {};
-    const bool exists = ::stat(target.constData(), &fileStat) == 0;
+    const UniqueFd in = OpenRegularFile(target.path, fileStat);
+    const bool exists = in.IsOpen();
     if (exists) {
-        if (!S_ISREG(fileStat.st_mode) || !IsWritable(target, fileStat))
-            return false;
-        UniqueFd in{::open(target.constData(), O_RDONLY | O_CLOEXEC)};
-        if (!in.IsOpen() || !ReadAll(in.Get(), old))
+        if (!IsWritable(target.path, fileStat) ||
+            !ReadAll(in.Get(), qsizetype(fileStat.st_size), old))
             return false;
     } else if (errno != ENOENT) {
-        return false;
+        return false; // a folder, FIFO, device... in the file's place, or no access
     }
 
     const std::optional<QByteArray> updated = edit(old);
     if (!updated)
         return true;
 
-    // Under the lock one fixed name serves and a temporary file left by a
-    // killed writer is simply replaced; without the lock the name is private.
-    QByteArray temp = folder + '/' + '.' + baseName + ".tmp";
-    if (locked)
-        ::unlink(temp.constData());
-    else
-        temp += QByteArray::number(::getpid());
+    // A file of this name can only be a dead process's that had our pid.
+    const QByteArray temp =
+        target.folder + '/' + TempPrefix(target.baseName) + QByteArray::number(::getpid());
+    ::unlink(temp.constData());
     UniqueFd out{
         ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)};
     if (!out.IsOpen())
@@ -662,12 +869,42 @@ private:
     }
     if (!WriteAll(out.Get(), *updated) || ::fsync(out.Get()) != 0 || !out.Close())
         return false;
-    if (::rename(temp.constData(), target.constData()) != 0)
+    if (::rename(temp.constData(), target.path.constData()) != 0)
         return false;
     guard.Release();
-    if (folderFd.IsOpen())
-        ::fsync(folderFd.Get());
+    if (lock.Fd() >= 0)
+        ::fsync(lock.Fd());
     return true;
+}
+
+//! Under the folder's lock no writer of ours is between writing and renaming,
+//! except one that could not take the lock: a temporary file whose writer
+//! is gone (or had our pid, which is not writing now) is a left-over.
+void RemoveStaleTemporaries(const QString& path) {
+    const WriteTarget target = ResolveWriteTarget(path);
+    const FolderLock lock(target.folder);
+    if (!lock.IsLocked())
+        return;
+    const int listFd = ::openat(lock.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return;
+    struct CloseDir {
+        void operator()(DIR* d) const noexcept { ::closedir(d); }
+    };
+    const std::unique_ptr<DIR, CloseDir> dir{::fdopendir(listFd)};
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    const QByteArray prefix = TempPrefix(target.baseName);
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const pid_t writer = TempWriter(entry->d_name, prefix);
+        if (writer <= 0)
+            continue;
+        if (writer == self || (::kill(writer, 0) != 0 && errno == ESRCH))
+            ::unlinkat(lock.Fd(), entry->d_name, 0);
+    }
 }
 
 #else
@@ -699,6 +936,10 @@ private:
         return false;
     return out.commit();
 }
+
+//! QSaveFile cleans up after itself unless the process dies; its temporary
+//! names carry no writer, so nothing is removed here.
+void RemoveStaleTemporaries(const QString&) {}
 
 #endif
 
@@ -749,6 +990,11 @@ void ForEachKeyIn(const ReadText& text, const QString& section, OnKey onKey) {
         }
         return !inside || parsed.kind != LineKind::Key || onKey(parsed);
     });
+}
+
+[[nodiscard]] EIniFileException WriteError(const QString& path) {
+    return EIniFileException(
+        QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 [[nodiscard]] QString FileSystemPath(const QString& fileName) {
@@ -843,8 +1089,22 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     const bool written = RewriteText(
         path, [&](RawDocument& document) { return document.Write(sectionName, keyName, text); });
     if (!written)
-        throw EIniFileException(
-            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+        throw WriteError(path);
+}
+
+QString TIniFile::AddString(const QString& section, const QString& ident, const QString& value) {
+    const QString path = FileSystemPath(m_fileName);
+    const QString sectionName = Trimmed(QStringView(OneLine(section))).toString();
+    const QString keyName = Trimmed(QStringView(OneLine(ident))).toString();
+    const QString text = OneLine(value);
+    QString added;
+    const bool written = RewriteText(path, [&](RawDocument& document) {
+        added = document.Add(sectionName, keyName, text);
+        return true;
+    });
+    if (!written)
+        throw WriteError(path);
+    return added;
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& ident) {
@@ -857,4 +1117,8 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident) {
     } catch (const std::exception&) {
         // A failed delete passes silently.
     }
+}
+
+void TIniFile::RemoveStaleTemporaries() {
+    ::RemoveStaleTemporaries(FileSystemPath(m_fileName));
 }

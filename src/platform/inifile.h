@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 //! An INI file in the Windows private-profile format: "[section]" lines and
@@ -9,8 +9,26 @@
 //! Nothing is cached: every call reads (or rewrites) the file on disk, so
 //! changes made by other programs are seen at once.
 //!
-//! Encodings: UTF-8 with or without a BOM, UTF-16 (LE or BE) with a BOM, else
-//! GB18030. A write keeps the file's encoding; a new file is UTF-8.
+//! Lines end with CR LF, LF or a lone CR. A line whose first non-blank
+//! character is ";" is a comment; every other line with "=" is a key ("#"
+//! starts no comment).
+//!
+//! Only a regular file (or a link to one) is read: a folder, FIFO, device or
+//! socket under the name reads as an absent file, without blocking, and a
+//! write over it raises the error naming the file and leaves it in place.
+//!
+//! Encodings: UTF-16 (LE or BE) and UTF-8 by their byte-order marks. Without
+//! one, the file is UTF-8 when it is valid UTF-8, and also when the
+//! continuation bytes of its well-formed UTF-8 sequences outnumber its
+//! malformed sequences (a UTF-8 file with a stray byte); otherwise it is
+//! GB18030 (the ANSI code page of Chinese Windows). GB18030 text forms
+//! well-formed UTF-8 only now and then by chance, so it stays GB18030. Malformed
+//! bytes read as U+FFFD.
+//! A write encodes everything it adds in the file's one encoding and leaves
+//! the bytes of untouched lines as they are (line breaks included); a new file
+//! is UTF-8. A stray last byte of a UTF-16 file (odd length) is no part of its
+//! text: reads ignore it and a write drops it.
+//!
 //! Writes are atomic and durable (temporary file, flush, rename over), keep
 //! the file's permissions, and are serialised between processes by an
 //! advisory lock, so two running copies never lose each other's writes.
@@ -44,9 +62,19 @@ public:
     //! file. On disk when it returns. Throws EIniFileException naming the
     //! file when it cannot be written.
     void WriteString(const QString& section, const QString& ident, const QString& value);
+    //! Adds a new key at the end of its section (or of a new section) and
+    //! returns its name: ident when the section has no such key, else the
+    //! first of ident + "-2", "-3"... that it does not have. Choosing the name
+    //! and writing happen under one lock, so two copies adding under the same
+    //! ident at once both get a key of their own. Errors as WriteString.
+    QString AddString(const QString& section, const QString& ident, const QString& value);
     //! Removes the key's line; the section stays. An absent key or a failed
     //! write passes silently.
     void DeleteKey(const QString& section, const QString& ident);
+    //! Removes the temporary files that writers of this file killed between
+    //! writing and renaming left beside it; a live writer's stay. Cheap (one
+    //! look at the folder), silent on failure; meant for start-up.
+    void RemoveStaleTemporaries();
 
 private:
     QString m_fileName;

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -64,7 +65,7 @@ QStringList Entries(const QString& folder) {
                                   QDir::Name);
 }
 
-// Read semantics are checked on one fixture, with LF and with CRLF line breaks.
+// Read semantics are checked on one fixture, with LF, CRLF and lone CR line breaks.
 const char* const ReadFixture = "; schedule\n"
                                 "stray=before any section\n"
                                 "[22:00:00]\n"
@@ -72,7 +73,7 @@ const char* const ReadFixture = "; schedule\n"
                                 "  131016:09121233  =   /home/x/voice/欢迎光临.wav   \n"
                                 "Key=first\n"
                                 "key=second\n"
-                                "# hash=comment\n"
+                                "# hash=not a comment\n"
                                 "; semi=comment\n"
                                 "no equals sign\n"
                                 "\n"
@@ -106,6 +107,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("eol");
         QTest::newRow("LF") << QByteArray("\n");
         QTest::newRow("CRLF") << QByteArray("\r\n");
+        QTest::newRow("CR") << QByteArray("\r");
     }
     void reading() {
         QFETCH(QByteArray, eol);
@@ -117,9 +119,11 @@ private Q_SLOTS:
         ini.ReadSections(list);
         QCOMPARE(list, (QStringList{u"22:00:00"_qs, u"08:30:00"_qs, u"EMPTY"_qs, u"Quotes"_qs}));
 
-        // Keys of the first "22:00:00" only, each name once, comments and odd lines left out.
+        // Keys of the first "22:00:00" only, each name once, comments and odd
+        // lines left out; "#" starts no comment.
         ini.ReadSection(u"22:00:00"_qs, list);
-        QCOMPARE(list, (QStringList{u"131015:14313110"_qs, u"131016:09121233"_qs, u"Key"_qs}));
+        QCOMPARE(list, (QStringList{u"131015:14313110"_qs, u"131016:09121233"_qs, u"Key"_qs,
+                                    u"# hash"_qs}));
         ini.ReadSection(u"08:30:00"_qs, list);
         QCOMPARE(list, QStringList{u"a"_qs});
         ini.ReadSection(u"empty"_qs, list);
@@ -140,7 +144,7 @@ private Q_SLOTS:
             {u"22:00:00"_qs, u"131016:09121233"_qs, u"/home/x/voice/欢迎光临.wav"_qs},
             {u"22:00:00"_qs, u"KEY"_qs, u"first"_qs},
             {u"22:00:00"_qs, u"late"_qs, none},
-            {u"22:00:00"_qs, u"# hash"_qs, none},
+            {u"22:00:00"_qs, u"# hash"_qs, u"not a comment"_qs},
             {u"22:00:00"_qs, u"; semi"_qs, none},
             {u"22:00:00"_qs, u"no equals sign"_qs, none},
             {u" 08:30:00 "_qs, u" A "_qs, u"1"_qs},
@@ -197,6 +201,56 @@ private Q_SLOTS:
         QVERIFY(list.isEmpty());
     }
 
+    // Anything but a regular file under the name reads as absent without
+    // blocking (a FIFO would wait for a writer forever, /dev/zero never ends)
+    // and is not replaced by a write, which fails naming the file.
+    void notARegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << u"fifo"_qs;
+        QTest::newRow("link to a FIFO") << u"link to fifo"_qs;
+        QTest::newRow("link to /dev/zero") << u"link to /dev/zero"_qs;
+    }
+    void notARegularFile() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        const QString fifo = kind == u"fifo"_qs ? path : dir.filePath(u"pipe"_qs);
+        if (kind.contains(u"fifo"_qs))
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        if (kind.startsWith(u"link"_qs))
+            QVERIFY(QFile::link(kind.endsWith(u"fifo"_qs) ? fifo : u"/dev/zero"_qs, path));
+        const QStringList entries = Entries(dir.path());
+
+        TIniFile ini(path);
+        QStringList list{u"left over"_qs};
+        ini.ReadSections(list);
+        QVERIFY(list.isEmpty());
+        list = QStringList{u"left over"_qs};
+        ini.ReadSection(u"s"_qs, list);
+        QVERIFY(list.isEmpty());
+        QCOMPARE(ini.ReadString(u"s"_qs, u"k"_qs, u"dflt"_qs), u"dflt"_qs);
+        QVERIFY(ini.ReadAll().isEmpty());
+
+        QStringList messages;
+        for (int i = 0; i < 2; ++i) {
+            try {
+                if (i == 0)
+                    ini.WriteString(u"s"_qs, u"k"_qs, u"v"_qs);
+                else
+                    (void)ini.AddString(u"s"_qs, u"k"_qs, u"v"_qs);
+            } catch (const EIniFileException& e) {
+                messages << e.message();
+            }
+        }
+        ini.DeleteKey(u"s"_qs, u"k"_qs); // passes silently
+        QCOMPARE(messages, QStringList(2, u"Unable to write to "_qs + path));
+        QCOMPARE(Entries(dir.path()), entries);
+        QCOMPARE(QFileInfo(path).isSymLink(), kind.startsWith(u"link"_qs));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(kind.endsWith(u"/dev/zero"_qs) ? S_ISCHR(st.st_mode) : S_ISFIFO(st.st_mode));
+    }
+
     void editing_data() {
         QTest::addColumn<QString>("before"); // null: no file
         QTest::addColumn<bool>("remove");    // DeleteKey instead of WriteString
@@ -231,6 +285,17 @@ private Q_SLOTS:
                                          << u"2"_qs << u"[s]\r\na=1\r\nb=2\r\n"_qs;
         QTest::newRow("CRLF new section") << u"[s]\r\na=1\r\n"_qs << false << u"t"_qs << u"b"_qs
                                           << u"2"_qs << u"[s]\r\na=1\r\n[t]\r\nb=2\r\n"_qs;
+        QTest::newRow("lone CR: a key after it is found, not added again")
+            << u"[s]\ra=1\rb=2\r"_qs << false << u"s"_qs << u"b"_qs << u"9"_qs
+            << u"[s]\ra=1\rb=9\r"_qs;
+        QTest::newRow("lone CR: a new key ends with CR")
+            << u"[s]\ra=1\r[t]\r"_qs << false << u"s"_qs << u"c"_qs << u"3"_qs
+            << u"[s]\ra=1\rc=3\r[t]\r"_qs;
+        QTest::newRow("mixed line breaks survive, new lines take the first one")
+            << u"; x\r\n[s]\ra=1\nb=2\r\n[t]\rc=3"_qs << false << u"s"_qs << u"d"_qs << u"4"_qs
+            << u"; x\r\n[s]\ra=1\nb=2\r\nd=4\r\n[t]\rc=3"_qs;
+        QTest::newRow("a \"#\" line is a key") << u"[s]\n# a=1\n;b=2\n"_qs << false << u"s"_qs
+                                               << u"# A"_qs << u"9"_qs << u"[s]\n# a=9\n;b=2\n"_qs;
         QTest::newRow("duplicates: first key of first section")
             << u"[s]\na=1\na=2\n[S]\nb=1\n"_qs << false << u"s"_qs << u"a"_qs << u"x"_qs
             << u"[s]\na=x\na=2\n[S]\nb=1\n"_qs;
@@ -249,6 +314,8 @@ private Q_SLOTS:
         QTest::newRow("delete the middle key, CRLF")
             << u"[s]\r\na=1\r\nb=2\r\nc=3\r\n"_qs << true << u"s"_qs << u"b"_qs << QString()
             << u"[s]\r\na=1\r\nc=3\r\n"_qs;
+        QTest::newRow("delete, lone CR")
+            << u"[s]\ra=1\rb=2\r"_qs << true << u"s"_qs << u"a"_qs << QString() << u"[s]\rb=2\r"_qs;
         QTest::newRow("delete the first of duplicates")
             << u"[s]\na=1\na=2\n"_qs << true << u"s"_qs << u"a"_qs << QString() << u"[s]\na=2\n"_qs;
         QTest::newRow("delete an absent key")
@@ -277,6 +344,37 @@ private Q_SLOTS:
         QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
     }
 
+    // The key AddString picks, and the file it leaves.
+    void addString_data() {
+        QTest::addColumn<QString>("before"); // null: no file
+        QTest::addColumn<QString>("key");    // what AddString returns
+        QTest::addColumn<QString>("after");
+        QTest::newRow("no file") << QString() << u"k"_qs << u"[s]\nk=v\n"_qs;
+        QTest::newRow("free name") << u"[s]\na=1\n"_qs << u"k"_qs << u"[s]\na=1\nk=v\n"_qs;
+        QTest::newRow("taken, without regard to case")
+            << u"[S]\nK=1\n[t]\n"_qs << u"k-2"_qs << u"[S]\nK=1\nk-2=v\n[t]\n"_qs;
+        QTest::newRow("taken twice")
+            << u"[s]\nk-2=2\nk=1\n"_qs << u"k-3"_qs << u"[s]\nk-2=2\nk=1\nk-3=v\n"_qs;
+        QTest::newRow("only a later name taken")
+            << u"[s]\nk-2=2\n"_qs << u"k"_qs << u"[s]\nk-2=2\nk=v\n"_qs;
+        QTest::newRow("other sections do not count")
+            << u"k=0\n[t]\nk=1\n[s]\n[S]\nk=2\n"_qs << u"k"_qs
+            << u"k=0\n[t]\nk=1\n[s]\nk=v\n[S]\nk=2\n"_qs;
+    }
+    void addString() {
+        QFETCH(QString, before);
+        QFETCH(QString, key);
+        QFETCH(QString, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        if (!before.isNull())
+            WriteBytes(path, before.toUtf8());
+        TIniFile ini(path);
+        QCOMPARE(ini.AddString(u" s "_qs, u" k "_qs, u"v"_qs), key);
+        QCOMPARE(QString::fromUtf8(ReadBytes(path)), after);
+        QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
+    }
+
     void encodings_data() {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
@@ -293,7 +391,25 @@ private Q_SLOTS:
                                   << Utf16(text + empty, false);
         QTest::newRow("UTF-16BE") << Utf16(text, true) << Utf16(text + added, true)
                                   << Utf16(text + empty, true);
+        // A stray last byte belongs to no character: a write drops it rather
+        // than misalign everything it adds.
+        QTest::newRow("UTF-16LE, odd length")
+            << Utf16(text, false) + '\x0A' << Utf16(text + added, false)
+            << Utf16(text + empty, false);
+        QTest::newRow("UTF-16BE, odd length")
+            << Utf16(text, true) + '\0' << Utf16(text + added, true) << Utf16(text + empty, true);
+        // A stray byte (a Latin-1 "é") or a character cut short does not make
+        // a UTF-8 file GB18030; what a write adds is UTF-8 like the rest.
+        const QByteArray latin1 = "; caf\xE9\r\n";
+        QTest::newRow("UTF-8 with a stray byte")
+            << latin1 + text.toUtf8() << latin1 + (text + added).toUtf8()
+            << latin1 + (text + empty).toUtf8();
+        const QByteArray cut = "; \xE6\xAC\r\n";
+        QTest::newRow("UTF-8 with a character cut short")
+            << text.toUtf8() + cut << text.toUtf8() + cut + added.toUtf8()
+            << text.toUtf8() + cut + empty.toUtf8();
         // GB18030 bytes spelled out: 语音 D3EF D2F4, 欢迎光临 BBB6 D3AD B9E2 C1D9, 再见 D4D9 BCFB.
+        // D3 AD and D9 BC are well-formed UTF-8 as well; the file is GB18030 all the same.
         const QByteArray gb = "[08:30:00]\r\n131015:14303045=/home/x/\xD3\xEF\xD2\xF4/"
                               "\xBB\xB6\xD3\xAD\xB9\xE2\xC1\xD9.wav\r\n";
         QTest::newRow("GB18030")
@@ -324,8 +440,9 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(path), deleted);
     }
 
-    // Non-ASCII names compare without regard to case too; in GB18030 the byte
-    // of "]" is also the second byte of characters such as 廬.
+    // Non-ASCII names compare without regard to case too, in the lists as in
+    // lookups (Σ and ς fold alike, and so do 𐐀 and 𐐨 outside the BMP); in
+    // GB18030 the byte of "]" is also the second byte of characters such as 廬.
     void nonAsciiNames_data() {
         QTest::addColumn<QString>("encoding");
         QTest::newRow("UTF-8") << u"UTF-8"_qs;
@@ -338,22 +455,26 @@ private Q_SLOTS:
         QVERIFY(encoder.isValid());
         const QString path = Path(u"names.ini"_qs);
         const QByteArray bom = encoding == u"UTF-16LE"_qs ? QByteArray("\xFF\xFE") : QByteArray();
-        const QString before = u"[廬山] ; 廬\r\n名字=值\r\n[ÄRGER]\r\nSCHLÜSSEL = x\r\n"_qs;
+        const QString before =
+            u"[廬山] ; 廬\r\n名字=值\r\n[ÄRGER]\r\nSCHLÜSSEL = x\r\nschlüssel=2\r\n"
+            u"Σ=3\r\nς=4\r\n𐐀=5\r\n𐐨=6\r\n[ärger]\r\n"_qs;
         WriteBytes(path, bom + encoder.encode(before));
         TIniFile ini(path);
         QStringList list;
         ini.ReadSections(list);
         QCOMPARE(list, (QStringList{u"廬山"_qs, u"ÄRGER"_qs}));
         ini.ReadSection(u"ärger"_qs, list);
-        QCOMPARE(list, QStringList{u"SCHLÜSSEL"_qs});
+        QCOMPARE(list, (QStringList{u"SCHLÜSSEL"_qs, u"Σ"_qs, u"𐐀"_qs}));
+        QCOMPARE(ini.ReadString(u"ärger"_qs, u"σ"_qs, {}), u"3"_qs);
         QCOMPARE(ini.ReadString(u"廬山"_qs, u"名字"_qs, {}), u"值"_qs);
         QCOMPARE(ini.ReadString(u"ärger"_qs, u"schlüssel"_qs, {}), u"x"_qs);
 
         ini.WriteString(u"ärger"_qs, u"schlüssel"_qs, u"廬"_qs);
         ini.WriteString(u"廬山"_qs, u"新"_qs, u"y"_qs);
         QCOMPARE(ReadBytes(path),
-                 bom + encoder.encode(
-                           u"[廬山] ; 廬\r\n名字=值\r\n新=y\r\n[ÄRGER]\r\nSCHLÜSSEL=廬\r\n"_qs));
+                 bom +
+                     encoder.encode(u"[廬山] ; 廬\r\n名字=值\r\n新=y\r\n[ÄRGER]\r\nSCHLÜSSEL=廬\r\n"
+                                    u"schlüssel=2\r\nΣ=3\r\nς=4\r\n𐐀=5\r\n𐐨=6\r\n[ärger]\r\n"_qs));
     }
 
     // Root ignores permission bits when writing, so a file or folder without
@@ -469,8 +590,8 @@ private Q_SLOTS:
             QCOMPARE(ReadBytes(path), contentWith(now));
             last = now;
         }
-        // A temporary file left by a killed writer is replaced by the next write.
-        ini.WriteString(u"counter"_qs, u"value"_qs, u"0"_qs);
+        // Temporary files left by the killed writers go at the next start-up.
+        ini.RemoveStaleTemporaries();
         QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
     }
 
@@ -496,6 +617,76 @@ private Q_SLOTS:
         QStringList sections;
         TIniFile(path).ReadSections(sections);
         QCOMPARE(sections, QStringList{u"keys"_qs});
+    }
+
+    // Two copies adding under the same key at the same moment each get a key
+    // of their own: the name is chosen under the lock that the write holds.
+    void concurrentAddsUnderOneKeyLoseNothing() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        constexpr int Count = 150;
+        QProcess first;
+        QProcess second;
+        const QString key = u"131015:14303045"_qs;
+        first.start(QStringLiteral(INIFILE_WRITER),
+                    {u"addunique"_qs, path, key, u"a"_qs, QString::number(Count)});
+        second.start(QStringLiteral(INIFILE_WRITER),
+                     {u"addunique"_qs, path, key, u"b"_qs, QString::number(Count)});
+        QVERIFY(first.waitForFinished(120000));
+        QVERIFY(second.waitForFinished(120000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitCode(), 0);
+
+        QStringList keys, values;
+        TIniFile(path).ReadSectionValues(u"keys"_qs, keys, values);
+        QStringList expectedKeys{key};
+        for (int n = 2; n <= 2 * Count; ++n)
+            expectedKeys << key + u'-' + QString::number(n);
+        keys.sort();
+        expectedKeys.sort();
+        QCOMPARE(keys, expectedKeys);
+        QStringList expectedValues;
+        for (int i = 0; i < Count; ++i)
+            expectedValues << u"a"_qs + QString::number(i) << u"b"_qs + QString::number(i);
+        values.sort();
+        expectedValues.sort();
+        QCOMPARE(values, expectedValues);
+    }
+
+    // Our temporary files name their writer; only those of writers that are
+    // gone (or that had our pid, which is not writing now) are removed.
+    void staleTemporaries() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        QProcess live;
+        live.start(u"sleep"_qs, {u"60"_qs});
+        QVERIFY(live.waitForStarted());
+        QProcess gone;
+        gone.start(u"true"_qs, {});
+        QVERIFY(gone.waitForFinished());
+        const QString livePid = QString::number(live.processId());
+        const QString deadPid = QString::number(gone.processId());
+        const QString ownPid = QString::number(QCoreApplication::applicationPid());
+
+        const QStringList kept{u".other.ini.tmp"_qs + deadPid, u".timer.ini.tmp"_qs + livePid,
+                               u".timer.ini.tmp"_qs,           u".timer.ini.tmp0"_qs,
+                               u".timer.ini.tmp1x"_qs,         u"timer.ini.tmp"_qs + deadPid};
+        for (const QString& name :
+             kept + QStringList{u".timer.ini.tmp"_qs + deadPid, u".timer.ini.tmp"_qs + ownPid})
+            WriteBytes(dir.filePath(name), "[half");
+        // A write is not hindered by a left-over that has its own name.
+        TIniFile ini(path);
+        ini.WriteString(u"s"_qs, u"k"_qs, u"v"_qs);
+        QVERIFY(!QFile::exists(dir.filePath(u".timer.ini.tmp"_qs + ownPid)));
+        WriteBytes(dir.filePath(u".timer.ini.tmp"_qs + ownPid), "[half");
+
+        ini.RemoveStaleTemporaries();
+        live.kill();
+        live.waitForFinished();
+        QStringList expected = kept + QStringList{u"timer.ini"_qs};
+        expected.sort();
+        QCOMPARE(Entries(dir.path()), expected);
+        QCOMPARE(ReadBytes(path), QByteArray("[s]\nk=v\n"));
     }
 };
 
