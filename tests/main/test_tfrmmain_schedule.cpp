@@ -10,6 +10,7 @@
 
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -118,6 +119,22 @@ private Q_SLOTS:
         QCOMPARE(window->lv2->topLevelItemCount(), 0);
         f.runUntil(QTime(8, 30, 10));
         window.reset();
+        QVERIFY(!QFile::exists(f.exePath + u"timer.ini"_qs));
+    }
+
+    void startUpRemovesADeadWritersTemporaryFile() {
+        Fixture f;
+        QProcess gone;
+        gone.start(u"true"_qs, {});
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString left = f.exePath + u".timer.ini.tmp"_qs + QString::number(deadPid);
+        QFile file(left);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto window = f.make();
+        QVERIFY(!QFile::exists(left));
         QVERIFY(!QFile::exists(f.exePath + u"timer.ini"_qs));
     }
 

@@ -663,9 +663,10 @@ private Q_SLOTS:
         QVERIFY(live.waitForStarted());
         QProcess gone;
         gone.start(u"true"_qs, {});
+        QVERIFY(gone.waitForStarted());
+        const QString deadPid = QString::number(gone.processId());
         QVERIFY(gone.waitForFinished());
         const QString livePid = QString::number(live.processId());
-        const QString deadPid = QString::number(gone.processId());
         const QString ownPid = QString::number(QCoreApplication::applicationPid());
 
         const QStringList kept{u".other.ini.tmp"_qs + deadPid, u".timer.ini.tmp"_qs + livePid,
@@ -679,6 +680,7 @@ private Q_SLOTS:
         ini.WriteString(u"s"_qs, u"k"_qs, u"v"_qs);
         QVERIFY(!QFile::exists(dir.filePath(u".timer.ini.tmp"_qs + ownPid)));
         WriteBytes(dir.filePath(u".timer.ini.tmp"_qs + ownPid), "[half");
+        QCOMPARE(Entries(dir.path()).size(), kept.size() + 3);
 
         ini.RemoveStaleTemporaries();
         live.kill();

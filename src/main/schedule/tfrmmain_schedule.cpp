@@ -40,6 +40,8 @@ void runEditor(TFrmMain& form, void (TScheduleEditor::*operation)()) {
 
 void TFrmMain::LoadTimerList() {
     xTimerIni = std::make_unique<TIniFile>(ExePath + u"timer.ini"_qs);
+    // A copy killed while it wrote the schedule left its temporary file behind.
+    xTimerIni->RemoveStaleTemporaries();
     TScheduleWidgets controls = scheduleControls(*this);
     for (const ScheduleEntry& entry : ScheduleStore::ReadEntries(*xTimerIni))
         controls.AppendRow(entry);

@@ -34,9 +34,8 @@ void TScheduleEditor::Refresh() {
 
 void TScheduleEditor::Add() {
     const QString time = pickerTimeText();
-    const QString stamp = newKey(time);
     const QString path = m_view.PathText();
-    m_ini.WriteString(time, stamp, path);
+    const QString stamp = m_ini.AddString(time, nowStamp(), path);
     m_view.SelectRow(m_view.AppendRow(ScheduleEntry::Make(time, path, stamp)));
     Refresh();
 }
@@ -55,8 +54,7 @@ void TScheduleEditor::Save() {
     }
     // The entry moves: the new key goes in first, so that a failed write
     // leaves the old key and the row as they were.
-    const QString stamp = newKey(time);
-    m_ini.WriteString(time, stamp, path);
+    const QString stamp = m_ini.AddString(time, nowStamp(), path);
     try {
         deleteKey(old.Time, old.Stamp);
     } catch (...) {
@@ -80,17 +78,8 @@ QString TScheduleEditor::pickerTimeText() const {
     return TimeText::FormatTimeText(m_view.PickerTime(), m_separator);
 }
 
-QString TScheduleEditor::newKey(const QString& section) const {
-    const QString stamp = TimeText::FormatStamp(m_timeSource.Now(), m_separator);
-    QStringList keys;
-    m_ini.ReadSection(section, keys);
-    if (!keys.contains(stamp, Qt::CaseInsensitive))
-        return stamp;
-    for (int n = 2;; ++n) {
-        const QString key = stamp + u'-' + QString::number(n);
-        if (!keys.contains(key, Qt::CaseInsensitive))
-            return key;
-    }
+QString TScheduleEditor::nowStamp() const {
+    return TimeText::FormatStamp(m_timeSource.Now(), m_separator);
 }
 
 void TScheduleEditor::deleteKey(const QString& section, const QString& key) {

@@ -11,7 +11,9 @@ class TIniFile;
 //! controls. Every change goes to the file first; the list changes only when
 //! the file did, so the list mirrors the file:
 //! - a new key is unique within its section: when the stamp is taken there
-//!   already (two adds within one second), "-2", "-3"... is appended to it;
+//!   already (two adds within one second, here or in another copy of the
+//!   program), "-2", "-3"... is appended to it, chosen by the same locked
+//!   write that stores the entry (TIniFile::AddString);
 //! - a failed write leaves the row as it was;
 //! - a delete that leaves the key in the file (read-only file or folder)
 //!   raises EIniFileException naming the file, and the row stays.
@@ -38,8 +40,8 @@ public:
 
 private:
     [[nodiscard]] QString pickerTimeText() const;
-    //! The stamp of now, made unique among the keys of section.
-    [[nodiscard]] QString newKey(const QString& section) const;
+    //! The stamp of the current local date and time.
+    [[nodiscard]] QString nowStamp() const;
     //! Removes the key; raises EIniFileException when the file still holds it.
     void deleteKey(const QString& section, const QString& key);
     [[nodiscard]] bool hasKey(const QString& section, const QString& key) const;
