@@ -284,9 +284,11 @@ struct Utf8Tally {
 }
 
 //! The encoding by the byte-order mark. Without one, UTF-8 when the bytes are
-//! valid UTF-8 or when well-formed UTF-8 outweighs the malformed bytes (one
-//! stray byte does not make a UTF-8 file GB18030); otherwise GB18030, where
-//! well-formed UTF-8 turns up only by chance, mostly in short two-byte pieces.
+//! valid UTF-8 or when well-formed UTF-8 outweighs the malformed bytes more
+//! than four to one (one stray byte does not make a UTF-8 file GB18030);
+//! otherwise GB18030. In GB18030 text well-formed UTF-8 turns up by chance,
+//! mostly in two-byte pieces beside malformed ones: at four to one a short
+//! GB18030 text is taken for UTF-8 no more often than by validity alone.
 [[nodiscard]] Encoding DetectEncoding(QByteArrayView bytes) noexcept {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return Encoding::Utf8Bom;
@@ -297,7 +299,7 @@ struct Utf8Tally {
     if (bytes.isValidUtf8())
         return Encoding::Utf8;
     const Utf8Tally tally = TallyUtf8(bytes);
-    return tally.continuation > tally.malformed ? Encoding::Utf8 : Encoding::Gb18030;
+    return tally.continuation > 4 * tally.malformed ? Encoding::Utf8 : Encoding::Gb18030;
 }
 
 [[nodiscard]] bool IsUtf16(Encoding encoding) noexcept {

@@ -19,11 +19,11 @@
 //!
 //! Encodings: UTF-16 (LE or BE) and UTF-8 by their byte-order marks. Without
 //! one, the file is UTF-8 when it is valid UTF-8, and also when the
-//! continuation bytes of its well-formed UTF-8 sequences outnumber its
-//! malformed sequences (a UTF-8 file with a stray byte); otherwise it is
-//! GB18030 (the ANSI code page of Chinese Windows). GB18030 text forms
-//! well-formed UTF-8 only now and then by chance, so it stays GB18030. Malformed
-//! bytes read as U+FFFD.
+//! continuation bytes of its well-formed multi-byte UTF-8 sequences are more
+//! than four times its malformed sequences (a UTF-8 file with a stray byte or
+//! a character cut short); otherwise it is GB18030 (the ANSI code page of
+//! Chinese Windows), whose text forms well-formed UTF-8 only here and there
+//! by chance. Malformed bytes read as U+FFFD.
 //! A write encodes everything it adds in the file's one encoding and leaves
 //! the bytes of untouched lines as they are (line breaks included); a new file
 //! is UTF-8. A stray last byte of a UTF-16 file (odd length) is no part of its

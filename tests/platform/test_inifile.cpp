@@ -440,6 +440,25 @@ private Q_SLOTS:
         QCOMPARE(ReadBytes(path), deleted);
     }
 
+    // Without a byte-order mark: UTF-8 despite a few malformed bytes, GB18030
+    // even where pieces of it are well-formed UTF-8.
+    void detection_data() {
+        QTest::addColumn<QByteArray>("value"); // as stored
+        QTest::addColumn<QString>("expected");
+        // D3AD and E2BBB6 are well-formed UTF-8, B9 is not: three to one.
+        QTest::newRow("GB18030 迎光欢")
+            << QByteArray("D:\\\xD3\xAD\xB9\xE2\xBB\xB6.wav") << u"D:\\迎光欢.wav"_qs;
+        QTest::newRow("UTF-8 of three characters and a stray byte")
+            << u"D:\\欢迎你"_qs.toUtf8() + "\xA0.wav" << u"D:\\欢迎你\uFFFD.wav"_qs;
+    }
+    void detection() {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, expected);
+        const QString path = Path(u"detect.ini"_qs);
+        WriteBytes(path, "[s]\r\nk=" + value + "\r\n");
+        QCOMPARE(TIniFile(path).ReadString(u"s"_qs, u"k"_qs, {}), expected);
+    }
+
     // Non-ASCII names compare without regard to case too, in the lists as in
     // lookups (Σ and ς fold alike, and so do 𐐀 and 𐐨 outside the BMP); in
     // GB18030 the byte of "]" is also the second byte of characters such as 廬.
