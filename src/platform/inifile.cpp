@@ -10,12 +10,17 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -245,6 +250,13 @@ struct Utf8Tally {
     Utf8Tally tally;
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size;) {
+        // Most of a file is ASCII: skip it eight bytes at a time.
+        quint64 word;
+        if (i + 8 <= size &&
+            (std::memcpy(&word, bytes.data() + i, 8), word & 0x8080808080808080ull) == 0) {
+            i += 8;
+            continue;
+        }
         const uchar lead = uchar(bytes[i]);
         if (lead < 0x80) {
             ++i;
@@ -355,20 +367,26 @@ private:
     return fd;
 }
 
+//! Reads to the end straight into bytes; sizeHint is the size fstat gave
+//! (the file may still grow, or be a file whose size reads as 0).
 [[nodiscard]] bool ReadAll(int fd, qsizetype sizeHint, QByteArray& bytes) {
-    bytes.clear();
-    bytes.reserve(sizeHint);
-    char buffer[65536];
+    bytes.resize(std::max<qsizetype>(sizeHint + 1, 4096));
+    qsizetype used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + used, std::size_t(bytes.size() - used));
+        if (n == 0) {
+            bytes.truncate(used);
             return true;
+        }
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            bytes.clear();
             return false;
         }
-        bytes.append(buffer, n);
+        used += n;
     }
 }
 
@@ -394,6 +412,28 @@ private:
 }
 
 #endif
+
+//! The index of the first "\n" or "\r" in data[from, size), else size: one
+//! pass over the bytes, sixteen at a time where SSE2 is at hand.
+[[nodiscard]] qsizetype FindLineBreak(const char* data, qsizetype from, qsizetype size) noexcept {
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
+        if (mask != 0)
+            return i + std::countr_zero(unsigned(mask));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == '\n' || data[i] == '\r')
+            return i;
+    }
+    return size;
+}
 
 //! A name asked for, with its ASCII bytes when it is all ASCII, so that the
 //! common case compares bytes without decoding them.
@@ -438,21 +478,11 @@ public:
         const char* const data = m_bytes.constData();
         const qsizetype size = m_bytes.size();
         qsizetype pos = m_start;
-        qsizetype lf = -1; // the next "\n" at or after pos, size when none
         while (pos < size) {
-            if (lf < pos) {
-                const void* found = std::memchr(data + pos, '\n', std::size_t(size - pos));
-                lf = found ? static_cast<const char*>(found) - data : size;
-            }
-            qsizetype end = lf;
-            qsizetype next = lf + 1;
-            if (const void* cr = std::memchr(data + pos, '\r', std::size_t(lf - pos))) {
-                end = static_cast<const char*>(cr) - data;
-                next = end + 1 == lf ? lf + 1 : end + 1;
-            }
+            const qsizetype end = FindLineBreak(data, pos, size);
             if (!f(QByteArrayView(data + pos, end - pos)))
                 return;
-            pos = next;
+            pos = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
         }
     }
 
