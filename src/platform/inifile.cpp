@@ -812,12 +812,15 @@ struct WriteTarget {
 //! INI files takes it for its whole read-modify-write.
 class FolderLock {
 public:
-    explicit FolderLock(const QByteArray& folder)
+    enum class Mode { Wait, TryOnly };
+
+    explicit FolderLock(const QByteArray& folder, Mode mode = Mode::Wait)
         : m_fd{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)} {
         if (!m_fd.IsOpen())
             return;
+        const int operation = mode == Mode::Wait ? LOCK_EX : LOCK_EX | LOCK_NB;
         int rc;
-        while ((rc = ::flock(m_fd.Get(), LOCK_EX)) != 0 && errno == EINTR) {
+        while ((rc = ::flock(m_fd.Get(), operation)) != 0 && errno == EINTR) {
         }
         m_locked = rc == 0;
     }
@@ -911,10 +914,11 @@ private:
 
 //! Under the folder's lock no writer of ours is between writing and renaming,
 //! except one that could not take the lock: a temporary file whose writer
-//! is gone (or had our pid, which is not writing now) is a left-over.
+//! is gone (or had our pid, which is not writing now) is a left-over. While
+//! another process holds the lock nothing is done, rather than wait for it.
 void RemoveStaleTemporaries(const QString& path) {
     const WriteTarget target = ResolveWriteTarget(path);
-    const FolderLock lock(target.folder);
+    const FolderLock lock(target.folder, FolderLock::Mode::TryOnly);
     if (!lock.IsLocked())
         return;
     const int listFd = ::openat(lock.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

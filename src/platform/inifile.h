@@ -73,7 +73,8 @@ public:
     void DeleteKey(const QString& section, const QString& ident);
     //! Removes the temporary files that writers of this file killed between
     //! writing and renaming left beside it; a live writer's stay. Cheap (one
-    //! look at the folder), silent on failure; meant for start-up.
+    //! look at the folder), never waits (does nothing while another process
+    //! is writing there), silent on failure; meant for start-up.
     void RemoveStaleTemporaries();
 
 private:

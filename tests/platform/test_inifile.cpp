@@ -13,6 +13,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -700,6 +702,25 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(u".timer.ini.tmp"_qs + ownPid)));
         WriteBytes(dir.filePath(u".timer.ini.tmp"_qs + ownPid), "[half");
         QCOMPARE(Entries(dir.path()).size(), kept.size() + 3);
+
+        // While another process writes in the folder nothing is removed, and
+        // nothing waits for it.
+        QProcess holder;
+        holder.start(u"flock"_qs, {u"--no-fork"_qs, u"-x"_qs, dir.path(), u"sleep"_qs, u"60"_qs});
+        QVERIFY(holder.waitForStarted());
+        const int folderFd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY);
+        QVERIFY(folderFd >= 0);
+        QDeadlineTimer deadline(10000);
+        while (::flock(folderFd, LOCK_EX | LOCK_NB) == 0 && !deadline.hasExpired()) {
+            ::flock(folderFd, LOCK_UN);
+            QThread::msleep(5);
+        }
+        ::close(folderFd);
+        QVERIFY(!deadline.hasExpired());
+        ini.RemoveStaleTemporaries();
+        QCOMPARE(Entries(dir.path()).size(), kept.size() + 3);
+        holder.kill();
+        holder.waitForFinished();
 
         ini.RemoveStaleTemporaries();
         live.kill();
