@@ -1,30 +1,58 @@
 #pragma once
 
+#include "ipcmdevice.h"
 #include "ispeechsink.h"
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
-struct audio_object;
-
-//! Plays utterances on the default audio output through pcaudiolib (the
-//! library espeak-ng plays with: PulseAudio/PipeWire, else ALSA, else OSS).
-//! Each utterance opens its own stream, drains it and closes it, so speech
-//! never mixes into the media player's stream. Where no device can be opened
-//! the utterance is dropped silently: a machine without a sound card hears
-//! nothing, as it would from any other program.
+//! Plays utterances on a sound device, by default the system's output through
+//! pcaudiolib (the library espeak-ng plays with: PulseAudio/PipeWire, else
+//! ALSA, else OSS). The engine writes samples as fast as it renders them; a
+//! player thread of the sink's own hands them to the device at the pace of
+//! playback, so rendering never waits for the speakers. Utterances play one
+//! after the other on the sink's own stream, never mixed into the media
+//! player's. Where no device can be opened an utterance is dropped silently:
+//! a machine without a sound card hears nothing, as from any other program.
 class TAudioDeviceSink final : public ISpeechSink {
 public:
-    TAudioDeviceSink();
+    //! Plays through device; none given: the system's default output.
+    explicit TAudioDeviceSink(std::unique_ptr<IPcmDevice> device = {});
+    //! Stops at once: what is not yet heard is dropped.
     ~TAudioDeviceSink() override;
+    TAudioDeviceSink(const TAudioDeviceSink&) = delete;
+    TAudioDeviceSink& operator=(const TAudioDeviceSink&) = delete;
 
-    void Begin(int sampleRate) override;
+    void Begin(int sampleRate, std::shared_ptr<const SpeechJob> job) override;
     void Write(std::span<const std::int16_t> samples) override;
-    void End() override;
-
-    //! True while an utterance is being played to an open device.
-    [[nodiscard]] bool IsOpen() const noexcept { return m_open; }
+    void End(std::function<void()> delivered) override;
+    [[nodiscard]] bool IsRealTime() const override { return true; }
+    [[nodiscard]] double Backlog() const override;
 
 private:
-    std::unique_ptr<audio_object, void (*)(audio_object*)> m_device;
-    bool m_open{false};
+    struct Utterance {
+        int rate{0};
+        std::shared_ptr<const SpeechJob> job;
+        std::deque<std::vector<std::int16_t>> blocks;
+        std::size_t offset{0}; // samples of the first block already played
+        bool ended{false};
+        bool dropping{false}; // the device failed: the rest is not played
+        std::function<void()> delivered;
+    };
+
+    void play();
+    std::vector<std::int16_t> takeChunk(Utterance& u);
+
+    const std::unique_ptr<IPcmDevice> m_device;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Utterance> m_queue;
+    std::size_t m_queuedSamples{0};
+    int m_rate{0};
+    bool m_stopping{false};
+    std::thread m_player;
 };

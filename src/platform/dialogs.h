@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class IProgressJob;
 class QWidget;
 
 //! The standard dialogs and message boxes the program shows, behind an
@@ -24,4 +25,12 @@ public:
     //! lastName is offered again as the proposed name.
     virtual QString GetSaveFileName(QWidget* owner, const QString& initialFolder,
                                     const QString& filter, const QString& lastName) = 0;
+
+    //! Waits for job with the event loop running (timers, the schedule clock,
+    //! repaints go on), behind a modal box that shows how far it is and offers
+    //! a cancel button. label is the box's text: "%1" becomes Done() and "%2"
+    //! Total(). Returns once the job has finished: true when it ended by
+    //! itself, false when the user cancelled it (job.Cancel() was called).
+    virtual bool RunProgress(QWidget* owner, const QString& title, const QString& label,
+                             IProgressJob& job) = 0;
 };

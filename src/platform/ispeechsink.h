@@ -1,18 +1,32 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 
-//! Where one utterance's samples go: a wave file or the default audio output.
-//! The speech engine calls it from its worker thread only, in the order
-//! Begin, Write..., End, once per utterance.
+class SpeechJob;
+
+//! Where utterances' samples go: a wave file or an audio output. The speech
+//! engine calls Begin, Write and End from its worker thread only, in the
+//! order Begin, Write..., End, one utterance after the other.
 class ISpeechSink {
 public:
     virtual ~ISpeechSink() = default;
 
-    //! An utterance starts; samples come as 16-bit mono at sampleRate.
-    virtual void Begin(int sampleRate) = 0;
+    //! An utterance starts; samples come as 16-bit mono at sampleRate. Once
+    //! job is cancelled, a sink that still holds samples of it drops them.
+    virtual void Begin(int sampleRate, std::shared_ptr<const SpeechJob> job) = 0;
     virtual void Write(std::span<const std::int16_t> samples) = 0;
-    //! The utterance is complete (or was cancelled).
-    virtual void End() = 0;
+    //! The utterance is complete (or was cancelled). delivered runs, on any
+    //! thread, once its last sample has gone where the sink sends it: at once
+    //! for a file, once it has been heard (or dropped) for an audio output.
+    virtual void End(std::function<void()> delivered) = 0;
+
+    //! True for a sink that plays in real time: the engine renders ahead of it
+    //! only so far (see Backlog), and lets other sinks' utterances render
+    //! meanwhile. A file takes samples as fast as they come.
+    [[nodiscard]] virtual bool IsRealTime() const { return false; }
+    //! Seconds of audio written but not yet played (real-time sinks).
+    [[nodiscard]] virtual double Backlog() const { return 0; }
 };

@@ -1,12 +1,88 @@
 #include "qtdialogs.h"
 
+#include "iprogressjob.h"
 #include "paths.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
+
+// How often the progress box looks at its job.
+constexpr int PollMs = 50;
+// A job that ends sooner is not worth a box that only flashes.
+constexpr int ShowAfterMs = 300;
+
+//! The modal progress box: a text, a bar and 取消. Closing it or pressing
+//! Esc cancels too; the box stays until the job has actually stopped.
+class ProgressBox final : public QDialog {
+public:
+    ProgressBox(QWidget* owner, const QString& title, const QString& label, IProgressJob& job)
+        : QDialog(owner)
+        , m_label{label}
+        , m_job{job} {
+        setWindowTitle(title);
+        setModal(true);
+        setMinimumWidth(380);
+        auto* layout = new QVBoxLayout(this);
+        m_text = new QLabel(this);
+        m_text->setWordWrap(true);
+        m_bar = new QProgressBar(this);
+        m_bar->setTextVisible(true);
+        auto* buttons = new QDialogButtonBox(this);
+        m_cancel = buttons->addButton(u"取消"_qs, QDialogButtonBox::RejectRole);
+        connect(buttons, &QDialogButtonBox::rejected, this, &ProgressBox::reject);
+        layout->addWidget(m_text);
+        layout->addWidget(m_bar);
+        layout->addWidget(buttons);
+        Update();
+    }
+
+    void Update() {
+        const qint64 total = m_job.Total();
+        const qint64 done = std::min(m_job.Done(), total);
+        m_text->setText(m_label.arg(QString::number(done), QString::number(total)));
+        if (total <= 0) {
+            m_bar->setRange(0, 0); // nothing to count: a busy bar
+            return;
+        }
+        // The bar counts in ints; scale a very large total down.
+        const qint64 scale = total / std::numeric_limits<int>::max() + 1;
+        m_bar->setRange(0, int(total / scale));
+        m_bar->setValue(int(done / scale));
+    }
+
+    [[nodiscard]] bool Cancelled() const noexcept { return m_cancelled; }
+
+    void reject() override {
+        if (m_cancelled)
+            return;
+        m_cancelled = true;
+        m_cancel->setEnabled(false);
+        m_job.Cancel();
+    }
+
+private:
+    QString m_label;
+    IProgressJob& m_job;
+    QLabel* m_text{};
+    QProgressBar* m_bar{};
+    QPushButton* m_cancel{};
+    bool m_cancelled{false};
+};
 
 //! "*.wav;*.wma;*.mp3" (a Windows filter pattern) as a Qt name filter.
 QString toQtFilter(const QString& filter) {
@@ -54,7 +130,40 @@ QString QtDialogs::GetSaveFileName(QWidget* owner, const QString& initialFolder,
     // No overwrite prompt: the caller appends its own extension and replaces
     // a file of that name without a question.
     const QString chosen = QFileDialog::getSaveFileName(owner, {}, start, toQtFilter(filter),
-                                                        nullptr,
-                                                        QFileDialog::DontConfirmOverwrite);
+                                                        nullptr, QFileDialog::DontConfirmOverwrite);
     return QDir::toNativeSeparators(chosen);
+}
+
+bool QtDialogs::RunProgress(QWidget* owner, const QString& title, const QString& label,
+                            IProgressJob& job) {
+    QPointer<ProgressBox> box = new ProgressBox(owner, title, label, job);
+    QEventLoop loop;
+    QElapsedTimer since;
+    since.start();
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(PollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (job.Finished()) {
+            loop.quit();
+            return;
+        }
+        if (box)
+            box->Update();
+        if (!shown && since.elapsed() >= ShowAfterMs)
+            loop.quit();
+    });
+    poll.start();
+    // First a short wait with user input held back, so a quick job shows no
+    // box and no click reaches the window meanwhile; then the box, modal.
+    if (!job.Finished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!job.Finished() && box) {
+        shown = true;
+        box->show();
+        loop.exec();
+    }
+    const bool cancelled = box && box->Cancelled();
+    delete box;
+    return !cancelled;
 }

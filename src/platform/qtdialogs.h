@@ -11,4 +11,6 @@ public:
                             const QString& filter) override;
     QString GetSaveFileName(QWidget* owner, const QString& initialFolder, const QString& filter,
                             const QString& lastName) override;
+    bool RunProgress(QWidget* owner, const QString& title, const QString& label,
+                     IProgressJob& job) override;
 };

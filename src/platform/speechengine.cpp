@@ -3,35 +3,41 @@
 #include "audiodevicesink.h"
 #include "sapilangtag.h"
 #include "speecherror.h"
+#include "speechjob.h"
 
 #include <espeak-ng/speak_lib.h>
 
-#include <vector>
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
 // Volume 100 clips Mandarin; 75 keeps every voice clean.
 constexpr int Volume = 75;
 
-// The utterance the worker is synthesising; read by the synthesis callback,
-// which runs on the worker thread inside espeak_Synth.
-struct Current {
-    ISpeechSink* sink{nullptr};
-    const std::atomic<bool>* cancel{nullptr};
-    const std::atomic<bool>* abort{nullptr};
-};
-Current g_current;
-
-int SynthCallback(short* wav, int count, espeak_EVENT*) {
-    if ((g_current.cancel && *g_current.cancel) || (g_current.abort && *g_current.abort))
-        return 1; // stop this utterance
-    if (wav && count > 0 && g_current.sink)
-        g_current.sink->Write(
-            {reinterpret_cast<const std::int16_t*>(wav), static_cast<std::size_t>(count)});
-    return 0;
-}
+// The engine whose worker is synthesising; the synthesis callback, which
+// espeak-ng calls on that thread inside espeak_Synth, reaches it here.
+SpeechEngine* g_engine = nullptr;
 
 } // namespace
+
+struct SpeechEngine::Run {
+    Entry* entry{nullptr};
+    ISpeechSink* sink{nullptr};
+    SpeechJob* job{nullptr};
+    bool realTime{false};
+    bool started{false};   // the run's first sentence has begun
+    unsigned sentence{0};  // the sentence being rendered, from 1
+    unsigned yieldAt{0};   // non-zero: stopped before this sentence, to go on there
+    bool stopped{false};   // cancelled, or the engine is stopping
+    bool wantYield{false}; // stop at the next sentence: others want to render
+};
+
+struct SynthBridge {
+    static int Callback(short* wav, int count, espeak_EVENT* events) {
+        return g_engine ? g_engine->onSamples(wav, count, events) : 1;
+    }
+};
 
 SpeechEngine& SpeechEngine::Instance() {
     static SpeechEngine engine;
@@ -49,7 +55,7 @@ SpeechEngine::~SpeechEngine() {
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
-        m_abortCurrent = true;
+        m_abort = true;
     }
     m_wake.notify_all();
     m_worker.join();
@@ -69,13 +75,102 @@ bool SpeechEngine::HasVoice(const std::string& name) const {
     return m_voices.contains(name);
 }
 
-void SpeechEngine::Post(Job job) {
+void SpeechEngine::Post(Request request) {
     Require();
+    request.job->SetOnCancel([this] { wake(); });
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(job));
+        Entry entry;
+        entry.utf8 = request.text.toUtf8();
+        entry.request = std::move(request);
+        m_queue.push_back(std::move(entry));
     }
     m_wake.notify_all();
+}
+
+void SpeechEngine::wake() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_attention = true;
+    }
+    m_wake.notify_all();
+}
+
+SpeechEngine::Need SpeechEngine::need(const Entry& entry) {
+    const ISpeechSink& sink = *entry.request.sink;
+    if (!sink.IsRealTime())
+        return Need::Some;
+    const double backlog = sink.Backlog();
+    if (backlog < LowWater)
+        return Need::Urgent;
+    return backlog < LookAhead ? Need::Some : Need::None;
+}
+
+std::list<SpeechEngine::Entry>::iterator SpeechEngine::pick() {
+    std::set<const ISpeechSink*> seen;
+    auto chosen = m_queue.end();
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        if (!seen.insert(it->request.sink.get()).second)
+            continue; // behind an earlier utterance for the same sink
+        if (it->request.job->Cancelled())
+            return it;
+        const Need n = need(*it);
+        if (n == Need::Urgent)
+            return it;
+        if (n == Need::Some && chosen == m_queue.end())
+            chosen = it;
+    }
+    return chosen;
+}
+
+bool SpeechEngine::othersWaiting(Need running) const {
+    std::set<const ISpeechSink*> seen;
+    for (const Entry& e : m_queue) {
+        if (!seen.insert(e.request.sink.get()).second || &e == m_running ||
+            e.request.job->Cancelled())
+            continue;
+        const Need n = need(e);
+        if ((n == Need::Urgent && running != Need::Urgent) ||
+            (n != Need::None && running == Need::None))
+            return true;
+    }
+    return false;
+}
+
+double SpeechEngine::untilNeeded() const {
+    double soonest = -1;
+    std::set<const ISpeechSink*> seen;
+    for (const Entry& e : m_queue) {
+        if (!seen.insert(e.request.sink.get()).second || !e.request.sink->IsRealTime())
+            continue;
+        const double wait = std::max(0.01, e.request.sink->Backlog() - LookAhead);
+        soonest = soonest < 0 ? wait : std::min(soonest, wait);
+    }
+    return soonest;
+}
+
+void SpeechEngine::finishCancelled(std::unique_lock<std::mutex>& lock) {
+    std::list<Entry> cancelled;
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        const auto next = std::next(it);
+        if (&*it != m_running && it->request.job->Cancelled())
+            cancelled.splice(cancelled.end(), m_queue, it);
+        it = next;
+    }
+    if (cancelled.empty())
+        return;
+    lock.unlock();
+    for (Entry& e : cancelled)
+        finish(e, {});
+    lock.lock();
+}
+
+void SpeechEngine::finish(Entry& entry, const QString& error) {
+    std::shared_ptr<SpeechJob> job = entry.request.job;
+    if (entry.begun)
+        entry.request.sink->End([job, error] { job->Finish(error); });
+    else
+        job->Finish(error);
 }
 
 void SpeechEngine::run() {
@@ -88,7 +183,8 @@ void SpeechEngine::run() {
                                          "data could not be loaded.");
         } else {
             m_sampleRate = rate;
-            espeak_SetSynthCallback(&SynthCallback);
+            g_engine = this;
+            espeak_SetSynthCallback(&SynthBridge::Callback);
             for (const char* voice : SapiLangTag::Voices())
                 if (espeak_SetVoiceByName(voice) == EE_OK)
                     m_voices.insert(voice);
@@ -99,60 +195,147 @@ void SpeechEngine::run() {
     if (rate <= 0)
         return;
 
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping)
-                break;
-            job = std::move(m_queue.front());
-            m_queue.pop_front();
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        if (m_attention.exchange(false)) {
+            finishCancelled(lock);
+            continue;
         }
-        speak(job);
+        const auto it = pick();
+        if (it == m_queue.end()) {
+            const double wait = untilNeeded();
+            if (wait < 0)
+                m_wake.wait(lock);
+            else
+                m_wake.wait_for(lock, std::chrono::duration<double>(wait));
+            continue;
+        }
+        QString error;
+        if (!it->request.job->Cancelled()) {
+            m_running = &*it;
+            lock.unlock();
+            Run run;
+            error = render(*it, run);
+            lock.lock();
+            m_running = nullptr;
+            if (run.yieldAt && !run.stopped) {
+                it->nextSentence = run.yieldAt;
+                continue;
+            }
+        }
+        Entry done = std::move(*it);
+        m_queue.erase(it);
+        lock.unlock();
+        finish(done, error);
+        lock.lock();
     }
-    // Utterances still queued are dropped; tell their voices they ended.
-    std::deque<Job> rest;
-    {
-        std::lock_guard lock(m_mutex);
-        rest.swap(m_queue);
-    }
-    for (Job& job : rest)
-        if (job.done)
-            job.done({});
+    // Utterances still queued are dropped; their jobs end.
+    std::list<Entry> rest;
+    rest.swap(m_queue);
+    lock.unlock();
+    for (Entry& e : rest)
+        finish(e, {});
+    g_engine = nullptr;
     espeak_Terminate();
 }
 
-void SpeechEngine::speak(Job& job) {
-    QString error;
-    if (!job.cancel || !*job.cancel) {
-        if (job.voice != m_currentVoice) {
-            if (espeak_SetVoiceByName(job.voice.c_str()) == EE_OK) {
-                m_currentVoice = job.voice;
-                espeak_SetParameter(espeakVOLUME, Volume, 0);
+QString SpeechEngine::render(Entry& entry, Run& run) {
+    const Request& request = entry.request;
+    if (request.voice != m_currentVoice) {
+        if (espeak_SetVoiceByName(request.voice.c_str()) != EE_OK)
+            return QStringLiteral("The speech engine has no voice \"%1\".")
+                .arg(QString::fromStdString(request.voice));
+        m_currentVoice = request.voice;
+        espeak_SetParameter(espeakVOLUME, Volume, 0);
+    }
+    if (!entry.begun) {
+        request.sink->Begin(m_sampleRate, request.job);
+        entry.begun = true;
+    }
+    if (entry.utf8.isEmpty())
+        return {};
+
+    run.entry = &entry;
+    run.sink = request.sink.get();
+    run.job = request.job.get();
+    run.realTime = run.sink->IsRealTime();
+    m_run = &run;
+    const espeak_ERROR result =
+        espeak_Synth(entry.utf8.constData(), static_cast<std::size_t>(entry.utf8.size()) + 1,
+                     entry.nextSentence, POS_SENTENCE, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    m_run = nullptr;
+    if (result != EE_OK && !run.stopped && !run.yieldAt)
+        return QStringLiteral("The speech engine could not speak the text (error %1).").arg(result);
+    return {};
+}
+
+int SpeechEngine::onSamples(short* wav, int count, const void* eventList) {
+    Run& run = *m_run;
+    if (run.stopped || run.yieldAt)
+        return 1;
+    if (m_abort || run.job->Cancelled()) {
+        run.stopped = true;
+        return 1;
+    }
+    for (auto* e = static_cast<const espeak_EVENT*>(eventList);
+         e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+        if (e->type == espeakEVENT_WORD) {
+            run.job->SetDone(e->text_position - 1);
+        } else if (e->type == espeakEVENT_SENTENCE) {
+            // A sentence's samples begin with the buffer that carries its
+            // event, so a run stopped here goes on at this sentence without a
+            // seam (POS_SENTENCE).
+            if (!run.started) {
+                run.started = true;
+                run.sentence = std::max(run.entry->nextSentence, 1U);
             } else {
-                error = QStringLiteral("The speech engine has no voice \"%1\".")
-                            .arg(QString::fromStdString(job.voice));
+                ++run.sentence;
+                bool yield = run.wantYield;
+                if (!yield) {
+                    std::lock_guard lock(m_mutex);
+                    yield = othersWaiting(need(*run.entry));
+                }
+                if (yield) {
+                    run.yieldAt = run.sentence;
+                    return 1;
+                }
             }
-        }
-        if (error.isEmpty()) {
-            const QByteArray utf8 = job.text.toUtf8();
-            g_current = {job.sink.get(), job.cancel.get(), &m_abortCurrent};
-            if (job.sink)
-                job.sink->Begin(m_sampleRate);
-            if (!utf8.isEmpty()) {
-                const espeak_ERROR result =
-                    espeak_Synth(utf8.constData(), static_cast<std::size_t>(utf8.size()) + 1, 0,
-                                 POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-                if (result != EE_OK)
-                    error = QStringLiteral("The speech engine could not speak the text (error %1).")
-                                .arg(result);
-            }
-            if (job.sink)
-                job.sink->End();
-            g_current = {};
+            run.job->SetDone(e->text_position - 1);
         }
     }
-    if (job.done)
-        job.done(error);
+    if (m_attention.exchange(false)) {
+        std::unique_lock lock(m_mutex);
+        finishCancelled(lock);
+    }
+    if (run.realTime && !run.wantYield && run.sink->Backlog() >= LookAhead)
+        waitForRoom(run);
+    if (run.stopped)
+        return 1;
+    if (wav && count > 0)
+        run.sink->Write(
+            {reinterpret_cast<const std::int16_t*>(wav), static_cast<std::size_t>(count)});
+    return 0;
+}
+
+void SpeechEngine::waitForRoom(Run& run) {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (m_abort || run.job->Cancelled()) {
+            run.stopped = true;
+            return;
+        }
+        if (m_attention.exchange(false)) {
+            finishCancelled(lock);
+            continue;
+        }
+        const double backlog = run.sink->Backlog();
+        if (backlog < LowWater)
+            return;
+        if (othersWaiting(Need::None)) {
+            // Render on to the end of this sentence, then let them in.
+            run.wantYield = true;
+            return;
+        }
+        m_wake.wait_for(lock, std::chrono::duration<double>(backlog - LowWater));
+    }
 }

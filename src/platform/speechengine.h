@@ -2,31 +2,47 @@
 
 #include "ispeechsink.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
-#include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 
+class SpeechJob;
+
 //! The process's one espeak-ng engine. espeak-ng is not thread-safe and must be
 //! initialised once per process, so a single worker thread owns it: it
-//! initialises the engine, then synthesises queued utterances one after the
-//! other into each utterance's sink. Instance() starts it on first use.
+//! initialises the engine, then renders queued utterances into their sinks.
+//! Instance() starts it on first use.
+//!
+//! Order: utterances for the same sink are rendered one after the other in
+//! the order they were posted. An utterance for another sink does not wait
+//! for them to be heard: the engine renders ahead of a real-time sink (the
+//! speakers) by LookAhead seconds at most, and meanwhile renders for other
+//! sinks, so a wave file is written while a preview is still playing. A file
+//! being written pauses at the end of a sentence whenever the speakers are
+//! about to run dry, so the preview plays on without a gap. Work switches
+//! between utterances only at sentence boundaries, where espeak-ng can
+//! resume exactly.
 class SpeechEngine {
 public:
-    //! One queued utterance.
-    struct Job {
-        std::string voice;                              //!< espeak-ng voice name
-        QString text;                                   //!< plain text, never markup
-        std::shared_ptr<ISpeechSink> sink;              //!< where the samples go
-        std::shared_ptr<std::atomic<bool>> cancel;      //!< set: skip or stop it
-        std::function<void(const QString& error)> done; //!< empty error: success
+    //! How far ahead of a real-time sink the engine renders, in seconds of
+    //! audio; below LowWater that sink's utterance is rendered first.
+    static constexpr double LookAhead = 30.0;
+    static constexpr double LowWater = 10.0;
+
+    //! One utterance to render.
+    struct Request {
+        std::string voice;                 //!< espeak-ng voice name
+        QString text;                      //!< plain text, never markup
+        std::shared_ptr<ISpeechSink> sink; //!< where the samples go
+        std::shared_ptr<SpeechJob> job;    //!< its progress, end and cancel
     };
 
     //! The engine, started on first use; waits until it is initialised.
@@ -42,25 +58,66 @@ public:
     [[nodiscard]] int SampleRate() const;
     //! True when a voice of that name is installed.
     [[nodiscard]] bool HasVoice(const std::string& name) const;
-    //! The default audio output, shared by every voice (one stream, played in
-    //! queue order). Silent where the machine has no audio device.
+    //! The system's default audio output, shared by every voice (one stream,
+    //! played in queue order). Silent where the machine has no audio device.
     [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const { return m_defaultOutput; }
 
-    //! Queues an utterance; returns at once. Raises like Require().
-    void Post(Job job);
+    //! Queues an utterance; returns at once. The job finishes once its sound
+    //! has been delivered (written, or heard), or when it is cancelled.
+    //! Raises like Require().
+    void Post(Request request);
 
 private:
+    //! A queued utterance; rendered in one or more runs of espeak_Synth.
+    struct Entry {
+        Request request;
+        QByteArray utf8;
+        unsigned nextSentence{0}; //!< where the next run starts; 0: the start
+        bool begun{false};        //!< its sink has seen Begin
+    };
+    //! How much an entry's sink wants samples now.
+    enum class Need { None, Some, Urgent };
+    //! The run in progress, seen by the synthesis callback.
+    struct Run;
+
     SpeechEngine();
     void run();
-    void speak(Job& job);
+    //! The entry to render next: every first entry of its sink is a
+    //! candidate; urgent ones go first, then queue order. end(): none.
+    std::list<Entry>::iterator pick();
+    [[nodiscard]] static Need need(const Entry& entry);
+    //! True when an entry other than the running one should render before
+    //! it, given how much the running one's sink needs. Lock held.
+    [[nodiscard]] bool othersWaiting(Need running) const;
+    //! Seconds until a real-time sink will want samples again; < 0: none
+    //! waits for its sink. Lock held.
+    [[nodiscard]] double untilNeeded() const;
+    //! Renders from entry.nextSentence until the end, a cancel or a yield.
+    //! Returns the failure, if any.
+    QString render(Entry& entry, Run& run);
+    //! In a run for a real-time sink that holds LookAhead seconds: waits
+    //! until it is down to LowWater, or until another entry wants to render.
+    void waitForRoom(Run& run);
+    //! Ends the cancelled entries that are not running; lock held, released
+    //! meanwhile.
+    void finishCancelled(std::unique_lock<std::mutex>& lock);
+    static void finish(Entry& entry, const QString& error);
+    void wake();
+
+    //! The synthesis callback's work (events: espeak-ng's event list). Returns
+    //! non-zero to stop the run.
+    int onSamples(short* wav, int count, const void* events);
+    friend struct SynthBridge;
 
     std::thread m_worker;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<Job> m_queue;
+    std::list<Entry> m_queue;
+    const Entry* m_running{nullptr};
     bool m_stopping{false};
     bool m_ready{false};
-    std::atomic<bool> m_abortCurrent{false};
+    std::atomic<bool> m_abort{false};
+    std::atomic<bool> m_attention{false}; // a job was cancelled or posted
 
     // Fixed once initialisation is done.
     int m_sampleRate{0};
@@ -70,4 +127,5 @@ private:
 
     // Worker thread only.
     std::string m_currentVoice;
+    Run* m_run{nullptr};
 };

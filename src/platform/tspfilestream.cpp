@@ -29,13 +29,13 @@ class TSpFileStream::File final : public ISpeechSink {
 public:
     File(const QString& fileName, int engineRate, int rate, int bits, int channels)
         : m_name{fileName}
+        , m_path{Paths::ToFileSystem(fileName)}
         , m_channels{channels} {
         SF_INFO info{};
         info.samplerate = rate;
         info.channels = channels;
         info.format = SF_FORMAT_WAV | (bits == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
-        m_file.reset(sf_open(QFile::encodeName(Paths::ToFileSystem(fileName)).constData(),
-                             SFM_WRITE, &info));
+        m_file.reset(sf_open(QFile::encodeName(m_path).constData(), SFM_WRITE, &info));
         if (!m_file)
             throw ESpeechError(QStringLiteral("The file \"%1\" cannot be created: %2")
                                    .arg(fileName, QString::fromLocal8Bit(sf_strerror(nullptr))));
@@ -51,8 +51,9 @@ public:
         }
     }
 
-    void Begin(int) override {}
-    void End() override {}
+    void Begin(int, std::shared_ptr<const SpeechJob>) override {}
+    //! Written as it came: delivered at once.
+    void End(std::function<void()> delivered) override { delivered(); }
 
     void Write(std::span<const std::int16_t> samples) override {
         std::lock_guard lock(m_mutex);
@@ -85,6 +86,9 @@ public:
         std::lock_guard lock(m_mutex);
         return m_file != nullptr;
     }
+
+    //! The file's path on the file system.
+    [[nodiscard]] const QString& Path() const noexcept { return m_path; }
 
 private:
     // in == nullptr flushes what the resampler still holds.
@@ -137,6 +141,7 @@ private:
 
     mutable std::mutex m_mutex;
     QString m_name;
+    QString m_path;
     int m_channels;
     double m_ratio{1.0};
     std::unique_ptr<SNDFILE, SfClose> m_file;
@@ -191,6 +196,14 @@ void TSpFileStream::Close() {
     const QString error = file->Close();
     if (!error.isEmpty())
         throw ESpeechError(error);
+}
+
+void TSpFileStream::Discard() {
+    if (!m_file)
+        return;
+    const std::shared_ptr<File> file = std::move(m_file);
+    (void)file->Close();
+    QFile::remove(file->Path());
 }
 
 bool TSpFileStream::IsOpen() const {

@@ -37,6 +37,9 @@ public:
     //! Completes and releases the file. Raises ESpeechError when writing it
     //! failed; a stream not open closes silently.
     void Close();
+    //! Closes the file and deletes it: what an abandoned save leaves behind.
+    //! Silent; a stream not open does nothing.
+    void Discard();
     [[nodiscard]] bool IsOpen() const;
 
     //! Where a voice bound to this stream writes; valid while the stream is open.

@@ -3,37 +3,68 @@
 #include "sapilangtag.h"
 #include "speechengine.h"
 #include "speecherror.h"
+#include "speechjob.h"
 #include "tspfilestream.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
-// What the engine's worker reports back: the utterances still pending and the
-// first failure not yet raised.
+// What the engine reports back: the utterances still pending, the first
+// failure not yet raised, and the utterances to cancel with the voice.
 struct TSpVoice::State {
     std::mutex mutex;
     std::condition_variable idle;
     int pending{0};
     QString error;
-    std::shared_ptr<std::atomic<bool>> cancel{std::make_shared<std::atomic<bool>>(false)};
+    std::vector<std::weak_ptr<SpeechJob>> jobs;
 };
 
 namespace {
 constexpr int NativeFormatType = 22; // 22 kHz, 16-bit, mono: espeak-ng's own
+
+qint64 CodePoints(const QString& text) {
+    qint64 n = 0;
+    for (const QChar c : text)
+        if (!c.isLowSurrogate())
+            ++n;
+    return n;
+}
 } // namespace
 
 TSpVoice::TSpVoice()
     : m_state{std::make_shared<State>()} {}
 
 TSpVoice::~TSpVoice() {
-    *m_state->cancel = true;
+    std::vector<std::weak_ptr<SpeechJob>> jobs;
+    {
+        std::lock_guard lock(m_state->mutex);
+        jobs.swap(m_state->jobs);
+    }
+    for (const auto& weak : jobs)
+        if (const std::shared_ptr<SpeechJob> job = weak.lock())
+            job->Cancel();
 }
 
 int TSpVoice::Speak(const QString& text, int flags) {
+    raisePending();
+    queue(text, true);
+    if (!(flags & FlagAsync))
+        WaitUntilDone(-1);
+    return ++m_lastStream;
+}
+
+std::shared_ptr<SpeechJob> TSpVoice::SpeakAsync(const QString& text) {
+    raisePending();
+    std::shared_ptr<SpeechJob> job = queue(text, false);
+    ++m_lastStream;
+    return job;
+}
+
+std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportErrors) {
     SpeechEngine& engine = SpeechEngine::Instance();
     engine.Require();
-    raisePending();
 
     const SapiLangTag::Split split = SapiLangTag::SplitLeadingTag(text);
     const std::string voice = SapiLangTag::VoiceForLangId(split.langId);
@@ -44,40 +75,43 @@ int TSpVoice::Speak(const QString& text, int flags) {
                 .arg(split.langId ? QString::number(*split.langId, 16) : QStringLiteral("default"),
                      QString::fromStdString(voice)));
 
-    SpeechEngine::Job job;
-    job.voice = voice;
-    job.text = split.text;
-    job.sink = m_output && m_output->IsOpen() ? m_output->Sink() : engine.DefaultOutput();
-    job.cancel = m_state->cancel;
-    job.done = [state = m_state](const QString& error) {
-        {
-            std::lock_guard lock(state->mutex);
-            --state->pending;
-            if (state->error.isEmpty())
-                state->error = error;
-        }
-        state->idle.notify_all();
-    };
+    auto job = std::make_shared<SpeechJob>(CodePoints(split.text),
+                                           [state = m_state, reportErrors](const QString& error) {
+                                               {
+                                                   std::lock_guard lock(state->mutex);
+                                                   --state->pending;
+                                                   if (reportErrors && state->error.isEmpty())
+                                                       state->error = error;
+                                               }
+                                               state->idle.notify_all();
+                                           });
     {
         std::lock_guard lock(m_state->mutex);
         ++m_state->pending;
+        std::erase_if(m_state->jobs, [](const auto& weak) { return weak.expired(); });
+        m_state->jobs.push_back(job);
     }
-    try {
-        engine.Post(std::move(job));
-    } catch (...) {
-        std::lock_guard lock(m_state->mutex);
-        --m_state->pending;
-        throw;
-    }
-    if (!(flags & FlagAsync))
-        WaitUntilDone(-1);
-    return ++m_lastStream;
+
+    SpeechEngine::Request request;
+    request.voice = voice;
+    request.text = split.text;
+    if (m_output && m_output->IsOpen())
+        request.sink = m_output->Sink();
+    else
+        request.sink = m_audioOutput ? m_audioOutput : engine.DefaultOutput();
+    request.job = job;
+    engine.Post(std::move(request));
+    return job;
 }
 
 void TSpVoice::SetAudioOutputStream(TSpFileStream* stream) {
     if (stream && m_allowFormatChange && !stream->IsOpen())
         stream->SetFormatType(NativeFormatType);
     m_output = stream;
+}
+
+void TSpVoice::SetAudioOutput(std::shared_ptr<ISpeechSink> output) {
+    m_audioOutput = std::move(output);
 }
 
 bool TSpVoice::WaitUntilDone(int timeoutMs) {

@@ -4,29 +4,37 @@
 
 #include <memory>
 
+class ISpeechSink;
+class SpeechJob;
 class TSpFileStream;
 
 //! A voice (SAPI's SpVoice) over the process's espeak-ng engine. A text may
 //! begin with a SAPI `<LANG LANGID="...">` tag that picks the voice (804
 //! Mandarin, 409 US English); the rest is spoken as plain text. Speech goes to
-//! the bound file stream while that stream is open, else to the default audio
-//! output, so a preview after a save is heard again.
+//! the bound file stream while that stream is open, else to the audio output,
+//! so a preview after a save is heard again.
 class TSpVoice {
 public:
     //! SVSFlagsAsync: queue the text and return at once.
     static constexpr int FlagAsync = 1;
 
     TSpVoice();
-    //! Drops this voice's speech that has not been rendered yet.
+    //! Cancels this voice's speech that has not been heard or written yet.
     ~TSpVoice();
     TSpVoice(const TSpVoice&) = delete;
     TSpVoice& operator=(const TSpVoice&) = delete;
 
-    //! Queues text behind what is still being spoken. Without FlagAsync it also
-    //! waits until the text is rendered. Returns the utterance's stream number.
-    //! Raises ESpeechError when the engine or the tag's voice is missing, or
-    //! when earlier queued speech failed.
+    //! Queues text behind what is still being spoken to the same output.
+    //! Without FlagAsync it also waits until the text is rendered. Returns the
+    //! utterance's stream number. Raises ESpeechError when the engine or the
+    //! tag's voice is missing, or when earlier speech queued by Speak failed.
     int Speak(const QString& text, int flags);
+
+    //! Speak with FlagAsync, returning the utterance itself: its progress, its
+    //! end and outcome, and its cancel. Speech to a file stream does not wait
+    //! for speech still playing on the audio output. A failure of this
+    //! utterance is reported through the job only. Raises like Speak.
+    std::shared_ptr<SpeechJob> SpeakAsync(const QString& text);
 
     //! False: a stream given next keeps its own format (the voice converts).
     //! True: a stream not yet open takes the engine's native format.
@@ -37,21 +45,28 @@ public:
         return m_allowFormatChange;
     }
 
-    //! Binds the output; nullptr is the default audio output. The stream must
+    //! Binds the output; nullptr is the audio output. The stream must
     //! outlive the binding.
     void SetAudioOutputStream(TSpFileStream* stream);
     [[nodiscard]] TSpFileStream* AudioOutputStream() const noexcept { return m_output; }
 
-    //! Waits until all queued speech has been rendered; timeoutMs < 0 waits
-    //! without limit. True when done. Raises ESpeechError when speech failed.
+    //! The audio output spoken to while no open file stream is bound; null
+    //! (the default): the system's sound device, shared by every voice.
+    void SetAudioOutput(std::shared_ptr<ISpeechSink> output);
+
+    //! Waits until all queued speech has been rendered and heard; timeoutMs < 0
+    //! waits without limit. True when done. Raises ESpeechError when speech
+    //! queued by Speak failed.
     bool WaitUntilDone(int timeoutMs);
 
 private:
     struct State;
+    std::shared_ptr<SpeechJob> queue(const QString& text, bool reportErrors);
     void raisePending();
 
     std::shared_ptr<State> m_state;
     TSpFileStream* m_output{nullptr};
+    std::shared_ptr<ISpeechSink> m_audioOutput;
     bool m_allowFormatChange{true};
     int m_lastStream{0};
 };

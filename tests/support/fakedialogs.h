@@ -1,8 +1,14 @@
 #pragma once
 
 #include "dialogs.h"
+#include "iprogressjob.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 //! Answers dialogs from queued replies and records what was shown.
 class FakeDialogs final : public IDialogs {
@@ -24,6 +30,28 @@ public:
         return saveReplies.isEmpty() ? QString() : saveReplies.takeFirst();
     }
 
-    QStringList infos, errors, openRequests, saveRequests;
+    //! Runs the event loop until the job finishes. Each round calls
+    //! onProgress (the test's view into the box while it is up), then cancels
+    //! the job once cancelWhen says so, as the box's 取消 would.
+    bool RunProgress(QWidget*, const QString& title, const QString& label,
+                     IProgressJob& job) override {
+        progressShown << title + u'|' + label;
+        bool cancelled = false;
+        while (!job.Finished()) {
+            if (onProgress)
+                onProgress(job);
+            if (!cancelled && cancelWhen && cancelWhen(job)) {
+                cancelled = true;
+                job.Cancel();
+            }
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return !cancelled;
+    }
+
+    QStringList infos, errors, openRequests, saveRequests, progressShown;
     QStringList openReplies, saveReplies;
+    std::function<void(IProgressJob&)> onProgress;
+    std::function<bool(const IProgressJob&)> cancelWhen;
 };

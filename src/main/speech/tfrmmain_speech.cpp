@@ -5,6 +5,8 @@
 #include "paths.h"
 #include "shell/tradiogroup.h"
 #include "speech/speechtexts.h"
+#include "speecherror.h"
+#include "speechjob.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
 
@@ -72,8 +74,18 @@ void TFrmMain::btn6Click() {
         CloseOnFailure closeOnFailure(*spflstrm1);
         spvc1->SetAllowAudioOutputFormatChangesOnNextSet(false);
         spvc1->SetAudioOutputStream(spflstrm1.get());
-        spvc1->Speak(text, TSpVoice::FlagAsync);
-        spvc1->WaitUntilDone(-1);
+        // The engine's worker renders the text, not waiting for a preview
+        // still playing; meanwhile the event loop runs behind the progress
+        // box, so the schedule clock keeps playing its entries on time.
+        const std::shared_ptr<SpeechJob> job = spvc1->SpeakAsync(text);
+        const bool completed = m_parts.dialogs->RunProgress(this, SpeechTexts::ProgressTitle,
+                                                            SpeechTexts::ProgressLabel, *job);
+        if (!completed || job->Cancelled()) {
+            spflstrm1->Discard();
+            return;
+        }
+        if (!job->Error().isEmpty())
+            throw ESpeechError(job->Error());
     }
     spflstrm1->Close();
 
