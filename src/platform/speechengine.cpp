@@ -15,6 +15,10 @@ namespace {
 // Volume 100 clips Mandarin; 75 keeps every voice clean.
 constexpr int Volume = 75;
 
+// A real-time sink's backlog shrinks as it plays, without a word to the
+// engine: waits for it to shrink look again at least this often.
+constexpr double MaxWaitSeconds = 0.1;
+
 // The engine whose worker is synthesising; the synthesis callback, which
 // espeak-ng calls on that thread inside espeak_Synth, reaches it here.
 SpeechEngine* g_engine = nullptr;
@@ -143,7 +147,7 @@ double SpeechEngine::untilNeeded() const {
     for (const Entry& e : m_queue) {
         if (!seen.insert(e.request.sink.get()).second || !e.request.sink->IsRealTime())
             continue;
-        const double wait = std::max(0.01, e.request.sink->Backlog() - LookAhead);
+        const double wait = std::clamp(e.request.sink->Backlog() - LookAhead, 0.01, MaxWaitSeconds);
         soonest = soonest < 0 ? wait : std::min(soonest, wait);
     }
     return soonest;
@@ -336,6 +340,7 @@ void SpeechEngine::waitForRoom(Run& run) {
             run.wantYield = true;
             return;
         }
-        m_wake.wait_for(lock, std::chrono::duration<double>(backlog - LowWater));
+        m_wake.wait_for(
+            lock, std::chrono::duration<double>(std::min(backlog - LowWater, MaxWaitSeconds)));
     }
 }

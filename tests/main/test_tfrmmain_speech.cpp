@@ -2,8 +2,11 @@
 #include "fakedesktop.h"
 #include "fakedialogs.h"
 #include "fakemediaengine.h"
+#include "iprogressjob.h"
+#include "schedulefakes.h"
 #include "shell/tradiogroup.h"
 #include "speecherror.h"
+#include "testfiles.h"
 #include "tfrmmain.h"
 #include "voicelib/tvoicelistview.h"
 
@@ -15,18 +18,27 @@
 
 #include <sndfile.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 const QString Tip = u"提示|"_qs;
 
 //! The real window, real speech, fake dialogs and desktop, on a program
-//! folder ("Prog/") whose catalogue lists the speech output folder.
+//! folder ("Prog/") whose catalogue lists the speech output folder; the
+//! schedule clock runs on a simulated time and timer.
 struct Fixture {
     QTemporaryDir root;
     QString exePath = root.path() + u"/Prog/"_qs;
     QString outFolder = exePath + u"tool/自定义/"_qs;
     std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
     std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
+    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>(
+        QDateTime(QDate(2013, 10, 15), QTime(8, 29, 58, 300), Qt::UTC));
+    FakeClockTimer* timer{};
+    FakeMediaEngine* engine{};
     QStringList errors;
     std::unique_ptr<TFrmMain> window;
 
@@ -41,13 +53,35 @@ struct Fixture {
         parts.exePath = exePath;
         parts.desktop = desktop;
         parts.dialogs = dialogs;
-        parts.mediaEngine = std::make_unique<FakeMediaEngine>();
+        auto e = std::make_unique<FakeMediaEngine>();
+        engine = e.get();
+        parts.mediaEngine = std::move(e);
+        parts.timeSource = time;
+        auto t = std::make_unique<FakeClockTimer>();
+        timer = t.get();
+        parts.clockTimer = std::move(t);
         window = std::make_unique<TFrmMain>(std::move(parts));
     }
     ~Fixture() { ErrorGuard::SetSink({}); }
 
     [[nodiscard]] qsizetype listed() const { return window->lv1->Catalogue().Items.size(); }
+
+    //! The clock's next tick, on time.
+    void tick() {
+        time->now = time->now.addMSecs(timer->interval);
+        timer->Fire();
+    }
 };
+
+//! About `characters` of Chinese text: a save of it renders for a second or more.
+QString LongText(int characters) {
+    const QString sentence =
+        u"星禾网吧欢迎你！本店营业时间为早上九点至午夜十二点。请保管好您的贵重物品。"_qs;
+    QString text;
+    while (text.size() < characters)
+        text += sentence;
+    return text;
+}
 
 struct Wave {
     int rate{0};
@@ -177,6 +211,104 @@ private Q_SLOTS:
         f.window->btn5Click();
         QVERIFY(f.window->spvc1->WaitUntilDone(60000));
         QCOMPARE(QFileInfo(chosen + u".wav"_qs).size(), size);
+    }
+
+    // While a long text renders, the window's event loop runs behind the
+    // progress box: every entry that comes due plays at its second.
+    void clockPlaysOnTimeDuringLongSave() {
+        Fixture f;
+        QString schedule;
+        for (int s = 0; s < 10; ++s) {
+            const QString clip = f.exePath + u"clip%1.wav"_qs.arg(s);
+            WriteFile(clip, "RIFF");
+            schedule += u"[08:30:%1]\r\ne=%2\r\n"_qs.arg(s, 2, 10, QChar(u'0')).arg(clip);
+        }
+        WriteFile(f.exePath + u"timer.ini"_qs, schedule.toUtf8());
+        f.window->mmo1->setPlainText(LongText(3000));
+        const QString chosen = f.outFolder + u"长文"_qs;
+        f.dialogs->saveReplies << chosen;
+
+        QStringList heard;
+        bool renderingAtLastTick = false;
+        f.dialogs->onProgress = [&](IProgressJob& job) {
+            if (f.time->now.time() >= QTime(8, 30, 10))
+                return;
+            const qsizetype before = f.engine->calls.size();
+            f.tick();
+            for (const QString& call : f.engine->calls.mid(before))
+                if (call.startsWith(u"Open "_qs))
+                    heard << f.time->now.toString(u"HH:mm:ss"_qs) + u' ' +
+                                 QFileInfo(call.mid(5)).fileName();
+            renderingAtLastTick = !job.Finished();
+        };
+        f.window->btn6Click();
+
+        QStringList expected;
+        for (int s = 0; s < 10; ++s)
+            expected << u"08:30:%1 clip%2.wav"_qs.arg(s, 2, 10, QChar(u'0')).arg(s);
+        QCOMPARE(heard, expected);
+        QVERIFY(renderingAtLastTick);
+        QCOMPARE(f.dialogs->progressShown,
+                 QStringList{u"正在转换|正在把文本转换为声音文件，已转换 %1 / %2 字。"_qs});
+        QCOMPARE(f.dialogs->infos.size(), 2);
+        QVERIFY(f.dialogs->infos[1].endsWith(chosen + u".wav"_qs));
+        QVERIFY(ReadWave(chosen + u".wav"_qs).seconds > 60);
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    // 取消 in the progress box: the rendering stops, the partial file is
+    // removed, no success box, no rebuild; the next save works as usual.
+    void cancelledSaveLeavesNoFile() {
+        Fixture f;
+        f.window->mmo1->setPlainText(LongText(3000));
+        const QString chosen = f.outFolder + u"取消"_qs;
+        f.dialogs->saveReplies << chosen << chosen;
+        f.dialogs->cancelWhen = [](const IProgressJob& job) { return job.Done() > 0; };
+        f.window->btn6Click();
+        QVERIFY(!QFile::exists(chosen + u".wav"_qs));
+        QCOMPARE(f.dialogs->infos.size(), 1);
+        QCOMPARE(f.listed(), 0);
+        QVERIFY(!f.window->spflstrm1->IsOpen());
+        QVERIFY(f.errors.isEmpty());
+
+        f.dialogs->cancelWhen = {};
+        f.window->mmo1->setPlainText(u"你好"_qs);
+        f.window->btn6Click();
+        QVERIFY(ReadWave(chosen + u".wav"_qs).seconds > 0.2);
+        QCOMPARE(f.dialogs->infos.size(), 3);
+        QCOMPARE(f.listed(), 1);
+    }
+
+    // A file that fills up while it is written (here: the process may not
+    // write files past 16 KiB) ends the save with the platform's error: no
+    // success box, no rebuild.
+    void writeFailureIsReported() {
+        Fixture f;
+        f.window->mmo1->setPlainText(LongText(200));
+        const QString chosen = f.outFolder + u"满"_qs;
+        f.dialogs->saveReplies << chosen;
+        QDir().mkpath(f.outFolder);
+        rlimit was{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &was), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = was;
+        small.rlim_cur = 16 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool raised = false;
+        QString message;
+        try {
+            f.window->btn6Click();
+        } catch (const ESpeechError& e) {
+            raised = true;
+            message = e.message();
+        }
+        setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(raised);
+        QVERIFY2(message.contains(chosen + u".wav"_qs), qPrintable(message));
+        QCOMPARE(f.dialogs->infos.size(), 1);
+        QCOMPARE(f.listed(), 0);
+        QVERIFY(!f.window->spflstrm1->IsOpen());
     }
 
     // The recorder is started by its bare name, shown normally.

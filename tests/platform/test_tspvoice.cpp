@@ -1,12 +1,18 @@
+#include "audiodevicesink.h"
+#include "pacedpcmdevice.h"
+#include "speechengine.h"
 #include "speecherror.h"
+#include "speechjob.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <sndfile.h>
 
@@ -58,11 +64,27 @@ void Save(TSpVoice& voice, TSpFileStream& stream, const QString& file, const QSt
     stream.Close();
 }
 
-QString LongEnglish() {
+QString LongEnglish(int sentences = 40) {
     QString text = English;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < sentences; ++i)
         text += u"The café opens at nine and closes at midnight, every day of the week. "_qs;
     return text;
+}
+
+//! About `characters` of Chinese announcement text, in sentences.
+QString LongChinese(int characters) {
+    const QString sentence =
+        u"星禾网吧欢迎你！本店营业时间为早上九点至午夜十二点。请保管好您的贵重物品。"_qs;
+    QString text = Chinese;
+    while (text.size() < characters + Chinese.size())
+        text += sentence;
+    return text;
+}
+
+//! Speakers without sound that play at `speed` times real time.
+std::shared_ptr<TAudioDeviceSink> Speakers(PacedPcmDevice*& device, double speed) {
+    device = new PacedPcmDevice(speed);
+    return std::make_shared<TAudioDeviceSink>(std::unique_ptr<IPcmDevice>(device));
 }
 
 } // namespace
@@ -162,6 +184,140 @@ private Q_SLOTS:
         QVERIFY(voice.WaitUntilDone(0));
         stream.Close();
         QVERIFY(ReadWave(file).seconds > 60);
+    }
+
+    // A save asked for while a long preview plays is written at once; the
+    // preview plays on meanwhile, and a cancel silences it at once.
+    void saveDoesNotWaitForPlayingPreview() {
+        QTemporaryDir dir;
+        const QString saveText =
+            Chinese + u"星禾网吧欢迎你！本店营业时间为早上九点至午夜十二点。"_qs;
+        TSpVoice voice;
+        TSpFileStream stream;
+        Save(voice, stream, dir.filePath(u"alone.wav"_qs), saveText);
+        const double alone = ReadWave(dir.filePath(u"alone.wav"_qs)).seconds;
+
+        PacedPcmDevice* device{};
+        voice.SetAudioOutput(Speakers(device, 1.0));
+        const std::shared_ptr<SpeechJob> preview = voice.SpeakAsync(LongEnglish()); // > 1 min
+        QTRY_VERIFY(device->written > 0);
+        const QString file = dir.filePath(u"during.wav"_qs);
+        stream.Open(file);
+        voice.SetAudioOutputStream(&stream);
+        const std::shared_ptr<SpeechJob> save = voice.SpeakAsync(saveText);
+        QVERIFY(save->Wait(30000));
+        stream.Close();
+        QVERIFY(save->Error().isEmpty());
+        QVERIFY(!preview->Finished());
+        QCOMPARE(save->Done(), save->Total());
+
+        const WaveInfo w = ReadWave(file);
+        QCOMPARE(w.rate, 32000);
+        QCOMPARE(w.channels, 1);
+        QCOMPARE(w.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+        QVERIFY2(qAbs(w.seconds - alone) < 0.02 * alone,
+                 qPrintable(QStringLiteral("%1 s, alone %2 s").arg(w.seconds).arg(alone)));
+
+        preview->Cancel();
+        QVERIFY(preview->Wait(2000));
+        const long long heard = device->written;
+        QTest::qWait(300);
+        QCOMPARE(device->written.load(), heard);
+        QVERIFY(device->flushes > 0);
+        QVERIFY2(heard < 22050LL * 30, qPrintable(QString::number(heard)));
+    }
+
+    // A long save while a long preview plays faster than real time: the file
+    // makes way for the speakers at sentence ends, and neither loses nor
+    // repeats a sentence: both are as long as when rendered alone, give or
+    // take the short pause espeak-ng may put where it switched languages.
+    void interleavedRenderingLosesNothing() {
+        QTemporaryDir dir;
+        const QString previewText = LongEnglish(40); // about 3 minutes
+        const QString saveText = LongChinese(5000);  // about 23 minutes
+        TSpVoice voice;
+        TSpFileStream stream;
+        // Alone first, Chinese before English as below: espeak-ng speaks a
+        // little slower for good once it has spoken Mandarin.
+        Save(voice, stream, dir.filePath(u"alone.wav"_qs), saveText);
+        const double saveAlone = ReadWave(dir.filePath(u"alone.wav"_qs)).seconds;
+        stream.SetFormatType(22); // the engine's own format: what the speakers get
+        stream.Open(dir.filePath(u"preview.wav"_qs));
+        voice.SetAudioOutputStream(&stream);
+        voice.Speak(previewText, 0);
+        stream.Close();
+        SF_INFO info{};
+        SNDFILE* f = sf_open(QFile::encodeName(dir.filePath(u"preview.wav"_qs)).constData(),
+                             SFM_READ, &info);
+        QVERIFY(f);
+        sf_close(f);
+        const double previewAlone = double(info.frames);
+
+        PacedPcmDevice* device{};
+        voice.SetAudioOutput(Speakers(device, 30.0));
+        const std::shared_ptr<SpeechJob> preview = voice.SpeakAsync(previewText);
+        QTRY_VERIFY(device->written > 0);
+        const QString file = dir.filePath(u"during.wav"_qs);
+        stream.SetFormatType(28);
+        stream.Open(file);
+        voice.SetAudioOutputStream(&stream);
+        const long long before = device->written;
+        const std::shared_ptr<SpeechJob> save = voice.SpeakAsync(saveText);
+        QVERIFY(save->Wait(120000));
+        const long long duringSave = device->written - before;
+        stream.Close();
+        QVERIFY(preview->Wait(120000));
+        QVERIFY(save->Error().isEmpty() && preview->Error().isEmpty());
+
+        // More was heard during the save than the engine renders ahead:
+        // the speakers were fed while the file was being written.
+        QVERIFY2(duringSave > 22050 * SpeechEngine::LookAhead,
+                 qPrintable(QString::number(duringSave)));
+        const double heard = double(device->written);
+        QVERIFY2(qAbs(heard - previewAlone) < 22050 * 1.0,
+                 qPrintable(QStringLiteral("%1 samples, alone %2").arg(heard).arg(previewAlone)));
+        const double saved = ReadWave(file).seconds;
+        QVERIFY2(qAbs(saved - saveAlone) < 1.0,
+                 qPrintable(QStringLiteral("%1 s, alone %2 s").arg(saved).arg(saveAlone)));
+    }
+
+    // Progress counts characters up to the total; a cancel stops the
+    // rendering within moments, the partial file can be discarded, and the
+    // engine goes on with the next utterance.
+    void progressAndCancel() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"partial.wav"_qs);
+        TSpVoice voice;
+        TSpFileStream stream;
+        stream.SetFormatType(28);
+        stream.Open(file);
+        voice.SetAllowAudioOutputFormatChangesOnNextSet(false);
+        voice.SetAudioOutputStream(&stream);
+        const QString text = LongChinese(3000);
+        const std::shared_ptr<SpeechJob> job = voice.SpeakAsync(text);
+        QCOMPARE(job->Total(), text.size() - Chinese.size());
+        QList<qint64> seen;
+        QElapsedTimer waited;
+        waited.start();
+        while (job->Done() < 200 && waited.elapsed() < 60000) {
+            if (seen.isEmpty() || seen.last() != job->Done())
+                seen << job->Done();
+            QThread::msleep(1);
+        }
+        job->Cancel();
+        QVERIFY(job->Wait(1000));
+        QVERIFY(job->Cancelled());
+        QVERIFY(job->Error().isEmpty());
+        QVERIFY2(job->Done() > 0 && job->Done() < job->Total(),
+                 qPrintable(QString::number(job->Done())));
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QVERIFY2(seen.size() > 3, "progress moves in steps, not from nothing to all");
+        stream.Discard();
+        QVERIFY(!stream.IsOpen());
+        QVERIFY(!QFile::exists(file));
+
+        Save(voice, stream, dir.filePath(u"next.wav"_qs), Chinese + u"你好"_qs);
+        QVERIFY(ReadWave(dir.filePath(u"next.wav"_qs)).seconds > 0.2);
     }
 
     // The default output on a machine without a sound card: no crash, no
