@@ -6,10 +6,12 @@
 #include "speecherror.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sndfile.h>
 #include <soxr.h>
 
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -25,17 +27,26 @@ bool ValidType(int type) {
 
 //! The open file: a resampler from the engine's rate to the file's, and the
 //! wave writer. Shared with queued utterances so it outlives an early Close.
+//! The wave is written beside its final name (name + ".part") and takes that
+//! name only once complete, so an abandoned or failed file never replaces
+//! the one that was there.
 class TSpFileStream::File final : public ISpeechSink {
 public:
     File(const QString& fileName, int engineRate, int rate, int bits, int channels)
         : m_name{fileName}
         , m_path{Paths::ToFileSystem(fileName)}
+        , m_partPath{m_path + u".part"_qs}
         , m_channels{channels} {
+        const QFileInfo target(m_path);
+        if (target.isDir() || (target.exists() && !target.isWritable()))
+            throw ESpeechError(QStringLiteral("The file \"%1\" cannot be created: %2")
+                                   .arg(fileName, target.isDir() ? u"it is a folder"_qs
+                                                                 : u"it may not be written"_qs));
         SF_INFO info{};
         info.samplerate = rate;
         info.channels = channels;
         info.format = SF_FORMAT_WAV | (bits == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
-        m_file.reset(sf_open(QFile::encodeName(m_path).constData(), SFM_WRITE, &info));
+        m_file.reset(sf_open(QFile::encodeName(m_partPath).constData(), SFM_WRITE, &info));
         if (!m_file)
             throw ESpeechError(QStringLiteral("The file \"%1\" cannot be created: %2")
                                    .arg(fileName, QString::fromLocal8Bit(sf_strerror(nullptr))));
@@ -66,18 +77,30 @@ public:
         resample(samples.data(), samples.size());
     }
 
-    //! Flushes the resampler and closes the file; returns the first failure.
-    QString Close() {
+    //! Flushes the resampler and closes the file. keep: the complete file
+    //! takes its name; else, or when writing it failed, it is deleted.
+    //! Returns the first failure.
+    QString Close(bool keep = true) {
         std::lock_guard lock(m_mutex);
         if (!m_file)
             return {};
-        if (m_resampler)
+        if (m_resampler && keep)
             resample(nullptr, 0);
         m_resampler.reset();
         const int result = sf_close(m_file.release());
         if (m_error.isEmpty() && result != 0)
             m_error = QString::fromLocal8Bit(sf_error_number(result));
-        if (m_error.isEmpty())
+        if (keep && m_error.isEmpty()) {
+            // Replaces a file of that name in one step.
+            std::error_code error;
+            std::filesystem::rename(std::filesystem::path(m_partPath.toStdU16String()),
+                                    std::filesystem::path(m_path.toStdU16String()), error);
+            if (error)
+                m_error = QString::fromStdString(error.message());
+        }
+        if (!keep || !m_error.isEmpty())
+            QFile::remove(m_partPath);
+        if (!keep || m_error.isEmpty())
             return {};
         return QStringLiteral("The file \"%1\" could not be written: %2").arg(m_name, m_error);
     }
@@ -86,9 +109,6 @@ public:
         std::lock_guard lock(m_mutex);
         return m_file != nullptr;
     }
-
-    //! The file's path on the file system.
-    [[nodiscard]] const QString& Path() const noexcept { return m_path; }
 
 private:
     // in == nullptr flushes what the resampler still holds.
@@ -142,6 +162,7 @@ private:
     mutable std::mutex m_mutex;
     QString m_name;
     QString m_path;
+    QString m_partPath;
     int m_channels;
     double m_ratio{1.0};
     std::unique_ptr<SNDFILE, SfClose> m_file;
@@ -202,8 +223,7 @@ void TSpFileStream::Discard() {
     if (!m_file)
         return;
     const std::shared_ptr<File> file = std::move(m_file);
-    (void)file->Close();
-    QFile::remove(file->Path());
+    (void)file->Close(false);
 }
 
 bool TSpFileStream::IsOpen() const {

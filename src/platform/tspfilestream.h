@@ -31,14 +31,17 @@ public:
     [[nodiscard]] int Channels() const noexcept;
 
     //! Creates fileName for writing (mode 3 only), closing a file still open.
-    //! Raises ESpeechError when the file cannot be created or the speech
-    //! engine is missing. doEvents true is refused: no event data is written.
+    //! The wave is written beside it and replaces a file of that name only at
+    //! Close. Raises ESpeechError when the file cannot be created or the
+    //! speech engine is missing. doEvents true is refused: no event data is
+    //! written.
     void Open(const QString& fileName, int mode = ModeCreateForWrite, bool doEvents = false);
-    //! Completes and releases the file. Raises ESpeechError when writing it
-    //! failed; a stream not open closes silently.
+    //! Completes the file under its name and releases it. Raises ESpeechError
+    //! when writing it failed: then nothing is left under its name but what
+    //! was there before. A stream not open closes silently.
     void Close();
-    //! Closes the file and deletes it: what an abandoned save leaves behind.
-    //! Silent; a stream not open does nothing.
+    //! Drops the file being written: a file of that name that was there
+    //! before stays as it was. Silent; a stream not open does nothing.
     void Discard();
     [[nodiscard]] bool IsOpen() const;
 

@@ -257,16 +257,23 @@ private Q_SLOTS:
     }
 
     // 取消 in the progress box: the rendering stops, the partial file is
-    // removed, no success box, no rebuild; the next save works as usual.
+    // removed and a file of that name from before stays as it was; no
+    // success box, no rebuild. The next save works as usual.
     void cancelledSaveLeavesNoFile() {
         Fixture f;
         f.window->mmo1->setPlainText(LongText(3000));
         const QString chosen = f.outFolder + u"取消"_qs;
-        f.dialogs->saveReplies << chosen << chosen;
+        const QString kept = f.outFolder + u"已有"_qs;
+        WriteFile(kept + u".wav"_qs, "earlier");
+        f.dialogs->saveReplies << chosen << kept << chosen;
         f.dialogs->cancelWhen = [](const IProgressJob& job) { return job.Done() > 0; };
         f.window->btn6Click();
-        QVERIFY(!QFile::exists(chosen + u".wav"_qs));
-        QCOMPARE(f.dialogs->infos.size(), 1);
+        f.window->btn6Click();
+        QCOMPARE(QDir(f.outFolder).entryList(QDir::Files), QStringList{u"已有.wav"_qs});
+        QFile earlier(kept + u".wav"_qs);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        QCOMPARE(f.dialogs->infos.size(), 2);
         QCOMPARE(f.listed(), 0);
         QVERIFY(!f.window->spflstrm1->IsOpen());
         QVERIFY(f.errors.isEmpty());
@@ -275,13 +282,13 @@ private Q_SLOTS:
         f.window->mmo1->setPlainText(u"你好"_qs);
         f.window->btn6Click();
         QVERIFY(ReadWave(chosen + u".wav"_qs).seconds > 0.2);
-        QCOMPARE(f.dialogs->infos.size(), 3);
-        QCOMPARE(f.listed(), 1);
+        QCOMPARE(f.dialogs->infos.size(), 4);
+        QCOMPARE(f.listed(), 2);
     }
 
     // A file that fills up while it is written (here: the process may not
     // write files past 16 KiB) ends the save with the platform's error: no
-    // success box, no rebuild.
+    // success box, no rebuild, no partial file.
     void writeFailureIsReported() {
         Fixture f;
         f.window->mmo1->setPlainText(LongText(200));
@@ -309,6 +316,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->infos.size(), 1);
         QCOMPARE(f.listed(), 0);
         QVERIFY(!f.window->spflstrm1->IsOpen());
+        QCOMPARE(QDir(f.outFolder).entryList(QDir::Files), QStringList{});
     }
 
     // The recorder is started by its bare name, shown normally.
