@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -163,7 +164,15 @@ bool QtDialogs::RunProgress(QWidget* owner, const QString& title, const QString&
         box->show();
         loop.exec();
     }
-    const bool cancelled = box && box->Cancelled();
+    bool cancelled = box && box->Cancelled();
     delete box;
+    if (!job.Finished()) {
+        // The loop ended before the job: the application is quitting. Stop
+        // the job rather than leave it running behind the caller.
+        job.Cancel();
+        cancelled = true;
+        while (!job.Finished())
+            QThread::msleep(5);
+    }
     return !cancelled;
 }

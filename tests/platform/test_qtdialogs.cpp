@@ -10,21 +10,31 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
-//! A job the test moves by hand; a cancel ends it a little later, as real
-//! work takes a moment to stop.
+//! A job the test moves by hand; a cancel ends it a little later, from
+//! another thread, as real work takes a moment to stop.
 class ManualJob final : public IProgressJob {
 public:
     explicit ManualJob(qint64 total)
         : m_total{total} {}
+    ~ManualJob() override {
+        if (m_stopper.joinable())
+            m_stopper.join();
+    }
     [[nodiscard]] qint64 Total() const override { return m_total; }
     [[nodiscard]] qint64 Done() const override { return done; }
     [[nodiscard]] bool Finished() const override { return finished; }
     void Cancel() override {
-        ++cancels;
-        QTimer::singleShot(150, [this] { finished = true; });
+        if (++cancels > 1)
+            return;
+        m_stopper = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            finished = true;
+        });
     }
 
     std::atomic<qint64> done{0};
@@ -33,6 +43,7 @@ public:
 
 private:
     qint64 m_total;
+    std::thread m_stopper;
 };
 
 //! The progress box on screen, if one is.
@@ -117,6 +128,19 @@ private Q_SLOTS:
         QVERIFY(dialogs.RunProgress(&owner, u"T"_qs, u"%1 / %2"_qs, done));
         QVERIFY(shown);
         QVERIFY(!VisibleBox());
+    }
+
+    // The application quitting while the box is up ends its loop: the job
+    // is cancelled and has stopped by the time the call returns.
+    void quitWhileRunningCancels() {
+        QWidget owner;
+        owner.show();
+        ManualJob job(100);
+        QTimer::singleShot(500, [] { QCoreApplication::exit(0); });
+        QtDialogs dialogs;
+        QVERIFY(!dialogs.RunProgress(&owner, u"T"_qs, u"%1 / %2"_qs, job));
+        QCOMPARE(job.cancels, 1);
+        QVERIFY(job.finished);
     }
 };
 
