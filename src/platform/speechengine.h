@@ -117,7 +117,7 @@ private:
     bool m_stopping{false};
     bool m_ready{false};
     std::atomic<bool> m_abort{false};
-    std::atomic<bool> m_attention{false}; // a job was cancelled or posted
+    std::atomic<bool> m_attention{false}; // a job was cancelled
 
     // Fixed once initialisation is done.
     int m_sampleRate{0};
