@@ -1,8 +1,10 @@
+#include "audiodevicesink.h"
 #include "errorguard.h"
 #include "fakedesktop.h"
 #include "fakedialogs.h"
 #include "fakemediaengine.h"
 #include "iprogressjob.h"
+#include "pacedpcmdevice.h"
 #include "schedulefakes.h"
 #include "shell/tradiogroup.h"
 #include "speecherror.h"
@@ -254,6 +256,32 @@ private Q_SLOTS:
         QVERIFY(f.dialogs->infos[1].endsWith(chosen + u".wav"_qs));
         QVERIFY(ReadWave(chosen + u".wav"_qs).seconds > 60);
         QVERIFY(f.errors.isEmpty());
+    }
+
+    // A save started while a long preview is still being heard is written
+    // at once: it does not wait for the preview to end.
+    void saveDoesNotWaitForPlayingPreview() {
+        Fixture f;
+        auto* device = new PacedPcmDevice(1.0);
+        f.window->spvc1 = std::make_unique<TSpVoice>();
+        f.window->spvc1->SetAudioOutput(
+            std::make_shared<TAudioDeviceSink>(std::unique_ptr<IPcmDevice>(device)));
+        QString english;
+        for (int i = 0; i < 40; ++i) // over a minute of speech
+            english += u"The café opens at nine and closes at midnight, every day. "_qs;
+        f.window->rg2->SetItemIndex(1);
+        f.window->mmo1->setPlainText(english);
+        f.window->btn5Click();
+        QTRY_VERIFY(device->written > 0);
+
+        f.window->rg2->SetItemIndex(0);
+        f.window->mmo1->setPlainText(u"星禾网吧欢迎你！"_qs);
+        const QString chosen = f.outFolder + u"欢迎"_qs;
+        f.dialogs->saveReplies << chosen;
+        f.window->btn6Click();
+        QCOMPARE(f.dialogs->infos.size(), 2);
+        QVERIFY(ReadWave(chosen + u".wav"_qs).seconds > 1.0);
+        QVERIFY2(device->written < 22050 * 30, qPrintable(QString::number(device->written)));
     }
 
     // 取消 in the progress box: the rendering stops, the partial file is
