@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -254,8 +255,22 @@ private Q_SLOTS:
                  QStringList{u"正在转换|正在把文本转换为声音文件，已转换 %1 / %2 字。"_qs});
         QCOMPARE(f.dialogs->infos.size(), 2);
         QVERIFY(f.dialogs->infos[1].endsWith(chosen + u".wav"_qs));
-        QVERIFY(ReadWave(chosen + u".wav"_qs).seconds > 60);
         QVERIFY(f.errors.isEmpty());
+
+        // A complete 32 kHz 8-bit mono wave, as long as espeak-ng's own
+        // program makes the same text.
+        const Wave w = ReadWave(chosen + u".wav"_qs);
+        QCOMPARE(w.rate, 32000);
+        QCOMPARE(w.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+        WriteFile(f.root.filePath(u"text.txt"_qs), LongText(3000).toUtf8());
+        QProcess espeak;
+        espeak.start(u"espeak-ng"_qs,
+                     {u"-v"_qs, u"cmn-latn-pinyin"_qs, u"-w"_qs, f.root.filePath(u"cli.wav"_qs),
+                      u"-f"_qs, f.root.filePath(u"text.txt"_qs)});
+        QVERIFY(espeak.waitForFinished(120000));
+        const double cli = ReadWave(f.root.filePath(u"cli.wav"_qs)).seconds;
+        QVERIFY2(cli > 60 && qAbs(w.seconds - cli) < 0.01 * cli,
+                 qPrintable(QStringLiteral("%1 s, espeak-ng %2 s").arg(w.seconds).arg(cli)));
     }
 
     // A save started while a long preview is still being heard is written
