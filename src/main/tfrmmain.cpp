@@ -12,9 +12,10 @@
 #include "shell/appicon.h"
 #include "shell/tanchors.h"
 #include "shell/tlabelededit.h"
+#include "shell/tmemo.h"
 #include "shell/tradiogroup.h"
-#include "timetext.h"
 #include "tcooltrayicon.h"
+#include "timetext.h"
 #include "tlumolabel.h"
 #include "twindowsmediaplayer.h"
 #include "voicelib/tvoicelistview.h"
@@ -57,8 +58,7 @@ QFont windowFont() {
     return font;
 }
 
-template <class T>
-T* make(QWidget* parent, const char* name, QRect geometry) {
+template <class T> T* make(QWidget* parent, const char* name, QRect geometry) {
     auto* w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(geometry);
@@ -76,7 +76,9 @@ QWidget* makePage(QTabWidget* pages, const char* name, const QString& caption) {
 } // namespace
 
 TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
-    : QWidget(parent), m_parts{std::move(parts)}, m_anchors{new TAnchors(this)} {
+    : QWidget(parent)
+    , m_parts{std::move(parts)}
+    , m_anchors{new TAnchors(this)} {
     setObjectName(u"FrmMain"_qs);
     setFont(windowFont());
     setWindowIcon(MakeAppIcon());
@@ -184,7 +186,7 @@ void TFrmMain::createControls() {
     ts4 = makePage(pgc1, "ts4", u"自定义语音合成"_qs);
     lbl5 = make<QLabel>(ts4, "lbl5", {16, 34, 120, 12});
     lbl5->setText(u"在这输入想要说的话："_qs);
-    mmo1 = make<QPlainTextEdit>(ts4, "mmo1", {16, 52, 634, 161});
+    mmo1 = make<TMemo>(ts4, "mmo1", {16, 52, 634, 161});
     mmo1->setPlainText(u"星禾网吧，网吧星禾\n星禾网吧欢迎你！"_qs);
     m_anchors->Anchor(mmo1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     btn5 = make<QPushButton>(ts4, "btn5", {461, 248, 75, 25});
@@ -262,4 +264,6 @@ void TFrmMain::FormDestroy() {
     xTimerIni.reset();
 }
 
-void TFrmMain::PlayFile(const QString& fileName) { ::PlayFile(*wndwsmdplyr1, fileName); }
+void TFrmMain::PlayFile(const QString& fileName) {
+    ::PlayFile(*wndwsmdplyr1, fileName);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+//! A multi-line plain text edit that survives pasting what holds no text.
+//!
+//! Qt 6.4's text control takes the first format of whatever is pasted
+//! without checking that there is one, so pasting an empty clipboard, or one
+//! whose owner offers no format, crashed the program (ctrl+V, shift+Insert,
+//! the context menu, a middle click with the primary selection, a drop).
+//! Every one of those ends in insertFromMimeData; data without a format is
+//! dropped there, and everything else is pasted as usual.
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+
+protected:
+    [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};
