@@ -22,9 +22,13 @@ QString ExtractFileExt(QStringView path) {
     return path.mid(dot).toString();
 }
 
-QString ExtractFilePath(QStringView path) { return path.left(LastDelimiter(path) + 1).toString(); }
+QString ExtractFilePath(QStringView path) {
+    return path.left(LastDelimiter(path) + 1).toString();
+}
 
-QString ExtractFileName(QStringView path) { return path.mid(LastDelimiter(path) + 1).toString(); }
+QString ExtractFileName(QStringView path) {
+    return path.mid(LastDelimiter(path) + 1).toString();
+}
 
 QString ToFileSystem(const QString& path) {
 #ifdef Q_OS_WIN
@@ -39,8 +43,9 @@ QString ToFileSystem(const QString& path) {
 bool FileExists(const QString& path) {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(ToFileSystem(path));
-    return info.exists() && !info.isDir(); // isDir()/exists() follow links
+    // isFile() follows links and holds only for a regular file: a FIFO would
+    // keep whoever opens it waiting for a writer, and a device has no end.
+    return QFileInfo(ToFileSystem(path)).isFile();
 }
 
 bool DirectoryExists(const QString& path) {

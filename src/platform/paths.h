@@ -39,7 +39,8 @@ inline constexpr QChar PathDelim = u'/';
 //! The path as the file system wants it: on Linux every "\" becomes "/".
 [[nodiscard]] QString ToFileSystem(const QString& path);
 
-//! True when path names an existing file (not a folder); links are followed.
+//! True when path names an existing regular file; links are followed. A
+//! folder, a FIFO, a device or a socket is no file.
 [[nodiscard]] bool FileExists(const QString& path);
 
 //! True when path names an existing folder; links are followed.

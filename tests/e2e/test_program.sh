@@ -2,7 +2,8 @@
 # The real program on a program folder of its own, under its own Xvfb: it
 # starts with the window titled and centred, lists the catalogue, shows the
 # schedule, plays a scheduled entry when its second comes (the player shows
-# its name), and ends with exit code 0 when the window is closed.
+# its name) and never opens a FIFO named in either, and ends with exit code 0
+# when the window is closed.
 # Usage: test_program.sh ANNOUNCER_BINARY
 set -euo pipefail
 binary="$1"
@@ -29,12 +30,21 @@ program="$work/程序"
 mkdir -p "$program/voice"
 cp "$binary" "$program/announcer"
 sox -n -r 22050 -c 1 "$program/voice/tone.wav" synth 3 sine 440 2>/dev/null
-printf '[欢迎语音]\n欢迎=.\\voice\\tone.wav\n' >"$program/lumo.ini"
-# An entry four seconds from now.
+# A FIFO named like a clip, in a catalogued folder and in the schedule. The
+# test holds it open at both ends, so a reader would wait for data forever and
+# be seen among the program's open files.
+mkfifo "$program/voice/fifo.wav"
+exec 4<>"$program/voice/fifo.wav"
+ln -s /dev/zero "$program/voice/zero.wav"
+printf '[欢迎语音]\n欢迎=.\\voice\\tone.wav\n[目录]\n全部=.\\voice\\\n' >"$program/lumo.ini"
+# A device and the FIFO (the last, so nothing replaces it within its second)
+# three seconds from now, the clip a second later.
+fifo_due=$(date -d '+3 seconds' +%H:%M:%S)
 due=$(date -d '+4 seconds' +%H:%M:%S)
-printf '[%s]\n261215:00000000=%s\n' "$due" "$program/voice/tone.wav" >"$program/timer.ini"
+printf '[%s]\n261215:00000000=/dev/zero\n261215:00000001=%s\n[%s]\n261215:00000002=%s\n' \
+  "$fifo_due" "$program/voice/fifo.wav" "$due" "$program/voice/tone.wav" >"$program/timer.ini"
 
-(cd / && LC_ALL=C.UTF-8 exec "$program/announcer") >"$work/app.log" 2>&1 &
+(cd / && LC_ALL=C.UTF-8 exec "$program/announcer" 4<&-) >"$work/app.log" 2>&1 &
 app_pid=$!
 window=""
 for _ in $(seq 1 200); do
@@ -49,13 +59,15 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 ((X + WIDTH / 2 > 600 && X + WIDTH / 2 < 680)) || fail "window not centred: x=$X width=$WIDTH"
 
 # Nothing plays before the entry's second; then the player opens its file.
-opened() { ls -l "/proc/$app_pid/fd" 2>/dev/null | grep -q "voice/tone.wav"; }
+opened() { ls -l "/proc/$app_pid/fd" 2>/dev/null | grep -q "voice/${1:-tone.wav}"; }
 opened && fail "a file was open before its time"
 for _ in $(seq 1 200); do
   opened && break
+  opened fifo.wav && fail "the FIFO was opened"
   sleep 0.05
 done
 opened || fail "the scheduled entry did not play"
+opened fifo.wav && fail "the FIFO was opened"
 
 python3 "$here/closewindow.py" "$window"
 for _ in $(seq 1 100); do

@@ -1,5 +1,6 @@
 #include "exception.h"
 #include "fakemediaengine.h"
+#include "fifowatch.h"
 #include "playback/playfile.h"
 #include "twindowsmediaplayer.h"
 
@@ -14,6 +15,7 @@ class TestPlayFile : public QObject {
 private:
     QTemporaryDir m_dir;
     QString m_file;
+    FifoWatch m_fifos;
 
     static FakeMediaEngine& Fake(TWindowsMediaPlayer& player) {
         return static_cast<FakeMediaEngine&>(player.engine());
@@ -28,7 +30,11 @@ private Q_SLOTS:
         QVERIFY(QFile::link(m_file, m_dir.filePath(u"link.wav"_qs)));
         QVERIFY(QFile::link(m_dir.filePath(u"gone.wav"_qs), m_dir.filePath(u"dangling.wav"_qs)));
         QVERIFY(QDir(m_dir.path()).mkdir(u"folder.wav"_qs));
+        QVERIFY(m_fifos.Make(m_dir.filePath(u"fifo.wav"_qs)));
+        QVERIFY(QFile::link(m_dir.filePath(u"fifo.wav"_qs), m_dir.filePath(u"fifolink.wav"_qs)));
+        QVERIFY(QFile::link(u"/dev/zero"_qs, m_dir.filePath(u"zero.wav"_qs)));
     }
+    void cleanupTestCase() { QCOMPARE(m_fifos.Opened(), QStringList()); }
 
     void existingFileIsClosedOpenedPlayed_data() {
         QTest::addColumn<QString>("name");
@@ -59,6 +65,10 @@ private Q_SLOTS:
         QTest::newRow("dangling link") << m_dir.filePath(u"dangling.wav"_qs);
         QTest::newRow("web address") << u"http://example.com/clip.wav"_qs;
         QTest::newRow("empty") << QString();
+        QTest::newRow("FIFO") << m_dir.filePath(u"fifo.wav"_qs);
+        QTest::newRow("link to a FIFO") << m_dir.filePath(u"fifolink.wav"_qs);
+        QTest::newRow("link to a device") << m_dir.filePath(u"zero.wav"_qs);
+        QTest::newRow("device") << u"/dev/null"_qs;
     }
     void noFileChangesNothing() {
         QFETCH(QString, path);

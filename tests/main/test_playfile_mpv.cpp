@@ -1,3 +1,4 @@
+#include "fifowatch.h"
 #include "mediatones.h"
 #include "mpvengine.h"
 #include "mpvproperties.h"
@@ -134,10 +135,18 @@ private Q_SLOTS:
     }
 
     // No file at the path: nothing changes, the current media plays on whole.
+    // A FIFO, a device and links to them are no files either: the engine
+    // would wait on a FIFO for a writer, or play a device without end.
     void noFileDoesNothing() {
+        FifoWatch fifos;
+        QVERIFY(fifos.Make(Path(u"fifo.wav"_qs)));
+        QVERIFY(QFile::link(Path(u"fifo.wav"_qs), Path(u"fifolink.mp3"_qs)));
+        QVERIFY(QFile::link(u"/dev/zero"_qs, Path(u"zero.wav"_qs)));
         const QStringList paths{Path(u"missing.wav"_qs),        m_dir.path(),
                                 m_dir.path() + u"/"_qs,         u"http://example.com/a.mp3"_qs,
-                                u"HTTP://example.com/a.wav"_qs, QString()};
+                                u"HTTP://example.com/a.wav"_qs, QString(),
+                                Path(u"fifo.wav"_qs),           Path(u"fifolink.mp3"_qs),
+                                Path(u"zero.wav"_qs),           u"/dev/urandom"_qs};
         TWindowsMediaPlayer& player = NewPlayer();
         PlayFile(player, Path(u"long440.wav"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(player.engine().Position() > 0.2, 20000);
@@ -151,6 +160,7 @@ private Q_SLOTS:
         const QList<Run> runs = Played();
         QVERIFY2(runs.size() == 1 && runs[0].frequency == 440 && Near(runs[0].seconds, 30),
                  qPrintable(Describe(runs)));
+        QCOMPARE(fifos.Opened(), QStringList());
     }
 
     // A relative path is a file in the current folder, whatever it looks like

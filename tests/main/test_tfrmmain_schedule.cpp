@@ -2,6 +2,7 @@
 #include "fakedesktop.h"
 #include "fakedialogs.h"
 #include "fakemediaengine.h"
+#include "fifowatch.h"
 #include "inifile.h"
 #include "schedulefakes.h"
 #include "shell/tlabelededit.h"
@@ -142,8 +143,12 @@ private Q_SLOTS:
         Fixture f;
         const QString one = f.makeClip(u"one.wav"_qs);
         const QString two = f.makeClip(u"two.wav"_qs);
+        // A FIFO and a device are no files: never opened, so the tick never waits.
+        FifoWatch fifos;
+        QVERIFY(fifos.Make(f.exePath + u"fifo.wav"_qs));
         f.writeSchedule("[08:30:00]\na=" + one.toUtf8() + "\nb=" + two.toUtf8() +
-                        "\nc=/missing.wav\n");
+                        "\nc=/missing.wav\nd=" + QFile::encodeName(f.exePath) +
+                        "fifo.wav\ne=/dev/zero\n");
         auto window = f.make();
         QVERIFY(f.timer->active);
         f.engine->calls.clear();
@@ -152,6 +157,7 @@ private Q_SLOTS:
         QCOMPARE(f.engine->calls.filter(u"Open"_qs),
                  (QStringList{u"Open "_qs + one, u"Open "_qs + two}));
         QCOMPARE(f.engine->Media(), two);
+        QCOMPARE(fifos.Opened(), QStringList());
         window->FormDestroy();
         QVERIFY(!f.timer->active);
     }

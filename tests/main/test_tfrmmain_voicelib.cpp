@@ -2,11 +2,12 @@
 #include "fakedesktop.h"
 #include "fakedialogs.h"
 #include "fakemediaengine.h"
+#include "fifowatch.h"
 #include "paths.h"
+#include "testfiles.h"
 #include "tfrmmain.h"
 #include "tlumolabel.h"
 #include "voicelib/tvoicelistview.h"
-#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,36 @@ private Q_SLOTS:
         QCOMPARE(lv1->Catalogue().Items.size(), 3);
         QVERIFY(!lv1->SelectedItem());
         QVERIFY(errors.isEmpty());
+    }
+
+    // A FIFO named like a clip in a catalogued folder holds neither start-up
+    // nor a double-click: it is listed without a picture and never opened.
+    void fifoIsNeverOpened() {
+        QTemporaryDir folder;
+        const QString exe = folder.path() + u'/';
+        FifoWatch fifos;
+        QVERIFY(QDir().mkpath(exe + u"voice"_qs));
+        QVERIFY(fifos.Make(exe + u"voice/x.wav"_qs));
+        WriteFile(exe + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\n");
+        auto engine = std::make_unique<FakeMediaEngine>();
+        FakeMediaEngine* player = engine.get();
+        TFrmMainParts parts;
+        parts.exePath = exe;
+        parts.desktop = std::make_shared<FakeDesktop>();
+        parts.dialogs = std::make_shared<FakeDialogs>();
+        parts.mediaEngine = std::move(engine);
+        TFrmMain window(std::move(parts));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TVoiceListView* lv1 = window.lv1;
+        QCOMPARE(lv1->Catalogue().Items.size(), 1);
+        QCOMPARE(lv1->Catalogue().Items[0].ImageIndex, -1);
+        QTRY_VERIFY(lv1->visualRect(lv1->IndexOfItem(0)).isValid());
+        player->calls.clear();
+        DoubleClick(lv1->viewport(), lv1->visualRect(lv1->IndexOfItem(0)).center());
+        QCOMPARE(lv1->SelectedItem(), &lv1->Catalogue().Items[0]);
+        QCOMPARE(player->calls, QStringList());
+        QCOMPARE(fifos.Opened(), QStringList());
     }
 };
 

@@ -1,6 +1,7 @@
+#include "fifowatch.h"
 #include "paths.h"
-#include "voicelib/voicecataloguebuilder.h"
 #include "testfiles.h"
+#include "voicelib/voicecataloguebuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,10 +120,10 @@ private Q_SLOTS:
         // "_" after the letters); a sub-folder's files where the
         // sub-folder is met; "Alias" leads into Sub a second time; the link
         // back to "voice" is not followed.
-        const QStringList expected = {u".hidden"_qs, u"a:b"_qs,     u"S0"_qs,      u"s1"_qs,
-                                      u"b"_qs,       u"c"_qs,       u"dead"_qs,    u"readonly"_qs,
-                                      u"S0"_qs,      u"s1"_qs,      u"Welcome"_qs, u"inner"_qs,
-                                      u"z"_qs,       u"_u"_qs,      u"欢迎光临"_qs};
+        const QStringList expected = {u".hidden"_qs, u"a:b"_qs, u"S0"_qs,      u"s1"_qs,
+                                      u"b"_qs,       u"c"_qs,   u"dead"_qs,    u"readonly"_qs,
+                                      u"S0"_qs,      u"s1"_qs,  u"Welcome"_qs, u"inner"_qs,
+                                      u"z"_qs,       u"_u"_qs,  u"欢迎光临"_qs};
         QCOMPARE(Captions(c, 0), expected);
 
         const VoiceItem* welcome = Find(c, u"Welcome"_qs);
@@ -236,6 +237,42 @@ private Q_SLOTS:
         QCOMPARE(changed.Groups.size(), 1);
         QCOMPARE(Captions(changed, 0), (QStringList{u"a"_qs, u"b"_qs}));
         QCOMPARE(changed.Images.Count(), 3);
+    }
+
+    // FIFOs, devices and links to them are no files: listed without a
+    // picture, like a missing file, and never opened (a FIFO would hold the
+    // rebuild until some program wrote to it).
+    void specialFilesAreNeverOpened() {
+        QTemporaryDir tmp;
+        const QString exe = tmp.path() + u'/';
+        FifoWatch fifos;
+        WriteFile(exe + u"voice/b.wav"_qs);
+        QVERIFY(fifos.Make(exe + u"voice/a.wav"_qs)); // met first: no picture decided by it
+        QVERIFY(QFile::link(u"/dev/zero"_qs, exe + u"voice/c.wav"_qs));
+        QVERIFY(QFile::link(exe + u"voice/a.wav"_qs, exe + u"voice/d.mp3"_qs));
+        QVERIFY(fifos.Make(exe + u"pipe"_qs));
+        WriteFile(exe + u"lumo.ini"_qs, "[clips]\nclips=.\\voice\\\n"
+                                        "[direct]\nfifo=.\\voice\\a.wav\npipe=.\\pipe\n"
+                                        "zero=/dev/zero\nnull=/dev/null\n");
+        const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
+        QCOMPARE(fifos.Opened(), QStringList());
+        QCOMPARE(Captions(c, 0), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}));
+        QCOMPARE(Captions(c, 1), (QStringList{u"fifo"_qs, u"pipe"_qs, u"zero"_qs, u"null"_qs}));
+        for (const VoiceItem& item : c.Items) {
+            if (item.Caption == u"b"_qs)
+                QVERIFY(item.ImageIndex > 0);
+            else
+                QVERIFY2(item.ImageIndex == -1, qPrintable(item.Caption));
+        }
+        // The picture of the clips is the picture of a clip, not of a FIFO.
+        const VoiceCatalogue plain = [&] {
+            QTemporaryDir other;
+            WriteFile(other.path() + u"/voice/b.wav"_qs);
+            WriteFile(other.path() + u"/lumo.ini"_qs, "[clips]\nclips=.\\voice\\\n");
+            return VoiceCatalogueBuilder(other.path() + u'/', ProgramIcon()).Build();
+        }();
+        QCOMPARE(c.Images.Image(Find(c, u"b"_qs)->ImageIndex).toImage(),
+                 plain.Images.Image(plain.Items[0].ImageIndex).toImage());
     }
 
     void unreadableFolder() {

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestPaths : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -13,22 +15,59 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
-        QTest::newRow("windows full") << "D:\\x\\y.exe" << ".exe" << "D:\\x\\" << "y.exe";
-        QTest::newRow("linux full") << "/home/a/clip.WAV" << ".WAV" << "/home/a/" << "clip.WAV";
-        QTest::newRow("mixed separators") << "a\\b/c.mp3" << ".mp3" << "a\\b/" << "c.mp3";
-        QTest::newRow("dot in folder only") << "a.b/c" << "" << "a.b/" << "c";
-        QTest::newRow("drive without separator") << "C:a.wav" << ".wav" << "C:" << "a.wav";
-        QTest::newRow("ends with separator") << "D:\\voice\\" << "" << "D:\\voice\\" << "";
-        QTest::newRow("bare name") << "open.wav" << ".wav" << "" << "open.wav";
-        QTest::newRow("double extension") << "song.mp3.bak" << ".bak" << "" << "song.mp3.bak";
-        QTest::newRow("web address") << "http://x.example/a.mp3" << ".mp3" << "http://x.example/"
+        QTest::newRow("windows full") << "D:\\x\\y.exe"
+                                      << ".exe"
+                                      << "D:\\x\\"
+                                      << "y.exe";
+        QTest::newRow("linux full") << "/home/a/clip.WAV"
+                                    << ".WAV"
+                                    << "/home/a/"
+                                    << "clip.WAV";
+        QTest::newRow("mixed separators") << "a\\b/c.mp3"
+                                          << ".mp3"
+                                          << "a\\b/"
+                                          << "c.mp3";
+        QTest::newRow("dot in folder only") << "a.b/c"
+                                            << ""
+                                            << "a.b/"
+                                            << "c";
+        QTest::newRow("drive without separator") << "C:a.wav"
+                                                 << ".wav"
+                                                 << "C:"
+                                                 << "a.wav";
+        QTest::newRow("ends with separator") << "D:\\voice\\"
+                                             << ""
+                                             << "D:\\voice\\"
+                                             << "";
+        QTest::newRow("bare name") << "open.wav"
+                                   << ".wav"
+                                   << ""
+                                   << "open.wav";
+        QTest::newRow("double extension") << "song.mp3.bak"
+                                          << ".bak"
+                                          << ""
+                                          << "song.mp3.bak";
+        QTest::newRow("web address") << "http://x.example/a.mp3"
+                                     << ".mp3"
+                                     << "http://x.example/"
                                      << "a.mp3";
         // "/" is a separator here too, so the host is the file name.
-        QTest::newRow("web host only") << "http://x.example" << ".example" << "http://"
+        QTest::newRow("web host only") << "http://x.example"
+                                       << ".example"
+                                       << "http://"
                                        << "x.example";
-        QTest::newRow("empty") << "" << "" << "" << "";
-        QTest::newRow("root") << "E:\\y.exe" << ".exe" << "E:\\" << "y.exe";
-        QTest::newRow("dot file") << "/a/.hidden" << ".hidden" << "/a/" << ".hidden";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("root") << "E:\\y.exe"
+                              << ".exe"
+                              << "E:\\"
+                              << "y.exe";
+        QTest::newRow("dot file") << "/a/.hidden"
+                                  << ".hidden"
+                                  << "/a/"
+                                  << ".hidden";
     }
     void parts() {
         QFETCH(QString, path);
@@ -57,6 +96,13 @@ private Q_SLOTS:
         QVERIFY(!Paths::FileExists(base + u"none.wav"_qs));
         QVERIFY(!Paths::FileExists(QString()));
         QVERIFY(!Paths::FileExists(u"http://example.com/a.mp3"_qs));
+        // Only a regular file is a file: no FIFO, no device, no link to one.
+        QVERIFY(::mkfifo(QFile::encodeName(base + u"fifo.wav"_qs).constData(), 0600) == 0);
+        QVERIFY(QFile::link(base + u"fifo.wav"_qs, base + u"fifolink.wav"_qs));
+        QVERIFY(QFile::link(u"/dev/zero"_qs, base + u"zero.wav"_qs));
+        for (const QString& special : {base + u"fifo.wav"_qs, base + u"fifolink.wav"_qs,
+                                       base + u"zero.wav"_qs, u"/dev/null"_qs})
+            QVERIFY2(!Paths::FileExists(special), qPrintable(special));
         QVERIFY(Paths::DirectoryExists(base + u"dirlink"_qs));
         QVERIFY(!Paths::DirectoryExists(base + u"a.wav"_qs));
         // Backslashes reach the file system as "/".

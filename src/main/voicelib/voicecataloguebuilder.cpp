@@ -111,7 +111,7 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
             e.native = it->path();
         } else if (!VoiceCatalogueBuilder::IsVoiceClip(e.name)) {
             continue;
-        } else if (it->is_symlink(typeError) && !fs::exists(it->status(typeError))) {
+        } else if (!it->is_regular_file(typeError)) {
             e.kind = Kind::Missing;
         }
         entries.push_back(std::move(e));
@@ -132,18 +132,19 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
         const QByteArrayView name(d->d_name);
         if (name == "." || name == "..")
             continue;
-        Kind kind = Kind::File;
-        unsigned char type = d->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
+        // What the name leads to; anything but a folder or a regular file
+        // (a FIFO, a device, a socket, a dangling link) is no file to play.
+        bool isFolder = d->d_type == DT_DIR;
+        bool isFile = d->d_type == DT_REG;
+        if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
             struct stat target {};
-            if (::fstatat(fd, d->d_name, &target, 0) == 0)
-                type = S_ISDIR(target.st_mode) ? DT_DIR : DT_REG;
-            else
-                kind = Kind::Missing;
+            if (::fstatat(fd, d->d_name, &target, 0) == 0) {
+                isFolder = S_ISDIR(target.st_mode);
+                isFile = S_ISREG(target.st_mode);
+            }
         }
-        if (type == DT_DIR)
-            kind = Kind::Folder;
-        else if (!IsClipName(name))
+        const Kind kind = isFolder ? Kind::Folder : (isFile ? Kind::File : Kind::Missing);
+        if (kind != Kind::Folder && !IsClipName(name))
             continue;
         if (!name.isValidUtf8() || name.contains('\\'))
             continue;
@@ -284,10 +285,15 @@ QIcon VoiceCatalogueBuilder::GetFileIcon(const QString& path, Kind kind) {
     if (kind == Kind::Missing)
         return {};
     if (kind == Kind::Unknown) {
+        // A FIFO, a device or a socket gets no picture, as a missing file: its
+        // picture is never looked up, so nothing can open it.
         const QFileInfo info(Paths::ToFileSystem(path));
-        if (!info.exists())
+        if (info.isDir())
+            kind = Kind::Folder;
+        else if (info.isFile())
+            kind = Kind::File;
+        else
             return {};
-        kind = info.isDir() ? Kind::Folder : Kind::File;
     }
     // Icons are shared per file type: every folder shows one picture, and so
     // does every file of one extension. A file without an extension is

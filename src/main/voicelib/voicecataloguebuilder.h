@@ -21,10 +21,11 @@
 //! clips asks the desktop once.
 //!
 //! A missing catalogue, a missing or unreadable folder and a missing target
-//! are silent. A folder that is its own ancestor through links is not entered
-//! again; names that no text can lead back to (not UTF-8, or holding a ""
-//! away from Windows) are left out. Every Build() starts from nothing: no
-//! result, icon or file content survives from an earlier build.
+//! are silent. A FIFO, a device or a link to one is listed as a missing file
+//! is, without a picture, and never opened. A folder that is its own ancestor through links is not
+//! entered again; names that no text can lead back to (not UTF-8, or holding a "" away from
+//! Windows) are left out. Every Build() starts from nothing: no result, icon or file content
+//! survives from an earlier build.
 class VoiceCatalogueBuilder {
 public:
     //! exePath: the program folder with its trailing separator. programIcon
@@ -50,7 +51,9 @@ public:
     [[nodiscard]] static bool IsVoiceClip(QStringView path) noexcept;
 
     //! What is known about a path before its icon is looked up (used by the
-    //! folder reading inside the builder).
+    //! folder reading inside the builder). Missing covers everything that is
+    //! neither a folder nor a regular file: no such path, a dangling link, a
+    //! FIFO, a device.
     enum class Kind { Unknown, Missing, File, Folder };
 
 #ifdef Q_OS_WIN
