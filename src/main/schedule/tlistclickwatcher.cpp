@@ -5,12 +5,15 @@
 
 TListClickWatcher::TListClickWatcher(QAbstractItemView* view)
     : QObject(view)
-    , m_view{view} {
+    , m_viewport{view->viewport()} {
     view->viewport()->installEventFilter(this);
 }
 
 bool TListClickWatcher::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_view->viewport())
+    // Only the address is compared: the filter still runs while the view is
+    // being destroyed (its viewport goes inside ~QWidget), when the view can
+    // no longer be called.
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -20,6 +20,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAbstractItemView* m_view{};
+    //! The watched viewport, never called through: compared by address only.
+    const QObject* m_viewport{};
     bool m_leftPressed{false};
 };
