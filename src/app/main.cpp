@@ -1,5 +1,8 @@
+#include "errorguard.h"
 #include "mpvengine.h"
+#include "paths.h"
 #include "qtdialogs.h"
+#include "shell/tsingleinstance.h"
 #include "tfrmmain.h"
 #include "xdgdesktop.h"
 
@@ -10,11 +13,27 @@
 #include <clocale>
 
 // The program takes no command line and reads no environment variable of its
-// own; a second copy runs independently of the first.
+// own. One copy runs per program folder: a second start there brings the
+// running window to the front and ends.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // libmpv refuses to start under a numeric locale other than "C".
     std::setlocale(LC_NUMERIC, "C");
+
+    // The folder whose catalogue and schedule this copy plays, computed here
+    // once: the window and the single-copy guard both go by it.
+    const QString exePath = Paths::ApplicationExePath();
+    TSingleInstance instance(exePath);
+    switch (instance.Start()) {
+    case TSingleInstance::Outcome::Activated:
+        return 0;
+    case TSingleInstance::Outcome::NoAnswer:
+        return 1;
+    case TSingleInstance::Outcome::Running:
+    case TSingleInstance::Outcome::Unguarded:
+        break;
+    }
+
     // Outside a desktop session no icon theme is chosen and every file gets
     // the same blank page; use the freedesktop theme installed with us then.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor") {
@@ -27,11 +46,16 @@ int main(int argc, char** argv) {
     }
 
     TFrmMainParts parts;
+    parts.exePath = exePath;
     parts.desktop = std::make_shared<XdgDesktop>();
     parts.dialogs = std::make_shared<QtDialogs>();
     parts.mediaEngine = std::make_unique<MpvEngine>();
 
     TFrmMain FrmMain{std::move(parts)};
+    // A later start in this folder: back from the tray and to the front, as
+    // a press on the tray icon brings it.
+    QObject::connect(&instance, &TSingleInstance::ActivateRequested, &FrmMain,
+                     Guarded([&FrmMain] { FrmMain.cltrycn1MouseDown(); }));
     FrmMain.show();
     const int code = app.exec();
     return code;

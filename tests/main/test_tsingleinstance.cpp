@@ -1,0 +1,181 @@
+#include "shell/tsingleinstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Outcome = TSingleInstance::Outcome;
+using namespace std::chrono_literals;
+
+namespace {
+
+//! Runs a later start on a thread of its own, as a second process would,
+//! while this thread's event loop lets the running copy answer.
+Outcome StartElsewhere(const QString& folder, const QString& runtime,
+                       std::chrono::milliseconds timeout = 5s) {
+    Outcome outcome{};
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        TSingleInstance later(folder, runtime);
+        outcome = later.Start(timeout);
+    }));
+    thread->start();
+    while (!thread->wait(QDeadlineTimer(10)))
+        QCoreApplication::processEvents();
+    return outcome;
+}
+
+//! A PID that no process has: a child that has ended and been reaped.
+pid_t DeadPid() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+//! Leaves a socket file behind as a copy that died leaves it: bound, never
+//! removed, with nobody listening.
+bool LeaveStaleSocket(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+} // namespace
+
+// The single-copy guard within one process: later starts run on threads of
+// their own; the real program in two processes is tried end to end.
+class TestTSingleInstance : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    QString m_runtime;
+    QString m_folder;
+    QString m_other;
+
+private Q_SLOTS:
+    void init() {
+        m_runtime = m_root.filePath(u"run"_qs);
+        m_folder = m_root.filePath(u"程序"_qs) + u'/';
+        m_other = m_root.filePath(u"其他"_qs) + u'/';
+        QVERIFY(QDir().mkpath(m_runtime));
+        QVERIFY(QFile::setPermissions(m_runtime,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QDir().mkpath(m_folder));
+        QVERIFY(QDir().mkpath(m_other));
+    }
+    void cleanup() { QDir(m_runtime).removeRecursively(); }
+
+    void keyIsTheCanonicalFolder() {
+        QVERIFY(QFile::link(m_folder, m_root.filePath(u"link"_qs)));
+        const QString key = TSingleInstance::KeyFor(m_folder);
+        QCOMPARE(TSingleInstance::KeyFor(m_root.filePath(u"link/"_qs)), key);
+        QCOMPARE(TSingleInstance::KeyFor(m_folder + u"./"_qs), key);
+        QCOMPARE(TSingleInstance::KeyFor(m_other + u"../程序"_qs), key);
+        QVERIFY(TSingleInstance::KeyFor(m_other) != key);
+        QVERIFY(TSingleInstance::KeyFor(m_folder.toUpper()) != key); // the folder's name as it is
+    }
+
+    void laterStartBringsTheRunningCopyForward() {
+        TSingleInstance running(m_folder, m_runtime);
+        QSignalSpy activated(&running, &TSingleInstance::ActivateRequested);
+        QCOMPARE(running.Start(), Outcome::Running);
+        QVERIFY(QFile::exists(running.LockFileName()));
+        QVERIFY(QFile::exists(running.ServerName()));
+
+        QCOMPARE(StartElsewhere(m_folder, m_runtime), Outcome::Activated);
+        QTRY_COMPARE(activated.size(), 1);
+        QCOMPARE(StartElsewhere(m_folder, m_runtime), Outcome::Activated);
+        QTRY_COMPARE(activated.size(), 2);
+
+        // Another folder has a running copy of its own.
+        TSingleInstance other(m_other, m_runtime);
+        QCOMPARE(other.Start(), Outcome::Running);
+        QCOMPARE(activated.size(), 2);
+    }
+
+    void endedCopyLeavesTheFolderFree() {
+        {
+            TSingleInstance running(m_folder, m_runtime);
+            QCOMPARE(running.Start(), Outcome::Running);
+        }
+        QCOMPARE(QDir(m_runtime).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        TSingleInstance next(m_folder, m_runtime);
+        QCOMPARE(next.Start(), Outcome::Running);
+    }
+
+    // What a copy killed outright leaves: its lock file naming a process that
+    // is gone, and its socket file. Neither keeps the next start out.
+    void deadCopyIsReplaced() {
+        TSingleInstance running(m_folder, m_runtime);
+        QFile lock(running.LockFileName());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(DeadPid()) + "\nannouncer\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+        QVERIFY(LeaveStaleSocket(running.ServerName()));
+
+        QSignalSpy activated(&running, &TSingleInstance::ActivateRequested);
+        QCOMPARE(running.Start(1s), Outcome::Running);
+        QCOMPARE(StartElsewhere(m_folder, m_runtime), Outcome::Activated);
+        QTRY_COMPARE(activated.size(), 1);
+    }
+
+    // A copy that holds the lock but never answers (hung): the later start
+    // gives up after its time and does not run as a second copy.
+    void silentCopyIsNoAnswer() {
+        TSingleInstance running(m_folder, m_runtime);
+        QCOMPARE(running.Start(), Outcome::Running);
+        // The event loop of this thread does not run while the later start waits.
+        TSingleInstance later(m_folder, m_runtime);
+        QCOMPARE(later.Start(300ms), Outcome::NoAnswer);
+    }
+
+    void anythingButTheRequestIsIgnored_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("other line") << QByteArray("quit\n");
+        QTest::newRow("no line end") << QByteArray("activate");
+        QTest::newRow("long line") << QByteArray(4096, 'a');
+    }
+    void anythingButTheRequestIsIgnored() {
+        QFETCH(QByteArray, sent);
+        TSingleInstance running(m_folder, m_runtime);
+        QSignalSpy activated(&running, &TSingleInstance::ActivateRequested);
+        QCOMPARE(running.Start(), Outcome::Running);
+        QLocalSocket socket;
+        socket.connectToServer(running.ServerName());
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write(sent);
+        QVERIFY(socket.waitForBytesWritten(1000));
+        QTest::qWait(100);
+        QCOMPARE(activated.size(), 0);
+        QCOMPARE(socket.readAll(), QByteArray());
+    }
+
+    void noRuntimeFolderRunsUnguarded() {
+        const QString file = m_root.filePath(u"file"_qs);
+        QFile(file).open(QIODevice::WriteOnly);
+        TSingleInstance running(m_folder, file); // a file where the folder should be
+        QCOMPARE(running.Start(), Outcome::Unguarded);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTSingleInstance)
+#include "test_tsingleinstance.moc"
