@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Pasting into the real program under its own Xvfb, from a clipboard and a
+# primary selection whose owner (another process) offers no format, and from
+# an empty clipboard: ctrl+V, shift+Insert and a middle click into each text
+# input leave the program running, and it ends with code 0 when its window
+# closes.
+# Usage: test_paste.sh ANNOUNCER_BINARY
+set -euo pipefail
+binary="$1"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  cat "$work/app.log" >&2
+  exit 1
+}
+
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 display <&3 || fail "Xvfb did not start"
+export DISPLAY=":$display"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+program="$work/程序"
+mkdir -p "$program"
+cp "$binary" "$program/announcer"
+printf '[g]\n' >"$program/lumo.ini"
+(cd / && LC_ALL=C.UTF-8 exec "$program/announcer") >"$work/app.log" 2>&1 &
+app_pid=$!
+pids+=("$app_pid")
+window=""
+for _ in $(seq 1 200); do
+  window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^朔岚播报台" 2>/dev/null |
+    head -n1 || true)
+  [[ -n "$window" ]] && break
+  sleep 0.05
+done
+[[ -n "$window" ]] || fail "no window appeared"
+
+# Positions within the window (96 dpi layout): the tabs, and the middle of
+# each text input on its page.
+# Input to a program that has ended fails; the check after it says so.
+click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}" 2>/dev/null || true; }
+key() { xdotool key "$1" 2>/dev/null || true; }
+paste_everywhere() {
+  local input
+  for input in "177 16 499 208 lbledt2" "177 16 450 152 dtp1" "340 16 340 162 mmo1"; do
+    read -r tab_x tab_y x y name <<<"$input"
+    click "$tab_x" "$tab_y"
+    sleep 0.2
+    click "$x" "$y"
+    key ctrl+v
+    key shift+Insert
+    click "$x" "$y" 2
+    sleep 0.3
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended on a paste into $name ($1)"
+  done
+}
+
+# An owner that offers no format at all.
+python3 "$here/emptyselection.py" >"$work/selection.log" 2>&1 &
+owner=$!
+pids+=("$owner")
+for _ in $(seq 1 100); do
+  grep -q ready "$work/selection.log" && break
+  sleep 0.05
+done
+grep -q ready "$work/selection.log" || fail "the selection owner did not start"
+paste_everywhere "no format"
+
+# No owner: an empty clipboard and selection.
+kill "$owner"
+wait "$owner" 2>/dev/null || true
+paste_everywhere "empty"
+
+python3 "$here/closewindow.py" "$window"
+for _ in $(seq 1 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its window closed"
+wait "$app_pid" && code=0 || code=$?
+[[ "$code" -eq 0 ]] || fail "exit code $code"
+echo "1 passed, 0 failed"
