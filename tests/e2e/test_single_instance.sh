@@ -95,7 +95,11 @@ start "$one/announcer"
 first=$started
 w=$(window_of "$first")
 [[ -n "$w" ]] || fail "the first copy showed no window"
-sleep 0.5 # the tray icon is set up once the window is shown
+# Its icon in the tray: a second visible window of the process.
+for _ in $(seq 1 200); do
+  (($(xdotool search --onlyvisible --pid "$first" 2>/dev/null | wc -l) >= 2)) && break
+  sleep 0.05
+done
 xdotool windowminimize "$w"
 for _ in $(seq 1 100); do
   [[ -z "$(shown "$first")" ]] && break
@@ -140,7 +144,11 @@ three="$work/三号机"
 make_folder "$three"
 start "$three/announcer" && a=$started
 start "$three/announcer" && b=$started
-sleep 3
+for _ in $(seq 1 300); do
+  ! running "$a" || ! running "$b" && break
+  sleep 0.05
+done
+sleep 1 # time for the other to end too, if it wrongly would
 ended=0
 for pid in "$a" "$b"; do running "$pid" || ended=$((ended + 1)); done
 [[ "$ended" == 1 ]] || fail "$ended of two simultaneous starts ended"
