@@ -22,10 +22,11 @@
 //!
 //! A missing catalogue, a missing or unreadable folder and a missing target
 //! are silent. A FIFO, a device or a link to one is listed as a missing file
-//! is, without a picture, and never opened. A folder that is its own ancestor through links is not
-//! entered again; names that no text can lead back to (not UTF-8, or holding a "" away from
-//! Windows) are left out. Every Build() starts from nothing: no result, icon or file content
-//! survives from an earlier build.
+//! is, without a picture, and never opened. A folder that is its own ancestor
+//! through links is not entered again; names that no text can lead back to
+//! (not UTF-8, or holding a "\" away from Windows) are left out. Every Build()
+//! starts from nothing: no result, icon or file content survives from an
+//! earlier build.
 class VoiceCatalogueBuilder {
 public:
     //! exePath: the program folder with its trailing separator. programIcon
