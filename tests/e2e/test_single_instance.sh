@@ -23,30 +23,15 @@ fail() {
   exit 1
 }
 
-# A free display, chosen by the server itself.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 display <&3 || fail "Xvfb did not start"
-export DISPLAY=":$display"
+source "$here/xsession.sh"
+start_xvfb
 # The icon goes to the X11 tray host, never to a desktop's bus.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent"
 # Lock files and sockets go to a runtime folder of the test's own.
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.05
-done
-trayer --edge top --align right --widthtype request --height 32 >"$work/trayer.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  [[ -n "$(xdotool search --class trayer 2>/dev/null)" ]] && break
-  sleep 0.05
-done
+start_openbox
+start_trayer
 
 make_folder() {
   mkdir -p "$1"
