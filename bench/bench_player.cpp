@@ -7,8 +7,8 @@
 #include "mediatones.h"
 #include "mpvengine.h"
 #include "playback/playfile.h"
-#include "twindowsmediaplayer.h"
 #include "qtbenchmain.h"
+#include "twindowsmediaplayer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -253,4 +253,6 @@ BENCHMARK(BM_MpvCliWarm)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_PlayFileCold)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MpvCliCold)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return RunQtBenchmarks(argc, argv);
+}

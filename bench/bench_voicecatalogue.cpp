@@ -2,9 +2,9 @@
 // 1,000 folders of 20 audio files each (20,000 files; a 100,000-file tree as
 // well), timed side by side with find(1) walking the same tree, and the
 // memory of a process that shows the built list in the view.
+#include "qtbenchmain.h"
 #include "voicelib/tvoicelistview.h"
 #include "voicelib/voicecataloguebuilder.h"
-#include "qtbenchmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -167,4 +167,6 @@ BENCHMARK(BM_ReadCatalogueFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 // of its own (--benchmark_filter=ShowInView/20000) for a clean figure.
 BENCHMARK(BM_ShowInView)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return RunQtBenchmarks(argc, argv);
+}

@@ -14,7 +14,10 @@ QColor toQColor(TColor color) {
 } // namespace
 
 TLumoLabel::TLumoLabel(QWidget* AOwner, IDesktop* desktop)
-    : QLabel(AOwner), m_FForm{AOwner}, m_desktop{desktop}, m_hint{QString::fromUtf8(LinkTargets::Home)} {
+    : QLabel(AOwner)
+    , m_FForm{AOwner}
+    , m_desktop{desktop}
+    , m_hint{QString::fromUtf8(LinkTargets::Home)} {
     if (AOwner)
         setFont(AOwner->font());
     setForegroundRole(QPalette::WindowText);
@@ -33,7 +36,9 @@ void TLumoLabel::LabelMouseEnter() {
     showColor(clRed);
 }
 
-void TLumoLabel::LabelMouseLeave() { showColor(m_FColor); }
+void TLumoLabel::LabelMouseLeave() {
+    showColor(m_FColor);
+}
 
 void TLumoLabel::LabelClick() {
     if (m_hint.isEmpty() || !m_desktop)
@@ -57,8 +62,8 @@ void TLumoLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TLumoLabel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     m_pressed = false;
     QLabel::mouseReleaseEvent(event);
     if (click)

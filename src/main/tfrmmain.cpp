@@ -14,8 +14,8 @@
 #include "shell/tlabelededit.h"
 #include "shell/tmemo.h"
 #include "shell/tradiogroup.h"
-#include "timetext.h"
 #include "tcooltrayicon.h"
+#include "timetext.h"
 #include "tlumolabel.h"
 #include "twindowsmediaplayer.h"
 #include "voicelib/tvoicelistview.h"
@@ -58,8 +58,7 @@ QFont windowFont() {
     return font;
 }
 
-template <class T>
-T* make(QWidget* parent, const char* name, QRect geometry) {
+template <class T> T* make(QWidget* parent, const char* name, QRect geometry) {
     auto* w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(geometry);
@@ -77,7 +76,9 @@ QWidget* makePage(QTabWidget* pages, const char* name, const QString& caption) {
 } // namespace
 
 TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
-    : QWidget(parent), m_parts{std::move(parts)}, m_anchors{new TAnchors(this)} {
+    : QWidget(parent)
+    , m_parts{std::move(parts)}
+    , m_anchors{new TAnchors(this)} {
     setObjectName(u"FrmMain"_qs);
     setFont(windowFont());
     setWindowIcon(MakeAppIcon());
@@ -263,4 +264,6 @@ void TFrmMain::FormDestroy() {
     xTimerIni.reset();
 }
 
-void TFrmMain::PlayFile(const QString& fileName) { ::PlayFile(*wndwsmdplyr1, fileName); }
+void TFrmMain::PlayFile(const QString& fileName) {
+    ::PlayFile(*wndwsmdplyr1, fileName);
+}

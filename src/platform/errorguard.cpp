@@ -23,7 +23,9 @@ void showInMessageBox(const QString& message) {
 
 namespace ErrorGuard {
 
-void SetSink(Sink sink) { currentSink() = std::move(sink); }
+void SetSink(Sink sink) {
+    currentSink() = std::move(sink);
+}
 
 void Show(const QString& message) {
     if (currentSink())

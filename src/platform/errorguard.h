@@ -28,8 +28,7 @@ void ShowCurrentException() noexcept;
 } // namespace ErrorGuard
 
 //! Runs f; an exception is shown through the guard. Returns false when one was.
-template <class F>
-bool Guard(F&& f) noexcept {
+template <class F> bool Guard(F&& f) noexcept {
     try {
         std::forward<F>(f)();
         return true;
@@ -41,7 +40,6 @@ bool Guard(F&& f) noexcept {
 
 //! Wraps a handler for connect(): the returned functor ignores the signal's
 //! arguments and runs the handler under Guard().
-template <class F>
-auto Guarded(F f) {
+template <class F> auto Guarded(F f) {
     return [f = std::move(f)]() mutable { Guard(f); };
 }

@@ -9,7 +9,8 @@
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message{message} {}
+        : std::runtime_error(message.toStdString())
+        , m_message{message} {}
 
     [[nodiscard]] const QString& message() const noexcept { return m_message; }
 

@@ -22,9 +22,13 @@ QString ExtractFileExt(QStringView path) {
     return path.mid(dot).toString();
 }
 
-QString ExtractFilePath(QStringView path) { return path.left(LastDelimiter(path) + 1).toString(); }
+QString ExtractFilePath(QStringView path) {
+    return path.left(LastDelimiter(path) + 1).toString();
+}
 
-QString ExtractFileName(QStringView path) { return path.mid(LastDelimiter(path) + 1).toString(); }
+QString ExtractFileName(QStringView path) {
+    return path.mid(LastDelimiter(path) + 1).toString();
+}
 
 QString ToFileSystem(const QString& path) {
 #ifdef Q_OS_WIN

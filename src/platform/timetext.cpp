@@ -6,7 +6,9 @@ namespace TimeText {
 
 namespace {
 
-QString twoDigits(int value) { return QString::number(value).rightJustified(2, u'0'); }
+QString twoDigits(int value) {
+    return QString::number(value).rightJustified(2, u'0');
+}
 
 //! Reads one to two digits at pos; -1 when there is no digit.
 int readNumber(const QString& text, qsizetype& pos) {
@@ -30,9 +32,10 @@ enum class Marker { None, Am, Pm };
 //! Reads an AM or PM marker at pos: the locale's own texts, or AM / PM.
 Marker readMarker(const QString& text, qsizetype& pos, const QLocale& locale) {
     const QStringView rest = QStringView(text).mid(pos);
-    const std::pair<QString, Marker> candidates[] = {
-        {locale.amText(), Marker::Am}, {locale.pmText(), Marker::Pm},
-        {QStringLiteral("AM"), Marker::Am}, {QStringLiteral("PM"), Marker::Pm}};
+    const std::pair<QString, Marker> candidates[] = {{locale.amText(), Marker::Am},
+                                                     {locale.pmText(), Marker::Pm},
+                                                     {QStringLiteral("AM"), Marker::Am},
+                                                     {QStringLiteral("PM"), Marker::Pm}};
     for (const auto& [marker, kind] : candidates) {
         if (!marker.isEmpty() && rest.startsWith(marker, Qt::CaseInsensitive)) {
             pos += marker.size();

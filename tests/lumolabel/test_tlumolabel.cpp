@@ -16,7 +16,9 @@ void leave(QWidget* w) {
     QCoreApplication::sendEvent(w, &event);
 }
 
-QColor shown(const TLumoLabel& l) { return l.palette().color(QPalette::WindowText); }
+QColor shown(const TLumoLabel& l) {
+    return l.palette().color(QPalette::WindowText);
+}
 
 } // namespace
 
@@ -71,8 +73,8 @@ private Q_SLOTS:
         label.SetHint(u"https://example.org/voices"_qs);
         QTest::mouseClick(&label, Qt::LeftButton);
         QTest::mouseClick(&label, Qt::LeftButton);
-        const FakeDesktop::Call expected{u"https://example.org/voices"_qs, {}, {},
-                                         IDesktop::ShowMode::Normal};
+        const FakeDesktop::Call expected{
+            u"https://example.org/voices"_qs, {}, {}, IDesktop::ShowMode::Normal};
         QCOMPARE(desktop.calls, (QList<FakeDesktop::Call>{expected, expected}));
 
         // A double-click opens the target once, on its first click.

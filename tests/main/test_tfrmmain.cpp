@@ -57,8 +57,9 @@ QString caption(QWidget* w) {
         return e->EditLabel()->text();
     if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         return m->toPlainText();
-    if (auto* page = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())
-                                       : nullptr)
+    if (auto* page = w->parentWidget()
+                         ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())
+                         : nullptr)
         return page->tabText(page->indexOf(w));
     return {};
 }
@@ -100,30 +101,80 @@ private Q_SLOTS:
         // 672 by 576: "" stays, "x" moves with the right edge, "w" widens, "h" heightens.
         QTest::addColumn<QString>("follows");
         const QRect fills;
-        QTest::newRow("lbl1") << "lbl1" << "FrmMain" << "星禾网吧，网吧星禾" << QRect(551, 612, 108, 12) << true << "";
-        QTest::newRow("lbl2") << "lbl2" << "FrmMain" << "我要提交没收录的语音" << QRect(8, 612, 120, 12) << true << "";
-        QTest::newRow("lbl6") << "lbl6" << "FrmMain" << "加盟最赚钱的网吧增值联盟" << QRect(303, 612, 144, 12) << true << "";
-        QTest::newRow("pgc1") << "pgc1" << "FrmMain" << "" << QRect(5, 3, 680, 604) << true << "";
-        QTest::newRow("ts1") << "ts1" << "pgc1" << "即时播报(双击播报)" << fills << true << "";
-        QTest::newRow("lv1") << "lv1" << "ts1" << "" << fills << true << "";
-        QTest::newRow("ts2") << "ts2" << "pgc1" << "定时设置" << fills << true << "";
-        QTest::newRow("btn1") << "btn1" << "ts2" << "浏览选择" << QRect(583, 168, 68, 22) << true << "";
-        QTest::newRow("lbl4") << "lbl4" << "ts2" << "定时时间（精确到秒）" << QRect(408, 94, 120, 12) << true << "";
-        QTest::newRow("lv2") << "lv2" << "ts2" << "" << QRect(0, 0, 377, 576) << true << "h";
-        QTest::newRow("lbledt2") << "lbledt2" << "ts2" << "播报语音文件：" << QRect(408, 168, 169, 20) << true << "";
-        QTest::newRow("btn2") << "btn2" << "ts2" << "保存" << QRect(408, 224, 75, 25) << false << "";
-        QTest::newRow("btn3") << "btn3" << "ts2" << "添加" << QRect(489, 224, 75, 25) << true << "";
-        QTest::newRow("btn4") << "btn4" << "ts2" << "删除" << QRect(570, 224, 75, 25) << false << "";
-        QTest::newRow("dtp1") << "dtp1" << "ts2" << "" << QRect(408, 112, 242, 20) << true << "";
-        QTest::newRow("ts3") << "ts3" << "pgc1" << "正在播报" << fills << true << "";
-        QTest::newRow("wndwsmdplyr1") << "wndwsmdplyr1" << "ts3" << "" << fills << true << "";
-        QTest::newRow("ts4") << "ts4" << "pgc1" << "自定义语音合成" << fills << true << "";
-        QTest::newRow("lbl5") << "lbl5" << "ts4" << "在这输入想要说的话：" << QRect(16, 34, 120, 12) << true << "";
-        QTest::newRow("mmo1") << "mmo1" << "ts4" << "星禾网吧，网吧星禾\n星禾网吧欢迎你！" << QRect(16, 52, 634, 161) << true << "w";
-        QTest::newRow("btn5") << "btn5" << "ts4" << "试听" << QRect(461, 248, 75, 25) << true << "x";
-        QTest::newRow("btn6") << "btn6" << "ts4" << "保存" << QRect(558, 248, 75, 25) << true << "x";
-        QTest::newRow("rg2") << "rg2" << "ts4" << "语言选择" << QRect(16, 232, 353, 49) << true << "";
-        QTest::newRow("btn7") << "btn7" << "ts4" << "调用系统录音机人工录音" << QRect(16, 328, 313, 25) << true << "";
+        QTest::newRow("lbl1") << "lbl1"
+                              << "FrmMain"
+                              << "星禾网吧，网吧星禾" << QRect(551, 612, 108, 12) << true << "";
+        QTest::newRow("lbl2") << "lbl2"
+                              << "FrmMain"
+                              << "我要提交没收录的语音" << QRect(8, 612, 120, 12) << true << "";
+        QTest::newRow("lbl6") << "lbl6"
+                              << "FrmMain"
+                              << "加盟最赚钱的网吧增值联盟" << QRect(303, 612, 144, 12) << true
+                              << "";
+        QTest::newRow("pgc1") << "pgc1"
+                              << "FrmMain"
+                              << "" << QRect(5, 3, 680, 604) << true << "";
+        QTest::newRow("ts1") << "ts1"
+                             << "pgc1"
+                             << "即时播报(双击播报)" << fills << true << "";
+        QTest::newRow("lv1") << "lv1"
+                             << "ts1"
+                             << "" << fills << true << "";
+        QTest::newRow("ts2") << "ts2"
+                             << "pgc1"
+                             << "定时设置" << fills << true << "";
+        QTest::newRow("btn1") << "btn1"
+                              << "ts2"
+                              << "浏览选择" << QRect(583, 168, 68, 22) << true << "";
+        QTest::newRow("lbl4") << "lbl4"
+                              << "ts2"
+                              << "定时时间（精确到秒）" << QRect(408, 94, 120, 12) << true << "";
+        QTest::newRow("lv2") << "lv2"
+                             << "ts2"
+                             << "" << QRect(0, 0, 377, 576) << true << "h";
+        QTest::newRow("lbledt2") << "lbledt2"
+                                 << "ts2"
+                                 << "播报语音文件：" << QRect(408, 168, 169, 20) << true << "";
+        QTest::newRow("btn2") << "btn2"
+                              << "ts2"
+                              << "保存" << QRect(408, 224, 75, 25) << false << "";
+        QTest::newRow("btn3") << "btn3"
+                              << "ts2"
+                              << "添加" << QRect(489, 224, 75, 25) << true << "";
+        QTest::newRow("btn4") << "btn4"
+                              << "ts2"
+                              << "删除" << QRect(570, 224, 75, 25) << false << "";
+        QTest::newRow("dtp1") << "dtp1"
+                              << "ts2"
+                              << "" << QRect(408, 112, 242, 20) << true << "";
+        QTest::newRow("ts3") << "ts3"
+                             << "pgc1"
+                             << "正在播报" << fills << true << "";
+        QTest::newRow("wndwsmdplyr1") << "wndwsmdplyr1"
+                                      << "ts3"
+                                      << "" << fills << true << "";
+        QTest::newRow("ts4") << "ts4"
+                             << "pgc1"
+                             << "自定义语音合成" << fills << true << "";
+        QTest::newRow("lbl5") << "lbl5"
+                              << "ts4"
+                              << "在这输入想要说的话：" << QRect(16, 34, 120, 12) << true << "";
+        QTest::newRow("mmo1") << "mmo1"
+                              << "ts4"
+                              << "星禾网吧，网吧星禾\n星禾网吧欢迎你！" << QRect(16, 52, 634, 161)
+                              << true << "w";
+        QTest::newRow("btn5") << "btn5"
+                              << "ts4"
+                              << "试听" << QRect(461, 248, 75, 25) << true << "x";
+        QTest::newRow("btn6") << "btn6"
+                              << "ts4"
+                              << "保存" << QRect(558, 248, 75, 25) << true << "x";
+        QTest::newRow("rg2") << "rg2"
+                             << "ts4"
+                             << "语言选择" << QRect(16, 232, 353, 49) << true << "";
+        QTest::newRow("btn7") << "btn7"
+                              << "ts4"
+                              << "调用系统录音机人工录音" << QRect(16, 328, 313, 25) << true << "";
     }
     void controlTree() {
         QFETCH(QString, name);
@@ -178,9 +229,8 @@ private Q_SLOTS:
         QCOMPARE(namedChildren(window->ts2),
                  (QStringList{u"btn1"_qs, u"lbl4"_qs, u"lv2"_qs, u"lbledt2"_qs, u"btn2"_qs,
                               u"btn3"_qs, u"btn4"_qs, u"dtp1"_qs}));
-        QCOMPARE(namedChildren(window->ts4),
-                 (QStringList{u"lbl5"_qs, u"mmo1"_qs, u"btn5"_qs, u"btn6"_qs, u"rg2"_qs,
-                              u"btn7"_qs}));
+        QCOMPARE(namedChildren(window->ts4), (QStringList{u"lbl5"_qs, u"mmo1"_qs, u"btn5"_qs,
+                                                          u"btn6"_qs, u"rg2"_qs, u"btn7"_qs}));
         // The label of the edit sits above it, 3 pixels apart.
         QCOMPARE(window->lbledt2->EditLabel()->geometry(), QRect(408, 153, 84, 12));
         // Tab orders within the pages.

@@ -1,7 +1,7 @@
 #include "fifowatch.h"
 #include "paths.h"
-#include "voicelib/voicecataloguebuilder.h"
 #include "testfiles.h"
+#include "voicelib/voicecataloguebuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,10 +120,10 @@ private Q_SLOTS:
         // "_" after the letters); a sub-folder's files where the
         // sub-folder is met; "Alias" leads into Sub a second time; the link
         // back to "voice" is not followed.
-        const QStringList expected = {u".hidden"_qs, u"a:b"_qs,     u"S0"_qs,      u"s1"_qs,
-                                      u"b"_qs,       u"c"_qs,       u"dead"_qs,    u"readonly"_qs,
-                                      u"S0"_qs,      u"s1"_qs,      u"Welcome"_qs, u"inner"_qs,
-                                      u"z"_qs,       u"_u"_qs,      u"欢迎光临"_qs};
+        const QStringList expected = {u".hidden"_qs, u"a:b"_qs, u"S0"_qs,      u"s1"_qs,
+                                      u"b"_qs,       u"c"_qs,   u"dead"_qs,    u"readonly"_qs,
+                                      u"S0"_qs,      u"s1"_qs,  u"Welcome"_qs, u"inner"_qs,
+                                      u"z"_qs,       u"_u"_qs,  u"欢迎光临"_qs};
         QCOMPARE(Captions(c, 0), expected);
 
         const VoiceItem* welcome = Find(c, u"Welcome"_qs);

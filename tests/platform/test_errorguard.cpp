@@ -14,7 +14,10 @@ private Q_SLOTS:
         QVERIFY(!Guard([] { throw std::runtime_error("plain"); }));
         QVERIFY(!Guard([] { throw 42; }));
         QVERIFY(Guard([&] { ++after; }));
-        auto handler = Guarded([&] { ++after; throw EConvertError(u"'x' is not a valid time"_qs); });
+        auto handler = Guarded([&] {
+            ++after;
+            throw EConvertError(u"'x' is not a valid time"_qs);
+        });
         handler();
         QCOMPARE(after, 2);
         QCOMPARE(shown, (QStringList{u"Unable to write to /x/timer.ini"_qs, u"plain"_qs,

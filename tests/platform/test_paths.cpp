@@ -15,22 +15,59 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
-        QTest::newRow("windows full") << "D:\\x\\y.exe" << ".exe" << "D:\\x\\" << "y.exe";
-        QTest::newRow("linux full") << "/home/a/clip.WAV" << ".WAV" << "/home/a/" << "clip.WAV";
-        QTest::newRow("mixed separators") << "a\\b/c.mp3" << ".mp3" << "a\\b/" << "c.mp3";
-        QTest::newRow("dot in folder only") << "a.b/c" << "" << "a.b/" << "c";
-        QTest::newRow("drive without separator") << "C:a.wav" << ".wav" << "C:" << "a.wav";
-        QTest::newRow("ends with separator") << "D:\\voice\\" << "" << "D:\\voice\\" << "";
-        QTest::newRow("bare name") << "open.wav" << ".wav" << "" << "open.wav";
-        QTest::newRow("double extension") << "song.mp3.bak" << ".bak" << "" << "song.mp3.bak";
-        QTest::newRow("web address") << "http://x.example/a.mp3" << ".mp3" << "http://x.example/"
+        QTest::newRow("windows full") << "D:\\x\\y.exe"
+                                      << ".exe"
+                                      << "D:\\x\\"
+                                      << "y.exe";
+        QTest::newRow("linux full") << "/home/a/clip.WAV"
+                                    << ".WAV"
+                                    << "/home/a/"
+                                    << "clip.WAV";
+        QTest::newRow("mixed separators") << "a\\b/c.mp3"
+                                          << ".mp3"
+                                          << "a\\b/"
+                                          << "c.mp3";
+        QTest::newRow("dot in folder only") << "a.b/c"
+                                            << ""
+                                            << "a.b/"
+                                            << "c";
+        QTest::newRow("drive without separator") << "C:a.wav"
+                                                 << ".wav"
+                                                 << "C:"
+                                                 << "a.wav";
+        QTest::newRow("ends with separator") << "D:\\voice\\"
+                                             << ""
+                                             << "D:\\voice\\"
+                                             << "";
+        QTest::newRow("bare name") << "open.wav"
+                                   << ".wav"
+                                   << ""
+                                   << "open.wav";
+        QTest::newRow("double extension") << "song.mp3.bak"
+                                          << ".bak"
+                                          << ""
+                                          << "song.mp3.bak";
+        QTest::newRow("web address") << "http://x.example/a.mp3"
+                                     << ".mp3"
+                                     << "http://x.example/"
                                      << "a.mp3";
         // "/" is a separator here too, so the host is the file name.
-        QTest::newRow("web host only") << "http://x.example" << ".example" << "http://"
+        QTest::newRow("web host only") << "http://x.example"
+                                       << ".example"
+                                       << "http://"
                                        << "x.example";
-        QTest::newRow("empty") << "" << "" << "" << "";
-        QTest::newRow("root") << "E:\\y.exe" << ".exe" << "E:\\" << "y.exe";
-        QTest::newRow("dot file") << "/a/.hidden" << ".hidden" << "/a/" << ".hidden";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("root") << "E:\\y.exe"
+                              << ".exe"
+                              << "E:\\"
+                              << "y.exe";
+        QTest::newRow("dot file") << "/a/.hidden"
+                                  << ".hidden"
+                                  << "/a/"
+                                  << ".hidden";
     }
     void parts() {
         QFETCH(QString, path);

@@ -11,17 +11,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("timeText");
         QTest::addColumn<QString>("stamp");
-        QTest::newRow("worked example") << QDateTime(QDate(2013, 10, 15), QTime(14, 30, 45))
-                                        << ":" << "14:30:45" << "131015:14303045";
+        QTest::newRow("worked example") << QDateTime(QDate(2013, 10, 15), QTime(14, 30, 45)) << ":"
+                                        << "14:30:45"
+                                        << "131015:14303045";
         QTest::newRow("second example") << QDateTime(QDate(2014, 2, 3), QTime(9, 5, 7)) << ":"
-                                        << "09:05:07" << "140203:09050507";
+                                        << "09:05:07"
+                                        << "140203:09050507";
         QTest::newRow("year 2100") << QDateTime(QDate(2100, 1, 1), QTime(0, 0, 0)) << ":"
-                                   << "00:00:00" << "000101:00000000";
+                                   << "00:00:00"
+                                   << "000101:00000000";
         QTest::newRow("fraction dropped")
-            << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)) << ":" << "23:59:59"
+            << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)) << ":"
+            << "23:59:59"
             << "261231:23595959";
-        QTest::newRow("other separator") << QDateTime(QDate(2013, 10, 15), QTime(8, 3, 0))
-                                         << "." << "08.03.00" << "131015.08030300";
+        QTest::newRow("other separator") << QDateTime(QDate(2013, 10, 15), QTime(8, 3, 0)) << "."
+                                         << "08.03.00"
+                                         << "131015.08030300";
     }
     void format() {
         QFETCH(QDateTime, moment);
@@ -36,8 +41,7 @@ private Q_SLOTS:
         QCOMPARE(TimeText::TimeSeparator(QLocale(QLocale::English, QLocale::UnitedStates)),
                  QChar(u':'));
         // Finnish writes the time with a full stop.
-        QCOMPARE(TimeText::TimeSeparator(QLocale(QLocale::Finnish, QLocale::Finland)),
-                 QChar(u'.'));
+        QCOMPARE(TimeText::TimeSeparator(QLocale(QLocale::Finnish, QLocale::Finland)), QChar(u'.'));
     }
 
     void parse_data() {
@@ -86,8 +90,7 @@ private Q_SLOTS:
     void roundTrip() {
         for (int s = 0; s < 24 * 3600; s += 7) {
             const QTime t = QTime(0, 0).addSecs(s);
-            QCOMPARE(TimeText::StrToTime(TimeText::FormatTimeText(t, u'.'), u'.', QLocale::c()),
-                     t);
+            QCOMPARE(TimeText::StrToTime(TimeText::FormatTimeText(t, u'.'), u'.', QLocale::c()), t);
         }
     }
 };

@@ -67,7 +67,7 @@ public:
     QStringList calls;
     //! Calls that throw: a name ("Close", "Play"...) or a whole call ("Volume 100").
     QStringList failing;
-    QStringList* journal{};   //!< also receives every call; may outlive the engine
+    QStringList* journal{}; //!< also receives every call; may outlive the engine
 
 private:
     void record(const QString& call) {

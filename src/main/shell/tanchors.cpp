@@ -3,14 +3,15 @@
 #include <QEvent>
 #include <QWidget>
 
-TAnchors::TAnchors(QObject* parent) : QObject(parent) {}
+TAnchors::TAnchors(QObject* parent)
+    : QObject(parent) {}
 
 void TAnchors::Anchor(QWidget* w, Qt::Edges edges) {
     QWidget* parent = w->parentWidget();
     Q_ASSERT(parent);
-    const bool watched = std::any_of(m_entries.cbegin(), m_entries.cend(), [parent](const Entry& e) {
-        return e.widget->parentWidget() == parent;
-    });
+    const bool watched =
+        std::any_of(m_entries.cbegin(), m_entries.cend(),
+                    [parent](const Entry& e) { return e.widget->parentWidget() == parent; });
     if (!watched)
         parent->installEventFilter(this);
     m_entries.append({w, edges, w->geometry(), parent->size()});
@@ -41,11 +42,11 @@ std::pair<int, int> span(int start, int length, int growth, bool nearEdge, bool 
 
 void TAnchors::place(const Entry& e) const {
     const QSize now = e.widget->parentWidget()->size();
-    const auto [x, w] = span(e.designed.x(), e.designed.width(),
-                             now.width() - e.parentDesigned.width(),
-                             e.edges.testFlag(Qt::LeftEdge), e.edges.testFlag(Qt::RightEdge));
-    const auto [y, h] = span(e.designed.y(), e.designed.height(),
-                             now.height() - e.parentDesigned.height(),
-                             e.edges.testFlag(Qt::TopEdge), e.edges.testFlag(Qt::BottomEdge));
+    const auto [x, w] =
+        span(e.designed.x(), e.designed.width(), now.width() - e.parentDesigned.width(),
+             e.edges.testFlag(Qt::LeftEdge), e.edges.testFlag(Qt::RightEdge));
+    const auto [y, h] =
+        span(e.designed.y(), e.designed.height(), now.height() - e.parentDesigned.height(),
+             e.edges.testFlag(Qt::TopEdge), e.edges.testFlag(Qt::BottomEdge));
     e.widget->setGeometry(x, y, w, h);
 }

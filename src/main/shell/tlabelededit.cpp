@@ -6,7 +6,9 @@ namespace {
 constexpr int LabelSpacing = 3;
 }
 
-TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), m_label{new QLabel(parent)} {
+TLabeledEdit::TLabeledEdit(QWidget* parent)
+    : QLineEdit(parent)
+    , m_label{new QLabel(parent)} {
     m_label->setBuddy(this);
 }
 

@@ -5,7 +5,9 @@
 #include <QRadioButton>
 
 TRadioGroup::TRadioGroup(QWidget* parent)
-    : QGroupBox(parent), m_group{new QButtonGroup(this)}, m_layout{new QGridLayout(this)} {
+    : QGroupBox(parent)
+    , m_group{new QButtonGroup(this)}
+    , m_layout{new QGridLayout(this)} {
     m_layout->setContentsMargins(8, 2, 8, 2);
 }
 
@@ -20,7 +22,9 @@ void TRadioGroup::SetItems(const QStringList& items, int columns) {
     }
 }
 
-int TRadioGroup::ItemIndex() const { return m_group->checkedId(); }
+int TRadioGroup::ItemIndex() const {
+    return m_group->checkedId();
+}
 
 void TRadioGroup::SetItemIndex(int index) {
     if (auto* button = m_group->button(index))
