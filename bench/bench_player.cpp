@@ -6,7 +6,7 @@
 // resident memory an idle player adds to the process, beside an idle mpv.
 #include "mediatones.h"
 #include "mpvengine.h"
-#include "playback/playfile.h"
+#include "playfile.h"
 #include "qtbenchmain.h"
 #include "twindowsmediaplayer.h"
 

@@ -3,8 +3,8 @@
 // well), timed side by side with find(1) walking the same tree, and the
 // memory of a process that shows the built list in the view.
 #include "qtbenchmain.h"
-#include "voicelib/tvoicelistview.h"
-#include "voicelib/voicecataloguebuilder.h"
+#include "tvoicelistview.h"
+#include "voicecataloguebuilder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "fakedesktop.h"
 #include "fakemediaengine.h"
 #include "qtdialogs.h"
-#include "speech/speechtexts.h"
+#include "speechtexts.h"
 #include "tfrmmain.h"
 #include "timetext.h"
 

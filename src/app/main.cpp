@@ -2,8 +2,8 @@
 #include "mpvengine.h"
 #include "paths.h"
 #include "qtdialogs.h"
-#include "shell/tsingleinstance.h"
 #include "tfrmmain.h"
+#include "tsingleinstance.h"
 #include "xdgdesktop.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "schedule/tscheduleclock.h"
 #include "tfrmmainparts.h"
+#include "tscheduleclock.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
 

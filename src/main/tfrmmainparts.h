@@ -2,9 +2,9 @@
 
 #include "desktop.h"
 #include "dialogs.h"
+#include "iclocktimer.h"
+#include "itimesource.h"
 #include "mediaengine.h"
-#include "schedule/iclocktimer.h"
-#include "schedule/itimesource.h"
 
 #include <QString>
 

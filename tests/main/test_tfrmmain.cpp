@@ -2,12 +2,12 @@
 #include "fakedesktop.h"
 #include "fakedialogs.h"
 #include "fakemediaengine.h"
-#include "shell/tlabelededit.h"
-#include "shell/tradiogroup.h"
 #include "tfrmmain.h"
+#include "tlabelededit.h"
 #include "tlumolabel.h"
+#include "tradiogroup.h"
+#include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
-#include "voicelib/tvoicelistview.h"
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>

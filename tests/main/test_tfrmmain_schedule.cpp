@@ -5,8 +5,8 @@
 #include "fifowatch.h"
 #include "inifile.h"
 #include "schedulefakes.h"
-#include "shell/tlabelededit.h"
 #include "tfrmmain.h"
+#include "tlabelededit.h"
 #include "tschedulewidgets.h"
 
 #include <QDateTimeEdit>

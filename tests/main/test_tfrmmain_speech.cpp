@@ -6,11 +6,11 @@
 #include "iprogressjob.h"
 #include "pacedpcmdevice.h"
 #include "schedulefakes.h"
-#include "shell/tradiogroup.h"
 #include "speecherror.h"
 #include "testfiles.h"
 #include "tfrmmain.h"
-#include "voicelib/tvoicelistview.h"
+#include "tradiogroup.h"
+#include "tvoicelistview.h"
 
 #include <QDir>
 #include <QFile>

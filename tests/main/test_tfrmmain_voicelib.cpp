@@ -7,7 +7,7 @@
 #include "testfiles.h"
 #include "tfrmmain.h"
 #include "tlumolabel.h"
-#include "voicelib/tvoicelistview.h"
+#include "tvoicelistview.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "mediatones.h"
 #include "mpvengine.h"
 #include "mpvproperties.h"
-#include "playback/playfile.h"
+#include "playfile.h"
 #include "twindowsmediaplayer.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "fifowatch.h"
 #include "paths.h"
 #include "testfiles.h"
-#include "voicelib/voicecataloguebuilder.h"
+#include "voicecataloguebuilder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "fakedesktop.h"
-#include "voicelib/voicedispatch.h"
-#include "voicelib/voiceitem.h"
+#include "voicedispatch.h"
+#include "voiceitem.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "shell/tsingleinstance.h"
+#include "tsingleinstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // double-click that plays a clip or hands an entry to the desktop.
 #include "tfrmmain.h"
 #include "tlumolabel.h"
-#include "voicelib/tvoicelistview.h"
-#include "voicelib/voicecataloguebuilder.h"
-#include "voicelib/voicedispatch.h"
+#include "tvoicelistview.h"
+#include "voicecataloguebuilder.h"
+#include "voicedispatch.h"
 
 void TFrmMain::LoadVoiceList() {
     lbl1->SetFColor(clBlue);

@@ -1,7 +1,7 @@
 #include "exception.h"
 #include "fakemediaengine.h"
 #include "fifowatch.h"
-#include "playback/playfile.h"
+#include "playfile.h"
 #include "twindowsmediaplayer.h"
 
 #include <QDir>

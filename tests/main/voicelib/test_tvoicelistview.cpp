@@ -1,4 +1,4 @@
-#include "voicelib/tvoicelistview.h"
+#include "tvoicelistview.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "speech/speechtexts.h"
+#include "speechtexts.h"
 
 #include <QTest>
 

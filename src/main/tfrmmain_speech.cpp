@@ -3,10 +3,10 @@
 #include "tfrmmain.h"
 
 #include "paths.h"
-#include "shell/tradiogroup.h"
-#include "speech/speechtexts.h"
 #include "speecherror.h"
 #include "speechjob.h"
+#include "speechtexts.h"
+#include "tradiogroup.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
 
