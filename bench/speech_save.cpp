@@ -14,6 +14,7 @@
 #include "fakedesktop.h"
 #include "fakemediaengine.h"
 #include "qtdialogs.h"
+#include "speechengine.h"
 #include "speechtexts.h"
 #include "tfrmmain.h"
 #include "timetext.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     parts.desktop = std::make_shared<FakeDesktop>();
     parts.dialogs = dialogs;
     parts.mediaEngine = std::move(engine);
+    parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
     TFrmMain window(std::move(parts));
     window.show();
     window.mmo1->setPlainText(memo);

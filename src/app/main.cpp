@@ -2,6 +2,7 @@
 #include "mpvengine.h"
 #include "paths.h"
 #include "qtdialogs.h"
+#include "speechengine.h"
 #include "tfrmmain.h"
 #include "tsingleinstance.h"
 #include "xdgdesktop.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     parts.desktop = std::make_shared<XdgDesktop>();
     parts.dialogs = std::make_shared<QtDialogs>();
     parts.mediaEngine = std::make_unique<MpvEngine>();
+    parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
 
     TFrmMain FrmMain{std::move(parts)};
     // A later start in this folder: back from the tray and to the front, as

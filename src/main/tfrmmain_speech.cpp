@@ -47,7 +47,7 @@ void TFrmMain::ShowInfo(QWidget* owner, const QString& text) {
 void TFrmMain::btn5Click() {
     const QString text = SpeechTexts::MemoText(mmo1->toPlainText());
     if (!spvc1)
-        spvc1 = std::make_unique<TSpVoice>();
+        spvc1 = std::make_unique<TSpVoice>(m_parts.speechEngine());
     spvc1->Speak(SpeechTexts::PreviewText(text, rg2->ItemIndex()), TSpVoice::FlagAsync);
 }
 
@@ -65,9 +65,9 @@ void TFrmMain::btn6Click() {
     dlgSave1FileName = chosen;
 
     if (!spflstrm1)
-        spflstrm1 = std::make_unique<TSpFileStream>();
+        spflstrm1 = std::make_unique<TSpFileStream>(m_parts.speechEngine());
     if (!spvc1)
-        spvc1 = std::make_unique<TSpVoice>();
+        spvc1 = std::make_unique<TSpVoice>(m_parts.speechEngine());
     spflstrm1->SetFormatType(TSpFileStream::FormatType32kHz8BitMono);
     spflstrm1->Open(SpeechTexts::WaveFileName(chosen), TSpFileStream::ModeCreateForWrite, false);
     {

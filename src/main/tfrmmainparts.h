@@ -3,6 +3,7 @@
 #include "desktop.h"
 #include "dialogs.h"
 #include "iclocktimer.h"
+#include "ispeechengine.h"
 #include "itimesource.h"
 #include "mediaengine.h"
 
@@ -19,6 +20,8 @@ struct TFrmMainParts {
     std::shared_ptr<IDesktop> desktop;
     std::shared_ptr<IDialogs> dialogs;
     std::unique_ptr<IMediaEngine> mediaEngine;
+    //! Gives the speech engine when the speech tab first needs it.
+    SpeechEngineLoader speechEngine;
     // Schedule
     //! "Now" for the schedule clock and the editor's stamps; null: the
     //! computer's clock.

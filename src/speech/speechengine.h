@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ispeechsink.h"
+#include "ispeechengine.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,42 +30,28 @@ class SpeechJob;
 //! about to run dry, so the preview plays on without a gap. Work switches
 //! between utterances only at sentence boundaries, where espeak-ng can
 //! resume exactly.
-class SpeechEngine {
+class SpeechEngine final : public ISpeechEngine {
 public:
     //! How far ahead of a real-time sink the engine renders, in seconds of
     //! audio; below LowWater that sink's utterance is rendered first.
     static constexpr double LookAhead = 30.0;
     static constexpr double LowWater = 10.0;
 
-    //! One utterance to render.
-    struct Request {
-        std::string voice;                 //!< espeak-ng voice name
-        QString text;                      //!< plain text, never markup
-        std::shared_ptr<ISpeechSink> sink; //!< where the samples go
-        std::shared_ptr<SpeechJob> job;    //!< its progress, end and cancel
-    };
-
     //! The engine, started on first use; waits until it is initialised.
     static SpeechEngine& Instance();
 
-    ~SpeechEngine();
+    ~SpeechEngine() override;
     SpeechEngine(const SpeechEngine&) = delete;
     SpeechEngine& operator=(const SpeechEngine&) = delete;
 
-    //! Raises ESpeechError when the engine could not be initialised.
-    void Require() const;
-    //! The engine's native sample rate (16-bit mono). Raises like Require().
-    [[nodiscard]] int SampleRate() const;
-    //! True when a voice of that name is installed.
-    [[nodiscard]] bool HasVoice(const std::string& name) const;
-    //! The system's default audio output, shared by every voice (one stream,
-    //! played in queue order). Silent where the machine has no audio device.
-    [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const { return m_defaultOutput; }
-
-    //! Queues an utterance; returns at once. The job finishes once its sound
-    //! has been delivered (written, or heard), or when it is cancelled.
-    //! Raises like Require().
-    void Post(Request request);
+    void Require() const override;
+    [[nodiscard]] int SampleRate() const override;
+    [[nodiscard]] bool HasVoice(const std::string& name) const override;
+    //! Silent where the machine has no audio device.
+    [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override {
+        return m_defaultOutput;
+    }
+    void Post(Request request) override;
 
 private:
     //! A queued utterance; rendered in one or more runs of espeak_Synth.

@@ -1,8 +1,8 @@
 #include "tspfilestream.h"
 
+#include "ispeechengine.h"
 #include "ispeechsink.h"
 #include "paths.h"
-#include "speechengine.h"
 #include "speecherror.h"
 
 #include <QFile>
@@ -171,7 +171,8 @@ private:
     QString m_error;
 };
 
-TSpFileStream::TSpFileStream() = default;
+TSpFileStream::TSpFileStream(ISpeechEngine& engine)
+    : m_engine{engine} {}
 
 TSpFileStream::~TSpFileStream() {
     if (m_file)
@@ -201,7 +202,7 @@ void TSpFileStream::Open(const QString& fileName, int mode, bool doEvents) {
         throw ESpeechError(QStringLiteral("The file mode %1 is not supported.").arg(mode));
     if (doEvents)
         throw ESpeechError(QStringLiteral("Speech events cannot be written to a wave file."));
-    const int engineRate = SpeechEngine::Instance().SampleRate();
+    const int engineRate = m_engine.SampleRate();
     if (m_file) {
         m_file->Close();
         m_file.reset();

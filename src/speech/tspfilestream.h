@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class ISpeechEngine;
 class ISpeechSink;
 
 //! A wave file that a voice speaks into (SAPI's SpFileStream). Call order:
@@ -17,7 +18,8 @@ public:
     //! SSFMCreateForWrite: create the file, replacing one of that name.
     static constexpr int ModeCreateForWrite = 3;
 
-    TSpFileStream();
+    //! engine (whose sample rate the file is converted from) must outlive the stream.
+    explicit TSpFileStream(ISpeechEngine& engine);
     ~TSpFileStream();
     TSpFileStream(const TSpFileStream&) = delete;
     TSpFileStream& operator=(const TSpFileStream&) = delete;
@@ -50,6 +52,7 @@ public:
 
 private:
     class File;
+    ISpeechEngine& m_engine;
     int m_formatType{22}; // SAPI's default: 22 kHz, 16-bit, mono
     std::shared_ptr<File> m_file;
 };

@@ -1,7 +1,7 @@
 #include "tspvoice.h"
 
+#include "ispeechengine.h"
 #include "sapilangtag.h"
-#include "speechengine.h"
 #include "speecherror.h"
 #include "speechjob.h"
 #include "tspfilestream.h"
@@ -33,8 +33,9 @@ qint64 CodePoints(const QString& text) {
 }
 } // namespace
 
-TSpVoice::TSpVoice()
-    : m_state{std::make_shared<State>()} {}
+TSpVoice::TSpVoice(ISpeechEngine& engine)
+    : m_engine{engine}
+    , m_state{std::make_shared<State>()} {}
 
 TSpVoice::~TSpVoice() {
     std::vector<std::weak_ptr<SpeechJob>> jobs;
@@ -63,12 +64,11 @@ std::shared_ptr<SpeechJob> TSpVoice::SpeakAsync(const QString& text) {
 }
 
 std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportErrors) {
-    SpeechEngine& engine = SpeechEngine::Instance();
-    engine.Require();
+    m_engine.Require();
 
     const SapiLangTag::Split split = SapiLangTag::SplitLeadingTag(text);
     const std::string voice = SapiLangTag::VoiceForLangId(split.langId);
-    if (!engine.HasVoice(voice))
+    if (!m_engine.HasVoice(voice))
         throw ESpeechError(
             QStringLiteral("No voice is installed for the language %1 "
                            "(espeak-ng voice \"%2\").")
@@ -92,15 +92,15 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
         m_state->jobs.push_back(job);
     }
 
-    SpeechEngine::Request request;
+    ISpeechEngine::Request request;
     request.voice = voice;
     request.text = split.text;
     if (m_output && m_output->IsOpen())
         request.sink = m_output->Sink();
     else
-        request.sink = m_audioOutput ? m_audioOutput : engine.DefaultOutput();
+        request.sink = m_audioOutput ? m_audioOutput : m_engine.DefaultOutput();
     request.job = job;
-    engine.Post(std::move(request));
+    m_engine.Post(std::move(request));
     return job;
 }
 

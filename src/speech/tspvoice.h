@@ -4,11 +4,12 @@
 
 #include <memory>
 
+class ISpeechEngine;
 class ISpeechSink;
 class SpeechJob;
 class TSpFileStream;
 
-//! A voice (SAPI's SpVoice) over the process's espeak-ng engine. A text may
+//! A voice (SAPI's SpVoice) over a speech engine. A text may
 //! begin with a SAPI `<LANG LANGID="...">` tag that picks the voice (804
 //! Mandarin, 409 US English); the rest is spoken as plain text. Speech goes to
 //! the bound file stream while that stream is open, else to the audio output,
@@ -18,7 +19,8 @@ public:
     //! SVSFlagsAsync: queue the text and return at once.
     static constexpr int FlagAsync = 1;
 
-    TSpVoice();
+    //! engine must outlive the voice.
+    explicit TSpVoice(ISpeechEngine& engine);
     //! Cancels this voice's speech that has not been heard or written yet.
     ~TSpVoice();
     TSpVoice(const TSpVoice&) = delete;
@@ -64,6 +66,7 @@ private:
     std::shared_ptr<SpeechJob> queue(const QString& text, bool reportErrors);
     void raisePending();
 
+    ISpeechEngine& m_engine;
     std::shared_ptr<State> m_state;
     TSpFileStream* m_output{nullptr};
     std::shared_ptr<ISpeechSink> m_audioOutput;

@@ -6,6 +6,7 @@
 #include "iprogressjob.h"
 #include "pacedpcmdevice.h"
 #include "schedulefakes.h"
+#include "speechengine.h"
 #include "speecherror.h"
 #include "testfiles.h"
 #include "tfrmmain.h"
@@ -59,6 +60,7 @@ struct Fixture {
         auto e = std::make_unique<FakeMediaEngine>();
         engine = e.get();
         parts.mediaEngine = std::move(e);
+        parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
         parts.timeSource = time;
         auto t = std::make_unique<FakeClockTimer>();
         timer = t.get();
@@ -278,7 +280,7 @@ private Q_SLOTS:
     void saveDoesNotWaitForPlayingPreview() {
         Fixture f;
         auto* device = new PacedPcmDevice(1.0);
-        f.window->spvc1 = std::make_unique<TSpVoice>();
+        f.window->spvc1 = std::make_unique<TSpVoice>(SpeechEngine::Instance());
         f.window->spvc1->SetAudioOutput(
             std::make_shared<TAudioDeviceSink>(std::unique_ptr<IPcmDevice>(device)));
         QString english;

@@ -1,6 +1,7 @@
 // Speaks once through a fresh process's speech engine and prints what the
 // voice and the file stream raised; test_tspvoice runs it with the engine's
 // data hidden to see the "engine missing" errors.
+#include "speechengine.h"
 #include "speecherror.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     int failures = 0;
     try {
-        TSpVoice voice;
+        TSpVoice voice(SpeechEngine::Instance());
         voice.Speak(u"<LANG LANGID=\"804\">你好"_qs, TSpVoice::FlagAsync);
         voice.WaitUntilDone(-1);
     } catch (const ESpeechError& e) {
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
         ++failures;
     }
     try {
-        TSpFileStream stream;
+        TSpFileStream stream(SpeechEngine::Instance());
         stream.SetFormatType(28);
         stream.Open(file);
         stream.Close();

@@ -112,8 +112,8 @@ private Q_SLOTS:
         QFETCH(double, maxSeconds);
         QTemporaryDir dir;
         const QString file = dir.filePath(u"语音.wav"_qs);
-        TSpVoice voice;
-        TSpFileStream stream;
+        TSpVoice voice(SpeechEngine::Instance());
+        TSpFileStream stream(SpeechEngine::Instance());
         Save(voice, stream, file, text);
 
         const WaveInfo w = ReadWave(file);
@@ -131,8 +131,8 @@ private Q_SLOTS:
     // where a voice reading them as letters would talk several times longer.
     void chineseIsSpokenAsSyllables() {
         QTemporaryDir dir;
-        TSpVoice voice;
-        TSpFileStream stream;
+        TSpVoice voice(SpeechEngine::Instance());
+        TSpFileStream stream(SpeechEngine::Instance());
         Save(voice, stream, dir.filePath(u"a"_qs), Chinese + u"欢迎光临"_qs);
         const double four = ReadWave(dir.filePath(u"a"_qs)).seconds;
         Save(voice, stream, dir.filePath(u"b"_qs),
@@ -153,8 +153,8 @@ private Q_SLOTS:
             QVERIFY(junk.open(QIODevice::WriteOnly));
             junk.write(QByteArray(100000, 'x'));
         }
-        TSpVoice voice;
-        TSpFileStream stream;
+        TSpVoice voice(SpeechEngine::Instance());
+        TSpFileStream stream(SpeechEngine::Instance());
         Save(voice, stream, first, Chinese);
         Save(voice, stream, second, Chinese + u"你好"_qs);
 
@@ -172,8 +172,8 @@ private Q_SLOTS:
     void asyncAndWait() {
         QTemporaryDir dir;
         const QString file = dir.filePath(u"long.wav"_qs);
-        TSpVoice voice;
-        TSpFileStream stream;
+        TSpVoice voice(SpeechEngine::Instance());
+        TSpFileStream stream(SpeechEngine::Instance());
         stream.SetFormatType(28);
         stream.Open(file);
         voice.SetAudioOutputStream(&stream);
@@ -192,8 +192,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString saveText =
             Chinese + u"星禾网吧欢迎你！本店营业时间为早上九点至午夜十二点。"_qs;
-        TSpVoice voice;
-        TSpFileStream stream;
+        TSpVoice voice(SpeechEngine::Instance());
+        TSpFileStream stream(SpeechEngine::Instance());
         Save(voice, stream, dir.filePath(u"alone.wav"_qs), saveText);
         const double alone = ReadWave(dir.filePath(u"alone.wav"_qs)).seconds;
 
@@ -235,8 +235,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString previewText = LongEnglish(40); // about 3 minutes
         const QString saveText = LongChinese(5000);  // about 23 minutes
-        TSpVoice voice;
-        TSpFileStream stream;
+        TSpVoice voice(SpeechEngine::Instance());
+        TSpFileStream stream(SpeechEngine::Instance());
         // Alone first, Chinese before English as below: espeak-ng speaks a
         // little slower for good once it has spoken Mandarin.
         Save(voice, stream, dir.filePath(u"alone.wav"_qs), saveText);
@@ -287,8 +287,8 @@ private Q_SLOTS:
     void progressAndCancel() {
         QTemporaryDir dir;
         const QString file = dir.filePath(u"partial.wav"_qs);
-        TSpVoice voice;
-        TSpFileStream stream;
+        TSpVoice voice(SpeechEngine::Instance());
+        TSpFileStream stream(SpeechEngine::Instance());
         stream.SetFormatType(28);
         stream.Open(file);
         voice.SetAllowAudioOutputFormatChangesOnNextSet(false);
@@ -326,12 +326,12 @@ private Q_SLOTS:
     void defaultOutputAndRebindAfterSave() {
         QTemporaryDir dir;
         const QString file = dir.filePath(u"saved.wav"_qs);
-        TSpVoice voice;
+        TSpVoice voice(SpeechEngine::Instance());
         voice.Speak(English + u"Hello there."_qs, TSpVoice::FlagAsync);
         voice.Speak(Chinese + u"你好"_qs, TSpVoice::FlagAsync);
         QVERIFY(voice.WaitUntilDone(60000));
 
-        TSpFileStream stream;
+        TSpFileStream stream(SpeechEngine::Instance());
         Save(voice, stream, file, Chinese + u"保存"_qs);
         const qint64 size = QFileInfo(file).size();
         voice.Speak(English + u"This preview is not written to the saved file."_qs,
@@ -344,7 +344,7 @@ private Q_SLOTS:
     // Errors: a file that cannot be created names itself; unsupported values
     // are refused before anything is written.
     void openErrors() {
-        TSpFileStream stream;
+        TSpFileStream stream(SpeechEngine::Instance());
         stream.SetFormatType(28);
         const QString missing = u"/nonexistent-folder/sub/语音.wav"_qs;
         try {
@@ -382,7 +382,7 @@ private Q_SLOTS:
         QFETCH(int, rate);
         QFETCH(int, bits);
         QFETCH(int, channels);
-        TSpFileStream stream;
+        TSpFileStream stream(SpeechEngine::Instance());
         stream.SetFormatType(type);
         QCOMPARE(stream.SampleRate(), rate);
         QCOMPARE(stream.BitsPerSample(), bits);
@@ -390,7 +390,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString file = dir.filePath(u"f.wav"_qs);
-        TSpVoice voice;
+        TSpVoice voice(SpeechEngine::Instance());
         stream.Open(file);
         voice.SetAllowAudioOutputFormatChangesOnNextSet(false);
         voice.SetAudioOutputStream(&stream);

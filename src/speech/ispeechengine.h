@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ispeechsink.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class SpeechJob;
+
+//! A speech engine: it renders queued utterances into their sinks. The voice
+//! (TSpVoice) and the wave file stream (TSpFileStream) reach the engine only
+//! through this interface; the real one is espeak-ng's (SpeechEngine), which
+//! the program entry hands to the window. Every call may come from the GUI
+//! thread; sinks are called from the engine's own thread.
+//!
+//! Order: utterances for the same sink are rendered one after the other in
+//! the order they were posted; utterances for different sinks need not wait
+//! for each other.
+class ISpeechEngine {
+public:
+    //! One utterance to render.
+    struct Request {
+        std::string voice;                 //!< the engine's voice name
+        QString text;                      //!< plain text, never markup
+        std::shared_ptr<ISpeechSink> sink; //!< where the samples go
+        std::shared_ptr<SpeechJob> job;    //!< its progress, end and cancel
+    };
+
+    virtual ~ISpeechEngine() = default;
+
+    //! Raises ESpeechError when the engine could not be initialised.
+    virtual void Require() const = 0;
+    //! The engine's native sample rate (16-bit mono). Raises like Require().
+    [[nodiscard]] virtual int SampleRate() const = 0;
+    //! True when a voice of that name is installed.
+    [[nodiscard]] virtual bool HasVoice(const std::string& name) const = 0;
+    //! The system's default audio output, shared by every voice (one stream,
+    //! played in queue order).
+    [[nodiscard]] virtual std::shared_ptr<ISpeechSink> DefaultOutput() const = 0;
+    //! Queues an utterance; returns at once. The job finishes once its sound
+    //! has been delivered (written, or heard), or when it is cancelled.
+    //! Raises like Require().
+    virtual void Post(Request request) = 0;
+};
+
+//! Gives the speech engine, starting it on the first call; the engine outlives
+//! every voice and stream made with it.
+using SpeechEngineLoader = std::function<ISpeechEngine&()>;
