@@ -94,12 +94,12 @@ bool HaveMpvCli(benchmark::State& state) {
 
 void BM_PlayFileWarm(benchmark::State& state) {
     auto player = NewPlayer();
-    PlayFile(*player, Media(int(state.range(0)))); // libraries and caches warm
+    PlayFile(player->engine(), Media(int(state.range(0)))); // libraries and caches warm
     WaitPlaying(player->engine());
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        PlayFile(*player, Media(int(state.range(0))));
+        PlayFile(player->engine(), Media(int(state.range(0))));
         if (!WaitPlaying(player->engine())) {
             state.SkipWithError("playback did not start");
             return;
@@ -113,7 +113,7 @@ void BM_PlayFileCold(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         auto player = NewPlayer();
-        PlayFile(*player, Media(int(state.range(0))));
+        PlayFile(player->engine(), Media(int(state.range(0))));
         if (!WaitPlaying(player->engine())) {
             state.SkipWithError("playback did not start");
             return;
@@ -215,7 +215,7 @@ void BM_IdleMemory(benchmark::State& state) {
         QApplication::processEvents();
         QThread::msleep(300);
         const long idle = StatusKiB(self, "VmRSS");
-        PlayFile(*player, Media(1));
+        PlayFile(player->engine(), Media(1));
         WaitPlaying(player->engine());
         player->close();
         QThread::msleep(300);

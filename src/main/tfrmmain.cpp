@@ -6,7 +6,6 @@
 #include "inifile.h"
 #include "linktargets.h"
 #include "paths.h"
-#include "playfile.h"
 #include "tanchors.h"
 #include "tcooltrayicon.h"
 #include "timetext.h"
@@ -262,8 +261,4 @@ void TFrmMain::FormDestroy() {
     wndwsmdplyr1->controls().stop();
     wndwsmdplyr1->close();
     xTimerIni.reset();
-}
-
-void TFrmMain::PlayFile(const QString& fileName) {
-    ::PlayFile(*wndwsmdplyr1, fileName);
 }

@@ -1,12 +1,12 @@
 #include "playfile.h"
 
+#include "mediaengine.h"
 #include "paths.h"
-#include "twindowsmediaplayer.h"
 
-void PlayFile(TWindowsMediaPlayer& player, const QString& path) {
+void PlayFile(IMediaEngine& player, const QString& path) {
     if (!Paths::FileExists(path))
         return;
-    player.close();
-    player.setURL(path);
-    player.controls().play();
+    player.Close();
+    player.Open(path);
+    player.Play();
 }

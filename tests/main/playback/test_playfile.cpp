@@ -2,7 +2,6 @@
 #include "fakemediaengine.h"
 #include "fifowatch.h"
 #include "playfile.h"
-#include "twindowsmediaplayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +15,6 @@ private:
     QTemporaryDir m_dir;
     QString m_file;
     FifoWatch m_fifos;
-
-    static FakeMediaEngine& Fake(TWindowsMediaPlayer& player) {
-        return static_cast<FakeMediaEngine&>(player.engine());
-    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -44,18 +39,16 @@ private Q_SLOTS:
     void existingFileIsClosedOpenedPlayed() {
         QFETCH(QString, name);
         const QString path = m_dir.filePath(name);
-        TWindowsMediaPlayer player(std::make_unique<FakeMediaEngine>());
-        Fake(player).calls.clear();
+        FakeMediaEngine player;
         PlayFile(player, path);
-        QCOMPARE(Fake(player).calls, (QStringList{u"Close"_qs, u"Open "_qs + path, u"Play"_qs}));
+        QCOMPARE(player.calls, (QStringList{u"Close"_qs, u"Open "_qs + path, u"Play"_qs}));
     }
 
     void windowsSeparatorsFindTheFile() {
-        TWindowsMediaPlayer player(std::make_unique<FakeMediaEngine>());
-        Fake(player).calls.clear();
+        FakeMediaEngine player;
         const QString path = QString(m_file).replace(u'/', u'\\');
         PlayFile(player, path);
-        QCOMPARE(Fake(player).calls.size(), 3);
+        QCOMPARE(player.calls.size(), 3);
     }
 
     void noFileChangesNothing_data() {
@@ -72,13 +65,13 @@ private Q_SLOTS:
     }
     void noFileChangesNothing() {
         QFETCH(QString, path);
-        TWindowsMediaPlayer player(std::make_unique<FakeMediaEngine>());
+        FakeMediaEngine player;
         PlayFile(player, m_file);
-        Fake(player).calls.clear();
+        player.calls.clear();
         PlayFile(player, path);
-        QCOMPARE(Fake(player).calls, QStringList());
-        QCOMPARE(player.URL(), m_file);
-        QCOMPARE(player.engine().PlayState(), IMediaEngine::State::Playing);
+        QCOMPARE(player.calls, QStringList());
+        QCOMPARE(player.Media(), m_file);
+        QCOMPARE(player.PlayState(), IMediaEngine::State::Playing);
     }
 
     // A failed call abandons the rest of the routine and reaches the caller.
@@ -91,11 +84,10 @@ private Q_SLOTS:
     void failureAbandonsTheRest() {
         QFETCH(QString, failing);
         QFETCH(QStringList, calls);
-        TWindowsMediaPlayer player(std::make_unique<FakeMediaEngine>());
-        Fake(player).calls.clear();
-        Fake(player).failing = {failing};
+        FakeMediaEngine player;
+        player.failing = {failing};
         QVERIFY_THROWS_EXCEPTION(EMediaError, PlayFile(player, m_file));
-        QCOMPARE(Fake(player).calls, calls);
+        QCOMPARE(player.calls, calls);
     }
 };
 

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(int, frequency);
         TWindowsMediaPlayer& player = NewPlayer();
-        PlayFile(player, Path(file));
+        PlayFile(player.engine(), Path(file));
         QCOMPARE(player.URL(), Path(file));
         QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 20000);
         QCOMPARE(player.URL(), Path(file)); // a media that ended stays open
@@ -88,8 +88,8 @@ private Q_SLOTS:
     // plays whole, and nothing of the first is heard once it has begun.
     void secondCallReplacesFirst() {
         TWindowsMediaPlayer& player = NewPlayer();
-        PlayFile(player, Path(u"long440.wav"_qs));
-        PlayFile(player, Path(u"b880.mp3"_qs));
+        PlayFile(player.engine(), Path(u"long440.wav"_qs));
+        PlayFile(player.engine(), Path(u"b880.mp3"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 20000);
         QCOMPARE(player.URL(), Path(u"b880.mp3"_qs));
         const QList<Run> runs = Played();
@@ -127,7 +127,7 @@ private Q_SLOTS:
         }
         QCOMPARE(engine.PlayState(), State::Paused);
 
-        PlayFile(player, Path(u"e880.wav"_qs));
+        PlayFile(player.engine(), Path(u"e880.wav"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
         const QList<Run> heard = Heard(Played());
         QVERIFY2(heard.size() == 1 && heard[0].frequency == 880 && Near(heard[0].seconds, 2),
@@ -148,10 +148,10 @@ private Q_SLOTS:
                                 Path(u"fifo.wav"_qs),           Path(u"fifolink.mp3"_qs),
                                 Path(u"zero.wav"_qs),           u"/dev/urandom"_qs};
         TWindowsMediaPlayer& player = NewPlayer();
-        PlayFile(player, Path(u"long440.wav"_qs));
+        PlayFile(player.engine(), Path(u"long440.wav"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(player.engine().Position() > 0.2, 20000);
         for (const QString& path : paths) {
-            PlayFile(player, path);
+            PlayFile(player.engine(), path);
             QCOMPARE(player.URL(), Path(u"long440.wav"_qs));
             QVERIFY(player.engine().PlayState() == State::Playing ||
                     player.engine().PlayState() == State::Ended);
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QFile::remove(path);
         QVERIFY(QFile::copy(Path(u"a440.wav"_qs), path));
         TWindowsMediaPlayer& player = NewPlayer();
-        PlayFile(player, path);
+        PlayFile(player.engine(), path);
         QCOMPARE(player.URL(), path);
         const bool settled = QTest::qWaitFor(
             [&] {
@@ -197,10 +197,10 @@ private Q_SLOTS:
     // An existing file that cannot be decoded fails quietly; the next plays.
     void undecodableFileFailsQuietly() {
         TWindowsMediaPlayer& player = NewPlayer();
-        PlayFile(player, Path(u"broken.mp3"_qs));
+        PlayFile(player.engine(), Path(u"broken.mp3"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Closed, 20000);
         QCOMPARE(player.URL(), QString());
-        PlayFile(player, Path(u"a440.wav"_qs));
+        PlayFile(player.engine(), Path(u"a440.wav"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 20000);
         const QList<Run> heard = Heard(Played());
         QVERIFY2(heard.size() == 1 && heard[0].frequency == 440, qPrintable(Describe(heard)));
@@ -211,17 +211,17 @@ private Q_SLOTS:
     void volumeAndMuteReachTheSound() {
         TWindowsMediaPlayer& player = NewPlayer();
         auto& engine = static_cast<MpvEngine&>(player.engine());
-        PlayFile(player, Path(u"a440.wav"_qs));
+        PlayFile(player.engine(), Path(u"a440.wav"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
         player.settings().setVolume(50);
         double volume = 0;
         QCOMPARE(mpv_get_property(engine.Handle(), MpvProperty::Volume, MPV_FORMAT_DOUBLE, &volume),
                  0);
         QCOMPARE(volume, 50.0);
-        PlayFile(player, Path(u"e880.wav"_qs));
+        PlayFile(player.engine(), Path(u"e880.wav"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
         player.settings().setMute(true);
-        PlayFile(player, Path(u"d660.flac"_qs));
+        PlayFile(player.engine(), Path(u"d660.flac"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
         QCOMPARE(player.settings().volume(), 50);
 
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         edit->setFocus();
         QCOMPARE(QApplication::focusWidget(), edit);
-        PlayFile(*player, Path(u"a440.wav"_qs));
+        PlayFile(player->engine(), Path(u"a440.wav"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(player->engine().PlayState(), State::Ended, 20000);
         QCOMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(QApplication::activeWindow(), &window);
