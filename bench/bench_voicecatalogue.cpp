@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -82,6 +83,11 @@ QIcon ProgramIcon() {
     return QIcon(picture);
 }
 
+//! A builder over the program folder exe with the desktop's icons, as the window makes it.
+VoiceCatalogueBuilder Builder(const QString& exe) {
+    return VoiceCatalogueBuilder(exe, ProgramIcon(), std::make_unique<QFileIconProvider>());
+}
+
 //! A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 when unknown.
 long StatusKiB(const QByteArray& field) {
     QFile status(u"/proc/self/status"_qs);
@@ -96,7 +102,7 @@ long StatusKiB(const QByteArray& field) {
 
 void BM_BuildCatalogue(benchmark::State& state) {
     Tree& tree = TreeOf(int(state.range(0)));
-    VoiceCatalogueBuilder builder(tree.ExePath(), ProgramIcon());
+    VoiceCatalogueBuilder builder = Builder(tree.ExePath());
     qsizetype items = 0;
     for (auto _ : state) {
         VoiceCatalogue c = builder.Build();
@@ -111,7 +117,7 @@ void BM_BuildCatalogue(benchmark::State& state) {
 //! that reading "lumo.ini" takes.
 void BM_ReadCatalogueFile(benchmark::State& state) {
     Tree& tree = TreeOf(int(state.range(0)));
-    VoiceCatalogueBuilder builder(tree.CatalogueOnly(), ProgramIcon());
+    VoiceCatalogueBuilder builder = Builder(tree.CatalogueOnly());
     for (auto _ : state)
         benchmark::DoNotOptimize(builder.Build());
 }
@@ -146,7 +152,7 @@ void BM_ShowInView(benchmark::State& state) {
     QApplication::processEvents();
     const long before = StatusKiB("VmRSS");
     for (auto _ : state) {
-        view->LoadCatalogue(VoiceCatalogueBuilder(tree.ExePath(), ProgramIcon()).Build());
+        view->LoadCatalogue(Builder(tree.ExePath()).Build());
         view->doItemsLayout();
         view->viewport()->repaint();
         QApplication::processEvents();

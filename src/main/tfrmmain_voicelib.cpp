@@ -6,11 +6,15 @@
 #include "voicecataloguebuilder.h"
 #include "voicedispatch.h"
 
+#include <QFileIconProvider>
+
 void TFrmMain::LoadVoiceList() {
     lbl1->SetFColor(clBlue);
     lbl2->SetFColor(clBlue);
     lbl6->SetFColor(clRed);
-    lv1->LoadCatalogue(VoiceCatalogueBuilder(ExePath, windowIcon()).Build());
+    lv1->LoadCatalogue(
+        VoiceCatalogueBuilder(ExePath, windowIcon(), std::make_unique<QFileIconProvider>())
+            .Build());
 }
 
 void TFrmMain::lv1DblClick() {

@@ -162,9 +162,11 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
 
 } // namespace
 
-VoiceCatalogueBuilder::VoiceCatalogueBuilder(QString exePath, QIcon programIcon)
+VoiceCatalogueBuilder::VoiceCatalogueBuilder(
+    QString exePath, QIcon programIcon, std::unique_ptr<QAbstractFileIconProvider> iconProvider)
     : m_exePath{std::move(exePath)}
-    , m_programIcon{std::move(programIcon)} {}
+    , m_programIcon{std::move(programIcon)}
+    , m_iconProvider{std::move(iconProvider)} {}
 
 QString VoiceCatalogueBuilder::ResolveTarget(const QString& value, const QString& exePath) {
     if (!value.contains(u'\\') && !value.contains(u'/'))
@@ -278,7 +280,7 @@ QIcon VoiceCatalogueBuilder::desktopIcon(const QString& path) const {
                 return QIcon::fromTheme(name);
         }
     }
-    return m_iconProvider.icon(info);
+    return m_iconProvider->icon(info);
 }
 
 QIcon VoiceCatalogueBuilder::GetFileIcon(const QString& path, Kind kind) {

@@ -2,12 +2,13 @@
 
 #include "voicecatalogue.h"
 
-#include <QFileIconProvider>
+#include <QAbstractFileIconProvider>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 //! Builds the voice list from the catalogue file ExePath + "lumo.ini" and the
@@ -30,8 +31,10 @@
 class VoiceCatalogueBuilder {
 public:
     //! exePath: the program folder with its trailing separator. programIcon
-    //! becomes image 0 (a blank white image when it is null).
-    VoiceCatalogueBuilder(QString exePath, QIcon programIcon);
+    //! becomes image 0 (a blank white image when it is null). iconProvider
+    //! gives the desktop's icons (the window passes the widgets' provider).
+    VoiceCatalogueBuilder(QString exePath, QIcon programIcon,
+                          std::unique_ptr<QAbstractFileIconProvider> iconProvider);
 
     //! Reads the catalogue file and the folders afresh and returns the list.
     [[nodiscard]] VoiceCatalogue Build();
@@ -84,7 +87,7 @@ private:
     QString m_caption;
     QString m_target;
     QString m_workingFolder; //!< the folder part of m_target
-    QFileIconProvider m_iconProvider;
+    std::unique_ptr<QAbstractFileIconProvider> m_iconProvider;
     QMimeDatabase m_mimeTypes;
     //! Icons by file type (folder "/", or extension) for this build; a
     //! catalogue holds few types, so a short list searched from the last hit.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,11 @@ QIcon ProgramIcon() {
     QPixmap picture(16, 16);
     picture.fill(Qt::red);
     return QIcon(picture);
+}
+
+//! A builder over the program folder exe with the desktop's icons, as the window makes it.
+VoiceCatalogueBuilder Builder(const QString& exe) {
+    return VoiceCatalogueBuilder(exe, ProgramIcon(), std::make_unique<QFileIconProvider>());
 }
 
 QStringList Captions(const VoiceCatalogue& c, int group) {
@@ -85,7 +91,7 @@ private Q_SLOTS:
 
     void missingCatalogue() {
         QTemporaryDir exe;
-        const VoiceCatalogue c = VoiceCatalogueBuilder(exe.path() + u'/', ProgramIcon()).Build();
+        const VoiceCatalogue c = Builder(exe.path() + u'/').Build();
         QVERIFY(c.Groups.isEmpty());
         QVERIFY(c.Items.isEmpty());
         QCOMPARE(c.Images.Count(), 1);
@@ -113,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(voice + u"gone.wav"_qs, voice + u"dead.wav"_qs));
         WriteFile(exe + u"lumo.ini"_qs, "[欢迎语音]\r\nclips=.\\voice\\\r\n");
 
-        const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
+        const VoiceCatalogue c = Builder(exe).Build();
         QCOMPARE(c.Groups.size(), 1);
         QCOMPARE(c.Groups[0].Header, u"欢迎语音"_qs);
         // Names sorted as the Windows file system lists them (upper-cased, so
@@ -166,7 +172,7 @@ private Q_SLOTS:
                                         "[自定义]\n"
                                         "mine=./tool/自定义/\n"
                                         "gone=.\\no-such-folder\\\n");
-        const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
+        const VoiceCatalogue c = Builder(exe).Build();
         QCOMPARE(c.Groups.size(), 3);
         QCOMPARE(c.Groups[1].Header, u"空组"_qs);
         QVERIFY(c.Groups[1].Items.isEmpty());
@@ -212,7 +218,7 @@ private Q_SLOTS:
         WriteFile(exe + u"voice/b/c.mp3"_qs);
         WriteFile(exe + u"lumo.ini"_qs,
                   "[one]\nk=.\\voice\\\n[two]\nk=" + QFile::encodeName(exe) + "voice/\n");
-        const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
+        const VoiceCatalogue c = Builder(exe).Build();
         QCOMPARE(Captions(c, 0), (QStringList{u"a"_qs, u"c"_qs}));
         QCOMPARE(Captions(c, 1), (QStringList{u"a"_qs, u"c"_qs}));
         QCOMPARE(c.Items[2].GroupID, c.Groups[1].GroupID);
@@ -224,7 +230,7 @@ private Q_SLOTS:
         const QString exe = tmp.path() + u'/';
         WriteFile(exe + u"voice/a.wav"_qs);
         WriteFile(exe + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\nweb=http://x.example/\n");
-        VoiceCatalogueBuilder builder(exe, ProgramIcon());
+        VoiceCatalogueBuilder builder = Builder(exe);
         const VoiceCatalogue once = builder.Build();
         const VoiceCatalogue twice = builder.Build();
         QCOMPARE(twice.Groups, once.Groups);
@@ -254,7 +260,7 @@ private Q_SLOTS:
         WriteFile(exe + u"lumo.ini"_qs, "[clips]\nclips=.\\voice\\\n"
                                         "[direct]\nfifo=.\\voice\\a.wav\npipe=.\\pipe\n"
                                         "zero=/dev/zero\nnull=/dev/null\n");
-        const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
+        const VoiceCatalogue c = Builder(exe).Build();
         QCOMPARE(fifos.Opened(), QStringList());
         QCOMPARE(Captions(c, 0), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}));
         QCOMPARE(Captions(c, 1), (QStringList{u"fifo"_qs, u"pipe"_qs, u"zero"_qs, u"null"_qs}));
@@ -269,7 +275,7 @@ private Q_SLOTS:
             QTemporaryDir other;
             WriteFile(other.path() + u"/voice/b.wav"_qs);
             WriteFile(other.path() + u"/lumo.ini"_qs, "[clips]\nclips=.\\voice\\\n");
-            return VoiceCatalogueBuilder(other.path() + u'/', ProgramIcon()).Build();
+            return Builder(other.path() + u'/').Build();
         }();
         QCOMPARE(c.Images.Image(Find(c, u"b"_qs)->ImageIndex).toImage(),
                  plain.Images.Image(plain.Items[0].ImageIndex).toImage());
@@ -284,7 +290,7 @@ private Q_SLOTS:
         WriteFile(exe + u"voice/locked/b.wav"_qs);
         ::chmod(QFile::encodeName(exe + u"voice/locked"_qs).constData(), 0);
         WriteFile(exe + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\n");
-        const VoiceCatalogue c = VoiceCatalogueBuilder(exe, ProgramIcon()).Build();
+        const VoiceCatalogue c = Builder(exe).Build();
         ::chmod(QFile::encodeName(exe + u"voice/locked"_qs).constData(), 0700);
         QCOMPARE(Captions(c, 0), QStringList{u"a"_qs});
     }
