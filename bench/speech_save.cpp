@@ -18,6 +18,8 @@
 #include "speechtexts.h"
 #include "tfrmmain.h"
 #include "timetext.h"
+#include "tqtclocktimer.h"
+#include "tsystemtimesource.h"
 
 #include <QApplication>
 #include <QDir>
@@ -151,6 +153,8 @@ int main(int argc, char** argv) {
     parts.dialogs = dialogs;
     parts.mediaEngine = std::move(engine);
     parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
+    parts.timeSource = std::make_shared<TSystemTimeSource>();
+    parts.clockTimer = std::make_unique<TQtClockTimer>();
     TFrmMain window(std::move(parts));
     window.show();
     window.mmo1->setPlainText(memo);

@@ -4,7 +4,9 @@
 #include "qtdialogs.h"
 #include "speechengine.h"
 #include "tfrmmain.h"
+#include "tqtclocktimer.h"
 #include "tsingleinstance.h"
+#include "tsystemtimesource.h"
 #include "xdgdesktop.h"
 
 #include <QApplication>
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
     parts.dialogs = std::make_shared<QtDialogs>();
     parts.mediaEngine = std::make_unique<MpvEngine>();
     parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
+    parts.timeSource = std::make_shared<TSystemTimeSource>();
+    parts.clockTimer = std::make_unique<TQtClockTimer>();
 
     TFrmMain FrmMain{std::move(parts)};
     // A later start in this folder: back from the tray and to the front, as

@@ -5,7 +5,6 @@
 #include "errorguard.h"
 #include "inifile.h"
 #include "linktargets.h"
-#include "paths.h"
 #include "tanchors.h"
 #include "tcooltrayicon.h"
 #include "timetext.h"
@@ -13,9 +12,10 @@
 #include "tlistclickwatcher.h"
 #include "tlumolabel.h"
 #include "tmemo.h"
-#include "tqtclocktimer.h"
 #include "tradiogroup.h"
-#include "tsystemtimesource.h"
+#include "tscheduleclock.h"
+#include "tspfilestream.h"
+#include "tspvoice.h"
 #include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
 
@@ -30,6 +30,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -76,8 +79,15 @@ QWidget* makePage(QTabWidget* pages, const char* name, const QString& caption) {
 
 TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
     : QWidget(parent)
-    , m_parts{std::move(parts)}
     , m_anchors{new TAnchors(this)} {
+    if (const char* missing = parts.Missing())
+        throw std::invalid_argument(std::string("TFrmMain: the part ") + missing + " is missing");
+    m_exePath = std::move(parts.exePath);
+    m_desktop = std::move(parts.desktop);
+    m_dialogs = std::move(parts.dialogs);
+    m_speechEngine = std::move(parts.speechEngine);
+    m_timeSource = std::move(parts.timeSource);
+
     setObjectName(u"FrmMain"_qs);
     setFont(windowFont());
     setWindowIcon(MakeAppIcon());
@@ -86,8 +96,8 @@ TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
     setAutoFillBackground(true); // the window colour: the desktop's button face
     resize(ClientSize);
 
-    createControls();
-    createComponents();
+    createControls(std::move(parts.mediaEngine));
+    createComponents(std::move(parts.clockTimer));
     connectHandlers();
 
     Guard([this] { FormCreate(); });
@@ -104,10 +114,10 @@ TFrmMain::~TFrmMain() {
         Guard([this] { FormDestroy(); });
 }
 
-void TFrmMain::createControls() {
+void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     const auto linkLabel = [this](const char* name, QRect geometry, const QString& caption,
                                   const char* link, Qt::Edges edges) {
-        auto* label = new TLumoLabel(this, m_parts.desktop.get());
+        auto* label = new TLumoLabel(this, m_desktop.get());
         label->setObjectName(QString::fromLatin1(name));
         label->setGeometry(geometry);
         label->setText(caption);
@@ -177,7 +187,7 @@ void TFrmMain::createControls() {
     QWidget::setTabOrder(btn4, dtp1);
 
     ts3 = makePage(pgc1, "ts3", u"正在播报"_qs);
-    wndwsmdplyr1 = new TWindowsMediaPlayer(std::move(m_parts.mediaEngine), ts3);
+    wndwsmdplyr1 = new TWindowsMediaPlayer(std::move(mediaEngine), ts3);
     wndwsmdplyr1->setObjectName(u"wndwsmdplyr1"_qs);
     wndwsmdplyr1->setGeometry({{0, 0}, PageSize});
     m_anchors->Anchor(wndwsmdplyr1, AllEdges);
@@ -210,13 +220,9 @@ void TFrmMain::createControls() {
     pgc1->setCurrentWidget(ts3);
 }
 
-void TFrmMain::createComponents() {
+void TFrmMain::createComponents(std::unique_ptr<IClockTimer> clockTimer) {
     il2 = ClockFace::ImageList();
-    if (!m_parts.timeSource)
-        m_parts.timeSource = std::make_shared<TSystemTimeSource>();
-    if (!m_parts.clockTimer)
-        m_parts.clockTimer = std::make_unique<TQtClockTimer>();
-    tmr1 = std::make_unique<TScheduleClock>(m_parts.timeSource, std::move(m_parts.clockTimer));
+    tmr1 = std::make_unique<TScheduleClock>(m_timeSource, std::move(clockTimer));
     cltrycn1 = new TCoolTrayIcon(this);
     cltrycn1->SetMinimizeToTray(true);
 }
@@ -241,7 +247,7 @@ void TFrmMain::connectHandlers() {
 void TFrmMain::FormCreate() {
     setWindowTitle(QString::fromUtf16(Title));
     QGuiApplication::setApplicationDisplayName(windowTitle());
-    ExePath = m_parts.exePath.isEmpty() ? Paths::ApplicationExePath() : m_parts.exePath;
+    ExePath = m_exePath;
     InitForm();
     InitTrayIcon();
 }
@@ -250,7 +256,7 @@ void TFrmMain::InitForm() {
     LoadVoiceList();
     LoadTimerList();
     tmr1->SetEnabled(true);
-    dtp1->setDateTime(m_parts.timeSource->Now());
+    dtp1->setDateTime(m_timeSource->Now());
     wndwsmdplyr1->settings().setVolume(100);
     pgc1->setCurrentIndex(0);
 }

@@ -1,9 +1,6 @@
 #pragma once
 
 #include "tfrmmainparts.h"
-#include "tscheduleclock.h"
-#include "tspfilestream.h"
-#include "tspvoice.h"
 
 #include <QIcon>
 #include <QList>
@@ -24,6 +21,9 @@ class TIniFile;
 class TLabeledEdit;
 class TLumoLabel;
 class TRadioGroup;
+class TScheduleClock;
+class TSpFileStream;
+class TSpVoice;
 class TVoiceListView;
 class TWindowsMediaPlayer;
 
@@ -36,6 +36,7 @@ public:
     //! The window title, also the application title that titles error boxes.
     static constexpr char16_t Title[] = u"朔岚播报台 V1.1.0.1015";
 
+    //! Throws std::invalid_argument when a part is missing.
     explicit TFrmMain(TFrmMainParts parts, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
@@ -119,14 +120,16 @@ public:
     //! The save dialog's last chosen name (without ".wav"), offered again.
     QString dlgSave1FileName;
 
-    [[nodiscard]] TFrmMainParts& parts() noexcept { return m_parts; }
-
 private:
-    void createControls();
-    void createComponents();
+    void createControls(std::unique_ptr<IMediaEngine> mediaEngine);
+    void createComponents(std::unique_ptr<IClockTimer> clockTimer);
     void connectHandlers();
 
-    TFrmMainParts m_parts;
+    QString m_exePath;
+    std::shared_ptr<IDesktop> m_desktop;
+    std::shared_ptr<IDialogs> m_dialogs;
+    SpeechEngineLoader m_speechEngine;
+    std::shared_ptr<ITimeSource> m_timeSource;
     TAnchors* m_anchors{};
     bool m_destroyed{false};
 };

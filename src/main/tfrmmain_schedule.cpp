@@ -2,6 +2,7 @@
 // controls to the schedule store, the clock and the editor.
 
 #include "clockface.h"
+#include "exception.h"
 #include "inifile.h"
 #include "paths.h"
 #include "schedulestore.h"
@@ -11,8 +12,6 @@
 #include "tscheduleclock.h"
 #include "tscheduleeditor.h"
 #include "tschedulewidgets.h"
-
-#include "exception.h"
 
 #include <QDateTimeEdit>
 #include <QPushButton>
@@ -26,13 +25,13 @@ TScheduleWidgets scheduleControls(TFrmMain& form) {
 }
 
 //! Runs one editor operation over the window's controls and schedule file.
-void runEditor(TFrmMain& form, void (TScheduleEditor::*operation)()) {
+void runEditor(TFrmMain& form, const ITimeSource& timeSource,
+               void (TScheduleEditor::*operation)()) {
     // Only a start-up that failed before the schedule was loaded leaves no file.
     if (!form.xTimerIni)
         throw Exception(u"The schedule file is not open"_qs);
     TScheduleWidgets controls = scheduleControls(form);
-    TScheduleEditor editor(controls, *form.xTimerIni, *form.parts().timeSource,
-                           TimeText::TimeSeparator());
+    TScheduleEditor editor(controls, *form.xTimerIni, timeSource, TimeText::TimeSeparator());
     (editor.*operation)();
 }
 
@@ -53,24 +52,24 @@ void TFrmMain::tmr1Timer() {
 }
 
 void TFrmMain::lv2Click() {
-    runEditor(*this, &TScheduleEditor::Refresh);
+    runEditor(*this, *m_timeSource, &TScheduleEditor::Refresh);
 }
 
 void TFrmMain::btn1Click() {
-    const QString chosen = m_parts.dialogs->GetOpenFileName(
-        this, ExePath + u"tool"_qs + Paths::PathDelim, u"*.wav;*.wma;*.mp3|*.wav;*.wma;*.mp3"_qs);
+    const QString chosen = m_dialogs->GetOpenFileName(this, ExePath + u"tool"_qs + Paths::PathDelim,
+                                                      u"*.wav;*.wma;*.mp3|*.wav;*.wma;*.mp3"_qs);
     if (!chosen.isEmpty())
         lbledt2->setText(chosen);
 }
 
 void TFrmMain::btn2Click() {
-    runEditor(*this, &TScheduleEditor::Save);
+    runEditor(*this, *m_timeSource, &TScheduleEditor::Save);
 }
 
 void TFrmMain::btn3Click() {
-    runEditor(*this, &TScheduleEditor::Add);
+    runEditor(*this, *m_timeSource, &TScheduleEditor::Add);
 }
 
 void TFrmMain::btn4Click() {
-    runEditor(*this, &TScheduleEditor::Delete);
+    runEditor(*this, *m_timeSource, &TScheduleEditor::Delete);
 }

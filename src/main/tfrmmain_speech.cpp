@@ -41,13 +41,13 @@ private:
 } // namespace
 
 void TFrmMain::ShowInfo(QWidget* owner, const QString& text) {
-    m_parts.dialogs->ShowInfo(owner, u"提示"_qs, text);
+    m_dialogs->ShowInfo(owner, u"提示"_qs, text);
 }
 
 void TFrmMain::btn5Click() {
     const QString text = SpeechTexts::MemoText(mmo1->toPlainText());
     if (!spvc1)
-        spvc1 = std::make_unique<TSpVoice>(m_parts.speechEngine());
+        spvc1 = std::make_unique<TSpVoice>(m_speechEngine());
     spvc1->Speak(SpeechTexts::PreviewText(text, rg2->ItemIndex()), TSpVoice::FlagAsync);
 }
 
@@ -58,16 +58,16 @@ void TFrmMain::btn6Click() {
 
     if (!Paths::DirectoryExists(SpeechTexts::OutputFolder(ExePath)))
         Paths::ForceDirectories(SpeechTexts::OutputFolder(ExePath));
-    const QString chosen = m_parts.dialogs->GetSaveFileName(
-        this, SpeechTexts::DialogFolder(ExePath), SpeechTexts::WaveFilter, dlgSave1FileName);
+    const QString chosen = m_dialogs->GetSaveFileName(this, SpeechTexts::DialogFolder(ExePath),
+                                                      SpeechTexts::WaveFilter, dlgSave1FileName);
     if (chosen.isEmpty())
         return;
     dlgSave1FileName = chosen;
 
     if (!spflstrm1)
-        spflstrm1 = std::make_unique<TSpFileStream>(m_parts.speechEngine());
+        spflstrm1 = std::make_unique<TSpFileStream>(m_speechEngine());
     if (!spvc1)
-        spvc1 = std::make_unique<TSpVoice>(m_parts.speechEngine());
+        spvc1 = std::make_unique<TSpVoice>(m_speechEngine());
     spflstrm1->SetFormatType(TSpFileStream::FormatType32kHz8BitMono);
     spflstrm1->Open(SpeechTexts::WaveFileName(chosen), TSpFileStream::ModeCreateForWrite, false);
     {
@@ -78,8 +78,8 @@ void TFrmMain::btn6Click() {
         // still playing; meanwhile the event loop runs behind the progress
         // box, so the schedule clock keeps playing its entries on time.
         const std::shared_ptr<SpeechJob> job = spvc1->SpeakAsync(text);
-        const bool completed = m_parts.dialogs->RunProgress(this, SpeechTexts::ProgressTitle,
-                                                            SpeechTexts::ProgressLabel, *job);
+        const bool completed = m_dialogs->RunProgress(this, SpeechTexts::ProgressTitle,
+                                                      SpeechTexts::ProgressLabel, *job);
         if (!completed || job->Cancelled()) {
             spflstrm1->Discard();
             return;
@@ -95,6 +95,5 @@ void TFrmMain::btn6Click() {
 }
 
 void TFrmMain::btn7Click() {
-    if (m_parts.desktop)
-        m_parts.desktop->WinExec(u"sndrec32"_qs, IDesktop::ShowMode::Normal);
+    m_desktop->WinExec(u"sndrec32"_qs, IDesktop::ShowMode::Normal);
 }

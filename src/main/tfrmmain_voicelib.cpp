@@ -23,5 +23,5 @@ void TFrmMain::lv1DblClick() {
         return;
     const VoiceItem item = *selected; // a copy: the list may be rebuilt meanwhile
     DispatchVoiceItem(
-        item, [this](const QString& fileName) { PlayFile(fileName); }, m_parts.desktop.get());
+        item, [this](const QString& fileName) { PlayFile(fileName); }, m_desktop.get());
 }

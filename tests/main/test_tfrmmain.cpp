@@ -1,8 +1,5 @@
 #include "errorguard.h"
-#include "fakedesktop.h"
-#include "fakedialogs.h"
-#include "fakemediaengine.h"
-#include "tfrmmain.h"
+#include "tfrmmainfixture.h"
 #include "tlabelededit.h"
 #include "tlumolabel.h"
 #include "tradiogroup.h"
@@ -23,28 +20,7 @@
 
 namespace {
 
-struct Fixture {
-    std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
-    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
-    FakeMediaEngine* engine{};
-    QTemporaryDir folder;
-    QStringList errors;
-
-    std::unique_ptr<TFrmMain> make(QStringList failing = {}) {
-        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
-        auto e = std::make_unique<FakeMediaEngine>();
-        e->failing = failing;
-        engine = e.get();
-        TFrmMainParts parts;
-        parts.exePath = folder.path() + u'/';
-        parts.desktop = desktop;
-        parts.dialogs = dialogs;
-        parts.mediaEngine = std::move(e);
-        auto window = std::make_unique<TFrmMain>(std::move(parts));
-        window->show();
-        return window;
-    }
-};
+using Fixture = TFrmMainFixture;
 
 QString caption(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w))
@@ -182,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QRect, geometry);
         QFETCH(QString, follows);
         Fixture f;
-        auto window = f.make();
+        auto window = f.Make();
         QCOMPARE(window->size(), QSize(688, 630));
         auto* w = window->findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
@@ -219,7 +195,7 @@ private Q_SLOTS:
 
     void creationOrder() {
         Fixture f;
-        auto window = f.make();
+        auto window = f.Make();
         QCOMPARE(namedChildren(window.get()),
                  (QStringList{u"lbl1"_qs, u"lbl2"_qs, u"lbl6"_qs, u"pgc1"_qs}));
         QStringList pages;
@@ -250,7 +226,7 @@ private Q_SLOTS:
     void resizing() {
         QFETCH(QSize, delta);
         Fixture f;
-        auto window = f.make();
+        auto window = f.Make();
         const int dw = delta.width(), dh = delta.height();
         const QSize pageBefore = window->ts1->size();
         window->resize(QSize(688, 630) + delta);
@@ -278,10 +254,10 @@ private Q_SLOTS:
     void startUp() {
         Fixture f;
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        auto window = f.make();
+        auto window = f.Make();
         QCOMPARE(window->windowTitle(), u"朔岚播报台 V1.1.0.1015"_qs);
         QCOMPARE(QGuiApplication::applicationDisplayName(), window->windowTitle());
-        QCOMPARE(window->ExePath, f.folder.path() + u'/');
+        QCOMPARE(window->ExePath, f.exePath);
         QCOMPARE(window->pgc1->currentWidget(), window->ts1);
         QVERIFY(window->dtp1->dateTime() >= before);
         QVERIFY(window->dtp1->dateTime() <= QDateTime::currentDateTime());
@@ -293,12 +269,12 @@ private Q_SLOTS:
         QCOMPARE(window->lbl2->ShownColor(), clBlue);
         QCOMPARE(window->lbl6->palette().color(window->lbl6->foregroundRole()), QColor(255, 0, 0));
         // Nothing is created in the program folder at start-up.
-        QVERIFY(QDir(f.folder.path()).isEmpty());
+        QVERIFY(QDir(f.root.path()).isEmpty());
     }
 
     void startUpErrorSkipsLaterSteps() {
         Fixture f;
-        auto window = f.make({u"Volume 100"_qs});
+        auto window = f.Make({u"Volume 100"_qs});
         QCOMPARE(f.errors, QStringList{u"The player refused Volume"_qs});
         // The step after the failing one (first page to the front) did not run.
         QCOMPARE(window->pgc1->currentWidget(), window->ts3);
@@ -308,7 +284,7 @@ private Q_SLOTS:
 
     void shutDown() {
         Fixture f;
-        auto window = f.make();
+        auto window = f.Make();
         QStringList journal; // the engine goes with the window
         f.engine->journal = &journal;
         window.reset();
@@ -318,7 +294,7 @@ private Q_SLOTS:
 
     void shutDownErrorSkipsLaterSteps() {
         Fixture f;
-        auto window = f.make({u"Stop"_qs});
+        auto window = f.Make({u"Stop"_qs});
         QStringList journal; // the engine goes with the window
         f.engine->journal = &journal;
         window.reset();

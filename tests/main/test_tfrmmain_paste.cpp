@@ -1,8 +1,5 @@
 #include "errorguard.h"
-#include "fakedesktop.h"
-#include "fakedialogs.h"
-#include "fakemediaengine.h"
-#include "tfrmmain.h"
+#include "tfrmmainfixture.h"
 #include "xvfbserver.h"
 
 #include <QAbstractSpinBox>
@@ -69,7 +66,7 @@ QWidget* ClickTarget(QWidget* input) {
 class TestTFrmMainPaste : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_folder;
+    TFrmMainFixture m_fixture;
     std::unique_ptr<TFrmMain> m_window;
 
 private Q_SLOTS:
@@ -78,13 +75,7 @@ private Q_SLOTS:
             QSKIP("Xvfb could not be started");
         QVERIFY(QGuiApplication::clipboard()->supportsSelection());
         ErrorGuard::SetSink([](const QString& m) { QFAIL(qPrintable(m)); });
-        TFrmMainParts parts;
-        parts.exePath = m_folder.path() + u'/';
-        parts.desktop = std::make_shared<FakeDesktop>();
-        parts.dialogs = std::make_shared<FakeDialogs>();
-        parts.mediaEngine = std::make_unique<FakeMediaEngine>();
-        m_window = std::make_unique<TFrmMain>(std::move(parts));
-        m_window->show();
+        m_window = m_fixture.Make();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanupTestCase() { m_window.reset(); }

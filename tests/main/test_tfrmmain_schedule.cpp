@@ -1,11 +1,8 @@
 #include "errorguard.h"
-#include "fakedesktop.h"
-#include "fakedialogs.h"
-#include "fakemediaengine.h"
 #include "fifowatch.h"
 #include "inifile.h"
-#include "schedulefakes.h"
-#include "tfrmmain.h"
+#include "testfiles.h"
+#include "tfrmmainfixture.h"
 #include "tlabelededit.h"
 #include "tschedulewidgets.h"
 
@@ -22,45 +19,16 @@
 namespace {
 
 //! The real window on a program folder of its own, with a simulated clock.
-struct Fixture {
-    QTemporaryDir folder;
-    QString exePath = folder.path() + u'/';
-    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
-    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>(
-        QDateTime(QDate(2013, 10, 15), QTime(8, 29, 58, 300), Qt::UTC));
-    FakeMediaEngine* engine{};
-    FakeClockTimer* timer{};
-    QStringList errors;
-
-    void writeSchedule(const QByteArray& text) {
-        QFile file(exePath + u"timer.ini"_qs);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
+struct Fixture : TFrmMainFixture {
+    Fixture() {
+        time = std::make_shared<FakeTimeSource>(
+            QDateTime(QDate(2013, 10, 15), QTime(8, 29, 58, 300), Qt::UTC));
     }
+
+    void writeSchedule(const QByteArray& text) { WriteFile(exePath + u"timer.ini"_qs, text); }
     QString makeClip(const QString& name) {
-        QFile file(exePath + name);
-        (void)file.open(QIODevice::WriteOnly);
-        file.write("RIFF");
+        WriteFile(exePath + name, "RIFF");
         return exePath + name;
-    }
-
-    std::unique_ptr<TFrmMain> make(QStringList failing = {}) {
-        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
-        auto e = std::make_unique<FakeMediaEngine>();
-        e->failing = failing;
-        engine = e.get();
-        auto t = std::make_unique<FakeClockTimer>();
-        timer = t.get();
-        TFrmMainParts parts;
-        parts.exePath = exePath;
-        parts.desktop = std::make_shared<FakeDesktop>();
-        parts.dialogs = dialogs;
-        parts.mediaEngine = std::move(e);
-        parts.timeSource = time;
-        parts.clockTimer = std::move(t);
-        auto window = std::make_unique<TFrmMain>(std::move(parts));
-        window->show();
-        return window;
     }
 
     //! Lets the armed clock tick on time until `until` (a time of the same day).
@@ -102,7 +70,7 @@ private Q_SLOTS:
         Fixture f;
         f.writeSchedule(
             "[22:00:00]\nb=D:\\voice\\close.mp3\nc=\n[08:30:00]\n[8:30:00]\na=/v/a.wav\n");
-        auto window = f.make();
+        auto window = f.Make();
         QCOMPARE(rows(window->lv2), (QStringList{"22:00:00|close.mp3|D:\\voice\\close.mp3|b",
                                                  "22:00:00|||c", "8:30:00|a.wav|/v/a.wav|a"}));
         QCOMPARE(window->lv2->columnCount(), 2);
@@ -116,7 +84,7 @@ private Q_SLOTS:
 
     void noScheduleFileIsNotCreated() {
         Fixture f;
-        auto window = f.make();
+        auto window = f.Make();
         QCOMPARE(window->lv2->topLevelItemCount(), 0);
         f.runUntil(QTime(8, 30, 10));
         window.reset();
@@ -134,7 +102,7 @@ private Q_SLOTS:
         QFile file(left);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        auto window = f.make();
+        auto window = f.Make();
         QVERIFY(!QFile::exists(left));
         QVERIFY(!QFile::exists(f.exePath + u"timer.ini"_qs));
     }
@@ -149,7 +117,7 @@ private Q_SLOTS:
         f.writeSchedule("[08:30:00]\na=" + one.toUtf8() + "\nb=" + two.toUtf8() +
                         "\nc=/missing.wav\nd=" + QFile::encodeName(f.exePath) +
                         "fifo.wav\ne=/dev/zero\n");
-        auto window = f.make();
+        auto window = f.Make();
         QVERIFY(f.timer->active);
         f.engine->calls.clear();
         f.runUntil(QTime(8, 30, 5));
@@ -166,7 +134,7 @@ private Q_SLOTS:
         Fixture f;
         const QString clip = f.makeClip(u"a.wav"_qs);
         f.writeSchedule("[08:30:00]\na=" + clip.toUtf8() + "\n");
-        auto window = f.make({u"Open"_qs});
+        auto window = f.Make({u"Open"_qs});
         f.runUntil(QTime(8, 30, 3));
         QCOMPARE(f.errors, QStringList{u"The player refused Open"_qs});
         QVERIFY(f.timer->active);
@@ -174,7 +142,7 @@ private Q_SLOTS:
 
     void browse() {
         Fixture f;
-        auto window = f.make();
+        auto window = f.Make();
         window->lbledt2->setText(u"kept"_qs);
         QTest::mouseClick(window->btn1, Qt::LeftButton);
         QCOMPARE(f.dialogs->openRequests,
@@ -191,7 +159,7 @@ private Q_SLOTS:
     void editThroughTheWindow() {
         Fixture f;
         const QString clip = f.makeClip(u"a.wav"_qs);
-        auto window = f.make();
+        auto window = f.Make();
         window->pgc1->setCurrentWidget(window->ts2);
 
         window->dtp1->setTime(QTime(8, 30, 2));

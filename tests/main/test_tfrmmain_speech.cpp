@@ -1,16 +1,13 @@
 #include "audiodevicesink.h"
-#include "errorguard.h"
-#include "fakedesktop.h"
-#include "fakedialogs.h"
-#include "fakemediaengine.h"
 #include "iprogressjob.h"
 #include "pacedpcmdevice.h"
-#include "schedulefakes.h"
 #include "speechengine.h"
 #include "speecherror.h"
 #include "testfiles.h"
-#include "tfrmmain.h"
+#include "tfrmmainfixture.h"
 #include "tradiogroup.h"
+#include "tspfilestream.h"
+#include "tspvoice.h"
 #include "tvoicelistview.h"
 
 #include <QDir>
@@ -33,41 +30,20 @@ const QString Tip = u"提示|"_qs;
 //! The real window, real speech, fake dialogs and desktop, on a program
 //! folder ("Prog/") whose catalogue lists the speech output folder; the
 //! schedule clock runs on a simulated time and timer.
-struct Fixture {
-    QTemporaryDir root;
-    QString exePath = root.path() + u"/Prog/"_qs;
-    QString outFolder = exePath + u"tool/自定义/"_qs;
-    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
-    std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
-    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>(
-        QDateTime(QDate(2013, 10, 15), QTime(8, 29, 58, 300), Qt::UTC));
-    FakeClockTimer* timer{};
-    FakeMediaEngine* engine{};
-    QStringList errors;
+struct Fixture : TFrmMainFixture {
+    QString outFolder;
     std::unique_ptr<TFrmMain> window;
 
     Fixture() {
-        QDir().mkpath(exePath);
-        QFile ini(exePath + u"lumo.ini"_qs);
-        (void)ini.open(QIODevice::WriteOnly);
-        ini.write(u"[自定义]\r\nmine=.\\tool\\自定义\\\r\n"_qs.toUtf8());
-        ini.close();
-        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
-        TFrmMainParts parts;
-        parts.exePath = exePath;
-        parts.desktop = desktop;
-        parts.dialogs = dialogs;
-        auto e = std::make_unique<FakeMediaEngine>();
-        engine = e.get();
-        parts.mediaEngine = std::move(e);
-        parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
-        parts.timeSource = time;
-        auto t = std::make_unique<FakeClockTimer>();
-        timer = t.get();
-        parts.clockTimer = std::move(t);
-        window = std::make_unique<TFrmMain>(std::move(parts));
+        exePath = root.path() + u"/Prog/"_qs;
+        outFolder = exePath + u"tool/自定义/"_qs;
+        WriteFile(exePath + u"lumo.ini"_qs, u"[自定义]\r\nmine=.\\tool\\自定义\\\r\n"_qs.toUtf8());
+        speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
+        time = std::make_shared<FakeTimeSource>(
+            QDateTime(QDate(2013, 10, 15), QTime(8, 29, 58, 300), Qt::UTC));
+        show = false;
+        window = Make();
     }
-    ~Fixture() { ErrorGuard::SetSink({}); }
 
     [[nodiscard]] qsizetype listed() const { return window->lv1->Catalogue().Items.size(); }
 

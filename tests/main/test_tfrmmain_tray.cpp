@@ -1,33 +1,12 @@
-#include "errorguard.h"
-#include "fakedesktop.h"
-#include "fakedialogs.h"
-#include "fakemediaengine.h"
 #include "tcooltrayicon.h"
-#include "tfrmmain.h"
+#include "tfrmmainfixture.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Fixture {
-    QTemporaryDir folder;
-    QStringList errors;
-
-    std::unique_ptr<TFrmMain> make() {
-        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
-        TFrmMainParts parts;
-        parts.exePath = folder.path() + u'/';
-        parts.desktop = std::make_shared<FakeDesktop>();
-        parts.dialogs = std::make_shared<FakeDialogs>();
-        parts.mediaEngine = std::make_unique<FakeMediaEngine>();
-        auto window = std::make_unique<TFrmMain>(std::move(parts));
-        if (!window->cltrycn1)
-            window->cltrycn1 = new TCoolTrayIcon(window.get());
-        window->show();
-        return window;
-    }
-};
+using Fixture = TFrmMainFixture;
 
 } // namespace
 
@@ -38,7 +17,7 @@ class TestTFrmMainTray : public QObject {
 private Q_SLOTS:
     void setUpShowsTheWindowIcon() {
         Fixture f;
-        auto w = f.make();
+        auto w = f.Make();
         w->InitTrayIcon();
         QCOMPARE(w->cltrycn1->Icon().cacheKey(), w->windowIcon().cacheKey());
         QVERIFY(w->cltrycn1->Enabled());
@@ -64,7 +43,7 @@ private Q_SLOTS:
         QFETCH(bool, hidden);
         QFETCH(bool, minimised);
         Fixture f;
-        auto w = f.make();
+        auto w = f.Make();
         if (maximised)
             w->showMaximized();
         if (minimised)

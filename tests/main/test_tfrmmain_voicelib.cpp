@@ -1,11 +1,7 @@
-#include "errorguard.h"
-#include "fakedesktop.h"
-#include "fakedialogs.h"
-#include "fakemediaengine.h"
 #include "fifowatch.h"
 #include "paths.h"
 #include "testfiles.h"
-#include "tfrmmain.h"
+#include "tfrmmainfixture.h"
 #include "tlumolabel.h"
 #include "tvoicelistview.h"
 
@@ -28,78 +24,58 @@ void DoubleClick(QWidget* widget, QPoint pos) {
 class TestTFrmMainVoiceLib : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { ErrorGuard::SetSink({}); }
-
     // The real window: start-up builds the list from the program folder, and
     // a double-click on an entry plays it or hands it to the desktop.
     void startUpAndDoubleClick() {
-        QTemporaryDir folder;
-        const QString exe = folder.path() + u'/';
+        TFrmMainFixture f;
+        const QString& exe = f.exePath;
         WriteFile(exe + u"voice/欢迎光临.wav"_qs, "RIFF");
         WriteFile(exe + u"lumo.ini"_qs, "[欢迎语音]\r\nclips=.\\voice\\\r\n"
                                         "[工具与网址]\r\n编辑器=gedit\r\n");
-        QStringList errors;
-        ErrorGuard::SetSink([&](const QString& m) { errors << m; });
-        auto desktop = std::make_shared<FakeDesktop>();
-        auto engine = std::make_unique<FakeMediaEngine>();
-        FakeMediaEngine* player = engine.get();
-        TFrmMainParts parts;
-        parts.exePath = exe;
-        parts.desktop = desktop;
-        parts.dialogs = std::make_shared<FakeDialogs>();
-        parts.mediaEngine = std::move(engine);
-        TFrmMain window(std::move(parts));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<TFrmMain> window = f.Make();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-        TVoiceListView* lv1 = window.lv1;
+        TVoiceListView* lv1 = window->lv1;
         QCOMPARE(lv1->Catalogue().Items.size(), 2);
         QCOMPARE(lv1->Catalogue().Groups[1].Header, u"工具与网址"_qs);
-        QCOMPARE(window.lbl1->FColor(), clBlue);
-        QCOMPARE(window.lbl2->FColor(), clBlue);
-        QCOMPARE(window.lbl6->FColor(), clRed);
+        QCOMPARE(window->lbl1->FColor(), clBlue);
+        QCOMPARE(window->lbl2->FColor(), clBlue);
+        QCOMPARE(window->lbl6->FColor(), clRed);
 
         const VoiceItem clip = lv1->Catalogue().Items[0];
         QTRY_VERIFY(lv1->visualRect(lv1->IndexOfItem(1)).isValid());
         DoubleClick(lv1->viewport(), lv1->visualRect(lv1->IndexOfItem(0)).center());
-        QCOMPARE(Paths::ToFileSystem(player->Media()), Paths::ToFileSystem(clip.Target));
-        QVERIFY(desktop->calls.isEmpty());
+        QCOMPARE(Paths::ToFileSystem(f.engine->Media()), Paths::ToFileSystem(clip.Target));
+        QVERIFY(f.desktop->calls.isEmpty());
 
         DoubleClick(lv1->viewport(), lv1->visualRect(lv1->IndexOfItem(1)).center());
         const FakeDesktop::Call run{u"/usr/bin/gedit"_qs, QString(), u"/usr/bin/"_qs,
                                     IDesktop::ShowMode::ShowDefault};
-        QCOMPARE(desktop->calls, QList<FakeDesktop::Call>{run});
+        QCOMPARE(f.desktop->calls, QList<FakeDesktop::Call>{run});
         QTest::keyClick(lv1, Qt::Key_Return);
-        QCOMPARE(desktop->calls.size(), 2);
+        QCOMPARE(f.desktop->calls.size(), 2);
 
         // A rebuild (as after a speech save) replaces the list.
         WriteFile(exe + u"voice/新年快乐.wav"_qs, "RIFF");
-        window.LoadVoiceList();
+        window->LoadVoiceList();
         QCOMPARE(lv1->Catalogue().Items.size(), 3);
         QVERIFY(!lv1->SelectedItem());
-        QVERIFY(errors.isEmpty());
+        QVERIFY(f.errors.isEmpty());
     }
 
     // A FIFO named like a clip in a catalogued folder holds neither start-up
     // nor a double-click: it is listed without a picture and never opened.
     void fifoIsNeverOpened() {
-        QTemporaryDir folder;
-        const QString exe = folder.path() + u'/';
+        TFrmMainFixture f;
+        const QString& exe = f.exePath;
         FifoWatch fifos;
         QVERIFY(QDir().mkpath(exe + u"voice"_qs));
         QVERIFY(fifos.Make(exe + u"voice/x.wav"_qs));
         WriteFile(exe + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\n");
-        auto engine = std::make_unique<FakeMediaEngine>();
-        FakeMediaEngine* player = engine.get();
-        TFrmMainParts parts;
-        parts.exePath = exe;
-        parts.desktop = std::make_shared<FakeDesktop>();
-        parts.dialogs = std::make_shared<FakeDialogs>();
-        parts.mediaEngine = std::move(engine);
-        TFrmMain window(std::move(parts));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        TVoiceListView* lv1 = window.lv1;
+        const std::unique_ptr<TFrmMain> window = f.Make();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        FakeMediaEngine* player = f.engine;
+        TVoiceListView* lv1 = window->lv1;
         QCOMPARE(lv1->Catalogue().Items.size(), 1);
         QCOMPARE(lv1->Catalogue().Items[0].ImageIndex, -1);
         QTRY_VERIFY(lv1->visualRect(lv1->IndexOfItem(0)).isValid());

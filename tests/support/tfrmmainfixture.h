@@ -1,0 +1,78 @@
+#pragma once
+
+#include "errorguard.h"
+#include "fakedesktop.h"
+#include "fakedialogs.h"
+#include "fakemediaengine.h"
+#include "schedulefakes.h"
+#include "speecherror.h"
+#include "tfrmmain.h"
+#include "tqtclocktimer.h"
+#include "tsystemtimesource.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+//! The real window on a program folder of its own, over fakes: a recording
+//! desktop, dialogs answered from queues, a recording media engine, no speech
+//! engine, and the computer's clock. A test sets the members it wants
+//! otherwise, then calls Make(). While the fixture lives, the error guard
+//! records what it would show in `errors`.
+struct TFrmMainFixture {
+    QTemporaryDir root;
+    //! The program folder: root itself unless the test names another.
+    QString exePath = root.path() + u'/';
+    std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    //! Null: the computer's clock and a real timer. Set: this clock, with a
+    //! timer the test fires by hand (timer).
+    std::shared_ptr<FakeTimeSource> time;
+    //! By default any speech raises ESpeechError.
+    SpeechEngineLoader speechEngine = []() -> ISpeechEngine& {
+        throw ESpeechError(u"This test has no speech engine."_qs);
+    };
+    //! Whether Make() shows the window.
+    bool show{true};
+
+    //! The window's engine and clock timer (with `time`); valid while the window lives.
+    FakeMediaEngine* engine{};
+    FakeClockTimer* timer{};
+    QStringList errors;
+
+    TFrmMainFixture() {
+        ErrorGuard::SetSink([this](const QString& message) { errors << message; });
+    }
+    ~TFrmMainFixture() { ErrorGuard::SetSink({}); }
+    TFrmMainFixture(const TFrmMainFixture&) = delete;
+    TFrmMainFixture& operator=(const TFrmMainFixture&) = delete;
+
+    //! A window over the fixture's parts; the engine refuses the calls in
+    //! `failing` (see FakeMediaEngine::failing).
+    std::unique_ptr<TFrmMain> Make(const QStringList& failing = {}) {
+        auto mediaEngine = std::make_unique<FakeMediaEngine>();
+        mediaEngine->failing = failing;
+        engine = mediaEngine.get();
+        TFrmMainParts parts;
+        parts.exePath = exePath;
+        parts.desktop = desktop;
+        parts.dialogs = dialogs;
+        parts.mediaEngine = std::move(mediaEngine);
+        parts.speechEngine = speechEngine;
+        if (time) {
+            auto clockTimer = std::make_unique<FakeClockTimer>();
+            timer = clockTimer.get();
+            parts.timeSource = time;
+            parts.clockTimer = std::move(clockTimer);
+        } else {
+            timer = nullptr;
+            parts.timeSource = std::make_shared<TSystemTimeSource>();
+            parts.clockTimer = std::make_unique<TQtClockTimer>();
+        }
+        auto window = std::make_unique<TFrmMain>(std::move(parts));
+        if (show)
+            window->show();
+        return window;
+    }
+};
