@@ -2,9 +2,8 @@
 // large "timer.ini": every tick reads the section names of the file, and a due
 // second also reads that section's keys and values.
 
-#include "iclocktimer.h"
 #include "inifile.h"
-#include "itimesource.h"
+#include "schedulefakes.h"
 #include "schedulestore.h"
 #include "tscheduleclock.h"
 
@@ -16,23 +15,6 @@
 #include <map>
 
 namespace {
-
-class BenchTime final : public ITimeSource {
-public:
-    [[nodiscard]] QDateTime Now() const override { return now; }
-    QDateTime now;
-};
-
-class BenchTimer final : public IClockTimer {
-public:
-    void SetTimeout(std::function<void()>) override {}
-    void Start(int) override { m_active = true; }
-    void Stop() override { m_active = false; }
-    [[nodiscard]] bool IsActive() const override { return m_active; }
-
-private:
-    bool m_active{false};
-};
 
 QString timeText(int second) {
     return QTime(0, 0).addSecs(second).toString(u"HH:mm:ss"_qs);
@@ -68,11 +50,11 @@ void tick(benchmark::State& state, int firstSecond) {
     const int entries = int(state.range(0));
     const int perSection = int(state.range(1));
     const TIniFile ini(scheduleFile(entries, perSection));
-    auto now = std::make_shared<BenchTime>();
+    auto now = std::make_shared<FakeTimeSource>();
     const QDateTime start(QDate(2013, 10, 15), QTime(0, 0).addSecs(firstSecond).addMSecs(10),
                           Qt::UTC);
     now->now = start.addSecs(-1);
-    TScheduleClock clock(now, std::make_unique<BenchTimer>());
+    TScheduleClock clock(now, std::make_unique<FakeClockTimer>());
     clock.SetEnabled(true);
     const int sections = entries / perSection;
     qint64 played = 0;

@@ -14,6 +14,7 @@
 #include "tmemo.h"
 #include "tradiogroup.h"
 #include "tscheduleclock.h"
+#include "tschedulewidgets.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
 #include "tvoicelistview.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QFontDatabase>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -147,23 +147,7 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     lbl4 = make<QLabel>(ts2, "lbl4", {408, 94, 120, 12});
     lbl4->setText(u"定时时间（精确到秒）"_qs);
     lv2 = make<QTreeWidget>(ts2, "lv2", {0, 0, 377, 576});
-    lv2->setColumnCount(2);
-    lv2->setHeaderLabels({u"时间"_qs, u"播报文件"_qs});
-    lv2->setColumnWidth(0, 120);
-    lv2->setColumnWidth(1, 220);
-    lv2->setRootIsDecorated(false);
-    lv2->setItemsExpandable(false);
-    lv2->setUniformRowHeights(true);
-    lv2->setSortingEnabled(false);
-    lv2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv2->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lv2->setIconSize({20, 20});
-    lv2->header()->setStretchLastSection(false);
-    lv2->header()->setSectionsMovable(false);
-    // Grid lines between rows and columns.
-    lv2->setStyleSheet(u"QTreeView::item { border-right: 1px solid palette(mid);"
-                       " border-bottom: 1px solid palette(mid); }"_qs);
+    TScheduleWidgets::SetUpList(*lv2);
     m_anchors->Anchor(lv2, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
     lbledt2 = make<TLabeledEdit>(ts2, "lbledt2", {408, 168, 169, 20});
     lbledt2->EditLabel()->setText(u"播报语音文件："_qs);

@@ -5,7 +5,6 @@
 #include "exception.h"
 #include "inifile.h"
 #include "paths.h"
-#include "schedulestore.h"
 #include "tfrmmain.h"
 #include "timetext.h"
 #include "tlabelededit.h"
@@ -41,9 +40,7 @@ void TFrmMain::LoadTimerList() {
     xTimerIni = std::make_unique<TIniFile>(ExePath + u"timer.ini"_qs);
     // A copy killed while it wrote the schedule left its temporary file behind.
     xTimerIni->RemoveStaleTemporaries();
-    TScheduleWidgets controls = scheduleControls(*this);
-    for (const ScheduleEntry& entry : ScheduleStore::ReadEntries(*xTimerIni))
-        controls.AppendRow(entry);
+    runEditor(*this, *m_timeSource, &TScheduleEditor::Load);
 }
 
 void TFrmMain::tmr1Timer() {

@@ -1,5 +1,6 @@
 #include "exception.h"
 #include "inifile.h"
+#include "testfiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,11 +21,6 @@
 
 namespace {
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 //! The one-pass readers give exactly what the single reads give.
 void CheckBulkReadsAgree(const TIniFile& ini) {
     QStringList sections;
@@ -44,12 +40,6 @@ void CheckBulkReadsAgree(const TIniFile& ini) {
         QCOMPARE(all[s].values, values);
         QCOMPARE(bulkValues, values);
     }
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QByteArray Utf16(const QString& text, bool bigEndian) {
@@ -114,7 +104,7 @@ private Q_SLOTS:
     void reading() {
         QFETCH(QByteArray, eol);
         const QString path = Path(u"read.ini"_qs);
-        WriteBytes(path, QByteArray(ReadFixture).replace("\n", eol));
+        WriteFile(path, QByteArray(ReadFixture).replace("\n", eol));
         const TIniFile ini(path);
 
         QStringList list{u"left over"_qs};
@@ -176,9 +166,9 @@ private Q_SLOTS:
         const QString path = Path(u"long.ini"_qs);
         const QString chinese = QString(2100, QChar(u'欢'));
         const QString quoted = u'"' + QString(2046, u'q') + u"xyz\""_qs;
-        WriteBytes(path, (u"[s]\nlong="_qs + chinese + u"\nquoted="_qs + quoted + u"\nexact="_qs +
-                          QString(2047, u'e') + u'\n')
-                             .toUtf8());
+        WriteFile(path, (u"[s]\nlong="_qs + chinese + u"\nquoted="_qs + quoted + u"\nexact="_qs +
+                         QString(2047, u'e') + u'\n')
+                            .toUtf8());
         const TIniFile ini(path);
         QCOMPARE(ini.ReadString(u"s"_qs, u"long"_qs, {}), chinese.left(2047));
         // Quotes come off first, then the cut.
@@ -335,14 +325,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"timer.ini"_qs);
         if (!before.isNull())
-            WriteBytes(path, before.toUtf8());
+            WriteFile(path, before.toUtf8());
         TIniFile ini(path);
         if (remove) {
             ini.DeleteKey(section, key);
         } else {
             ini.WriteString(section, key, value);
         }
-        QCOMPARE(QString::fromUtf8(ReadBytes(path)), after);
+        QCOMPARE(QString::fromUtf8(ReadFile(path)), after);
         QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
     }
 
@@ -370,10 +360,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"timer.ini"_qs);
         if (!before.isNull())
-            WriteBytes(path, before.toUtf8());
+            WriteFile(path, before.toUtf8());
         TIniFile ini(path);
         QCOMPARE(ini.AddString(u" s "_qs, u" k "_qs, u"v"_qs), key);
-        QCOMPARE(QString::fromUtf8(ReadBytes(path)), after);
+        QCOMPARE(QString::fromUtf8(ReadFile(path)), after);
         QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
     }
 
@@ -424,7 +414,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, deleted);
         const QString path = Path(u"语音/定时.ini"_qs);
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        WriteBytes(path, before);
+        WriteFile(path, before);
         TIniFile ini(path);
         QStringList list;
         ini.ReadSections(list);
@@ -435,11 +425,11 @@ private Q_SLOTS:
                  u"/home/x/语音/欢迎光临.wav"_qs);
 
         ini.WriteString(u"22:00:00"_qs, u"131016:09121233"_qs, u"/home/x/再见.mp3"_qs);
-        QCOMPARE(ReadBytes(path), after);
+        QCOMPARE(ReadFile(path), after);
         QCOMPARE(ini.ReadString(u"22:00:00"_qs, u"131016:09121233"_qs, {}), u"/home/x/再见.mp3"_qs);
         CheckBulkReadsAgree(ini);
         ini.DeleteKey(u"22:00:00"_qs, u"131016:09121233"_qs);
-        QCOMPARE(ReadBytes(path), deleted);
+        QCOMPARE(ReadFile(path), deleted);
     }
 
     // Without a byte-order mark: UTF-8 despite a few malformed bytes, GB18030
@@ -457,7 +447,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(QString, expected);
         const QString path = Path(u"detect.ini"_qs);
-        WriteBytes(path, "[s]\r\nk=" + value + "\r\n");
+        WriteFile(path, "[s]\r\nk=" + value + "\r\n");
         QCOMPARE(TIniFile(path).ReadString(u"s"_qs, u"k"_qs, {}), expected);
     }
 
@@ -479,7 +469,7 @@ private Q_SLOTS:
         const QString before =
             u"[廬山] ; 廬\r\n名字=值\r\n[ÄRGER]\r\nSCHLÜSSEL = x\r\nschlüssel=2\r\n"
             u"Σ=3\r\nς=4\r\n𐐀=5\r\n𐐨=6\r\n[ärger]\r\n"_qs;
-        WriteBytes(path, bom + encoder.encode(before));
+        WriteFile(path, bom + encoder.encode(before));
         TIniFile ini(path);
         QStringList list;
         ini.ReadSections(list);
@@ -492,7 +482,7 @@ private Q_SLOTS:
 
         ini.WriteString(u"ärger"_qs, u"schlüssel"_qs, u"廬"_qs);
         ini.WriteString(u"廬山"_qs, u"新"_qs, u"y"_qs);
-        QCOMPARE(ReadBytes(path),
+        QCOMPARE(ReadFile(path),
                  bom +
                      encoder.encode(u"[廬山] ; 廬\r\n名字=值\r\n新=y\r\n[ÄRGER]\r\nSCHLÜSSEL=廬\r\n"
                                     u"schlüssel=2\r\nΣ=3\r\nς=4\r\n𐐀=5\r\n𐐨=6\r\n[ärger]\r\n"_qs));
@@ -519,7 +509,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(fileName);
         const QByteArray content = "; keep\r\n[s]\r\na=1\r\n";
         if (fileMode > 0) {
-            WriteBytes(path, content);
+            WriteFile(path, content);
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(fileMode)), 0);
         } else if (fileMode < 0) {
             QVERIFY(QDir().mkdir(path));
@@ -540,7 +530,7 @@ private Q_SLOTS:
         QCOMPARE(message, u"Unable to write to "_qs + path);
         QCOMPARE(Entries(dir.path()), entries);
         if (fileMode > 0)
-            QCOMPARE(ReadBytes(path), content);
+            QCOMPARE(ReadFile(path), content);
     }
 
     void relativePathIsNamedInFull() {
@@ -562,13 +552,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString real = dir.filePath(u"real.ini"_qs);
         const QString link = dir.filePath(u"link.ini"_qs);
-        WriteBytes(real, "[s]\na=1\n");
+        WriteFile(real, "[s]\na=1\n");
         QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
         QVERIFY(QFile::link(real, link));
 
         TIniFile(link).WriteString(u"s"_qs, u"b"_qs, u"2"_qs);
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(ReadBytes(real), QByteArray("[s]\na=1\nb=2\n"));
+        QCOMPARE(ReadFile(real), QByteArray("[s]\na=1\nb=2\n"));
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0640);
@@ -585,7 +575,7 @@ private Q_SLOTS:
             ini.WriteString(u"fixed"_qs, u"key"_qs + QString::number(i),
                             u"/home/x/语音/欢迎光临.wav"_qs);
         ini.WriteString(u"counter"_qs, u"value"_qs, u"0"_qs);
-        const QByteArray start = ReadBytes(path);
+        const QByteArray start = ReadFile(path);
         QVERIFY(start.endsWith("[counter]\nvalue=0\n"));
         const auto contentWith = [&](int n) {
             return start.chopped(2) + QByteArray::number(n) + '\n';
@@ -608,7 +598,7 @@ private Q_SLOTS:
 
             const int now = counter();
             QVERIFY2(now > last, qPrintable(u"%1 after %2"_qs.arg(now).arg(last)));
-            QCOMPARE(ReadBytes(path), contentWith(now));
+            QCOMPARE(ReadFile(path), contentWith(now));
             last = now;
         }
         // Temporary files left by the killed writers go at the next start-up.
@@ -695,12 +685,12 @@ private Q_SLOTS:
                                u".timer.ini.tmp1x"_qs,         u"timer.ini.tmp"_qs + deadPid};
         for (const QString& name :
              kept + QStringList{u".timer.ini.tmp"_qs + deadPid, u".timer.ini.tmp"_qs + ownPid})
-            WriteBytes(dir.filePath(name), "[half");
+            WriteFile(dir.filePath(name), "[half");
         // A write is not hindered by a left-over that has its own name.
         TIniFile ini(path);
         ini.WriteString(u"s"_qs, u"k"_qs, u"v"_qs);
         QVERIFY(!QFile::exists(dir.filePath(u".timer.ini.tmp"_qs + ownPid)));
-        WriteBytes(dir.filePath(u".timer.ini.tmp"_qs + ownPid), "[half");
+        WriteFile(dir.filePath(u".timer.ini.tmp"_qs + ownPid), "[half");
         QCOMPARE(Entries(dir.path()).size(), kept.size() + 3);
 
         // While another process writes in the folder nothing is removed, and
@@ -728,7 +718,7 @@ private Q_SLOTS:
         QStringList expected = kept + QStringList{u"timer.ini"_qs};
         expected.sort();
         QCOMPARE(Entries(dir.path()), expected);
-        QCOMPARE(ReadBytes(path), QByteArray("[s]\nk=v\n"));
+        QCOMPARE(ReadFile(path), QByteArray("[s]\nk=v\n"));
     }
 };
 

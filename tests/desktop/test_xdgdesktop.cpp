@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "xdgdesktop.h"
 
 #include <QDir>
@@ -9,21 +10,15 @@
 namespace {
 
 void WriteScript(const QString& path, const QByteArray& body, bool executable = true) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + body);
-    file.close();
+    WriteFile(path, "#!/bin/sh\n" + body);
     QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
     if (executable)
         permissions |= QFile::ExeOwner;
-    QVERIFY(file.setPermissions(permissions));
+    QVERIFY(QFile::setPermissions(path, permissions));
 }
 
 QStringList ReadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    QStringList lines = QString::fromUtf8(ReadFile(path)).split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;

@@ -33,12 +33,7 @@ struct Fixture : TFrmMainFixture {
 
     //! Lets the armed clock tick on time until `until` (a time of the same day).
     void runUntil(const QTime& until) {
-        const QDateTime end(time->now.date(), until, Qt::UTC);
-        while (timer->active && time->now.addMSecs(timer->interval) <= end) {
-            time->now = time->now.addMSecs(timer->interval);
-            timer->Fire();
-        }
-        time->now = end;
+        RunClockUntil(*time, *timer, QDateTime(time->now.date(), until, Qt::UTC));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "tspfilestream.h"
 #include "tspvoice.h"
 #include "tvoicelistview.h"
+#include "waves.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sndfile.h>
 
 #include <csignal>
 
@@ -64,21 +63,6 @@ QString LongText(int characters) {
     return text;
 }
 
-struct Wave {
-    int rate{0};
-    int format{0};
-    double seconds{-1};
-};
-
-Wave ReadWave(const QString& path) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!f)
-        return {};
-    sf_close(f);
-    return {info.samplerate, info.format, double(info.frames) / info.samplerate};
-}
-
 } // namespace
 
 class TestTFrmMainSpeech : public QObject {
@@ -101,7 +85,7 @@ private Q_SLOTS:
             f.dialogs->infos,
             (QStringList{Tip + u"转换可能要花0秒（≈0分）钟,转换时请耐心等待！"_qs,
                          Tip + u"文本已成功转换为声音文件,并存放在"_qs + chosen + u".wav"_qs}));
-        const Wave w = ReadWave(chosen + u".wav"_qs);
+        const WaveInfo w = ReadWave(chosen + u".wav"_qs);
         QCOMPARE(w.rate, 32000);
         QCOMPARE(w.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
         QVERIFY2(w.seconds > 1.0, qPrintable(QString::number(w.seconds)));
@@ -127,10 +111,7 @@ private Q_SLOTS:
     // second save reuses the voice and the stream.
     void elsewhereCaseAndReuse() {
         Fixture f;
-        QFile extra(f.outFolder + u"已有.wav"_qs);
-        QDir().mkpath(f.outFolder);
-        QVERIFY(extra.open(QIODevice::WriteOnly));
-        extra.close();
+        WriteFile(f.outFolder + u"已有.wav"_qs);
 
         const QString elsewhere = f.root.path() + u"/other/a.wav"_qs;
         const QString otherCase = f.root.path() + u"/prog/b"_qs;
@@ -237,7 +218,7 @@ private Q_SLOTS:
 
         // A complete 32 kHz 8-bit mono wave, as long as espeak-ng's own
         // program makes the same text.
-        const Wave w = ReadWave(chosen + u".wav"_qs);
+        const WaveInfo w = ReadWave(chosen + u".wav"_qs);
         QCOMPARE(w.rate, 32000);
         QCOMPARE(w.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
         WriteFile(f.root.filePath(u"text.txt"_qs), LongText(3000).toUtf8());

@@ -1,3 +1,4 @@
+#include "clicks.h"
 #include "fifowatch.h"
 #include "paths.h"
 #include "testfiles.h"
@@ -9,17 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-//! A double-click as the window system delivers it: press, release, double-click, release.
-void DoubleClick(QWidget* widget, QPoint pos) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
-}
-
-} // namespace
 
 class TestTFrmMainVoiceLib : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "speechjob.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
+#include "waves.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,8 +15,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -24,34 +23,6 @@ namespace {
 
 const QString Chinese = u"<LANG LANGID=\"804\">"_qs;
 const QString English = u"<LANG LANGID=\"409\">"_qs;
-
-struct WaveInfo {
-    bool valid{false};
-    int rate{0};
-    int channels{0};
-    int format{0};
-    double seconds{0};
-    int peak{0}; // largest |sample| as 16-bit
-};
-
-WaveInfo ReadWave(const QString& path) {
-    WaveInfo w;
-    SF_INFO info{};
-    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!f)
-        return w;
-    w.valid = true;
-    w.rate = info.samplerate;
-    w.channels = info.channels;
-    w.format = info.format;
-    w.seconds = info.samplerate ? double(info.frames) / info.samplerate : 0;
-    std::vector<short> samples(static_cast<std::size_t>(info.frames * info.channels));
-    sf_read_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(f);
-    for (short s : samples)
-        w.peak = std::max(w.peak, std::abs(int(s)));
-    return w;
-}
 
 //! The save as the speech tab does it: format 28, open, bind, speak, wait, close.
 void Save(TSpVoice& voice, TSpFileStream& stream, const QString& file, const QString& text) {

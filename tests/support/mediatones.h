@@ -158,9 +158,4 @@ inline QString Describe(const QList<Run>& runs) {
     return parts.join(QStringLiteral(", "));
 }
 
-inline QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace MediaTones

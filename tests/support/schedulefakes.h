@@ -42,3 +42,13 @@ public:
 private:
     std::function<void()> m_onTimeout;
 };
+
+//! Lets the armed timer fire on time, again and again, moving the clock to
+//! each firing, up to `until`; the clock then reads `until`.
+inline void RunClockUntil(FakeTimeSource& time, FakeClockTimer& timer, const QDateTime& until) {
+    while (timer.active && time.now.addMSecs(timer.interval) <= until) {
+        time.now = time.now.addMSecs(timer.interval);
+        timer.Fire();
+    }
+    time.now = until;
+}

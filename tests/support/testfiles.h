@@ -1,14 +1,29 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
-//! Writes content to path, making its folders; fails the running test when it cannot.
+#include <sys/stat.h>
+
+//! Writes content to path in place of what was there, making its folders;
+//! fails the running test when it cannot.
 inline void WriteFile(const QString& path, const QByteArray& content = {}) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(content);
+    QCOMPARE(file.write(content), content.size());
+}
+
+//! The bytes of the file at path; empty when it cannot be read.
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+//! Sets the permission bits of path; fails the running test when it cannot.
+inline void SetMode(const QString& path, mode_t mode) {
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }

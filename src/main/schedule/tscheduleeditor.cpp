@@ -6,6 +6,7 @@
 #include "itimesource.h"
 #include "paths.h"
 #include "scheduleentry.h"
+#include "schedulestore.h"
 #include "timetext.h"
 
 #include <QDir>
@@ -18,6 +19,11 @@ TScheduleEditor::TScheduleEditor(IScheduleView& view, TIniFile& ini, const ITime
     , m_ini{ini}
     , m_timeSource{timeSource}
     , m_separator{separator} {}
+
+void TScheduleEditor::Load() {
+    for (const ScheduleEntry& entry : ScheduleStore::ReadEntries(m_ini))
+        m_view.AppendRow(entry);
+}
 
 void TScheduleEditor::Refresh() {
     const int row = m_view.SelectedRow();

@@ -23,6 +23,8 @@ public:
     TScheduleEditor(IScheduleView& view, TIniFile& ini, const ITimeSource& timeSource,
                     QChar separator);
 
+    //! LoadTimerList's rows: appends one row per entry of the file, in file order.
+    void Load();
     //! lv2Click: loads the selected row into the picker and the edit and
     //! enables save and delete; without a selected row only disables them.
     //! A row time that is no valid time raises EConvertError and changes nothing.

@@ -3,6 +3,7 @@
 #include "mpvengine.h"
 #include "mpvproperties.h"
 #include "playfile.h"
+#include "testfiles.h"
 #include "twindowsmediaplayer.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "inifile.h"
 #include "schedulefakes.h"
 #include "tduesecondplanner.h"
+#include "testfiles.h"
 #include "tqtclocktimer.h"
 #include "tscheduleclock.h"
 #include "tsystemtimesource.h"
@@ -43,11 +44,8 @@ struct Sim {
             armedWhenErrorShown = clock->Armed();
         });
         const QString path = dir.filePath(u"timer.ini"_qs);
-        if (!file.isNull()) {
-            QFile f(path);
-            (void)f.open(QIODevice::WriteOnly);
-            f.write(file);
-        }
+        if (!file.isNull())
+            WriteFile(path, file);
         ini = std::make_unique<TIniFile>(path);
         auto fake = std::make_unique<FakeClockTimer>();
         timer = fake.get();
@@ -70,17 +68,7 @@ struct Sim {
             started << now + u' ' + path;
     }
 
-    //! Lets the armed timer fire on time, again and again, up to `until`.
-    void runUntil(const QDateTime& until) {
-        while (timer->active) {
-            const QDateTime next = time->now.addMSecs(timer->interval);
-            if (next > until)
-                break;
-            time->now = next;
-            timer->Fire();
-        }
-        time->now = until;
-    }
+    void runUntil(const QDateTime& until) { RunClockUntil(*time, *timer, until); }
 
     //! The paths started, without their times.
     [[nodiscard]] QStringList startedPaths() const {

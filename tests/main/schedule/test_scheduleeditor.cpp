@@ -2,6 +2,7 @@
 #include "inifile.h"
 #include "schedulefakes.h"
 #include "schedulestore.h"
+#include "testfiles.h"
 #include "tlistclickwatcher.h"
 #include "tscheduleeditor.h"
 #include "tschedulewidgets.h"
@@ -40,11 +41,7 @@ struct EditorFixture {
         ErrorGuard::SetSink([this](const QString& m) { errors << m; });
         page.resize(640, 400);
         list->setGeometry(0, 0, 377, 300);
-        list->setColumnCount(2);
-        list->setRootIsDecorated(false);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        TScheduleWidgets::SetUpList(*list);
         picker->setGeometry(400, 10, 200, 20);
         picker->setDisplayFormat(u"HH:mm:ss"_qs);
         picker->setDateTime(QDateTime(QDate(2013, 10, 15), QTime(14, 30, 45)));
@@ -62,13 +59,9 @@ struct EditorFixture {
 
     //! LoadTimerList: one row per key of the file.
     void load(const QByteArray& content) {
-        if (!content.isNull()) {
-            QFile file(iniPath);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
-        }
-        for (const ScheduleEntry& entry : ScheduleStore::ReadEntries(ini))
-            widgets.AppendRow(entry);
+        if (!content.isNull())
+            WriteFile(iniPath, content);
+        editor.Load();
     }
 
     void click(Qt::MouseButton button, const QString& where) {
@@ -110,10 +103,6 @@ struct EditorFixture {
         return inFile == inList;
     }
 };
-
-void setMode(const QString& path, mode_t mode) {
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
-}
 
 } // namespace
 
@@ -344,9 +333,9 @@ private Q_SLOTS:
                 QTest::keyClick(f.list, arg == u"down" ? Qt::Key_Down : Qt::Key_Up);
                 QCoreApplication::processEvents();
             } else if (verb == u"readonly")
-                setMode(f.iniPath, 0444);
+                SetMode(f.iniPath, 0444);
             else if (verb == u"readonly-folder")
-                setMode(f.folder.path(), 0555);
+                SetMode(f.folder.path(), 0555);
             else if (verb == u"drop")
                 TIniFile(f.iniPath).DeleteKey(arg.section(u' ', 0, 0), arg.section(u' ', 1));
             else if (verb == u"=file")

@@ -1,3 +1,4 @@
+#include "clicks.h"
 #include "tvoicelistview.h"
 
 #include <QLineEdit>
@@ -29,13 +30,6 @@ VoiceCatalogue Catalogue(int perGroup) {
         }
     }
     return c;
-}
-
-//! A double-click as the window system delivers it: press, release, double-click, release.
-void DoubleClick(QWidget* widget, QPoint pos) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -13,6 +14,26 @@ TScheduleWidgets::TScheduleWidgets(QTreeWidget* list, QDateTimeEdit* picker, QLi
     , m_save{save}
     , m_remove{remove}
     , m_rowIcon{std::move(rowIcon)} {}
+
+void TScheduleWidgets::SetUpList(QTreeWidget& list) {
+    list.setColumnCount(2);
+    list.setHeaderLabels({u"时间"_qs, u"播报文件"_qs});
+    list.setColumnWidth(0, 120);
+    list.setColumnWidth(1, 220);
+    list.setRootIsDecorated(false);
+    list.setItemsExpandable(false);
+    list.setUniformRowHeights(true);
+    list.setSortingEnabled(false);
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.setSelectionMode(QAbstractItemView::SingleSelection);
+    list.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.setIconSize({20, 20});
+    list.header()->setStretchLastSection(false);
+    list.header()->setSectionsMovable(false);
+    // Grid lines between rows and columns.
+    list.setStyleSheet(u"QTreeView::item { border-right: 1px solid palette(mid);"
+                       " border-bottom: 1px solid palette(mid); }"_qs);
+}
 
 ScheduleEntry TScheduleWidgets::Entry(const QTreeWidgetItem& item) {
     return {item.text(0), item.text(1), item.data(0, PathRole).toString(),

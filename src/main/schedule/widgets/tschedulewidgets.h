@@ -21,6 +21,11 @@ public:
     TScheduleWidgets(QTreeWidget* list, QDateTimeEdit* picker, QLineEdit* pathEdit,
                      QAbstractButton* save, QAbstractButton* remove, QIcon rowIcon);
 
+    //! Makes list the schedule list: two columns "时间" (120 pixels) and
+    //! "播报文件" (220 pixels) with grid lines, whole rows selected one at a
+    //! time, no sorting, no editing, 20 by 20 pixel row icons.
+    static void SetUpList(QTreeWidget& list);
+
     [[nodiscard]] static ScheduleEntry Entry(const QTreeWidgetItem& item);
     static void SetEntry(QTreeWidgetItem& item, const ScheduleEntry& entry);
 

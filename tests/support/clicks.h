@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+
+//! A double-click as the window system delivers it: press, release, double-click, release.
+inline void DoubleClick(QWidget* widget, QPoint pos) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
