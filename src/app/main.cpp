@@ -13,16 +13,11 @@
 #include <QDir>
 #include <QIcon>
 
-#include <clocale>
-
 // The program takes no command line and reads no environment variable of its
 // own. One copy runs per program folder: a second start there brings the
 // running window to the front and ends.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // libmpv refuses to start under a numeric locale other than "C".
-    std::setlocale(LC_NUMERIC, "C");
-
     // The folder whose catalogue and schedule this copy plays, computed here
     // once: the window and the single-copy guard both go by it.
     const QString exePath = Paths::ApplicationExePath();

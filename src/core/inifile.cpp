@@ -1028,11 +1028,6 @@ void ForEachKeyIn(const ReadText& text, const QString& section, OnKey onKey) {
     });
 }
 
-[[nodiscard]] EIniFileException WriteError(const QString& path) {
-    return EIniFileException(
-        QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
-}
-
 [[nodiscard]] QString FileSystemPath(const QString& fileName) {
     return QFileInfo(Paths::ToFileSystem(fileName)).absoluteFilePath();
 }
@@ -1125,7 +1120,7 @@ void TIniFile::WriteString(const QString& section, const QString& ident, const Q
     const bool written = RewriteText(
         path, [&](RawDocument& document) { return document.Write(sectionName, keyName, text); });
     if (!written)
-        throw WriteError(path);
+        throw WriteError();
 }
 
 QString TIniFile::AddString(const QString& section, const QString& ident, const QString& value) {
@@ -1139,8 +1134,13 @@ QString TIniFile::AddString(const QString& section, const QString& ident, const 
         return true;
     });
     if (!written)
-        throw WriteError(path);
+        throw WriteError();
     return added;
+}
+
+EIniFileException TIniFile::WriteError() const {
+    return EIniFileException(QStringLiteral("Unable to write to %1")
+                                 .arg(QDir::toNativeSeparators(FileSystemPath(m_fileName))));
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& ident) {

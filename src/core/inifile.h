@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exception.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -76,6 +78,10 @@ public:
     //! look at the folder), never waits (does nothing while another process
     //! is writing there), silent on failure; meant for start-up.
     void RemoveStaleTemporaries();
+
+    //! The error a failed write raises: "Unable to write to" and the file's
+    //! full path. Callers that find a change did not reach the file raise it too.
+    [[nodiscard]] EIniFileException WriteError() const;
 
 private:
     QString m_fileName;

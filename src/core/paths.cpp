@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace Paths {
 
@@ -28,6 +29,11 @@ QString ExtractFilePath(QStringView path) {
 
 QString ExtractFileName(QStringView path) {
     return path.mid(LastDelimiter(path) + 1).toString();
+}
+
+bool IsUrl(QStringView text) {
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(text).hasMatch();
 }
 
 QString ToFileSystem(const QString& path) {

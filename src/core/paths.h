@@ -36,6 +36,11 @@ inline constexpr QChar PathDelim = u'/';
 //! The text after the last separator or ":". "C:a.wav" -> "a.wav"; "d/" -> "".
 [[nodiscard]] QString ExtractFileName(QStringView path);
 
+//! True when text is a web address or another URL ("http://...", "mailto:..."):
+//! it begins with a scheme of two or more characters and a ":". A scheme of
+//! one letter is a Windows drive ("c:\..."), not a URL.
+[[nodiscard]] bool IsUrl(QStringView text);
+
 //! The path as the file system wants it: on Linux every "\" becomes "/".
 [[nodiscard]] QString ToFileSystem(const QString& path);
 

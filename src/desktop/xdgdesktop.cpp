@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 const QStringList XdgDesktop::Recorders = {
@@ -15,13 +14,6 @@ const QStringList XdgDesktop::Recorders = {
 };
 
 namespace {
-
-//! A web address or another URL ("http://...", "mailto:..."). A scheme of one
-//! letter is a Windows drive ("c:\..."), not a URL.
-bool IsUrl(const QString& target) {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    return scheme.match(target).hasMatch();
-}
 
 //! The working folder as the file system wants it; empty (the current
 //! folder) when none was given.
@@ -35,7 +27,7 @@ bool XdgDesktop::ShellExecute(const QString& target, const QString& parameters,
                               const QString& workingFolder, ShowMode show) {
     if (target.isEmpty())
         return false;
-    if (IsUrl(target))
+    if (Paths::IsUrl(target))
         return openWithDesktop(target, workingFolder);
 
     const QFileInfo info(Paths::ToFileSystem(target));

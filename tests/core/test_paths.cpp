@@ -76,6 +76,24 @@ private Q_SLOTS:
         QTEST(Paths::ExtractFileName(path), "name");
     }
 
+    void isUrl_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("url");
+        QTest::newRow("web address") << "http://x.example/" << true;
+        QTest::newRow("capitals") << "HTTPS://X.EXAMPLE" << true;
+        QTest::newRow("scheme without slashes") << "mailto:desk@x.example" << true;
+        QTest::newRow("drive letter") << "c:\\voice\\" << false;
+        QTest::newRow("drive and slash") << "D:/voice/" << false;
+        QTest::newRow("absolute path") << "/home/a:b/" << false;
+        QTest::newRow("colon later in a relative path") << "voice/a:b" << false;
+        QTest::newRow("digit first") << "1x:y" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void isUrl() {
+        QFETCH(QString, text);
+        QTEST(Paths::IsUrl(text), "url");
+    }
+
     void fileSystem() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());

@@ -1,16 +1,12 @@
 #include "tscheduleeditor.h"
 
-#include "exception.h"
 #include "inifile.h"
 #include "ischeduleview.h"
 #include "itimesource.h"
-#include "paths.h"
 #include "scheduleentry.h"
 #include "schedulestore.h"
 #include "timetext.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 TScheduleEditor::TScheduleEditor(IScheduleView& view, TIniFile& ini, const ITimeSource& timeSource,
@@ -97,8 +93,7 @@ void TScheduleEditor::deleteKey(const QString& section, const QString& key) {
     for (int round = 0; round < MaxRounds && hasKey(section, key); ++round)
         m_ini.DeleteKey(section, key);
     if (hasKey(section, key))
-        throw EIniFileException(u"Unable to write to %1"_qs.arg(QDir::toNativeSeparators(
-            QFileInfo(Paths::ToFileSystem(m_ini.FileName())).absoluteFilePath())));
+        throw m_ini.WriteError();
 }
 
 bool TScheduleEditor::hasKey(const QString& section, const QString& key) const {

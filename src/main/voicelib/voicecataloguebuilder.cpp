@@ -6,7 +6,6 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringBuilder>
 #include <QStringList>
 
@@ -177,8 +176,7 @@ QString VoiceCatalogueBuilder::ResolveTarget(const QString& value, const QString
 }
 
 bool VoiceCatalogueBuilder::IsFolderTarget(const QString& target) {
-    static const QRegularExpression url(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
-    return !target.isEmpty() && Paths::IsSeparator(target.back()) && !url.match(target).hasMatch();
+    return !target.isEmpty() && Paths::IsSeparator(target.back()) && !Paths::IsUrl(target);
 }
 
 bool VoiceCatalogueBuilder::IsVoiceClip(QStringView path) noexcept {

@@ -48,7 +48,7 @@ public:
     static const QString SystemFolder;
 
     //! True when target names a folder to scan: it ends in a separator and
-    //! is no web address ("http://x.example/" is one entry, as on Windows).
+    //! is no URL (Paths::IsUrl: "http://x.example/" is one entry, as on Windows).
     [[nodiscard]] static bool IsFolderTarget(const QString& target);
 
     //! True when path's extension is ".wav", ".wma" or ".mp3" in any case.

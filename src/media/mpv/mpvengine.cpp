@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace {
@@ -23,16 +24,19 @@ namespace {
 constexpr char VoRender[] = "libmpv";
 constexpr char VoRenderOrNull[] = "libmpv,null";
 
-// Reply ids of the observed properties.
-enum Observed : std::uint64_t {
-    ObsPause = 1,
-    ObsTimePos,
-    ObsDuration,
-    ObsVolume,
-    ObsMute,
-    ObsEof,
-    ObsVid
-};
+// A property change as a flag or a number; a property without a value
+// (MPV_FORMAT_NONE, as before a media is loaded) reads as false or 0.
+bool Flag(const mpv_event_property& change) {
+    return change.format != MPV_FORMAT_NONE && *static_cast<const int*>(change.data) != 0;
+}
+
+double Number(const mpv_event_property& change) {
+    return change.format == MPV_FORMAT_NONE ? 0.0 : *static_cast<const double*>(change.data);
+}
+
+bool HasValue(const mpv_event_property& change) {
+    return change.format != MPV_FORMAT_NONE;
+}
 
 [[noreturn]] void Fail(const QString& what, int error) {
     throw EMediaError(
@@ -105,13 +109,9 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     Check(mpv_initialize(m_mpv.get()), u"initialize"_qs);
 
     mpv_handle* mpv = m_mpv.get();
-    mpv_observe_property(mpv, ObsPause, MpvProperty::Pause, MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv, ObsTimePos, MpvProperty::TimePos, MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv, ObsDuration, MpvProperty::Duration, MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv, ObsVolume, MpvProperty::Volume, MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv, ObsMute, MpvProperty::Mute, MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv, ObsEof, MpvProperty::EofReached, MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv, ObsVid, MpvProperty::Vid, MPV_FORMAT_STRING);
+    const std::span<const ObservedProperty> observed = ObservedProperties();
+    for (std::size_t i = 0; i < observed.size(); ++i)
+        mpv_observe_property(mpv, i + 1, observed[i].name, mpv_format(observed[i].format));
     mpv_set_wakeup_callback(mpv, &MpvEngine::Wakeup, this);
     Wakeup(this); // whatever the core queued before the callback was set
 
@@ -250,18 +250,12 @@ void MpvEngine::SetVolume(int volume) {
     double value = volume;
     Check(mpv_set_property(m_mpv.get(), MpvProperty::Volume, MPV_FORMAT_DOUBLE, &value),
           QString::fromUtf8(MpvProperty::Volume));
-    if (volume != m_volume) {
-        m_volume = volume;
-        Q_EMIT volumeChanged(m_volume);
-    }
+    StoreVolume(volume);
 }
 
 void MpvEngine::SetMute(bool mute) {
     SetFlag(MpvProperty::Mute, mute);
-    if (mute != m_mute) {
-        m_mute = mute;
-        Q_EMIT muteChanged(m_mute);
-    }
+    StoreMute(mute);
 }
 
 void MpvEngine::SetAutoStart(bool autoStart) {
@@ -321,7 +315,7 @@ void MpvEngine::DrainEvents() {
 void MpvEngine::HandleEvent(const mpv_event& event) {
     switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE:
-        HandleProperty(event.reply_userdata, event.data);
+        HandleProperty(event.reply_userdata, *static_cast<const mpv_event_property*>(event.data));
         break;
     case MPV_EVENT_START_FILE:
         m_eventEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
@@ -350,57 +344,47 @@ void MpvEngine::HandleEvent(const mpv_event& event) {
     }
 }
 
-void MpvEngine::HandleProperty(std::uint64_t id, const void* data) {
-    const auto& property = *static_cast<const mpv_event_property*>(data);
-    const bool none = property.format == MPV_FORMAT_NONE;
-    const auto flag = [&] { return !none && *static_cast<const int*>(property.data) != 0; };
-    const auto number = [&] { return none ? 0.0 : *static_cast<const double*>(property.data); };
-    // Values that describe a media count only once mpv reports on ours.
-    const bool current = m_entry >= 0 && m_eventEntry == m_entry;
+std::span<const MpvEngine::ObservedProperty> MpvEngine::ObservedProperties() {
+    using Change = const mpv_event_property&;
+    static constexpr ObservedProperty Table[] = {
+        {MpvProperty::Pause, MPV_FORMAT_FLAG, true,
+         [](MpvEngine& e, Change c) { e.m_paused = Flag(c); }},
+        {MpvProperty::TimePos, MPV_FORMAT_DOUBLE, true,
+         [](MpvEngine& e, Change c) { e.SetPosition(Number(c)); }},
+        {MpvProperty::Duration, MPV_FORMAT_DOUBLE, true,
+         [](MpvEngine& e, Change c) { e.SetDuration(Number(c)); }},
+        {MpvProperty::Volume, MPV_FORMAT_DOUBLE, false,
+         [](MpvEngine& e, Change c) {
+             if (HasValue(c))
+                 e.StoreVolume(static_cast<int>(std::lround(Number(c))));
+         }},
+        {MpvProperty::Mute, MPV_FORMAT_FLAG, false,
+         [](MpvEngine& e, Change c) {
+             if (HasValue(c))
+                 e.StoreMute(Flag(c));
+         }},
+        {MpvProperty::EofReached, MPV_FORMAT_FLAG, true,
+         [](MpvEngine& e, Change c) { e.m_eof = Flag(c); }},
+        // The video track's id: a number while the media shows pictures, "no" otherwise.
+        {MpvProperty::Vid, MPV_FORMAT_STRING, true,
+         [](MpvEngine& e, Change c) {
+             bool numeric = false;
+             if (HasValue(c))
+                 QByteArray(*static_cast<char* const*>(c.data)).toLongLong(&numeric);
+             e.SetHasVideo(numeric);
+         }},
+    };
+    return Table;
+}
 
-    switch (id) {
-    case ObsPause:
-        if (current)
-            m_paused = flag();
-        break;
-    case ObsVolume:
-        if (!none) {
-            const int volume = static_cast<int>(std::lround(number()));
-            if (volume != m_volume) {
-                m_volume = volume;
-                Q_EMIT volumeChanged(m_volume);
-            }
-        }
-        break;
-    case ObsMute:
-        if (!none && flag() != m_mute) {
-            m_mute = flag();
-            Q_EMIT muteChanged(m_mute);
-        }
-        break;
-    case ObsTimePos:
-        if (current)
-            SetPosition(number());
-        break;
-    case ObsDuration:
-        if (current)
-            SetDuration(number());
-        break;
-    case ObsEof:
-        if (current)
-            m_eof = flag();
-        break;
-    case ObsVid:
-        if (current) {
-            bool numeric = false;
-            if (!none)
-                QByteArray(*static_cast<char* const*>(property.data)).toLongLong(&numeric);
-            SetHasVideo(numeric);
-        }
-        break;
-    default:
-        break;
-    }
+void MpvEngine::HandleProperty(std::uint64_t id, const mpv_event_property& change) {
+    const std::span<const ObservedProperty> observed = ObservedProperties();
+    if (id == 0 || id > observed.size())
+        return;
+    const ObservedProperty& property = observed[id - 1];
+    // Values that describe a media count only once mpv reports on ours.
+    if (!property.perMedia || Started())
+        property.apply(*this, change);
     UpdateState();
 }
 
@@ -413,6 +397,20 @@ void MpvEngine::ResetMedia() {
     SetPosition(0);
     SetDuration(0);
     SetHasVideo(false);
+}
+
+void MpvEngine::StoreVolume(int volume) {
+    if (volume != m_volume) {
+        m_volume = volume;
+        Q_EMIT volumeChanged(m_volume);
+    }
+}
+
+void MpvEngine::StoreMute(bool mute) {
+    if (mute != m_mute) {
+        m_mute = mute;
+        Q_EMIT muteChanged(m_mute);
+    }
 }
 
 void MpvEngine::SetPosition(double seconds) {

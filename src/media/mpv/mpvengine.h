@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_event_property;
 class MpvVideoWidget;
 
 //! IMediaEngine over libmpv. The mpv core runs its own threads; its wakeup
@@ -65,10 +67,23 @@ public:
 private:
     using HandlePtr = std::unique_ptr<mpv_handle, void (*)(mpv_handle*)>;
 
+    //! A property the engine observes: its name and mpv format, whether it
+    //! describes the open media (a change counts only once mpv reports on the
+    //! media opened last), and how a change is taken over.
+    struct ObservedProperty {
+        const char* name;
+        int format; //!< an mpv_format
+        bool perMedia;
+        void (*apply)(MpvEngine& engine, const mpv_event_property& change);
+    };
+    //! Every observed property, in one table; a property's reply id is its
+    //! index plus one.
+    [[nodiscard]] static std::span<const ObservedProperty> ObservedProperties();
+
     static void Wakeup(void* context);
     void DrainEvents();
     void HandleEvent(const mpv_event& event);
-    void HandleProperty(std::uint64_t id, const void* property);
+    void HandleProperty(std::uint64_t id, const mpv_event_property& change);
     void SetOption(const QString& name, const QString& value);
     void SetFlag(const char* name, bool value);
     void SeekTo(double seconds);
@@ -76,6 +91,9 @@ private:
     [[nodiscard]] bool Started() const;
     void StartFile();
     void ResetMedia();
+    //! Takes over a value and signals it when it changed.
+    void StoreVolume(int volume);
+    void StoreMute(bool mute);
     void SetPosition(double seconds);
     void SetDuration(double seconds);
     void SetHasVideo(bool hasVideo);
