@@ -42,9 +42,6 @@ namespace {
 class BenchDialogs final : public IDialogs {
 public:
     void ShowInfo(QWidget*, const QString&, const QString&) override {}
-    void ShowError(QWidget*, const QString&, const QString& text) override {
-        std::printf("error: %s\n", qPrintable(text));
-    }
     QString GetOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
     QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return saveAs;

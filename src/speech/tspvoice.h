@@ -43,14 +43,10 @@ public:
     void SetAllowAudioOutputFormatChangesOnNextSet(bool allow) noexcept {
         m_allowFormatChange = allow;
     }
-    [[nodiscard]] bool AllowAudioOutputFormatChangesOnNextSet() const noexcept {
-        return m_allowFormatChange;
-    }
 
     //! Binds the output; nullptr is the audio output. The stream must
     //! outlive the binding.
     void SetAudioOutputStream(TSpFileStream* stream);
-    [[nodiscard]] TSpFileStream* AudioOutputStream() const noexcept { return m_output; }
 
     //! The audio output spoken to while no open file stream is bound; null
     //! (the default): the system's sound device, shared by every voice.

@@ -16,9 +16,6 @@ public:
     void ShowInfo(QWidget*, const QString& title, const QString& text) override {
         infos << title + u'|' + text;
     }
-    void ShowError(QWidget*, const QString& title, const QString& text) override {
-        errors << title + u'|' + text;
-    }
     QString GetOpenFileName(QWidget*, const QString& initialFolder,
                             const QString& filter) override {
         openRequests << initialFolder + u'|' + filter;
@@ -50,7 +47,7 @@ public:
         return !cancelled;
     }
 
-    QStringList infos, errors, openRequests, saveRequests, progressShown;
+    QStringList infos, openRequests, saveRequests, progressShown;
     QStringList openReplies, saveReplies;
     std::function<void(IProgressJob&)> onProgress;
     std::function<bool(const IProgressJob&)> cancelWhen;

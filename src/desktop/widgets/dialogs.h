@@ -14,9 +14,6 @@ public:
     //! An information box with one OK button; returns when it is dismissed.
     virtual void ShowInfo(QWidget* owner, const QString& title, const QString& text) = 0;
 
-    //! An error-icon box with one OK button.
-    virtual void ShowError(QWidget* owner, const QString& title, const QString& text) = 0;
-
     //! A file-open dialog; the chosen file's full path, or an empty text on cancel.
     virtual QString GetOpenFileName(QWidget* owner, const QString& initialFolder,
                                     const QString& filter) = 0;

@@ -107,11 +107,6 @@ void QtDialogs::ShowInfo(QWidget* owner, const QString& title, const QString& te
     box.exec();
 }
 
-void QtDialogs::ShowError(QWidget* owner, const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
-    box.exec();
-}
-
 QString QtDialogs::GetOpenFileName(QWidget* owner, const QString& initialFolder,
                                    const QString& filter) {
     // The dialog does not insist that the file exists: a typed name is taken as it stands.

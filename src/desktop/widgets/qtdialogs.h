@@ -6,7 +6,6 @@
 class QtDialogs final : public IDialogs {
 public:
     void ShowInfo(QWidget* owner, const QString& title, const QString& text) override;
-    void ShowError(QWidget* owner, const QString& title, const QString& text) override;
     QString GetOpenFileName(QWidget* owner, const QString& initialFolder,
                             const QString& filter) override;
     QString GetSaveFileName(QWidget* owner, const QString& initialFolder, const QString& filter,

@@ -24,10 +24,6 @@ public:
     //! The seconds due at nowSecond, oldest first; each is handed out once.
     [[nodiscard]] QList<qint64> Take(qint64 nowSecond);
 
-    [[nodiscard]] bool Started() const noexcept { return m_started; }
-    //! The last second handed out (or the start second).
-    [[nodiscard]] qint64 LastHandled() const noexcept { return m_last; }
-
     //! The number of the wall-clock second that moment falls in, counted from
     //! the start of the moment's calendar (its date and time as they read).
     [[nodiscard]] static qint64 LocalSecond(const QDateTime& moment);

@@ -3,11 +3,6 @@
 #include <QIcon>
 #include <QPainter>
 
-void TImageList::Clear() {
-    m_images.clear();
-    m_rendered.clear();
-}
-
 int TImageList::AddIcon(const QIcon& icon) {
     if (icon.isNull())
         return -1;

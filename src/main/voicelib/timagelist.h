@@ -17,8 +17,6 @@ class TImageList {
 public:
     static constexpr int Size = 32;
 
-    //! Removes every image.
-    void Clear();
     //! Adds icon as a new image and returns its index; -1 (nothing added)
     //! for a null icon.
     int AddIcon(const QIcon& icon);
