@@ -1,5 +1,6 @@
 #include "inifile.h"
 
+#include "corelog.h"
 #include "exception.h"
 #include "paths.h"
 
@@ -456,8 +457,12 @@ class ReadText {
 public:
     explicit ReadText(const QString& path) {
         std::optional<QByteArray> bytes = ReadRegularFile(path);
-        if (!bytes)
+        if (!bytes) {
+            if (QFileInfo::exists(path))
+                qCInfo(lcCore).noquote()
+                    << "Read as empty:" << path << "is no regular file that can be read";
             return;
+        }
         m_bytes = std::move(*bytes);
         const Encoding encoding = DetectEncoding(m_bytes);
         if (IsUtf16(encoding)) {
@@ -1147,11 +1152,15 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident) {
     try {
         const QString sectionName = Trimmed(QStringView(section)).toString();
         const QString keyName = Trimmed(QStringView(ident)).toString();
-        (void)RewriteText(FileSystemPath(m_fileName), [&](RawDocument& document) {
-            return document.Delete(sectionName, keyName);
-        });
-    } catch (const std::exception&) {
+        if (!RewriteText(FileSystemPath(m_fileName), [&](RawDocument& document) {
+                return document.Delete(sectionName, keyName);
+            }))
+            qCInfo(lcCore).noquote() << u"DeleteKey: ["_qs + section + u']' << ident
+                                     << "not deleted:" << WriteError().message();
+    } catch (const std::exception& e) {
         // A failed delete passes silently.
+        qCInfo(lcCore).noquote() << u"DeleteKey: ["_qs + section + u']' << ident
+                                 << "not deleted:" << e.what();
     }
 }
 

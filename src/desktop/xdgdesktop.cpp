@@ -1,5 +1,6 @@
 #include "xdgdesktop.h"
 
+#include "desktoplog.h"
 #include "paths.h"
 
 #include <QFileInfo>
@@ -21,22 +22,37 @@ QString WorkingDirectory(const QString& workingFolder) {
     return workingFolder.isEmpty() ? QString() : Paths::ToFileSystem(workingFolder);
 }
 
+//! Logs why target was not handed over; false.
+bool Refused(const QString& target, const QString& reason) {
+    qCInfo(lcDesktop).noquote() << "Not opened:" << target << "-" << reason;
+    return false;
+}
+
+//! Starts program detached; logs and answers false when it cannot.
+bool Start(const QString& program, const QStringList& arguments, const QString& directory,
+           const QString& target) {
+    if (QProcess::startDetached(program, arguments, directory))
+        return true;
+    return Refused(target, program + u" could not be started"_qs);
+}
+
 } // namespace
 
 bool XdgDesktop::ShellExecute(const QString& target, const QString& parameters,
                               const QString& workingFolder, ShowMode show) {
     if (target.isEmpty())
-        return false;
+        return Refused(target, u"no target"_qs);
     if (Paths::IsUrl(target))
         return openWithDesktop(target, workingFolder);
 
     const QFileInfo info(Paths::ToFileSystem(target));
     if (!info.exists())
-        return false;
+        return Refused(target, u"no such file or folder"_qs);
     if (info.isFile() && info.isExecutable()) {
         const QString directory = WorkingDirectory(workingFolder);
+        // A program is never started in a folder that is not there.
         if (!directory.isEmpty() && !QFileInfo(directory).isDir())
-            return false; // a program is never started in a folder that is not there
+            return Refused(target, u"its working folder "_qs + directory + u" does not exist"_qs);
         if (QProcess::startDetached(info.absoluteFilePath(), QProcess::splitCommand(parameters),
                                     directory))
             return true;
@@ -44,9 +60,9 @@ bool XdgDesktop::ShellExecute(const QString& target, const QString& parameters,
         // be run (a document with a stray execute bit, as on FAT drives) is
         // opened like any document.
         if (show == ShowMode::Minimized)
-            return false;
+            return Refused(target, u"the batch file could not be started"_qs);
     } else if (show == ShowMode::Minimized && !info.isDir()) {
-        return false; // a batch file that is not executable cannot run
+        return Refused(target, u"a batch file that is not executable cannot run"_qs);
     }
     return openWithDesktop(info.absoluteFilePath(), workingFolder);
 }
@@ -54,7 +70,7 @@ bool XdgDesktop::ShellExecute(const QString& target, const QString& parameters,
 bool XdgDesktop::WinExec(const QString& commandLine, ShowMode /*show*/) {
     QStringList arguments = QProcess::splitCommand(commandLine);
     if (arguments.isEmpty())
-        return false;
+        return Refused(commandLine, u"no program named"_qs);
     const QString name = arguments.takeFirst();
     QString program = QStandardPaths::findExecutable(Paths::ToFileSystem(name));
     if (program.isEmpty() && name.compare(u"sndrec32", Qt::CaseInsensitive) == 0) {
@@ -67,16 +83,16 @@ bool XdgDesktop::WinExec(const QString& commandLine, ShowMode /*show*/) {
         }
     }
     if (program.isEmpty())
-        return false;
-    return QProcess::startDetached(program, arguments);
+        return Refused(commandLine, u"no such program on the PATH"_qs);
+    return Start(program, arguments, {}, commandLine);
 }
 
 bool XdgDesktop::openWithDesktop(const QString& target, const QString& workingFolder) {
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (xdgOpen.isEmpty())
-        return false;
+        return Refused(target, u"xdg-open is not installed"_qs);
     QString directory = WorkingDirectory(workingFolder);
     if (!directory.isEmpty() && !QFileInfo(directory).isDir())
         directory.clear(); // a web address's "http:" folder part is no folder
-    return QProcess::startDetached(xdgOpen, {target}, directory);
+    return Start(xdgOpen, {target}, directory, target);
 }

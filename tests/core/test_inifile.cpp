@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringEncoder>
@@ -93,7 +94,10 @@ class TestIniFile : public QObject {
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs);
+    }
 
     void reading_data() {
         QTest::addColumn<QByteArray>("eol");
@@ -524,7 +528,10 @@ private Q_SLOTS:
         } catch (const EIniFileException& e) {
             message = e.message();
         }
-        ini.DeleteKey(u"s"_qs, u"a"_qs); // passes silently
+        // Passes silently, leaving a line in the log.
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^DeleteKey: \\[s\\] a not deleted: "
+                                                           "Unable to write to "_qs));
+        ini.DeleteKey(u"s"_qs, u"a"_qs);
         QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
 
         QCOMPARE(message, u"Unable to write to "_qs + path);

@@ -1,6 +1,7 @@
 #include "tcooltrayicon.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -11,6 +12,8 @@
 class TestTCoolTrayIcon : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs); }
+
     void storedSettings() {
         QWidget window;
         TCoolTrayIcon tray(&window);
@@ -43,6 +46,8 @@ private Q_SLOTS:
         QSignalSpy minimised(tray, &TCoolTrayIcon::OnMinimizeToTray);
         maximised ? window.showMaximized() : window.show();
 
+        QTest::ignoreMessage(QtInfoMsg,
+                             "No tray on this desktop: the window is minimised, not hidden");
         window.showMinimized();
         QTest::qWait(50);
         QVERIFY(window.isVisible());

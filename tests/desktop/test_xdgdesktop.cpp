@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,8 @@ private:
 class TestXdgDesktop : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs); }
+
     // A program runs directly in its working folder, its parameters split
     // into arguments and never read by a shell; "\" counts as "/".
     void runsProgramInItsFolder() {
@@ -88,6 +91,15 @@ private Q_SLOTS:
         WriteScript(base + u"tool.sh"_qs, "true\n");
         XdgDesktop desktop;
         const auto show = IDesktop::ShowMode::ShowDefault;
+        // Each refusal leaves its reason in the log.
+        for (const QString& line :
+             {u"missing.sh - no such file or folder$"_qs, u"^Not opened:  - no target$"_qs,
+              u"tool.sh - its working folder .*nowhere/ does not exist$"_qs,
+              u"example.invalid/ - xdg-open is not installed$"_qs,
+              u"^Not opened: /.* - xdg-open is not installed$"_qs,
+              u"^Not opened: sndrec32 - no such program on the PATH$"_qs,
+              u"^Not opened:  - no program named$"_qs})
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(line));
         QVERIFY(!desktop.ShellExecute(base + u"missing.sh"_qs, {}, base, show));
         QVERIFY(!desktop.ShellExecute(QString(), {}, base, show));
         QVERIFY(!desktop.ShellExecute(base + u"tool.sh"_qs, {}, base + u"nowhere/"_qs, show));

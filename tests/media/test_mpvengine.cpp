@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -49,6 +50,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
+        QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs);
         QVERIFY(m_dir.isValid());
         QVERIFY(MakeTone(Path(u"tone3.wav"_qs), 440, 3));
         QVERIFY(MakeTone(Path(u"tone2.mp3"_qs), 880, 2));
@@ -155,6 +157,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         MpvEngine engine(NullOutput());
         QSignalSpy media(&engine, &IMediaEngine::mediaChanged);
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(u"^Not played: .*/"_qs + name + u" - "_qs));
         engine.Open(Path(name));
         QTRY_COMPARE(engine.PlayState(), State::Closed);
         QCOMPARE(engine.Media(), QString());

@@ -1,5 +1,7 @@
 #include "tcooltrayicon.h"
 
+#include "desktoplog.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -95,11 +97,14 @@ bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
                 m_owner->setWindowState(kept);
         } else if ((state & Qt::WindowMinimized) && !(oldState & Qt::WindowMinimized) &&
                    m_owner->isVisible() && m_minimizeToTray && !m_settle.isActive() &&
-                   !(event->spontaneous() && ComingBack()) &&
-                   QSystemTrayIcon::isSystemTrayAvailable()) {
-            m_restoreState = oldState & ~Qt::WindowActive;
-            m_settleStart.start();
-            m_settle.start();
+                   !(event->spontaneous() && ComingBack())) {
+            if (QSystemTrayIcon::isSystemTrayAvailable()) {
+                m_restoreState = oldState & ~Qt::WindowActive;
+                m_settleStart.start();
+                m_settle.start();
+            } else {
+                qCInfo(lcDesktop) << "No tray on this desktop: the window is minimised, not hidden";
+            }
         }
     }
     return QObject::eventFilter(watched, event);

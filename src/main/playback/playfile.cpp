@@ -2,10 +2,13 @@
 
 #include "mediaengine.h"
 #include "paths.h"
+#include "playbacklog.h"
 
 void PlayFile(IMediaEngine& player, const QString& path) {
-    if (!Paths::FileExists(path))
+    if (!Paths::FileExists(path)) {
+        qCInfo(lcPlayback).noquote() << "Not played: no file at" << path;
         return;
+    }
     player.Close();
     player.Open(path);
     player.Play();

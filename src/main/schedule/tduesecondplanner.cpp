@@ -1,5 +1,7 @@
 #include "tduesecondplanner.h"
 
+#include "schedulelog.h"
+
 #include <algorithm>
 
 namespace {
@@ -22,11 +24,19 @@ QList<qint64> TDueSecondPlanner::Take(qint64 nowSecond) {
     if (nowSecond < m_last) {
         // The clock was set back: the tick's own second is due like any
         // other, and the seconds after it come again.
+        qCInfo(lcSchedule).noquote()
+            << "The clock went back from" << TimeOfDay(m_last).toString(u"HH:mm:ss"_qs) << "to"
+            << TimeOfDay(nowSecond).toString(u"HH:mm:ss"_qs) << "- the seconds after it come again";
         m_last = nowSecond;
         return {nowSecond};
     }
     QList<qint64> due;
     const qint64 first = std::max(m_last + 1, nowSecond - m_catchUpLimit + 1);
+    if (first > m_last + 1)
+        qCInfo(lcSchedule).noquote() << "Skipped" << first - m_last - 1 << "seconds, from"
+                                     << TimeOfDay(m_last + 1).toString(u"HH:mm:ss"_qs) << "to"
+                                     << TimeOfDay(first - 1).toString(u"HH:mm:ss"_qs)
+                                     << "- the clock came too late to play them";
     for (qint64 s = first; s <= nowSecond; ++s)
         due.append(s);
     m_last = nowSecond;

@@ -2,6 +2,7 @@
 
 #include "inifile.h"
 #include "paths.h"
+#include "voiceliblog.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #ifndef Q_OS_WIN
@@ -79,6 +82,18 @@ bool IsClipName(QByteArrayView name) {
 }
 #endif
 
+//! Logs why a folder adds no entries; false.
+bool NotListed(const NativePath& folder, const char* reason) {
+#ifdef Q_OS_WIN
+    const QString name = QString::fromStdWString(folder.native());
+#else
+    const QString name = QFile::decodeName(folder);
+#endif
+    qCInfo(lcVoiceLib).noquote() << "Folder not listed:" << name << "-"
+                                 << QString::fromLocal8Bit(reason);
+    return false;
+}
+
 //! Reads the sub-folders and clips of folder (in the order the file system
 //! gives them) unless the folder cannot be opened or is one of ancestors.
 //! Every kind of entry is admitted: hidden, read-only, links (which count as
@@ -94,11 +109,13 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
     namespace fs = std::filesystem;
     std::error_code error;
     id = fs::canonical(folder, error);
-    if (error || std::find(ancestors.cbegin(), ancestors.cend(), id) != ancestors.cend())
-        return false;
+    if (error)
+        return NotListed(folder, error.message().c_str());
+    if (std::find(ancestors.cbegin(), ancestors.cend(), id) != ancestors.cend())
+        return NotListed(folder, "it is its own ancestor through a link");
     fs::directory_iterator it(folder, error);
     if (error)
-        return false;
+        return NotListed(folder, error.message().c_str());
     for (const fs::directory_iterator end; it != end; it.increment(error)) {
         if (error)
             break;
@@ -119,14 +136,14 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
 #else
     const std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.constData()));
     if (!dir)
-        return false;
+        return NotListed(folder, std::strerror(errno));
     const int fd = ::dirfd(dir.get());
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return false;
+        return NotListed(folder, std::strerror(errno));
     id = {quint64(st.st_dev), quint64(st.st_ino)};
     if (std::find(ancestors.cbegin(), ancestors.cend(), id) != ancestors.cend())
-        return false;
+        return NotListed(folder, "it is its own ancestor through a link");
     while (const dirent* d = ::readdir(dir.get())) {
         const QByteArrayView name(d->d_name);
         if (name == "." || name == "..")
@@ -194,6 +211,10 @@ VoiceCatalogue VoiceCatalogueBuilder::Build() {
     // ReadString give them, in one read of the file.
     const TIniFile ini(Paths::ToFileSystem(m_exePath + u"lumo.ini"_qs));
     const QList<TIniFile::Section> sections = ini.ReadAll();
+    if (sections.isEmpty())
+        qCInfo(lcVoiceLib).noquote()
+            << "The voice list is empty:" << ini.FileName()
+            << (QFileInfo::exists(ini.FileName()) ? "has no sections" : "does not exist");
 
     m_catalogue.Images.AddImage(m_programIcon);
     for (const TIniFile::Section& section : sections) {

@@ -1,6 +1,7 @@
 #include "mpvengine.h"
 
 #include "exception.h"
+#include "medialog.h"
 #include "mpvproperties.h"
 #include "mpvvideowidget.h"
 #include "paths.h"
@@ -187,7 +188,11 @@ void MpvEngine::StartFile() {
     // Called from the event loop, where an error could not be reported; a
     // refusal leaves the media paused.
     int pause = m_paused ? 1 : 0;
-    mpv_set_property(m_mpv.get(), MpvProperty::Pause, MPV_FORMAT_FLAG, &pause);
+    if (const int error =
+            mpv_set_property(m_mpv.get(), MpvProperty::Pause, MPV_FORMAT_FLAG, &pause);
+        error < 0)
+        qCInfo(lcMedia).noquote() << "Left paused:" << m_media << "-"
+                                  << QString::fromUtf8(mpv_error_string(error));
 }
 
 void MpvEngine::Play() {
@@ -263,8 +268,12 @@ void MpvEngine::SetAutoStart(bool autoStart) {
 }
 
 QWidget* MpvEngine::CreateVideoWidget(QWidget* parent) {
-    if (!m_renderApi || m_videoWidget || !MpvVideoWidget::OpenGLAvailable())
+    if (!m_renderApi || m_videoWidget)
         return nullptr;
+    if (!MpvVideoWidget::OpenGLAvailable()) {
+        qCInfo(lcMedia) << "No video widget: OpenGL is not available here; video is not shown";
+        return nullptr;
+    }
     m_videoWidget = new MpvVideoWidget(m_mpv.get(), parent);
     connect(m_videoWidget, &MpvVideoWidget::renderContextReady, this,
             &MpvEngine::OnRenderContextReady);
@@ -278,12 +287,18 @@ QWidget* MpvEngine::CreateVideoWidget(QWidget* parent) {
 void MpvEngine::OnRenderContextReady() {
     // mpv re-creates its video output when "vo" changes: video that went to
     // the null output while the widget could not draw moves onto the widget.
-    mpv_set_property_string(m_mpv.get(), MpvProperty::Vo, VoRender);
+    SetVideoOutput(VoRender);
 }
 
 void MpvEngine::OnRenderContextReleased() {
     // Without a render context "libmpv" would fail and take the sound with it.
-    mpv_set_property_string(m_mpv.get(), MpvProperty::Vo, VoRenderOrNull);
+    SetVideoOutput(VoRenderOrNull);
+}
+
+void MpvEngine::SetVideoOutput(const char* vo) {
+    if (const int error = mpv_set_property_string(m_mpv.get(), MpvProperty::Vo, vo); error < 0)
+        qCInfo(lcMedia).noquote() << "Video output" << vo << "refused -"
+                                  << QString::fromUtf8(mpv_error_string(error));
 }
 
 void MpvEngine::Wakeup(void* context) {
@@ -333,6 +348,11 @@ void MpvEngine::HandleEvent(const mpv_event& event) {
         m_eventEntry = -1;
         if (end->playlist_entry_id == m_entry && m_entry >= 0) {
             // The open media failed or was ended by the core: it is gone.
+            if (end->reason == MPV_END_FILE_REASON_ERROR)
+                qCInfo(lcMedia).noquote() << "Not played:" << m_media << "-"
+                                          << QString::fromUtf8(mpv_error_string(end->error));
+            else
+                qCInfo(lcMedia).noquote() << "Ended by the player:" << m_media;
             ResetMedia();
             Q_EMIT mediaChanged(m_media);
             UpdateState();

@@ -100,6 +100,7 @@ private:
     void UpdateState();
     void OnRenderContextReady();
     void OnRenderContextReleased();
+    void SetVideoOutput(const char* vo);
 
     HandlePtr m_mpv;
     std::atomic_bool m_wakeupQueued{false};

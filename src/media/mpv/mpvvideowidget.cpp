@@ -1,5 +1,7 @@
 #include "mpvvideowidget.h"
 
+#include "medialog.h"
+
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QOffscreenSurface>
@@ -69,8 +71,10 @@ void MpvVideoWidget::initializeGL() {
         {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advancedControl},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&m_render, m_mpv, params) < 0) {
+    if (const int error = mpv_render_context_create(&m_render, m_mpv, params); error < 0) {
         m_render = nullptr; // no video here: mpv keeps decoding into nothing, the area stays dark
+        qCInfo(lcMedia).noquote() << "No video: the render context failed -"
+                                  << QString::fromUtf8(mpv_error_string(error));
         return;
     }
     mpv_render_context_set_update_callback(m_render, &MpvVideoWidget::OnMpvUpdate, this);

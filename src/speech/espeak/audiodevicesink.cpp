@@ -1,6 +1,7 @@
 #include "audiodevicesink.h"
 
 #include "speechjob.h"
+#include "speechlog.h"
 
 #include <pcaudiolib/audio.h>
 
@@ -179,13 +180,17 @@ void TAudioDeviceSink::play() {
         if (!dropping) {
             if (openRate != rate) {
                 close(false);
-                if (m_device->Open(rate))
+                if (m_device->Open(rate)) {
                     openRate = rate;
-                else
+                } else {
+                    qCInfo(lcSpeech) << "Not heard: no audio output could be opened";
                     failed = true;
+                }
             }
             if (openRate && !m_device->Write(chunk)) {
                 // The device went away mid-utterance: drop the rest of it.
+                qCInfo(lcSpeech)
+                    << "The rest of the utterance is not heard: the audio output failed";
                 m_device->Close();
                 openRate = 0;
                 failed = true;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,23 @@ private Q_SLOTS:
         QVERIFY(m_fifos.Make(m_dir.filePath(u"fifo.wav"_qs)));
         QVERIFY(QFile::link(m_dir.filePath(u"fifo.wav"_qs), m_dir.filePath(u"fifolink.wav"_qs)));
         QVERIFY(QFile::link(u"/dev/zero"_qs, m_dir.filePath(u"zero.wav"_qs)));
+        QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs);
+    }
+
+    // What is not played leaves a line in the log, which prints nothing
+    // unless it is switched on.
+    void logIsSilentByDefault() {
+        if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+            QSKIP("QT_LOGGING_RULES is set for this run");
+        static QStringList printed;
+        QLoggingCategory::setFilterRules({});
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& line) { printed << line; });
+        FakeMediaEngine player;
+        PlayFile(player, m_dir.filePath(u"missing.wav"_qs));
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs);
+        QCOMPARE(printed, QStringList());
     }
     void cleanupTestCase() { QCOMPARE(m_fifos.Opened(), QStringList()); }
 
@@ -68,6 +86,7 @@ private Q_SLOTS:
         FakeMediaEngine player;
         PlayFile(player, m_file);
         player.calls.clear();
+        QTest::ignoreMessage(QtInfoMsg, qPrintable(u"Not played: no file at "_qs + path));
         PlayFile(player, path);
         QCOMPARE(player.calls, QStringList());
         QCOMPARE(player.Media(), m_file);

@@ -9,6 +9,7 @@
 #include "tsystemtimesource.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,8 @@ struct Sim {
 class TestScheduleClock : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs); }
+
     // "start" sets the start second; "now:a,b" expects Take(now) to give a, b.
     void planner_data() {
         QTest::addColumn<QStringList>("steps");
@@ -219,6 +222,8 @@ private Q_SLOTS:
         sim.existing = {u"/a.wav"_qs, u"/b.wav"_qs};
         sim.runUntil(at(0, QTime(9, 0, 0, 300)));
         sim.time->now = at(0, QTime(8, 0, 0, 300)); // back by an hour
+        QTest::ignoreMessage(QtInfoMsg, "The clock went back from 09:00:00 to 08:00:00 - the "
+                                        "seconds after it come again");
         sim.timer->Fire(); // the tick falls in 08:00:00, which is due again
         sim.runUntil(at(0, QTime(9, 0, 0)));
         QCOMPARE(sim.started, (QStringList{"08:30:00.010 /a.wav", "08:00:00.300 /b.wav",
@@ -228,11 +233,16 @@ private Q_SLOTS:
     void clockSetForward_data() {
         QTest::addColumn<QTime>("jumpTo");
         QTest::addColumn<QStringList>("started");
-        QTest::newRow("over the entry by an hour") << QTime(9, 30, 0, 0) << QStringList{};
-        QTest::newRow("over the entry by a minute") << QTime(8, 31, 0, 0) << QStringList{};
+        QTest::addColumn<QString>("skipped"); // the log's line, if any
+        QTest::newRow("over the entry by an hour")
+            << QTime(9, 30, 0, 0) << QStringList{}
+            << u"Skipped 3598 seconds, from 08:29:58 to 09:29:55"_qs;
+        QTest::newRow("over the entry by a minute")
+            << QTime(8, 31, 0, 0) << QStringList{}
+            << u"Skipped 58 seconds, from 08:29:58 to 08:30:55"_qs;
         // Three seconds forward cannot be told from a stalled tick.
         QTest::newRow("by three seconds, caught up")
-            << QTime(8, 30, 1, 5) << QStringList{"08:30:01.005 /a.wav"};
+            << QTime(8, 30, 1, 5) << QStringList{"08:30:01.005 /a.wav"} << QString();
     }
     void clockSetForward() {
         QFETCH(QTime, jumpTo);
@@ -240,6 +250,10 @@ private Q_SLOTS:
         sim.existing = {u"/a.wav"_qs};
         sim.runUntil(at(0, QTime(8, 29, 58, 5)));
         sim.time->now = at(0, jumpTo);
+        QFETCH(QString, skipped);
+        if (!skipped.isEmpty())
+            QTest::ignoreMessage(
+                QtInfoMsg, qPrintable(skipped + u" - the clock came too late to play them"_qs));
         sim.timer->Fire();
         sim.runUntil(sim.time->now.addSecs(60));
         QTEST(sim.started, "started");

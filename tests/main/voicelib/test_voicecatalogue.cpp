@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +67,8 @@ const VoiceItem* Find(const VoiceCatalogue& c, const QString& caption) {
 class TestVoiceCatalogue : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs); }
+
     void resolve_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("target");
@@ -91,6 +94,8 @@ private Q_SLOTS:
 
     void missingCatalogue() {
         QTemporaryDir exe;
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^The voice list is empty: .*/lumo.ini "
+                                                           "does not exist$"_qs));
         const VoiceCatalogue c = Builder(exe.path() + u'/').Build();
         QVERIFY(c.Groups.isEmpty());
         QVERIFY(c.Items.isEmpty());

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+//! The log of the desktop (the hand-over, the tray icon). Every failure that is swallowed leaves a
+//! line here, at info level; silent by default, shown with
+//! QT_LOGGING_RULES="announcer.desktop.info=true".
+Q_DECLARE_LOGGING_CATEGORY(lcDesktop)

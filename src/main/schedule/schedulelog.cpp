@@ -1,0 +1,3 @@
+#include "schedulelog.h"
+
+Q_LOGGING_CATEGORY(lcSchedule, "announcer.schedule", QtWarningMsg)

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+//! The log of the schedule (its clock). Every failure that is swallowed leaves a line here, at info
+//! level; silent by default, shown with QT_LOGGING_RULES="announcer.schedule.info=true".
+Q_DECLARE_LOGGING_CATEGORY(lcSchedule)

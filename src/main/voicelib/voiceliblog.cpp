@@ -1,0 +1,3 @@
+#include "voiceliblog.h"
+
+Q_LOGGING_CATEGORY(lcVoiceLib, "announcer.voicelib", QtWarningMsg)

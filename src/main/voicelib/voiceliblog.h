@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+//! The log of the voice library (the catalogue and its folders). Every failure that is swallowed
+//! leaves a line here, at info level; silent by default, shown with
+//! QT_LOGGING_RULES="announcer.voicelib.info=true".
+Q_DECLARE_LOGGING_CATEGORY(lcVoiceLib)

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+//! The log of speech (the engine and its audio output). Every failure that is swallowed leaves a
+//! line here, at info level; silent by default, shown with
+//! QT_LOGGING_RULES="announcer.speech.info=true".
+Q_DECLARE_LOGGING_CATEGORY(lcSpeech)
