@@ -12,6 +12,8 @@
 #include <map>
 #include <utility>
 
+using namespace announcer;
+
 namespace {
 
 QString TimeText(int second) {

@@ -30,6 +30,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace announcer;
+
 namespace {
 
 QTemporaryDir& Dir() {

@@ -14,6 +14,8 @@
 
 #include <map>
 
+using namespace announcer;
+
 namespace {
 
 QString timeText(int second) {

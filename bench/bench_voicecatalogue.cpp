@@ -18,6 +18,8 @@
 #include <map>
 #include <memory>
 
+using namespace announcer;
+
 namespace {
 
 constexpr int Sections = 50;

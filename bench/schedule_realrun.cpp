@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace announcer;
+
 namespace {
 
 QString timeText(const QTime& t) {

@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace announcer;
+
 namespace {
 
 //! The real progress box; the two information boxes and the save dialog

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QIcon>
 
+using namespace announcer;
+
 // The program takes no command line and reads no environment variable of its
 // own. One copy runs per program folder: a second start there brings the
 // running window to the front and ends.

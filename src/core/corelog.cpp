@@ -1,3 +1,7 @@
 #include "corelog.h"
 
+namespace announcer {
+
 Q_LOGGING_CATEGORY(lcCore, "announcer.core", QtWarningMsg)
+
+} // namespace announcer

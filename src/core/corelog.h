@@ -2,6 +2,10 @@
 
 #include <QLoggingCategory>
 
+namespace announcer {
+
 //! The log of the INI files. Every failure that is swallowed leaves a line here, at info level;
 //! silent by default, shown with QT_LOGGING_RULES="announcer.core.info=true".
 Q_DECLARE_LOGGING_CATEGORY(lcCore)
+
+} // namespace announcer

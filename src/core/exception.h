@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace announcer {
+
 //! Base of the errors that platform objects raise. The message is shown to the
 //! user as it stands by the error guard (see errorguard.h).
 class Exception : public std::runtime_error {
@@ -35,3 +37,5 @@ class EMediaError : public Exception {
 public:
     using Exception::Exception;
 };
+
+} // namespace announcer

@@ -38,6 +38,8 @@
 #include <QSaveFile>
 #endif
 
+using namespace announcer;
+
 // Duplicates: only the first section of a name counts, and within it only the
 // first key of a name, for reads and for writes alike (a later duplicate is
 // left untouched in the file). The lists therefore name each section and each

@@ -81,7 +81,7 @@ public:
 
     //! The error a failed write raises: "Unable to write to" and the file's
     //! full path. Callers that find a change did not reach the file raise it too.
-    [[nodiscard]] EIniFileException WriteError() const;
+    [[nodiscard]] announcer::EIniFileException WriteError() const;
 
 private:
     QString m_fileName;

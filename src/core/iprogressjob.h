@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace announcer {
+
 //! Work that runs off the GUI thread while a progress box (IDialogs::RunProgress)
 //! shows how far it is. Every member may be called from any thread.
 class IProgressJob {
@@ -17,3 +19,5 @@ public:
     //! Asks the work to stop soon; Finished() turns true once it has stopped.
     virtual void Cancel() = 0;
 };
+
+} // namespace announcer

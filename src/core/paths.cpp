@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace announcer {
+
 namespace Paths {
 
 qsizetype LastDelimiter(QStringView path) noexcept {
@@ -76,3 +78,5 @@ QString ApplicationExePath() {
 }
 
 } // namespace Paths
+
+} // namespace announcer

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace announcer {
+
 //! Path helpers. On Linux both "\" and "/" count as separators wherever a
 //! path is taken apart, and ":" keeps its role (a drive prefix on Windows).
 namespace Paths {
@@ -59,3 +61,5 @@ bool ForceDirectories(const QString& path);
 [[nodiscard]] QString ApplicationExePath();
 
 } // namespace Paths
+
+} // namespace announcer

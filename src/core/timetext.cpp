@@ -2,6 +2,8 @@
 
 #include "exception.h"
 
+namespace announcer {
+
 namespace TimeText {
 
 namespace {
@@ -122,3 +124,5 @@ QTime StrToTime(const QString& text, QChar separator, const QLocale& locale) {
 }
 
 } // namespace TimeText
+
+} // namespace announcer

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTime>
 
+namespace announcer {
+
 //! Regional time texts: the time text "HH:NN:SS" that names a schedule
 //! section, the stamp "YYMMDD:HHMMNNSS" that names an entry, and the parser
 //! that reads a time text back. Every ":" stands for the regional separator.
@@ -29,3 +31,5 @@ namespace TimeText {
                               const QLocale& locale = QLocale::system());
 
 } // namespace TimeText
+
+} // namespace announcer

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace announcer {
+
 //! The desktop hand-over: opens documents, folders and web addresses with
 //! the desktop's default application and starts programs. Nothing waits for
 //! what was started. No shell ever interprets the target or the parameters.
@@ -25,3 +27,5 @@ public:
     //! True when something was started.
     virtual bool WinExec(const QString& commandLine, ShowMode show) = 0;
 };
+
+} // namespace announcer

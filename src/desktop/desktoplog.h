@@ -2,7 +2,11 @@
 
 #include <QLoggingCategory>
 
+namespace announcer {
+
 //! The log of the desktop (the hand-over, the tray icon). Every failure that is swallowed leaves a
 //! line here, at info level; silent by default, shown with
 //! QT_LOGGING_RULES="announcer.desktop.info=true".
 Q_DECLARE_LOGGING_CATEGORY(lcDesktop)
+
+} // namespace announcer

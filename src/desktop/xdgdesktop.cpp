@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace announcer {
+
 const QStringList XdgDesktop::Recorders = {
     QStringLiteral("gnome-sound-recorder"),
     QStringLiteral("audacity"),
@@ -96,3 +98,5 @@ bool XdgDesktop::openWithDesktop(const QString& target, const QString& workingFo
         directory.clear(); // a web address's "http:" folder part is no folder
     return Start(xdgOpen, {target}, directory, target);
 }
+
+} // namespace announcer

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace announcer {
+
 //! The desktop hand-over on a freedesktop system. Web addresses, folders and
 //! documents go to "xdg-open"; an executable file is started directly in its
 //! working folder, its parameters split into arguments, with no shell in
@@ -29,3 +31,5 @@ public:
 private:
     static bool openWithDesktop(const QString& target, const QString& workingFolder);
 };
+
+} // namespace announcer

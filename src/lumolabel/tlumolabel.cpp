@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 
+using namespace announcer;
+
 namespace {
 
 QColor toQColor(TColor color) {

@@ -2,7 +2,9 @@
 
 #include <QLabel>
 
+namespace announcer {
 class IDesktop;
+} // namespace announcer
 
 //! A Windows colour reference: red in the lowest byte, then green, then blue.
 using TColor = quint32;
@@ -18,7 +20,7 @@ class TLumoLabel : public QLabel {
     Q_OBJECT
 public:
     //! AOwner's font is copied; desktop (not owned) opens the link on a click.
-    TLumoLabel(QWidget* AOwner, IDesktop* desktop);
+    TLumoLabel(QWidget* AOwner, announcer::IDesktop* desktop);
 
     //! Sets the resting colour and shows it at once, hovered or not.
     void SetFColor(TColor AColor);
@@ -47,7 +49,7 @@ private:
     void showColor(TColor color);
 
     QWidget* m_FForm{nullptr};
-    IDesktop* m_desktop{nullptr};
+    announcer::IDesktop* m_desktop{nullptr};
     TColor m_FColor{clWhite};
     TColor m_shown{clWhite};
     QString m_hint;

@@ -34,6 +34,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace announcer;
+
 namespace {
 
 // The designed client area and page area, in pixels at 96 dpi.

@@ -15,17 +15,20 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
-class TAnchors;
 class TCoolTrayIcon;
 class TIniFile;
 class TLabeledEdit;
 class TLumoLabel;
 class TRadioGroup;
-class TScheduleClock;
 class TSpFileStream;
 class TSpVoice;
-class TVoiceListView;
 class TWindowsMediaPlayer;
+
+namespace announcer {
+class TAnchors;
+class TScheduleClock;
+class TVoiceListView;
+} // namespace announcer
 
 //! The one window of the program: four tabs (instant broadcast, schedule,
 //! player, speech) and three link labels at its foot. Creating it creates
@@ -37,7 +40,7 @@ public:
     static constexpr char16_t Title[] = u"朔岚播报台 V1.1.0.1015";
 
     //! Throws std::invalid_argument when a part is missing.
-    explicit TFrmMain(TFrmMainParts parts, QWidget* parent = nullptr);
+    explicit TFrmMain(announcer::TFrmMainParts parts, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
     //! The program folder with its trailing separator; set once by FormCreate.
@@ -52,7 +55,7 @@ public:
     QTabWidget* pgc1{};
     // Instant broadcast
     QWidget* ts1{};
-    TVoiceListView* lv1{};
+    announcer::TVoiceListView* lv1{};
     // Schedule
     QWidget* ts2{};
     QToolButton* btn1{};
@@ -64,7 +67,7 @@ public:
     QPushButton* btn4{};
     QDateTimeEdit* dtp1{};
     //! The schedule clock; enabled by InitForm, disabled first by FormDestroy.
-    std::unique_ptr<TScheduleClock> tmr1;
+    std::unique_ptr<announcer::TScheduleClock> tmr1;
     //! The schedule list's pictures: image 0, a 20 by 20 clock face, marks every row.
     QList<QIcon> il2;
     // Player
@@ -121,15 +124,15 @@ public:
     QString dlgSave1FileName;
 
 private:
-    void createControls(std::unique_ptr<IMediaEngine> mediaEngine);
-    void createComponents(std::unique_ptr<IClockTimer> clockTimer);
+    void createControls(std::unique_ptr<announcer::IMediaEngine> mediaEngine);
+    void createComponents(std::unique_ptr<announcer::IClockTimer> clockTimer);
     void connectHandlers();
 
     QString m_exePath;
-    std::shared_ptr<IDesktop> m_desktop;
-    std::shared_ptr<IDialogs> m_dialogs;
-    SpeechEngineLoader m_speechEngine;
-    std::shared_ptr<ITimeSource> m_timeSource;
-    TAnchors* m_anchors{};
+    std::shared_ptr<announcer::IDesktop> m_desktop;
+    std::shared_ptr<announcer::IDialogs> m_dialogs;
+    announcer::SpeechEngineLoader m_speechEngine;
+    std::shared_ptr<announcer::ITimeSource> m_timeSource;
+    announcer::TAnchors* m_anchors{};
     bool m_destroyed{false};
 };

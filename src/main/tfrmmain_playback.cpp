@@ -4,6 +4,8 @@
 #include "playfile.h"
 #include "twindowsmediaplayer.h"
 
+using namespace announcer;
+
 void TFrmMain::PlayFile(const QString& fileName) {
     ::PlayFile(wndwsmdplyr1->engine(), fileName);
 }

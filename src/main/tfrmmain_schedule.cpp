@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+using namespace announcer;
+
 namespace {
 
 TScheduleWidgets scheduleControls(TFrmMain& form) {

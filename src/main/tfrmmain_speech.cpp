@@ -14,6 +14,8 @@
 
 #include <exception>
 
+using namespace announcer;
+
 namespace {
 
 //! Closes a stream that a failed save left open, so the partial file is

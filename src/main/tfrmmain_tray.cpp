@@ -1,6 +1,8 @@
 #include "tcooltrayicon.h"
 #include "tfrmmain.h"
 
+using namespace announcer;
+
 void TFrmMain::InitTrayIcon() {
     cltrycn1->SetIcon(windowIcon());
     cltrycn1->SetEnabled(true);

@@ -8,6 +8,8 @@
 
 #include <QFileIconProvider>
 
+using namespace announcer;
+
 void TFrmMain::LoadVoiceList() {
     lbl1->SetFColor(clBlue);
     lbl2->SetFColor(clBlue);

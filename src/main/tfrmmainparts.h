@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace announcer {
+
 //! Everything the main window takes from outside. app/main.cpp builds the real
 //! parts; tests pass fakes or real ones as they need. Every part is required:
 //! the window refuses a set with a part left out.
@@ -47,3 +49,5 @@ struct TFrmMainParts {
         return nullptr;
     }
 };
+
+} // namespace announcer

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace announcer {
+
 //! A media engine: what TWindowsMediaPlayer drives. The real one is libmpv
 //! (MpvEngine); widget tests use a fake. Every call is made on the GUI thread;
 //! state changes come back as signals on the GUI thread.
@@ -68,3 +70,5 @@ Q_SIGNALS:
     void muteChanged(bool mute);
     void videoChanged(bool hasVideo);
 };
+
+} // namespace announcer

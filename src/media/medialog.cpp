@@ -1,3 +1,7 @@
 #include "medialog.h"
 
+namespace announcer {
+
 Q_LOGGING_CATEGORY(lcMedia, "announcer.media", QtWarningMsg)
+
+} // namespace announcer

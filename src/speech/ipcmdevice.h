@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+namespace announcer {
+
 //! A sound device that plays 16-bit mono PCM, driven by the speech player's
 //! thread. Call order: Open, then Write any number of times, then Drain or
 //! Flush, then Close; then Open again.
@@ -21,3 +23,5 @@ public:
     virtual void Flush() = 0;
     virtual void Close() = 0;
 };
+
+} // namespace announcer

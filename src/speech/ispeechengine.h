@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace announcer {
+
 class SpeechJob;
 
 //! A speech engine: it renders queued utterances into their sinks. The voice
@@ -49,3 +51,5 @@ public:
 //! Gives the speech engine, starting it on the first call; the engine outlives
 //! every voice and stream made with it.
 using SpeechEngineLoader = std::function<ISpeechEngine&()>;
+
+} // namespace announcer

@@ -5,6 +5,8 @@
 #include <memory>
 #include <span>
 
+namespace announcer {
+
 class SpeechJob;
 
 //! Where utterances' samples go: a wave file or an audio output. The speech
@@ -30,3 +32,5 @@ public:
     //! Seconds of audio written but not yet played (real-time sinks).
     [[nodiscard]] virtual double Backlog() const { return 0; }
 };
+
+} // namespace announcer

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace announcer {
+
 namespace SapiLangTag {
 
 Split SplitLeadingTag(const QString& text) {
@@ -40,3 +42,5 @@ const char* VoiceForLangId(std::optional<unsigned> langId) {
 }
 
 } // namespace SapiLangTag
+
+} // namespace announcer

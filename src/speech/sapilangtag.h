@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+namespace announcer {
+
 //! The one piece of SAPI markup the voice understands: a leading
 //! `<LANG LANGID="804">` element that picks the voice. The rest of the text is
 //! plain text, never parsed as markup (an end tag, if any, is spoken as typed).
@@ -30,3 +32,5 @@ struct Split {
 [[nodiscard]] std::span<const char* const> Voices();
 
 } // namespace SapiLangTag
+
+} // namespace announcer

@@ -2,9 +2,13 @@
 
 #include "exception.h"
 
+namespace announcer {
+
 //! The speech engine, a voice or a speech output stream failed: the engine is
 //! missing, a file cannot be created or written, a value is not supported.
 class ESpeechError : public Exception {
 public:
     using Exception::Exception;
 };
+
+} // namespace announcer

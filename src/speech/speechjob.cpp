@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace announcer {
+
 SpeechJob::SpeechJob(qint64 total, std::function<void(const QString& error)> onFinished)
     : m_total{total}
     , m_onFinished{std::move(onFinished)} {}
@@ -69,3 +71,5 @@ void SpeechJob::Finish(const QString& error) {
         onFinished(error);
     m_finishedChanged.notify_all();
 }
+
+} // namespace announcer

@@ -9,6 +9,8 @@
 #include <functional>
 #include <mutex>
 
+namespace announcer {
+
 //! One utterance given to the speech engine: how far its text has been
 //! rendered, its end and outcome, and its cancel. The engine's worker reports
 //! progress and the end; any thread reads, waits or cancels.
@@ -60,3 +62,5 @@ private:
     std::function<void(const QString&)> m_onFinished;
     std::function<void()> m_onCancel;
 };
+
+} // namespace announcer

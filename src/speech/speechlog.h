@@ -2,7 +2,11 @@
 
 #include <QLoggingCategory>
 
+namespace announcer {
+
 //! The log of speech (the engine and its audio output). Every failure that is swallowed leaves a
 //! line here, at info level; silent by default, shown with
 //! QT_LOGGING_RULES="announcer.speech.info=true".
 Q_DECLARE_LOGGING_CATEGORY(lcSpeech)
+
+} // namespace announcer

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <vector>
 
+using namespace announcer;
+
 namespace {
 
 constexpr int SampleRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};

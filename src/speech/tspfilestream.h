@@ -4,8 +4,10 @@
 
 #include <memory>
 
+namespace announcer {
 class ISpeechEngine;
 class ISpeechSink;
+} // namespace announcer
 
 //! A wave file that a voice speaks into (SAPI's SpFileStream). Call order:
 //! SetFormatType, then Open, then bind it to a voice and speak, then Close.
@@ -19,7 +21,7 @@ public:
     static constexpr int ModeCreateForWrite = 3;
 
     //! engine (whose sample rate the file is converted from) must outlive the stream.
-    explicit TSpFileStream(ISpeechEngine& engine);
+    explicit TSpFileStream(announcer::ISpeechEngine& engine);
     ~TSpFileStream();
     TSpFileStream(const TSpFileStream&) = delete;
     TSpFileStream& operator=(const TSpFileStream&) = delete;
@@ -48,11 +50,11 @@ public:
     [[nodiscard]] bool IsOpen() const;
 
     //! Where a voice bound to this stream writes; valid while the stream is open.
-    [[nodiscard]] std::shared_ptr<ISpeechSink> Sink() const;
+    [[nodiscard]] std::shared_ptr<announcer::ISpeechSink> Sink() const;
 
 private:
     class File;
-    ISpeechEngine& m_engine;
+    announcer::ISpeechEngine& m_engine;
     int m_formatType{22}; // SAPI's default: 22 kHz, 16-bit, mono
     std::shared_ptr<File> m_file;
 };

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+using namespace announcer;
+
 // What the engine reports back: the utterances still pending, the first
 // failure not yet raised, and the utterances to cancel with the voice.
 struct TSpVoice::State {

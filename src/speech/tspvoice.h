@@ -4,10 +4,13 @@
 
 #include <memory>
 
+class TSpFileStream;
+
+namespace announcer {
 class ISpeechEngine;
 class ISpeechSink;
 class SpeechJob;
-class TSpFileStream;
+} // namespace announcer
 
 //! A voice (SAPI's SpVoice) over a speech engine. A text may
 //! begin with a SAPI `<LANG LANGID="...">` tag that picks the voice (804
@@ -20,7 +23,7 @@ public:
     static constexpr int FlagAsync = 1;
 
     //! engine must outlive the voice.
-    explicit TSpVoice(ISpeechEngine& engine);
+    explicit TSpVoice(announcer::ISpeechEngine& engine);
     //! Cancels this voice's speech that has not been heard or written yet.
     ~TSpVoice();
     TSpVoice(const TSpVoice&) = delete;
@@ -36,7 +39,7 @@ public:
     //! end and outcome, and its cancel. Speech to a file stream does not wait
     //! for speech still playing on the audio output. A failure of this
     //! utterance is reported through the job only. Raises like Speak.
-    std::shared_ptr<SpeechJob> SpeakAsync(const QString& text);
+    std::shared_ptr<announcer::SpeechJob> SpeakAsync(const QString& text);
 
     //! False: a stream given next keeps its own format (the voice converts).
     //! True: a stream not yet open takes the engine's native format.
@@ -50,7 +53,7 @@ public:
 
     //! The audio output spoken to while no open file stream is bound; null
     //! (the default): the system's sound device, shared by every voice.
-    void SetAudioOutput(std::shared_ptr<ISpeechSink> output);
+    void SetAudioOutput(std::shared_ptr<announcer::ISpeechSink> output);
 
     //! Waits until all queued speech has been rendered and heard; timeoutMs < 0
     //! waits without limit. True when done. Raises ESpeechError when speech
@@ -59,13 +62,13 @@ public:
 
 private:
     struct State;
-    std::shared_ptr<SpeechJob> queue(const QString& text, bool reportErrors);
+    std::shared_ptr<announcer::SpeechJob> queue(const QString& text, bool reportErrors);
     void raisePending();
 
-    ISpeechEngine& m_engine;
+    announcer::ISpeechEngine& m_engine;
     std::shared_ptr<State> m_state;
     TSpFileStream* m_output{nullptr};
-    std::shared_ptr<ISpeechSink> m_audioOutput;
+    std::shared_ptr<announcer::ISpeechSink> m_audioOutput;
     bool m_allowFormatChange{true};
     int m_lastStream{0};
 };

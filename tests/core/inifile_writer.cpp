@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace announcer;
+
 int main(int argc, char* argv[]) {
     if (argc == 3 && std::strcmp(argv[1], "count") == 0) {
         TIniFile ini(QString::fromLocal8Bit(argv[2]));

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+using namespace announcer;
+
 namespace {
 
 //! The one-pass readers give exactly what the single reads give.

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+using namespace announcer;
+
 class TestPaths : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace announcer;
+
 class TestTimeText : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace announcer;
+
 namespace {
 
 //! A job the test moves by hand; a cancel ends it a little later, from

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using namespace announcer;
+
 namespace {
 
 bool g_haveDisplay = false;

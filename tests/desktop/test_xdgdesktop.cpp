@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace announcer;
+
 namespace {
 
 void WriteScript(const QString& path, const QByteArray& body, bool executable = true) {

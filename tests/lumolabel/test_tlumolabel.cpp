@@ -4,6 +4,8 @@
 #include <QEnterEvent>
 #include <QTest>
 
+using namespace announcer;
+
 namespace {
 
 void enter(QWidget* w) {

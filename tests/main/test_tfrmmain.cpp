@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace announcer;
+
 namespace {
 
 using Fixture = TFrmMainFixture;

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace announcer;
+
 namespace {
 
 bool g_haveDisplay = false;

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace announcer;
+
 namespace {
 
 //! The real window on a program folder of its own, with a simulated clock.

@@ -22,6 +22,8 @@
 
 #include <sys/resource.h>
 
+using namespace announcer;
+
 namespace {
 
 const QString Tip = u"提示|"_qs;

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace announcer;
+
 namespace {
 
 using Fixture = TFrmMainFixture;

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace announcer;
+
 class TestTFrmMainVoiceLib : public QObject {
     Q_OBJECT
 private Q_SLOTS:

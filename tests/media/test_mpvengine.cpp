@@ -18,6 +18,8 @@
 
 #include <clocale>
 
+using namespace announcer;
+
 using namespace MediaTones;
 using State = IMediaEngine::State;
 

@@ -14,6 +14,8 @@
 
 #include <mpv/client.h>
 
+using namespace announcer;
+
 using namespace MediaTones;
 using State = IMediaEngine::State;
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace announcer;
+
 using State = IMediaEngine::State;
 
 // The control bar and context menu against a recording engine: what the staff

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+using namespace announcer;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

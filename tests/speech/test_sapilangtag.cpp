@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace announcer;
+
 class TestSapiLangTag : public QObject {
     Q_OBJECT
 private Q_SLOTS:

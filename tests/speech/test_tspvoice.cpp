@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace announcer;
+
 namespace {
 
 const QString Chinese = u"<LANG LANGID=\"804\">"_qs;

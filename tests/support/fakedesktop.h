@@ -4,6 +4,8 @@
 
 #include <QList>
 
+namespace announcer {
+
 //! Records every hand-over; answers with `accept`.
 class FakeDesktop final : public IDesktop {
 public:
@@ -28,3 +30,5 @@ public:
     QList<Call> calls;
     bool accept{true};
 };
+
+} // namespace announcer

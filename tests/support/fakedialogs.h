@@ -10,6 +10,8 @@
 #include <functional>
 #include <thread>
 
+namespace announcer {
+
 //! Answers dialogs from queued replies and records what was shown.
 class FakeDialogs final : public IDialogs {
 public:
@@ -52,3 +54,5 @@ public:
     std::function<void(IProgressJob&)> onProgress;
     std::function<bool(const IProgressJob&)> cancelWhen;
 };
+
+} // namespace announcer

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace announcer {
+
 //! An engine that only keeps state and records calls: for widget and logic
 //! tests. Any call listed in `failing` throws EMediaError.
 class FakeMediaEngine final : public IMediaEngine {
@@ -91,3 +93,5 @@ private:
     double m_position{0};
     double m_duration{0};
 };
+
+} // namespace announcer

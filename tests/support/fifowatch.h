@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace announcer {
+
 //! FIFOs that tell whether anyone opened them for reading.
 //!
 //! A reader that opens a FIFO waits until a writer comes. The watch's thread
@@ -76,3 +78,5 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
+
+} // namespace announcer

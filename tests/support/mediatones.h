@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace announcer {
+
 //! Test media made at test time with ffmpeg, and a reading of what mpv's
 //! pcm audio output wrote: which tone sounded, for how long and how loud.
 namespace MediaTones {
@@ -159,3 +161,5 @@ inline QString Describe(const QList<Run>& runs) {
 }
 
 } // namespace MediaTones
+
+} // namespace announcer

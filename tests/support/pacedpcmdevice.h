@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+namespace announcer {
+
 //! A sound device without sound: it takes samples at the pace of playback,
 //! `speed` times real time, and counts them, so tests see what would have
 //! been heard and when, on a machine without a sound card.
@@ -36,3 +38,5 @@ private:
     double m_speed;
     int m_rate{22050};
 };
+
+} // namespace announcer

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+namespace announcer {
+
 //! A "now" the test moves by hand.
 class FakeTimeSource final : public ITimeSource {
 public:
@@ -52,3 +54,5 @@ inline void RunClockUntil(FakeTimeSource& time, FakeClockTimer& timer, const QDa
     }
     time.now = until;
 }
+
+} // namespace announcer

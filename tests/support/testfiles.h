@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+namespace announcer {
+
 //! Writes content to path in place of what was there, making its folders;
 //! fails the running test when it cannot.
 inline void WriteFile(const QString& path, const QByteArray& content = {}) {
@@ -27,3 +29,5 @@ inline QByteArray ReadFile(const QString& path) {
 inline void SetMode(const QString& path, mode_t mode) {
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
+
+} // namespace announcer

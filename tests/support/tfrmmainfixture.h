@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace announcer {
+
 //! The real window on a program folder of its own, over fakes: a recording
 //! desktop, dialogs answered from queues, a recording media engine, no speech
 //! engine, and the computer's clock. A test sets the members it wants
@@ -76,3 +78,5 @@ struct TFrmMainFixture {
         return window;
     }
 };
+
+} // namespace announcer

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace announcer {
+
 //! What a wave file holds, read with libsndfile (a test using it links sndfile).
 struct WaveInfo {
     bool valid{false};
@@ -38,3 +40,5 @@ inline WaveInfo ReadWave(const QString& path) {
         w.peak = std::max(w.peak, std::abs(int(s)));
     return w;
 }
+
+} // namespace announcer

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace announcer {
+
 //! A private X server (Xvfb, with its software OpenGL) for one test process;
 //! it goes with the process, even one that aborts. Display() is ":N", or
 //! empty when Xvfb could not be started.
@@ -85,3 +87,5 @@ private:
     pid_t m_pid{-1};
     QByteArray m_display;
 };
+
+} // namespace announcer

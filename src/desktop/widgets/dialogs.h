@@ -2,8 +2,11 @@
 
 #include <QString>
 
-class IProgressJob;
 class QWidget;
+
+namespace announcer {
+
+class IProgressJob;
 
 //! The standard dialogs and message boxes the program shows, behind an
 //! interface so that widget tests can answer them.
@@ -31,3 +34,5 @@ public:
     virtual bool RunProgress(QWidget* owner, const QString& title, const QString& label,
                              IProgressJob& job) = 0;
 };
+
+} // namespace announcer

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+namespace announcer {
+
 namespace {
 
 ErrorGuard::Sink& currentSink() {
@@ -53,3 +55,5 @@ void ShowCurrentException() noexcept {
 }
 
 } // namespace ErrorGuard
+
+} // namespace announcer

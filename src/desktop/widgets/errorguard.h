@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+namespace announcer {
+
 //! The error guard: an exception that leaves a handler is shown in an
 //! error-icon message box titled with the application title, and the program
 //! goes on. Handlers never catch errors themselves; they are connected through
@@ -43,3 +45,5 @@ template <class F> bool Guard(F&& f) noexcept {
 template <class F> auto Guarded(F f) {
     return [f = std::move(f)]() mutable { Guard(f); };
 }
+
+} // namespace announcer

@@ -20,6 +20,8 @@
 
 #include <limits>
 
+namespace announcer {
+
 namespace {
 
 // How often the progress box looks at its job.
@@ -171,3 +173,5 @@ bool QtDialogs::RunProgress(QWidget* owner, const QString& title, const QString&
     }
     return !cancelled;
 }
+
+} // namespace announcer

@@ -2,6 +2,8 @@
 
 #include "dialogs.h"
 
+namespace announcer {
+
 //! IDialogs over the Qt standard dialogs and QMessageBox.
 class QtDialogs final : public IDialogs {
 public:
@@ -13,3 +15,5 @@ public:
     bool RunProgress(QWidget* owner, const QString& title, const QString& label,
                      IProgressJob& job) override;
 };
+
+} // namespace announcer

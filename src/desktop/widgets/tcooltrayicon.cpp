@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+using namespace announcer;
+
 namespace {
 
 // How often, and how long at most, a minimise is watched until the window

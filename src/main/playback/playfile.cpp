@@ -4,6 +4,8 @@
 #include "paths.h"
 #include "playbacklog.h"
 
+using namespace announcer;
+
 void PlayFile(IMediaEngine& player, const QString& path) {
     if (!Paths::FileExists(path)) {
         qCInfo(lcPlayback).noquote() << "Not played: no file at" << path;

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+namespace announcer {
 class IMediaEngine;
+} // namespace announcer
 
 //! Plays the file at path in the player, in place of whatever it held, through
 //! the player's automation interface (the engine under the player control).
@@ -11,4 +13,4 @@ class IMediaEngine;
 //! Otherwise: close, URL := path, controls.play. An error of the player
 //! abandons the rest (no play after a failed close).
 //! Never waits for playback and never moves the keyboard focus.
-void PlayFile(IMediaEngine& player, const QString& path);
+void PlayFile(announcer::IMediaEngine& player, const QString& path);

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QtMath>
 
+namespace announcer {
+
 namespace ClockFace {
 
 namespace {
@@ -53,3 +55,5 @@ QList<QIcon> ImageList() {
 }
 
 } // namespace ClockFace
+
+} // namespace announcer

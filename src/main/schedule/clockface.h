@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPixmap>
 
+namespace announcer {
+
 //! The picture of a schedule row: a small clock face of our own drawing.
 namespace ClockFace {
 
@@ -15,3 +17,5 @@ namespace ClockFace {
 [[nodiscard]] QList<QIcon> ImageList();
 
 } // namespace ClockFace
+
+} // namespace announcer

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace announcer {
+
 //! A single-shot timer whose event arrives on the GUI thread. The schedule
 //! clock arms it once per tick; tests drive a fake one by hand.
 //! Call order: SetTimeout once, then Start and Stop in any order.
@@ -19,3 +21,5 @@ public:
     //! True while armed and not yet fired.
     [[nodiscard]] virtual bool IsActive() const = 0;
 };
+
+} // namespace announcer

@@ -4,6 +4,8 @@
 
 #include <QTime>
 
+namespace announcer {
+
 //! The controls of the schedule editor as the editor's logic sees them: the
 //! schedule list with its one selectable row, the time picker, the path edit
 //! and the enabled state shared by save and delete. The window implements it
@@ -34,3 +36,5 @@ public:
     //! Enables or disables save and delete together.
     virtual void SetEntryActionsEnabled(bool enabled) = 0;
 };
+
+} // namespace announcer

@@ -16,7 +16,7 @@ struct ScheduleEntry {
     //! The entry of key `stamp` with value `path` in section `time`.
     [[nodiscard]] static ScheduleEntry Make(const QString& time, const QString& path,
                                             const QString& stamp) {
-        return {time, Paths::ExtractFileName(path), path, stamp};
+        return {time, announcer::Paths::ExtractFileName(path), path, stamp};
     }
 
     friend bool operator==(const ScheduleEntry&, const ScheduleEntry&) = default;

@@ -1,3 +1,7 @@
 #include "schedulelog.h"
 
+namespace announcer {
+
 Q_LOGGING_CATEGORY(lcSchedule, "announcer.schedule", QtWarningMsg)
+
+} // namespace announcer

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace announcer {
+
 namespace ScheduleStore {
 
 QList<ScheduleEntry> ReadEntries(const TIniFile& ini) {
@@ -29,3 +31,5 @@ void PlaySection(const TIniFile& ini, const QString& timeText,
 }
 
 } // namespace ScheduleStore
+
+} // namespace announcer

@@ -9,6 +9,8 @@
 
 class TIniFile;
 
+namespace announcer {
+
 //! Reading the schedule file. Both functions only read; nothing is cached.
 namespace ScheduleStore {
 
@@ -25,3 +27,5 @@ void PlaySection(const TIniFile& ini, const QString& timeText,
                  const std::function<void(const QString& path)>& playFile);
 
 } // namespace ScheduleStore
+
+} // namespace announcer

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace announcer {
+
 namespace {
 constexpr qint64 SecondsPerDay = 24 * 60 * 60;
 }
@@ -52,3 +54,5 @@ QTime TDueSecondPlanner::TimeOfDay(qint64 second) {
     const qint64 ofDay = ((second % SecondsPerDay) + SecondsPerDay) % SecondsPerDay;
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ofDay * 1000));
 }
+
+} // namespace announcer

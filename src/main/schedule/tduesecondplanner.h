@@ -4,6 +4,8 @@
 #include <QList>
 #include <QTime>
 
+namespace announcer {
+
 //! Decides which seconds of the wall clock a tick of the schedule clock
 //! handles. Seconds are numbered on the local wall clock (LocalSecond).
 //!
@@ -35,3 +37,5 @@ private:
     qint64 m_last{0};
     bool m_started{false};
 };
+
+} // namespace announcer

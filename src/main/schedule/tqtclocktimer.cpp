@@ -1,5 +1,7 @@
 #include "tqtclocktimer.h"
 
+namespace announcer {
+
 TQtClockTimer::TQtClockTimer() {
     m_timer.setSingleShot(true);
     // A coarse timer may fire up to 5 % late; the clock wants the tick a few
@@ -26,3 +28,5 @@ void TQtClockTimer::Stop() {
 bool TQtClockTimer::IsActive() const {
     return m_timer.isActive();
 }
+
+} // namespace announcer

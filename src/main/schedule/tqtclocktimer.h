@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+namespace announcer {
+
 //! The real clock timer: a precise single-shot QTimer of the GUI thread.
 class TQtClockTimer final : public IClockTimer {
 public:
@@ -18,3 +20,5 @@ private:
     QTimer m_timer;
     std::function<void()> m_onTimeout;
 };
+
+} // namespace announcer

@@ -5,6 +5,8 @@
 #include "schedulestore.h"
 #include "timetext.h"
 
+namespace announcer {
+
 TScheduleClock::TScheduleClock(std::shared_ptr<const ITimeSource> timeSource,
                                std::unique_ptr<IClockTimer> timer)
     : m_timeSource{std::move(timeSource)}
@@ -75,3 +77,5 @@ void TScheduleClock::arm() {
     const int msec = m_timeSource->Now().time().msec();
     m_timer->Start(1000 - msec + TickDelay);
 }
+
+} // namespace announcer

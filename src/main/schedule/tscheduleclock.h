@@ -9,9 +9,12 @@
 #include <functional>
 #include <memory>
 
+class TIniFile;
+
+namespace announcer {
+
 class IClockTimer;
 class ITimeSource;
-class TIniFile;
 
 //! The schedule clock: the window's `tmr1`. While enabled it ticks shortly
 //! after every boundary of the wall-clock second; a single-shot timer is armed
@@ -70,3 +73,5 @@ private:
     TDueSecondPlanner m_planner{CatchUpLimit};
     bool m_enabled{false};
 };
+
+} // namespace announcer

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+namespace announcer {
+
 TScheduleEditor::TScheduleEditor(IScheduleView& view, TIniFile& ini, const ITimeSource& timeSource,
                                  QChar separator)
     : m_view{view}
@@ -101,3 +103,5 @@ bool TScheduleEditor::hasKey(const QString& section, const QString& key) const {
     m_ini.ReadSection(section, keys);
     return keys.contains(key, Qt::CaseInsensitive);
 }
+
+} // namespace announcer

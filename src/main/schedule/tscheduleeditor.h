@@ -3,9 +3,12 @@
 #include <QChar>
 #include <QString>
 
+class TIniFile;
+
+namespace announcer {
+
 class IScheduleView;
 class ITimeSource;
-class TIniFile;
 
 //! The schedule editor's operations over the schedule file and the editor's
 //! controls. Every change goes to the file first; the list changes only when
@@ -53,3 +56,5 @@ private:
     const ITimeSource& m_timeSource;
     QChar m_separator;
 };
+
+} // namespace announcer

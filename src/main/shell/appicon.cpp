@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace announcer {
+
 namespace {
 
 QPixmap drawIcon(int size) {
@@ -50,3 +52,5 @@ QIcon MakeAppIcon() {
         icon.addPixmap(drawIcon(size));
     return icon;
 }
+
+} // namespace announcer

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+namespace announcer {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcInstance, "announcer.instance", QtCriticalMsg)
@@ -147,3 +149,5 @@ bool TSingleInstance::askRunningCopy(std::chrono::milliseconds timeout) {
     }
     return reply == Reply;
 }
+
+} // namespace announcer

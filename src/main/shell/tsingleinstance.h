@@ -9,6 +9,8 @@
 
 class QLocalServer;
 
+namespace announcer {
+
 //! One running copy of the program per program folder: two copies on the
 //! same schedule file would play every announcement twice.
 //!
@@ -70,3 +72,5 @@ private:
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
 };
+
+} // namespace announcer

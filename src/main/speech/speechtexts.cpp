@@ -1,5 +1,7 @@
 #include "speechtexts.h"
 
+namespace announcer {
+
 namespace SpeechTexts {
 
 QString MemoText(const QString& plainText) {
@@ -56,3 +58,5 @@ bool SavedInProgramFolder(const QString& chosenName, const QString& exePath) {
 }
 
 } // namespace SpeechTexts
+
+} // namespace announcer

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace announcer {
+
 //! The texts the speech tab hands to the voice and shows to the user.
 namespace SpeechTexts {
 
@@ -58,3 +60,5 @@ struct Estimate {
 [[nodiscard]] bool SavedInProgramFolder(const QString& chosenName, const QString& exePath);
 
 } // namespace SpeechTexts
+
+} // namespace announcer

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+namespace announcer {
+
 //! A built voice list: groups in section order, entries in the order they were
 //! added, and the images the entries show. Group identities and image indices
 //! are valid only for this catalogue; a rebuild makes a new one.
@@ -14,3 +16,5 @@ struct VoiceCatalogue {
     QList<VoiceItem> Items;
     TImageList Images;
 };
+
+} // namespace announcer

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #endif
 
+namespace announcer {
+
 #ifdef Q_OS_WIN
 const QString VoiceCatalogueBuilder::SystemFolder = QStringLiteral("c:\\windows\\system32\\");
 #else
@@ -336,3 +338,5 @@ QIcon VoiceCatalogueBuilder::GetFileIcon(const QString& path, Kind kind) {
     m_icons.emplace_back(type.toString(), desktopIcon(path));
     return m_icons.back().second;
 }
+
+} // namespace announcer

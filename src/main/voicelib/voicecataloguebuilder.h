@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace announcer {
+
 //! Builds the voice list from the catalogue file ExePath + "lumo.ini" and the
 //! folders that it names. One group per section in file order; one entry per
 //! key, or, for a target that ends in a separator, one entry per ".wav",
@@ -97,3 +99,5 @@ private:
     //! reached again through a link cycle is not entered.
     std::vector<FolderId> m_ancestors;
 };
+
+} // namespace announcer

@@ -4,6 +4,8 @@
 #include "voicecataloguebuilder.h"
 #include "voiceitem.h"
 
+using namespace announcer;
+
 namespace {
 
 //! Lower-cases the letters A to Z and leaves every other character alone.
@@ -17,8 +19,9 @@ QString LowerAsciiLetters(QString text) {
 
 } // namespace
 
-void DispatchVoiceItem(const VoiceItem& item, const std::function<void(const QString&)>& playFile,
-                       IDesktop* desktop) {
+void announcer::DispatchVoiceItem(const VoiceItem& item,
+                                  const std::function<void(const QString&)>& playFile,
+                                  IDesktop* desktop) {
     if (VoiceCatalogueBuilder::IsVoiceClip(item.Target)) {
         playFile(item.Target);
         return;

@@ -1,3 +1,7 @@
 #include "voiceliblog.h"
 
+namespace announcer {
+
 Q_LOGGING_CATEGORY(lcVoiceLib, "announcer.voicelib", QtWarningMsg)
+
+} // namespace announcer

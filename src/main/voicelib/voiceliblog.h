@@ -2,7 +2,11 @@
 
 #include <QLoggingCategory>
 
+namespace announcer {
+
 //! The log of the voice library (the catalogue and its folders). Every failure that is swallowed
 //! leaves a line here, at info level; silent by default, shown with
 //! QT_LOGGING_RULES="announcer.voicelib.info=true".
 Q_DECLARE_LOGGING_CATEGORY(lcVoiceLib)
+
+} // namespace announcer

@@ -18,6 +18,8 @@
 #include <span>
 #include <vector>
 
+namespace announcer {
+
 namespace {
 
 // Video outputs: the render API into our widget, falling back to decoding
@@ -471,3 +473,5 @@ void MpvEngine::UpdateState() {
         Q_EMIT stateChanged(m_state);
     }
 }
+
+} // namespace announcer

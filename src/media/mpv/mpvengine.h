@@ -13,6 +13,9 @@
 struct mpv_handle;
 struct mpv_event;
 struct mpv_event_property;
+
+namespace announcer {
+
 class MpvVideoWidget;
 
 //! IMediaEngine over libmpv. The mpv core runs its own threads; its wakeup
@@ -126,3 +129,5 @@ private:
     bool m_autoStart{true};
     State m_state{State::Closed};
 };
+
+} // namespace announcer

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace announcer {
+
 //! How an MpvEngine is set up. The program uses the defaults; tests choose an
 //! audio output that writes to a file or plays nowhere. Nothing comes from the
 //! environment or from mpv's own configuration files.
@@ -25,3 +27,5 @@ struct MpvOptions {
     //! Further mpv options, set in order after the ones above.
     QList<std::pair<QString, QString>> extra;
 };
+
+} // namespace announcer

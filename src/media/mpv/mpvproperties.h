@@ -1,5 +1,7 @@
 #pragma once
 
+namespace announcer {
+
 //! Names of the mpv properties and commands the engine uses, in one place.
 namespace MpvProperty {
 
@@ -25,3 +27,5 @@ inline constexpr char Seek[] = "seek";
 inline constexpr char Absolute[] = "absolute";
 
 } // namespace MpvCommand
+
+} // namespace announcer

@@ -10,6 +10,8 @@
 
 #include <mpv/render_gl.h>
 
+namespace announcer {
+
 namespace {
 
 void* GetProcAddress(void* /*context*/, const char* name) {
@@ -150,3 +152,5 @@ void MpvVideoWidget::ReleaseRenderContext() {
     FreeRenderContext();
     m_mpv = nullptr;
 }
+
+} // namespace announcer

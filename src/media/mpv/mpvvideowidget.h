@@ -7,6 +7,8 @@
 struct mpv_handle;
 struct mpv_render_context;
 
+namespace announcer {
+
 //! Draws an mpv core's video through the render API in an OpenGL widget.
 //! The render context is created with the widget's GL context (when the
 //! widget is first shown) and released before that context goes away, or
@@ -49,3 +51,5 @@ private:
     mpv_handle* m_mpv{nullptr};
     mpv_render_context* m_render{nullptr};
 };
+
+} // namespace announcer

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+using namespace announcer;
+
 namespace {
 
 // "mm:ss" below an hour, "h:mm:ss" from an hour on.

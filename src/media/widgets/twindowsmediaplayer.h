@@ -31,23 +31,24 @@ class QToolButton;
 class TWindowsMediaPlayer : public QWidget {
     Q_OBJECT
 public:
-    explicit TWindowsMediaPlayer(std::unique_ptr<IMediaEngine> engine, QWidget* parent = nullptr);
+    explicit TWindowsMediaPlayer(std::unique_ptr<announcer::IMediaEngine> engine,
+                                 QWidget* parent = nullptr);
     ~TWindowsMediaPlayer() override;
 
     class Controls {
     public:
-        explicit Controls(IMediaEngine& engine)
+        explicit Controls(announcer::IMediaEngine& engine)
             : m_engine{engine} {}
         void play();
         void stop();
 
     private:
-        IMediaEngine& m_engine;
+        announcer::IMediaEngine& m_engine;
     };
 
     class Settings {
     public:
-        explicit Settings(IMediaEngine& engine)
+        explicit Settings(announcer::IMediaEngine& engine)
             : m_engine{engine} {}
         void setVolume(int volume);
         [[nodiscard]] int volume() const;
@@ -57,7 +58,7 @@ public:
         [[nodiscard]] bool mute() const;
 
     private:
-        IMediaEngine& m_engine;
+        announcer::IMediaEngine& m_engine;
     };
 
     //! Stops and releases the open media.
@@ -68,7 +69,7 @@ public:
     [[nodiscard]] QString URL() const;
     [[nodiscard]] Controls& controls() { return m_controls; }
     [[nodiscard]] Settings& settings() { return m_settings; }
-    [[nodiscard]] IMediaEngine& engine() { return *m_engine; }
+    [[nodiscard]] announcer::IMediaEngine& engine() { return *m_engine; }
     //! The right-click menu: play/pause, stop, mute.
     [[nodiscard]] QMenu* contextMenu() const { return m_menu; }
 
@@ -82,7 +83,7 @@ private:
     void ConnectEngine();
     void TogglePlay();
     void SeekToSlider();
-    void ShowState(IMediaEngine::State state);
+    void ShowState(announcer::IMediaEngine::State state);
     void ShowMedia(const QString& path);
     void ShowPosition(double seconds);
     void ShowDuration(double seconds);
@@ -90,7 +91,7 @@ private:
     void ShowMute(bool mute);
     void ShowVideo(bool hasVideo);
 
-    std::unique_ptr<IMediaEngine> m_engine;
+    std::unique_ptr<announcer::IMediaEngine> m_engine;
     Controls m_controls;
     Settings m_settings;
 

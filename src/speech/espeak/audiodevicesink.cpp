@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace announcer {
+
 namespace {
 
 //! The system's default output through pcaudiolib, connected on first Open.
@@ -211,3 +213,5 @@ void TAudioDeviceSink::play() {
         if (u.delivered)
             u.delivered();
 }
+
+} // namespace announcer

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace announcer {
+
 //! Plays utterances on a sound device, by default the system's output through
 //! pcaudiolib (the library espeak-ng plays with: PulseAudio/PipeWire, else
 //! ALSA, else OSS). The engine writes samples as fast as it renders them; a
@@ -56,3 +58,5 @@ private:
     bool m_stopping{false};
     std::thread m_player;
 };
+
+} // namespace announcer

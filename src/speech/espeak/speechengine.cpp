@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace announcer {
+
 namespace {
 
 // Volume 100 clips Mandarin; 75 keeps every voice clean.
@@ -344,3 +346,5 @@ void SpeechEngine::waitForRoom(Run& run) {
             lock, std::chrono::duration<double>(std::min(backlog - LowWater, MaxWaitSeconds)));
     }
 }
+
+} // namespace announcer

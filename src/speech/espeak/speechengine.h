@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+namespace announcer {
+
 class SpeechJob;
 
 //! The process's one espeak-ng engine. espeak-ng is not thread-safe and must be
@@ -115,3 +117,5 @@ private:
     std::string m_currentVoice;
     Run* m_run{nullptr};
 };
+
+} // namespace announcer

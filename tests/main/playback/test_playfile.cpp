@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace announcer;
+
 // The order of PlayFile's calls on the player, against a recording engine.
 class TestPlayFile : public QObject {
     Q_OBJECT

@@ -15,6 +15,8 @@
 
 #include <mpv/client.h>
 
+using namespace announcer;
+
 using namespace MediaTones;
 using State = IMediaEngine::State;
 

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+using namespace announcer;
+
 class TestClockFace : public QObject {
     Q_OBJECT
 private Q_SLOTS:

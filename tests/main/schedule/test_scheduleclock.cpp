@@ -16,6 +16,8 @@
 
 #include <random>
 
+using namespace announcer;
+
 namespace {
 
 QDateTime at(int day, const QTime& time) {

@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+using namespace announcer;
+
 namespace {
 
 //! The editor's controls as the window lays them out, wired as the window

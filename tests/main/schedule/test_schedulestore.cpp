@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace announcer;
+
 namespace {
 
 QStringList rows(const QList<ScheduleEntry>& entries) {

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace announcer;
+
 using Outcome = TSingleInstance::Outcome;
 using namespace std::chrono_literals;
 

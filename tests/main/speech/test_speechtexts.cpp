@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace announcer;
+
 using namespace SpeechTexts;
 
 class TestSpeechTexts : public QObject {

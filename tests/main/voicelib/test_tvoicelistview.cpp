@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace announcer;
+
 namespace {
 
 //! Two groups of entries plus an empty third group, built by hand.

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace announcer;
+
 namespace {
 
 //! Files whose names are raw bytes (possibly not UTF-8), which QDir cannot

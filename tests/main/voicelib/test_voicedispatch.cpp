@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace announcer;
+
 using ShowMode = IDesktop::ShowMode;
 Q_DECLARE_METATYPE(IDesktop::ShowMode)
 

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QMouseEvent>
 
+namespace announcer {
+
 TListClickWatcher::TListClickWatcher(QAbstractItemView* view)
     : QObject(view)
     , m_viewport{view->viewport()} {
@@ -36,3 +38,5 @@ bool TListClickWatcher::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
+
+} // namespace announcer

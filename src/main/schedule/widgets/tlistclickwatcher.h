@@ -4,6 +4,8 @@
 
 class QAbstractItemView;
 
+namespace announcer {
+
 //! The click of a list: Clicked() follows a click of the left button
 //! anywhere in the list's viewport, on a row or on empty space, once the view
 //! has updated its selection (a press on empty space clears it). A selection
@@ -24,3 +26,5 @@ private:
     const QObject* m_viewport{};
     bool m_leftPressed{false};
 };
+
+} // namespace announcer

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+namespace announcer {
+
 TScheduleWidgets::TScheduleWidgets(QTreeWidget* list, QDateTimeEdit* picker, QLineEdit* pathEdit,
                                    QAbstractButton* save, QAbstractButton* remove, QIcon rowIcon)
     : m_list{list}
@@ -103,3 +105,5 @@ void TScheduleWidgets::SetEntryActionsEnabled(bool enabled) {
     m_save->setEnabled(enabled);
     m_remove->setEnabled(enabled);
 }
+
+} // namespace announcer

@@ -10,6 +10,8 @@ class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace announcer {
+
 //! The schedule editor's controls over the window's widgets. A row of the
 //! list shows Time in column 0 and FileName in column 1, with the row icon;
 //! Path and Stamp travel with the row unseen, in item data roles of column 0.
@@ -49,3 +51,5 @@ private:
     QAbstractButton* m_remove{};
     QIcon m_rowIcon;
 };
+
+} // namespace announcer

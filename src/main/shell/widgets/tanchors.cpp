@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
+namespace announcer {
+
 TAnchors::TAnchors(QObject* parent)
     : QObject(parent) {}
 
@@ -50,3 +52,5 @@ void TAnchors::place(const Entry& e) const {
              e.edges.testFlag(Qt::TopEdge), e.edges.testFlag(Qt::BottomEdge));
     e.widget->setGeometry(x, y, w, h);
 }
+
+} // namespace announcer

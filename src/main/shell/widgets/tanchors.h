@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace announcer {
+
 //! Keeps child widgets at fixed distances from the edges of their parent, the
 //! way anchored controls behave: a widget held by both opposite edges
 //! stretches with the parent, a widget held by one edge keeps its distance
@@ -39,3 +41,5 @@ private:
 
     QList<Entry> m_entries;
 };
+
+} // namespace announcer

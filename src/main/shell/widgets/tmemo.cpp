@@ -2,6 +2,8 @@
 
 #include <QMimeData>
 
+namespace announcer {
+
 namespace {
 
 bool HasFormat(const QMimeData* source) {
@@ -21,3 +23,5 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
     if (HasFormat(source))
         QPlainTextEdit::insertFromMimeData(source);
 }
+
+} // namespace announcer

@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+namespace announcer {
+
 //! A multi-line plain text edit that survives pasting what holds no text.
 //!
 //! Qt 6.4's text control takes the first format of whatever is pasted
@@ -19,3 +21,5 @@ protected:
     [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 };
+
+} // namespace announcer

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace announcer {
+
 //! The rows of the view: every group's header row followed by its entries.
 class TVoiceListModel : public QAbstractListModel {
 public:
@@ -259,3 +261,5 @@ void TVoiceListView::keyPressEvent(QKeyEvent* event) {
     }
     QListView::keyPressEvent(event);
 }
+
+} // namespace announcer

@@ -4,6 +4,8 @@
 
 #include <QListView>
 
+namespace announcer {
+
 class TVoiceListModel;
 
 //! The grouped icon list of the voice library: each group is a titled header
@@ -43,3 +45,5 @@ protected:
 private:
     TVoiceListModel* m_model{nullptr};
 };
+
+} // namespace announcer
