@@ -1,20 +1,19 @@
 #include "tsingleinstance.h"
 
+#include "shelllog.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
 
 namespace announcer {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcInstance, "announcer.instance", QtCriticalMsg)
 
 //! What a later start sends, and what the running copy answers once it has
 //! taken the request.
@@ -67,7 +66,7 @@ QString TSingleInstance::ServerName() const {
 
 TSingleInstance::Outcome TSingleInstance::Start(std::chrono::milliseconds timeout) {
     if (m_runtimeFolder.isEmpty()) {
-        qCWarning(lcInstance) << "no runtime folder: running without the single-copy guard";
+        qCInfo(lcShell) << "no runtime folder: running without the single-copy guard";
         return Outcome::Unguarded;
     }
     const QDeadlineTimer deadline(timeout);
@@ -77,8 +76,8 @@ TSingleInstance::Outcome TSingleInstance::Start(std::chrono::milliseconds timeou
             return Outcome::Running;
         }
         if (m_lock.error() != QLockFile::LockFailedError) {
-            qCWarning(lcInstance) << "cannot make" << LockFileName()
-                                  << ": running without the single-copy guard";
+            qCInfo(lcShell) << "cannot make" << LockFileName()
+                            << ": running without the single-copy guard";
             return Outcome::Unguarded;
         }
         // Held: by a running copy, one that is still starting, or one that is
@@ -86,7 +85,7 @@ TSingleInstance::Outcome TSingleInstance::Start(std::chrono::milliseconds timeou
         if (askRunningCopy(std::chrono::milliseconds(deadline.remainingTime())))
             return Outcome::Activated;
         if (deadline.hasExpired()) {
-            qCWarning(lcInstance) << "the copy running in this folder does not answer";
+            qCInfo(lcShell) << "the copy running in this folder does not answer";
             return Outcome::NoAnswer;
         }
         QThread::msleep(50);
@@ -99,8 +98,7 @@ bool TSingleInstance::listen() {
     // A socket file left by a copy that died; the lock says no copy uses it.
     QLocalServer::removeServer(ServerName());
     if (!m_server->listen(ServerName())) {
-        qCWarning(lcInstance) << "cannot listen on" << ServerName() << ":"
-                              << m_server->errorString();
+        qCInfo(lcShell) << "cannot listen on" << ServerName() << ":" << m_server->errorString();
         m_server.reset();
         return false;
     }
