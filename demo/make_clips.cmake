@@ -1,10 +1,13 @@
-# Speaks the demo clips with espeak-ng into the demo program folder, so no
-# audio is kept in the repository. Clips already there are left alone; without
-# espeak-ng the catalogue still loads and the missing clips simply do not play.
-# Usage: cmake -DDEMO_DIR=... [-DESPEAK_NG=/path/to/espeak-ng] -P make_clips.cmake
-if(NOT DEMO_DIR)
-  message(FATAL_ERROR "make_clips.cmake: DEMO_DIR is not set")
+# Speaks the demo clips with espeak-ng into CLIPS_DIR, at their places in a
+# program folder (voice/, tool/自定义/), so no audio is kept in the
+# repository. Clips already there are left alone; without espeak-ng the
+# catalogue still loads and the missing clips simply do not play. The folder
+# tool/自定义 is made in any case: it is where saved speech goes.
+# Usage: cmake -DCLIPS_DIR=... [-DESPEAK_NG=/path/to/espeak-ng] -P make_clips.cmake
+if(NOT CLIPS_DIR)
+  message(FATAL_ERROR "make_clips.cmake: CLIPS_DIR is not set")
 endif()
+file(MAKE_DIRECTORY "${CLIPS_DIR}/tool/自定义")
 if(NOT ESPEAK_NG)
   find_program(ESPEAK_NG espeak-ng)
 endif()
@@ -30,7 +33,7 @@ foreach(clip IN LISTS clips)
   string(REPLACE "|" ";" parts "${clip}")
   list(GET parts 0 rel)
   list(GET parts 1 text)
-  set(out "${DEMO_DIR}/${rel}")
+  set(out "${CLIPS_DIR}/${rel}")
   if(EXISTS "${out}")
     continue()
   endif()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds into build/.
 # Shared by run.sh, test.sh and CI. Idempotent and quick when nothing changed.
+# The packages: what the program needs to run, and what building and testing
+# add to that.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-list="$root/tools/debian-packages.txt"
+lists=("$root/tools/debian-runtime-packages.txt" "$root/tools/debian-packages.txt")
 
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$list")
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)')
 missing=()
 for pkg in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)

@@ -1,3 +1,4 @@
+#include "datafolder.h"
 #include "errorguard.h"
 #include "mpvengine.h"
 #include "paths.h"
@@ -12,17 +13,25 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QSystemTrayIcon>
 
 using namespace announcer;
 
-// The program takes no command line and reads no environment variable of its
-// own. One copy runs per program folder: a second start there brings the
-// running window to the front and ends.
+// The program reads no environment variable of its own and takes one
+// argument only, --minimized, which the autostart entry passes: the window
+// then starts hidden in the tray (minimised where the desktop has no tray).
+// One copy runs per data folder: a second start there brings the running
+// window to the front and ends.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Ties the windows to the menu entry announcer.desktop (its name and icon).
+    QGuiApplication::setDesktopFileName(u"announcer"_qs);
+    const bool startMinimized = app.arguments().contains(u"--minimized"_qs);
     // The folder whose catalogue and schedule this copy plays, computed here
-    // once: the window and the single-copy guard both go by it.
-    const QString exePath = Paths::ApplicationExePath();
+    // once: the window and the single-copy guard both go by it. An installed
+    // program's folder is read-only; its data then lives in the user's folder.
+    const QString exePath =
+        DataFolder::choose(Paths::ApplicationExePath(), DataFolder::userFolder());
     TSingleInstance instance(exePath);
     switch (instance.Start()) {
     case TSingleInstance::Outcome::Activated:
@@ -59,7 +68,11 @@ int main(int argc, char** argv) {
     // a press on the tray icon brings it.
     QObject::connect(&instance, &TSingleInstance::ActivateRequested, &FrmMain,
                      Guarded([&FrmMain] { FrmMain.cltrycn1MouseDown(); }));
-    FrmMain.show();
+    if (!startMinimized)
+        FrmMain.show();
+    else if (!QSystemTrayIcon::isSystemTrayAvailable())
+        FrmMain.showMinimized();
+    // else the window stays hidden; a press on the tray icon shows it.
     const int code = app.exec();
     return code;
 }

@@ -1,0 +1,219 @@
+#include "datafolder.h"
+
+#include "exception.h"
+#include "inifile.h"
+#include "paths.h"
+#include "shelllog.h"
+#include "voicecataloguebuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace announcer::DataFolder {
+
+namespace {
+
+const QString CatalogueFile = QStringLiteral("lumo.ini");
+const QString ScheduleFile = QStringLiteral("timer.ini");
+const QString ToolFolder = QStringLiteral("tool");
+
+//! The folder as Qt's file functions take it: "/" separators, no trailing one.
+QString plain(const QString& folder) {
+    QString path = QDir::fromNativeSeparators(Paths::ToFileSystem(folder));
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+//! The folder in ExePath's form: native separators and a trailing one.
+QString withSeparator(const QString& folder) {
+    QString path = QDir::toNativeSeparators(plain(folder));
+    if (!path.endsWith(QDir::separator()))
+        path += QDir::separator();
+    return path;
+}
+
+//! The part of path inside folder ("voice/a.wav"), empty when path is not
+//! inside it or is the folder itself. Both are in plain() form.
+QString inside(const QString& path, const QString& folder) {
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    if (!path.startsWith(prefix))
+        return {};
+    const QString relative = QDir::cleanPath(path.mid(prefix.size()));
+    if (relative == u"."_qs || relative == u".."_qs || relative.startsWith(u"../"_qs))
+        return {};
+    return relative;
+}
+
+//! What a seed copies, relative to the program folder: the catalogue, the
+//! schedule, the tool folder and whatever the catalogue names inside the
+//! program folder. Sorted, so that a folder comes before what lies in it.
+std::set<QString> seedList(const QString& from) {
+    std::set<QString> names{CatalogueFile, ScheduleFile, ToolFolder};
+    const TIniFile catalogue(from + u'/' + CatalogueFile);
+    const QString exePath = withSeparator(from);
+    QStringList sections;
+    catalogue.ReadSections(sections);
+    QStringList keys;
+    for (const QString& section : sections) {
+        catalogue.ReadSection(section, keys);
+        for (const QString& key : keys) {
+            const QString target = VoiceCatalogueBuilder::ResolveTarget(
+                catalogue.ReadString(section, key, QString()), exePath);
+            const QString relative = inside(plain(target), from);
+            if (!relative.isEmpty())
+                names.insert(relative);
+        }
+    }
+    return names;
+}
+
+//! Copies one file or folder tree; links are copied as links, so a link to
+//! a shared clip folder stays one and a cycle of links is no trap. The copy
+//! can be written by its owner whatever the original's permissions were.
+bool copyTree(const fs::path& source, const fs::path& target, std::error_code& error) {
+    const fs::file_status status = fs::symlink_status(source, error);
+    if (error || !fs::exists(status)) {
+        error.clear();
+        return true; // named in the catalogue but not there: nothing to copy
+    }
+    if (fs::exists(fs::symlink_status(target, error)))
+        return true; // inside a folder copied before
+    error.clear();
+    fs::create_directories(target.parent_path(), error);
+    if (error)
+        return false;
+    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (error)
+        return false;
+    const auto makeWritable = [&error](const fs::path& path) {
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (!error && !fs::is_symlink(status)) {
+            const fs::perms owner = fs::is_directory(status)
+                                        ? fs::perms::owner_write | fs::perms::owner_exec
+                                        : fs::perms::owner_write;
+            fs::permissions(path, owner, fs::perm_options::add, error);
+        }
+        return !error;
+    };
+    if (!makeWritable(target))
+        return false;
+    if (fs::is_directory(fs::symlink_status(target, error))) {
+        for (auto it = fs::recursive_directory_iterator(target, error);
+             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            if (!makeWritable(it->path()))
+                return false;
+        }
+    }
+    return !error;
+}
+
+//! Points the schedule's entries inside the program folder at the same files
+//! inside the data folder.
+void moveSchedule(const QString& schedule, const QString& from, const QString& to) {
+    TIniFile ini(schedule);
+    QStringList sections;
+    ini.ReadSections(sections);
+    QStringList keys;
+    for (const QString& section : sections) {
+        ini.ReadSection(section, keys);
+        for (const QString& key : keys) {
+            const QString relative = inside(plain(ini.ReadString(section, key, QString())), from);
+            if (!relative.isEmpty())
+                ini.WriteString(section, key, QDir::toNativeSeparators(to + u'/' + relative));
+        }
+    }
+}
+
+} // namespace
+
+QString userFolder() {
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (home.isEmpty())
+        return {};
+    return withSeparator(home + u"/announcer"_qs);
+}
+
+bool isWritable(const QString& folder) {
+    const QFileInfo info(plain(folder));
+    if (!info.isDir())
+        return false;
+#ifndef Q_OS_WIN
+    constexpr QFile::Permissions anyWrite =
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!(info.permissions() & anyWrite))
+        return false;
+#endif
+    QTemporaryFile probe(info.filePath() + u"/.announcer-probe-XXXXXX"_qs);
+    return probe.open();
+}
+
+bool seed(const QString& programFolder, const QString& userFolder) {
+    const QString from = plain(programFolder);
+    const QString to = plain(userFolder);
+    const QFileInfo target(to);
+    if (target.exists())
+        return target.isDir();
+    if (!QDir().mkpath(target.absolutePath())) {
+        qCInfo(lcShell) << "Cannot make the folder" << target.absolutePath();
+        return false;
+    }
+    QTemporaryDir staging(target.absolutePath() + u"/.announcer-seed-XXXXXX"_qs);
+    if (!staging.isValid()) {
+        qCInfo(lcShell) << "Cannot seed" << to << "-" << staging.errorString();
+        return false;
+    }
+
+    std::error_code error;
+    for (const QString& name : seedList(from)) {
+        const fs::path source = QFileInfo(from + u'/' + name).filesystemAbsoluteFilePath();
+        const fs::path copy = QFileInfo(staging.path() + u'/' + name).filesystemAbsoluteFilePath();
+        if (!copyTree(source, copy, error)) {
+            qCInfo(lcShell) << "Cannot copy" << from + u'/' + name << "to" << to << "-"
+                            << QString::fromStdString(error.message());
+            return false;
+        }
+    }
+    const QString schedule = staging.path() + u'/' + ScheduleFile;
+    if (QFileInfo::exists(schedule)) {
+        try {
+            moveSchedule(schedule, from, to);
+        } catch (const Exception& e) {
+            qCInfo(lcShell) << "Cannot seed the schedule" << to << "-" << e.what();
+            return false;
+        }
+    }
+
+    // Another copy of the program may have seeded the same folder meanwhile:
+    // its folder stands, and this one goes.
+    if (!QDir().rename(staging.path(), to))
+        return QFileInfo(to).isDir();
+    staging.setAutoRemove(false);
+    qCInfo(lcShell) << "Seeded the data folder" << to << "from" << from;
+    return true;
+}
+
+QString choose(const QString& programFolder, const QString& userFolder) {
+    if (userFolder.isEmpty() || isWritable(programFolder))
+        return withSeparator(programFolder);
+    if (!seed(programFolder, userFolder)) {
+        qCInfo(lcShell) << "The program folder" << programFolder
+                        << "cannot be written and no data folder could be made at" << userFolder
+                        << ": the catalogue and schedule are read from the program folder";
+        return withSeparator(programFolder);
+    }
+    qCInfo(lcShell) << "The program folder" << programFolder << "cannot be written: data in"
+                    << userFolder;
+    return withSeparator(userFolder);
+}
+
+} // namespace announcer::DataFolder

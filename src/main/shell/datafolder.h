@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+namespace announcer {
+
+//! The folder whose "lumo.ini", "timer.ini" and "tool" the program uses: the
+//! folder that plays ExePath's role.
+//!
+//! A program folder that can be written is that folder, as it always was. An
+//! installed program's folder (under /opt or /usr) cannot be written by its
+//! users; the data then lives in one folder of the user's own, seeded on first
+//! use with a copy of the installed catalogue, schedule, "tool" folder and the
+//! clips the catalogue names inside the program folder. From then on that
+//! copy is the user's, and the installed files are not looked at again.
+namespace DataFolder {
+
+//! The user's folder for the program's data: "announcer" in the user's data
+//! home ($XDG_DATA_HOME, ~/.local/share by default), with a trailing separator.
+[[nodiscard]] QString userFolder();
+
+//! True when the program can create and replace files in folder: the folder
+//! is not marked read-only (a folder without write permission bits refuses
+//! the schedule's writes even for root), and a temporary file can be made
+//! in it and removed again.
+[[nodiscard]] bool isWritable(const QString& folder);
+
+//! Copies the data of programFolder into a new folder at userFolder, which
+//! must not exist yet: "lumo.ini", "timer.ini", "tool" and every file or
+//! folder the catalogue names relative to the program folder (".\voice\"),
+//! keeping their places. Schedule entries that play a file inside the program
+//! folder are pointed at the same file inside userFolder. The copy is made
+//! beside userFolder and renamed into place when complete, so an interrupted
+//! seed leaves nothing half-made. True when userFolder exists afterwards (made
+//! here or, at the same moment, by another copy of the program).
+bool seed(const QString& programFolder, const QString& userFolder);
+
+//! The folder that plays ExePath's role for a program in programFolder, with
+//! the trailing separator: programFolder when it can be written; otherwise
+//! userFolder, seeded first when it does not exist. When userFolder can be
+//! neither found nor made, programFolder all the same: the program then
+//! shows its catalogue and schedule and refuses to write them.
+[[nodiscard]] QString choose(const QString& programFolder, const QString& userFolder);
+
+} // namespace DataFolder
+
+} // namespace announcer
