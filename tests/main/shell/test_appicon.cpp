@@ -1,0 +1,42 @@
+#include "appicon.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+using namespace announcer;
+
+// The picture comes from the SVG built into the program: a broken or missing
+// resource would leave the window, the tray and the installed icons blank.
+class TestAppIcon : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void drawsThePictureAtEverySize_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 22, 32, 48, 256})
+            QTest::addRow("%d", size) << size;
+    }
+    void drawsThePictureAtEverySize() {
+        QFETCH(int, size);
+        const QImage image = renderAppIcon(size);
+        QCOMPARE(image.size(), QSize(size, size));
+        // Transparent corners outside the rounded square, the blue square
+        // at its top edge, the white loudspeaker left of the centre.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        const QColor edge = image.pixelColor(size / 2, size * 6 / 64);
+        QVERIFY2(edge.blue() > 180 && edge.red() < 100 && edge.alpha() == 255,
+                 qPrintable(edge.name(QColor::HexArgb)));
+        const QColor speaker = image.pixelColor(size * 24 / 64, size / 2);
+        QVERIFY2(speaker.red() > 230 && speaker.green() > 230 && speaker.blue() > 230,
+                 qPrintable(speaker.name(QColor::HexArgb)));
+    }
+
+    void theWindowIconHoldsTheSamePicture() {
+        const QIcon icon = MakeAppIcon();
+        QCOMPARE(icon.pixmap(48).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 renderAppIcon(48));
+    }
+};
+
+QTEST_MAIN(TestAppIcon)
+#include "test_appicon.moc"
