@@ -2,7 +2,9 @@
 # The Debian package, made by cpack from the install rules, unpacked into a
 # throw-away root with dpkg -x (dpkg -i would change this machine under every
 # other test) and started from there by a user who cannot write its program
-# folder, under a private X server with a window manager and a tray host:
+# folder (as root: the user nobody; otherwise the user running the test, with
+# the unpacked program folder made read-only), under a private X server with a
+# window manager and a tray host:
 # - its control fields: name, version, architecture, maintainer, description,
 #   and the runtime package list as its dependencies, which apt can satisfy;
 # - every library the program links comes from a package of that list;
@@ -25,6 +27,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -82,12 +85,19 @@ for library in $(objdump -p "$program_dir/announcer" | awk '/NEEDED/ {print $2}'
   grep -qx "$package" "$runtime_list" || fail "$library comes from $package, not in the runtime list"
 done
 
-# A user of the café PC: not root, with a home of their own.
+# A user of the café PC: not root, with a home of their own, who cannot
+# write the program folder.
 chmod 755 "$work"
 home="$work/home"
 mkdir -p "$home" "$work/run"
 chmod 700 "$work/run"
-chown -R nobody:nogroup "$home" "$work/run"
+if (($(id -u) == 0)); then
+  chown -R nobody:nogroup "$home" "$work/run"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+else
+  chmod -R a-w "$program_dir"
+  as_user=()
+fi
 data="$home/.local/share/announcer"
 export XDG_RUNTIME_DIR="$work/run"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent"
@@ -101,7 +111,7 @@ start_entry() {
   local exec_line
   exec_line=$(sed -n 's/^Exec=//p' "$1")
   # shellcheck disable=SC2086 # the Exec line's words
-  (cd / && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  (cd / && exec "${as_user[@]}" \
     env HOME="$home" PATH="$root/usr/bin:$PATH" LC_ALL=C.UTF-8 $exec_line) \
     >>"$work/app.log" 2>&1 &
   app=$!

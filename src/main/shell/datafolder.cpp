@@ -77,9 +77,40 @@ std::set<QString> seedList(const QString& from) {
     return names;
 }
 
-//! Copies one file or folder tree; links are copied as links, so a link to
-//! a shared clip folder stays one and a cycle of links is no trap. The copy
-//! can be written by its owner whatever the original's permissions were.
+//! Copies the entry source (of the given status) to target, a folder with
+//! all it holds. Folders are made new, files copied, links copied as links,
+//! so a link to a shared clip folder stays one and a cycle of links is no
+//! trap; other kinds of file are left out. Every copy can be written by its
+//! owner whatever the original's permissions were: the folders are filled
+//! after they are made, and a copy of a read-only folder would refuse that.
+bool copyEntry(const fs::path& source, const fs::file_status& status, const fs::path& target,
+               std::error_code& error) {
+    if (fs::is_symlink(status)) {
+        fs::copy_symlink(source, target, error);
+        return !error;
+    }
+    if (fs::is_regular_file(status)) {
+        fs::copy_file(source, target, error);
+        if (!error)
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::add, error);
+        return !error;
+    }
+    if (!fs::is_directory(status))
+        return true;
+    fs::create_directory(target, error);
+    if (!error)
+        fs::permissions(target, fs::perms::owner_all, fs::perm_options::add, error);
+    for (auto it = fs::directory_iterator(source, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const fs::file_status entryStatus = it->symlink_status(error);
+        if (error || !copyEntry(it->path(), entryStatus, target / it->path().filename(), error))
+            return false;
+    }
+    return !error;
+}
+
+//! Copies one file or folder tree to target, making the folders above it.
 bool copyTree(const fs::path& source, const fs::path& target, std::error_code& error) {
     const fs::file_status status = fs::symlink_status(source, error);
     if (error || !fs::exists(status)) {
@@ -90,31 +121,7 @@ bool copyTree(const fs::path& source, const fs::path& target, std::error_code& e
         return true; // inside a folder copied before
     error.clear();
     fs::create_directories(target.parent_path(), error);
-    if (error)
-        return false;
-    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-    if (error)
-        return false;
-    const auto makeWritable = [&error](const fs::path& path) {
-        const fs::file_status status = fs::symlink_status(path, error);
-        if (!error && !fs::is_symlink(status)) {
-            const fs::perms owner = fs::is_directory(status)
-                                        ? fs::perms::owner_write | fs::perms::owner_exec
-                                        : fs::perms::owner_write;
-            fs::permissions(path, owner, fs::perm_options::add, error);
-        }
-        return !error;
-    };
-    if (!makeWritable(target))
-        return false;
-    if (fs::is_directory(fs::symlink_status(target, error))) {
-        for (auto it = fs::recursive_directory_iterator(target, error);
-             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            if (!makeWritable(it->path()))
-                return false;
-        }
-    }
-    return !error;
+    return !error && copyEntry(source, status, target, error);
 }
 
 //! Points the schedule's entries inside the program folder at the same files

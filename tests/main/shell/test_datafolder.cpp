@@ -154,16 +154,23 @@ private Q_SLOTS:
                  u"/a.wav"_qs);
     }
 
-    // Installed files without write permission give copies the user can write:
-    // the seeded schedule takes the editor's writes.
+    // Installed files and folders without write permission (a program folder
+    // on a read-only medium, or unpacked by the user) give copies the user can
+    // write: every folder of the tree is copied, the seeded schedule takes the
+    // editor's writes, and saved speech can go into the copied tool folder.
+    // Run by a user other than root, a copy that keeps the folders' modes
+    // cannot fill them.
     void seededCopiesCanBeWritten() {
         SetMode(m_program + u"/timer.ini"_qs, 0444);
-        SetMode(m_program + u"/voice"_qs, 0555);
-        SetMode(m_program, 0555);
+        for (const QString& folder :
+             {u"/tool/自定义"_qs, u"/tool"_qs, u"/节日/元宵"_qs, u"/节日"_qs, u"/voice"_qs, u""_qs})
+            SetMode(m_program + folder, 0555);
         QCOMPARE(DataFolder::choose(m_program, m_user), withSlash(m_user));
+        for (const QString& name : {u"tool/自定义/寻人.wav"_qs, u"节日/元宵/元宵.wav"_qs})
+            QCOMPARE(ReadFile(m_user + u'/' + name), ReadFile(m_program + u'/' + name));
         TIniFile(m_user + u"/timer.ini"_qs).WriteString(u"10:00:00"_qs, u"1"_qs, u"/b.wav"_qs);
-        QVERIFY(DataFolder::isWritable(m_user + u"/voice"_qs));
-        SetMode(m_program + u"/voice"_qs, 0755);
+        for (const QString& folder : {u"/voice"_qs, u"/tool/自定义"_qs, u"/节日/元宵"_qs})
+            QVERIFY2(DataFolder::isWritable(m_user + folder), qPrintable(folder));
     }
 
     // An empty or missing program folder seeds an empty data folder.
