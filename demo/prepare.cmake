@@ -8,7 +8,12 @@
 if(NOT SOURCE_DIR OR NOT DEMO_DIR)
   message(FATAL_ERROR "prepare.cmake: SOURCE_DIR and DEMO_DIR must be set")
 endif()
-get_filename_component(DEMO_DIR "${DEMO_DIR}" ABSOLUTE)
+# Relative folders are taken from the current folder.
+foreach(var IN ITEMS SOURCE_DIR DEMO_DIR CLIPS_DIR)
+  if(${var})
+    get_filename_component(${var} "${${var}}" ABSOLUTE)
+  endif()
+endforeach()
 
 function(copy_missing from)
   file(GLOB_RECURSE files RELATIVE "${from}" "${from}/*")
