@@ -2,10 +2,14 @@
 #include "qtdialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -56,11 +60,72 @@ QDialog* VisibleBox() {
     return nullptr;
 }
 
+//! What a file dialog showed: its folder, the name offered, and the filter
+//! texts of its type box.
+struct FileDialogSeen {
+    QString folder;
+    QString name;
+    QStringList filters;
+};
+
+//! Reads the file dialog that opens next, then closes it with Cancel.
+void WatchFileDialog(FileDialogSeen& seen) {
+    QTimer::singleShot(0, [&seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            WatchFileDialog(seen); // not up yet
+            return;
+        }
+        seen.folder = dialog->directory().absolutePath();
+        if (auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs))
+            seen.name = name->text();
+        auto* types = dialog->findChild<QComboBox*>(u"fileTypeCombo"_qs);
+        for (int i = 0; types && i < types->count(); ++i)
+            seen.filters << types->itemText(i);
+        dialog->reject();
+    });
+}
+
 } // namespace
 
 class TestQtDialogs : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Each filter entry shows its description once; the save dialog offers
+    // the last name in the folder it was chosen in, and the initial folder
+    // when that folder is gone or the name has none.
+    void fileDialogs() {
+        QTemporaryDir dir;
+        const QString initial = dir.filePath(u"tool/自定义"_qs);
+        const QString elsewhere = dir.filePath(u"其他"_qs);
+        QVERIFY(QDir().mkpath(initial) && QDir().mkpath(elsewhere));
+        QtDialogs dialogs;
+        struct Case {
+            QString lastName, folder, name;
+        };
+        const QList<Case> cases{{{}, initial, {}},
+                                {elsewhere + u"/欢迎.wav"_qs, elsewhere, u"欢迎.wav"_qs},
+                                {dir.filePath(u"gone/旧"_qs), initial, u"旧"_qs},
+                                {u"名字"_qs, initial, u"名字"_qs}};
+        for (const Case& c : cases) {
+            FileDialogSeen seen;
+            WatchFileDialog(seen);
+            QCOMPARE(dialogs.GetSaveFileName(nullptr, initial, u"Wave files(*.wav)|*.wav"_qs,
+                                             c.lastName),
+                     QString());
+            QCOMPARE(seen.filters, QStringList{u"Wave files(*.wav)"_qs});
+            QCOMPARE(seen.folder, c.folder);
+            QCOMPARE(seen.name, c.name);
+        }
+        FileDialogSeen seen;
+        WatchFileDialog(seen);
+        QCOMPARE(
+            dialogs.GetOpenFileName(nullptr, elsewhere, u"*.wav;*.wma;*.mp3|*.wav;*.wma;*.mp3"_qs),
+            QString());
+        QCOMPARE(seen.filters, QStringList{u"*.wav;*.wma;*.mp3"_qs});
+        QCOMPARE(seen.folder, elsewhere);
+    }
+
     // A job that ends within a moment finishes without a box ever showing.
     void quickJobShowsNoBox() {
         QWidget owner;

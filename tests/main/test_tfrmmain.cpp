@@ -7,6 +7,7 @@
 #include "twindowsmediaplayer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -218,6 +219,37 @@ private Q_SLOTS:
         QCOMPARE(nextTabStop(window->mmo1), window->btn5);
         QCOMPARE(nextTabStop(window->btn6)->parentWidget(), window->rg2);
         QCOMPARE(window->btn1->focusPolicy(), Qt::NoFocus);
+    }
+
+    // Tab walks the speech page in the designed order and leaves the memo
+    // without typing into it; ctrl+Tab types a tab character there.
+    void tabLeavesTheMemo() {
+        Fixture f;
+        auto window = f.Make();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->pgc1->setCurrentWidget(window->ts4);
+        window->mmo1->setFocus();
+        const QString text = window->mmo1->toPlainText();
+        QStringList walk;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            walk << (focus->objectName().isEmpty() ? focus->parentWidget()->objectName()
+                                                   : focus->objectName());
+        }
+        QCOMPARE(walk, (QStringList{u"btn5"_qs, u"btn6"_qs, u"rg2"_qs, u"btn7"_qs}));
+        QCOMPARE(window->mmo1->toPlainText(), text);
+        window->btn5->setFocus();
+        QTest::keyClick(window->btn5, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), window->mmo1);
+        QCOMPARE(window->mmo1->toPlainText(), text);
+
+        window->mmo1->moveCursor(QTextCursor::End);
+        QTest::keyClick(window->mmo1, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(window->mmo1->toPlainText(), text + u'\t');
+        QCOMPARE(QApplication::focusWidget(), window->mmo1);
+        QCOMPARE(window->pgc1->currentWidget(), window->ts4);
     }
 
     void resizing_data() {

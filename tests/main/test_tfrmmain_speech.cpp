@@ -108,9 +108,10 @@ private Q_SLOTS:
     }
 
     // F outside the program folder, or the program folder in other letter
-    // case: the file is written but the list is not rebuilt. The name gets
-    // ".wav" even when it has one; the last name is offered again; the
-    // second save reuses the voice and the stream.
+    // case: the file is written but the list is not rebuilt. A chosen name
+    // that ends in ".wav" is written as it stands, not as "a.wav.wav"; the
+    // last name is offered again; the second save reuses the voice and the
+    // stream.
     void elsewhereCaseAndReuse() {
         Fixture f;
         WriteFile(f.outFolder + u"已有.wav"_qs);
@@ -131,14 +132,15 @@ private Q_SLOTS:
         QCOMPARE(f.window->spvc1.get(), voice);
         QCOMPARE(f.window->spflstrm1.get(), stream);
 
-        QVERIFY(QFile::exists(elsewhere + u".wav"_qs));
-        QVERIFY(!QFile::exists(elsewhere));
+        QVERIFY(ReadWave(elsewhere).seconds > 0.5);
+        QVERIFY(!QFile::exists(elsewhere + u".wav"_qs));
         QVERIFY(ReadWave(otherCase + u".wav"_qs).seconds > 0.5);
         QCOMPARE(f.listed(), 0); // 已有.wav would show after a rebuild
         QCOMPARE(f.dialogs->saveRequests.size(), 2);
         QVERIFY(f.dialogs->saveRequests[1].endsWith(u'|' + elsewhere));
         QCOMPARE(f.window->dlgSave1FileName, otherCase);
         QCOMPARE(f.dialogs->infos.size(), 4);
+        QCOMPARE(f.dialogs->infos[1], Tip + u"文本已成功转换为声音文件,并存放在"_qs + elsewhere);
         QVERIFY(f.dialogs->infos[3].endsWith(otherCase + u".wav"_qs));
     }
 

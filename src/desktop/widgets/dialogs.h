@@ -22,7 +22,8 @@ public:
                                     const QString& filter) = 0;
 
     //! A file-save dialog; the chosen name, or an empty text on cancel.
-    //! lastName is offered again as the proposed name.
+    //! lastName, the name chosen last time, is offered again: in its own
+    //! folder while that folder exists, else in initialFolder.
     virtual QString GetSaveFileName(QWidget* owner, const QString& initialFolder,
                                     const QString& filter, const QString& lastName) = 0;
 

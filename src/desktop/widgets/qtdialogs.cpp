@@ -87,9 +87,11 @@ private:
     bool m_cancelled{false};
 };
 
-//! "*.wav;*.wma;*.mp3" (a Windows filter pattern) as a Qt name filter.
+//! A Windows filter ("description|pattern|description|pattern", patterns
+//! separated by ";") as Qt name filters ("description (pattern pattern)").
+//! The dialogs hide the part in brackets (HideNameFilterDetails), so each
+//! entry shows its description once, as the Windows dialog does.
 QString toQtFilter(const QString& filter) {
-    // A Windows filter is "description|pattern|description|pattern".
     const QStringList parts = filter.split(u'|');
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -115,6 +117,7 @@ QString QtDialogs::GetOpenFileName(QWidget* owner, const QString& initialFolder,
     QFileDialog dialog(owner, {}, Paths::ToFileSystem(initialFolder), toQtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
@@ -123,12 +126,22 @@ QString QtDialogs::GetOpenFileName(QWidget* owner, const QString& initialFolder,
 QString QtDialogs::GetSaveFileName(QWidget* owner, const QString& initialFolder,
                                    const QString& filter, const QString& lastName) {
     QString start = Paths::ToFileSystem(initialFolder);
-    if (!lastName.isEmpty())
-        start = QDir(start).filePath(Paths::ExtractFileName(lastName));
-    // No overwrite prompt: the caller appends its own extension and replaces
-    // a file of that name without a question.
-    const QString chosen = QFileDialog::getSaveFileName(owner, {}, start, toQtFilter(filter),
-                                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!lastName.isEmpty()) {
+        // As the Windows dialog does, a last name with a folder that is still
+        // there opens in that folder; otherwise the name is offered in the
+        // initial folder.
+        const QString last = Paths::ToFileSystem(lastName);
+        const QString lastFolder = Paths::ExtractFilePath(last);
+        if (!lastFolder.isEmpty() && Paths::DirectoryExists(lastFolder))
+            start = last;
+        else
+            start = QDir(start).filePath(Paths::ExtractFileName(last));
+    }
+    // No overwrite prompt: the caller replaces a file of that name without a
+    // question.
+    const QString chosen = QFileDialog::getSaveFileName(
+        owner, {}, start, toQtFilter(filter), nullptr,
+        QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
     return QDir::toNativeSeparators(chosen);
 }
 

@@ -50,6 +50,10 @@ QString DialogFolder(const QString& exePath) {
 }
 
 QString WaveFileName(const QString& chosenName) {
+    // Choosing an existing wave file in the dialog means that file, not a
+    // new "name.wav.wav" beside it.
+    if (chosenName.endsWith(u".wav"_qs, Qt::CaseInsensitive))
+        return chosenName;
     return chosenName + u".wav"_qs;
 }
 

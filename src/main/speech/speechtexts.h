@@ -52,7 +52,8 @@ struct Estimate {
 //! The save dialog's initial folder: OutputFolder without the separator.
 [[nodiscard]] QString DialogFolder(const QString& exePath);
 
-//! The file written for the name chosen in the dialog: always name + ".wav".
+//! The file written for the name chosen in the dialog: the name itself when
+//! it ends in ".wav" (any letter case), else name + ".wav".
 [[nodiscard]] QString WaveFileName(const QString& chosenName);
 
 //! True when the program folder occurs in the chosen name (exact letter case):

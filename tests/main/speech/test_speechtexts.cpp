@@ -75,8 +75,13 @@ private Q_SLOTS:
         const QString exe = u"/opt/播报台/"_qs;
         QCOMPARE(OutputFolder(exe), u"/opt/播报台/tool/自定义/"_qs);
         QCOMPARE(DialogFolder(exe), u"/opt/播报台/tool/自定义"_qs);
+        // ".wav" is added only where the chosen name lacks it, in any case.
         QCOMPARE(WaveFileName(u"/x/a"_qs), u"/x/a.wav"_qs);
-        QCOMPARE(WaveFileName(u"/x/a.wav"_qs), u"/x/a.wav.wav"_qs);
+        QCOMPARE(WaveFileName(u"/x/a.wav"_qs), u"/x/a.wav"_qs);
+        QCOMPARE(WaveFileName(u"/x/a.WAV"_qs), u"/x/a.WAV"_qs);
+        QCOMPARE(WaveFileName(u"/x/a.wav.mp3"_qs), u"/x/a.wav.mp3.wav"_qs);
+        QCOMPARE(WaveFileName(u"/x/wav"_qs), u"/x/wav.wav"_qs);
+        QCOMPARE(SuccessMessage(u"/x/a.wav"_qs), u"文本已成功转换为声音文件,并存放在/x/a.wav"_qs);
         QCOMPARE(SuccessMessage(u"/x/a"_qs), u"文本已成功转换为声音文件,并存放在/x/a.wav"_qs);
         QVERIFY(SavedInProgramFolder(u"/opt/播报台/tool/自定义/a"_qs, exe));
         QVERIFY(SavedInProgramFolder(u"/mnt/opt/播报台/a"_qs, exe));

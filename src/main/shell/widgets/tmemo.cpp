@@ -1,5 +1,6 @@
 #include "tmemo.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 
 namespace announcer {
@@ -13,7 +14,18 @@ bool HasFormat(const QMimeData* source) {
 } // namespace
 
 TMemo::TMemo(QWidget* parent)
-    : QPlainTextEdit(parent) {}
+    : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+        insertPlainText(u"\t"_qs);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
 
 bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
     return HasFormat(source) && QPlainTextEdit::canInsertFromMimeData(source);

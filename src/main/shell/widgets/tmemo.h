@@ -12,12 +12,16 @@ namespace announcer {
 //! the context menu, a middle click with the primary selection, a drop).
 //! Every one of those ends in insertFromMimeData; data without a format is
 //! dropped there, and everything else is pasted as usual.
+//!
+//! Tab and shift+Tab move the focus on, as in every other control of the
+//! window; ctrl+Tab types a tab character.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TMemo(QWidget* parent = nullptr);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 };
