@@ -218,6 +218,7 @@ void TFrmMain::connectHandlers() {
     tmr1->SetOnTimer(Guarded([this] { tmr1Timer(); }));
     connect(new TListClickWatcher(lv2), &TListClickWatcher::Clicked, this,
             Guarded([this] { lv2Click(); }));
+    connect(pgc1, &QTabWidget::currentChanged, this, [this] { MarkScheduleFiles(); });
     connect(btn1, &QToolButton::clicked, this, Guarded([this] { btn1Click(); }));
     connect(btn2, &QPushButton::clicked, this, Guarded([this] { btn2Click(); }));
     connect(btn3, &QPushButton::clicked, this, Guarded([this] { btn3Click(); }));
@@ -228,6 +229,13 @@ void TFrmMain::connectHandlers() {
     connect(cltrycn1, &TCoolTrayIcon::OnMouseDown, this, Guarded([this] { cltrycn1MouseDown(); }));
     connect(cltrycn1, &TCoolTrayIcon::OnMinimizeToTray, this,
             Guarded([this] { cltrycn1MinimizeToTray(); }));
+}
+
+void TFrmMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Coming back to the window, the schedule's files are looked at again.
+    if (event->type() == QEvent::ActivationChange)
+        MarkScheduleFiles();
 }
 
 void TFrmMain::FormCreate() {

@@ -104,6 +104,9 @@ public:
     void btn2Click();
     void btn3Click();
     void btn4Click();
+    //! Marks again the schedule rows whose file is missing, while the
+    //! schedule page is in front: files come and go while the program runs.
+    void MarkScheduleFiles();
 
     // Tray icon
     //! The last step of FormCreate: the window's icon, shown in the tray.
@@ -122,6 +125,9 @@ public:
     std::unique_ptr<TSpFileStream> spflstrm1;
     //! The save dialog's last chosen name (without ".wav"), offered again.
     QString dlgSave1FileName;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void createControls(std::unique_ptr<announcer::IMediaEngine> mediaEngine);

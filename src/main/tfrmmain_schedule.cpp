@@ -14,6 +14,7 @@
 
 #include <QDateTimeEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 using namespace announcer;
@@ -71,4 +72,9 @@ void TFrmMain::btn3Click() {
 
 void TFrmMain::btn4Click() {
     runEditor(*this, *m_timeSource, &TScheduleEditor::Delete);
+}
+
+void TFrmMain::MarkScheduleFiles() {
+    if (pgc1->currentWidget() == ts2)
+        TScheduleWidgets::MarkFiles(*lv2);
 }

@@ -6,6 +6,7 @@
 #include "tlabelededit.h"
 #include "tschedulewidgets.h"
 
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QProcess>
@@ -38,6 +39,36 @@ struct Fixture : TFrmMainFixture {
         RunClockUntil(*time, *timer, QDateTime(time->now.date(), until, Qt::UTC));
     }
 };
+
+//! How a row of the list is drawn: the colour that fills most of it, and how
+//! many of its pixels stand out from that colour (its text and icon).
+struct RowLook {
+    QColor fill;
+    int ink{0};
+    QColor gridLine; //!< at the right edge of the first column
+};
+
+RowLook lookOfRow(QTreeWidget* list, int row) {
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect rect = list->visualItemRect(list->topLevelItem(row));
+    QHash<QRgb, int> counts;
+    for (int y = rect.top() + 2; y < rect.bottom() - 1; ++y)
+        for (int x = rect.left() + 2; x < rect.right() - 1; ++x)
+            ++counts[image.pixel(x, y)];
+    RowLook look;
+    QRgb fill = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(fill))
+            fill = it.key();
+    look.fill = QColor(fill);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const QColor c(it.key());
+        if (std::abs(c.lightness() - look.fill.lightness()) > 80)
+            look.ink += it.value();
+    }
+    look.gridLine = image.pixelColor(list->columnWidth(0) - 1, rect.center().y());
+    return look;
+}
 
 QStringList rows(const QTreeWidget* list) {
     QStringList out;
@@ -77,6 +108,82 @@ private Q_SLOTS:
             QCOMPARE(item->icon(0).cacheKey(), window->il2.value(0).cacheKey());
         }
         QCOMPARE(window->il2.size(), 1);
+    }
+
+    // The selected row shows its text on the highlight, with the list
+    // focused or not, and keeps its grid lines: a row just added is seen.
+    void selectedRowIsDrawn() {
+        Fixture f;
+        auto window = f.Make();
+        window->pgc1->setCurrentWidget(window->ts2);
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->dtp1->setTime(QTime(8, 30, 2));
+        window->lbledt2->setText(f.makeClip(u"a.wav"_qs));
+        QTest::mouseClick(window->btn3, Qt::LeftButton);
+        QTest::mouseClick(window->btn3, Qt::LeftButton);
+        clickRow(window->lv2, 0);
+        const QPalette palette = window->lv2->palette();
+        for (const bool focused : {true, false}) {
+            if (focused)
+                window->lv2->setFocus();
+            else
+                window->lbledt2->setFocus();
+            QCOMPARE(window->lv2->hasFocus(), focused);
+            const RowLook selected = lookOfRow(window->lv2, 0);
+            const RowLook plain = lookOfRow(window->lv2, 1);
+            QCOMPARE(selected.fill.rgb(),
+                     palette.color(QPalette::Active, QPalette::Highlight).rgb());
+            QVERIFY2(selected.ink > plain.ink / 2,
+                     qPrintable(u"%1 %2"_qs.arg(selected.ink).arg(plain.ink)));
+            QCOMPARE(plain.fill.rgb(), palette.color(QPalette::Base).rgb());
+            QCOMPARE(selected.gridLine.rgb(), palette.color(QPalette::Mid).rgb());
+            QCOMPARE(plain.gridLine.rgb(), palette.color(QPalette::Mid).rgb());
+        }
+    }
+
+    // A row whose file is not there is marked (colour, icon, a description
+    // for screen readers) when loaded, added or saved; the mark follows the
+    // file when the schedule page comes to the front again.
+    void rowsWithoutAFileAreMarked() {
+        Fixture f;
+        const QString here = f.makeClip(u"here.wav"_qs);
+        const QString later = f.exePath + u"later.wav"_qs;
+        f.writeSchedule("[08:30:00]\na=" + here.toUtf8() + "\nb=" + later.toUtf8() +
+                        "\nc=\nd=" + f.exePath.toUtf8() + "\n");
+        auto window = f.Make();
+        // Per row: "marked", "plain", or "half" for a mark drawn in part.
+        const auto marks = [&] {
+            QStringList out;
+            for (int i = 0; i < window->lv2->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = window->lv2->topLevelItem(i);
+                const bool missing = item->data(0, TScheduleWidgets::MissingRole).toBool();
+                const int drawn =
+                    int(item->foreground(1).color() == TScheduleWidgets::MissingColor) +
+                    int(!item->icon(1).isNull()) +
+                    int(!item->data(1, Qt::AccessibleDescriptionRole).toString().isEmpty());
+                out << (missing && drawn == 3    ? u"marked"_qs
+                        : !missing && drawn == 0 ? u"plain"_qs
+                                                 : u"half"_qs);
+                if (item->icon(0).cacheKey() != window->il2.value(0).cacheKey())
+                    out.last() += u" without its clock"_qs;
+            }
+            return out.join(u' ');
+        };
+        QCOMPARE(marks(), u"plain marked marked marked"_qs);
+
+        WriteFile(later, "RIFF");
+        QFile::remove(here);
+        QCOMPARE(marks(), u"plain marked marked marked"_qs); // not looked at yet
+        window->pgc1->setCurrentWidget(window->ts2);
+        QCOMPARE(marks(), u"marked plain marked marked"_qs);
+
+        window->lbledt2->setText(f.exePath + u"none.wav"_qs);
+        QTest::mouseClick(window->btn3, Qt::LeftButton);
+        QCOMPARE(marks(), u"marked plain marked marked marked"_qs);
+        window->lbledt2->setText(later);
+        QTest::mouseClick(window->btn2, Qt::LeftButton);
+        QCOMPARE(marks(), u"marked plain marked marked plain"_qs);
     }
 
     void noScheduleFileIsNotCreated() {

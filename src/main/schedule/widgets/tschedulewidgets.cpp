@@ -1,12 +1,27 @@
 #include "tschedulewidgets.h"
 
+#include "gridlinedelegate.h"
+#include "paths.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace announcer {
+
+namespace {
+
+const QIcon& MissingFileIcon() {
+    static const QIcon icon = QIcon::fromTheme(
+        u"dialog-warning"_qs, QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    return icon;
+}
+
+} // namespace
 
 TScheduleWidgets::TScheduleWidgets(QTreeWidget* list, QDateTimeEdit* picker, QLineEdit* pathEdit,
                                    QAbstractButton* save, QAbstractButton* remove, QIcon rowIcon)
@@ -33,8 +48,31 @@ void TScheduleWidgets::SetUpList(QTreeWidget& list) {
     list.header()->setStretchLastSection(false);
     list.header()->setSectionsMovable(false);
     // Grid lines between rows and columns.
-    list.setStyleSheet(u"QTreeView::item { border-right: 1px solid palette(mid);"
-                       " border-bottom: 1px solid palette(mid); }"_qs);
+    list.setItemDelegate(new GridLineDelegate(&list));
+    // The selected row shows in the highlight colour whether or not the list
+    // has the focus.
+    QPalette palette = list.palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setBrush(QPalette::Inactive, role, palette.brush(QPalette::Active, role));
+    list.setPalette(palette);
+}
+
+void TScheduleWidgets::MarkFile(QTreeWidgetItem& item) {
+    const bool missing = !Paths::FileExists(item.data(0, PathRole).toString());
+    if (missing == item.data(0, MissingRole).toBool())
+        return;
+    item.setData(0, MissingRole, missing);
+    for (int column = 0; column < 2; ++column) {
+        item.setData(column, Qt::ForegroundRole, missing ? QVariant(MissingColor) : QVariant());
+        item.setData(column, Qt::AccessibleDescriptionRole,
+                     missing ? QVariant(u"文件不存在，到时不会播放"_qs) : QVariant());
+    }
+    item.setIcon(1, missing ? MissingFileIcon() : QIcon());
+}
+
+void TScheduleWidgets::MarkFiles(QTreeWidget& list) {
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        MarkFile(*list.topLevelItem(i));
 }
 
 ScheduleEntry TScheduleWidgets::Entry(const QTreeWidgetItem& item) {
@@ -47,6 +85,7 @@ void TScheduleWidgets::SetEntry(QTreeWidgetItem& item, const ScheduleEntry& entr
     item.setText(1, entry.FileName);
     item.setData(0, PathRole, entry.Path);
     item.setData(0, StampRole, entry.Stamp);
+    MarkFile(item);
 }
 
 int TScheduleWidgets::SelectedRow() const {

@@ -2,6 +2,7 @@
 
 #include "ischeduleview.h"
 
+#include <QColor>
 #include <QIcon>
 
 class QAbstractButton;
@@ -15,10 +16,17 @@ namespace announcer {
 //! The schedule editor's controls over the window's widgets. A row of the
 //! list shows Time in column 0 and FileName in column 1, with the row icon;
 //! Path and Stamp travel with the row unseen, in item data roles of column 0.
+//!
+//! A row whose Path names no file (so the clock will play nothing for it) is
+//! drawn in MissingColor with a warning icon before its file name.
 class TScheduleWidgets final : public IScheduleView {
 public:
     static constexpr int PathRole = Qt::UserRole;
     static constexpr int StampRole = Qt::UserRole + 1;
+    //! True on a row marked as having no file.
+    static constexpr int MissingRole = Qt::UserRole + 2;
+    //! The text colour of a row that has no file.
+    static constexpr QColor MissingColor{0xc0, 0x30, 0x20};
 
     TScheduleWidgets(QTreeWidget* list, QDateTimeEdit* picker, QLineEdit* pathEdit,
                      QAbstractButton* save, QAbstractButton* remove, QIcon rowIcon);
@@ -29,7 +37,12 @@ public:
     static void SetUpList(QTreeWidget& list);
 
     [[nodiscard]] static ScheduleEntry Entry(const QTreeWidgetItem& item);
+    //! Sets the row's texts and marks it when its file is missing.
     static void SetEntry(QTreeWidgetItem& item, const ScheduleEntry& entry);
+    //! Marks the row, or clears its mark, by whether its file exists now.
+    static void MarkFile(QTreeWidgetItem& item);
+    //! MarkFile on every row: files come and go while the program runs.
+    static void MarkFiles(QTreeWidget& list);
 
     [[nodiscard]] int SelectedRow() const override;
     [[nodiscard]] ScheduleEntry Row(int index) const override;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace announcer {
+
+//! Draws each cell as the style does, selection included, then a grid line
+//! along its right and bottom edges in the palette's mid colour. A style
+//! sheet rule for the items would give the grid lines too, but it takes the
+//! drawing of the selection over from the style and leaves the selected row
+//! white on near white.
+class GridLineDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
+
+} // namespace announcer
