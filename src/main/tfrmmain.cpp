@@ -7,6 +7,7 @@
 #include "linktargets.h"
 #include "tanchors.h"
 #include "tcooltrayicon.h"
+#include "tdatetimepicker.h"
 #include "timetext.h"
 #include "tlabelededit.h"
 #include "tlistclickwatcher.h"
@@ -163,7 +164,7 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     btn4 = make<QPushButton>(ts2, "btn4", {570, 224, 75, 25});
     btn4->setText(u"删除"_qs);
     btn4->setEnabled(false);
-    dtp1 = make<QDateTimeEdit>(ts2, "dtp1", {408, 112, 242, 20});
+    dtp1 = make<TDateTimePicker>(ts2, "dtp1", {408, 112, 242, 20});
     const QChar sep = TimeText::TimeSeparator();
     dtp1->setDisplayFormat(u"HH"_qs + sep + u"mm"_qs + sep + u"ss"_qs);
     QWidget::setTabOrder(lv2, lbledt2);

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class QDateTimeEdit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -16,6 +15,7 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class TCoolTrayIcon;
+class TDateTimePicker;
 class TIniFile;
 class TLabeledEdit;
 class TLumoLabel;
@@ -65,7 +65,7 @@ public:
     QPushButton* btn2{};
     QPushButton* btn3{};
     QPushButton* btn4{};
-    QDateTimeEdit* dtp1{};
+    TDateTimePicker* dtp1{};
     //! The schedule clock; enabled by InitForm, disabled first by FormDestroy.
     std::unique_ptr<announcer::TScheduleClock> tmr1;
     //! The schedule list's pictures: image 0, a 20 by 20 clock face, marks every row.

@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "inifile.h"
 #include "paths.h"
+#include "tdatetimepicker.h"
 #include "tfrmmain.h"
 #include "timetext.h"
 #include "tlabelededit.h"

@@ -1,4 +1,5 @@
 #include "errorguard.h"
+#include "tdatetimepicker.h"
 #include "tfrmmainfixture.h"
 #include "xvfbserver.h"
 

@@ -1,6 +1,7 @@
 #include "errorguard.h"
 #include "fifowatch.h"
 #include "inifile.h"
+#include "tdatetimepicker.h"
 #include "testfiles.h"
 #include "tfrmmainfixture.h"
 #include "tlabelededit.h"
@@ -184,6 +185,69 @@ private Q_SLOTS:
         window->lbledt2->setText(later);
         QTest::mouseClick(window->btn2, Qt::LeftButton);
         QCOMPARE(marks(), u"marked plain marked marked plain"_qs);
+    }
+
+    // The time picker takes a time typed whole, with or without separators,
+    // after select-all or into an emptied field; what is not a whole time
+    // gives way to the time as it was. Arrow keys and typing into one
+    // section work as before; the date part is never touched.
+    void typedTime_data() {
+        QTest::addColumn<QString>("keys"); // ^A select-all, ^H Backspace, ^U Up, ^E Enter, ^T Tab
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("with separators") << u"^A14:20:00"_qs << QTime(14, 20, 0);
+        QTest::newRow("without separators") << u"^A142000"_qs << QTime(14, 20, 0);
+        QTest::newRow("one-digit hour") << u"^A9:05:07"_qs << QTime(9, 5, 7);
+        QTest::newRow("last second of the day") << u"^A235959"_qs << QTime(23, 59, 59);
+        QTest::newRow("into an emptied field") << u"^A^H080000"_qs << QTime(8, 0, 0);
+        QTest::newRow("typo mended") << u"^A14:2^H30:00"_qs << QTime(14, 30, 0);
+        QTest::newRow("then typed again") << u"^A101010^A111111"_qs << QTime(11, 11, 11);
+        QTest::newRow("no such hour, Enter") << u"^A25:00:00^E"_qs << QTime(3, 4, 5);
+        QTest::newRow("half a time, Tab") << u"^A14:2^T"_qs << QTime(3, 4, 5);
+        QTest::newRow("half a time, Up") << u"^A14^U"_qs << QTime(4, 4, 5);
+        QTest::newRow("arrow on the hour") << u"^U"_qs << QTime(4, 4, 5);
+        QTest::newRow("typing into the hour") << u"15"_qs << QTime(15, 4, 5);
+    }
+    void typedTime() {
+        QFETCH(QString, keys);
+        Fixture f;
+        auto window = f.Make();
+        window->pgc1->setCurrentWidget(window->ts2);
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        TDateTimePicker* picker = window->dtp1;
+        const QDate date(2013, 10, 15);
+        picker->setDateTime(QDateTime(date, QTime(3, 4, 5)));
+        picker->setFocus();
+        picker->setSelectedSection(QDateTimeEdit::HourSection);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (keys[i] != u'^') {
+                QTest::keyClick(picker, keys[i].toLatin1());
+                continue;
+            }
+            switch (keys[++i].unicode()) {
+            case u'A':
+                QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+                break;
+            case u'H':
+                QTest::keyClick(picker, Qt::Key_Backspace);
+                break;
+            case u'U':
+                QTest::keyClick(picker, Qt::Key_Up);
+                break;
+            case u'E':
+                QTest::keyClick(picker, Qt::Key_Return);
+                break;
+            case u'T':
+                QTest::keyClick(picker, Qt::Key_Tab);
+                break;
+            }
+        }
+        QTEST(picker->time(), "time");
+        QCOMPARE(picker->date(), date);
+        QFETCH(QTime, time);
+        QCOMPARE(picker->text(), time.toString(picker->displayFormat()));
+        QVERIFY(!picker->IsTyping());
+        QVERIFY(f.errors.isEmpty());
     }
 
     void noScheduleFileIsNotCreated() {
