@@ -2,6 +2,7 @@
 
 #include "appicon.h"
 #include "clockface.h"
+#include "cornerwidget.h"
 #include "errorguard.h"
 #include "inifile.h"
 #include "linktargets.h"
@@ -28,7 +29,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -202,6 +205,9 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     QWidget::setTabOrder(btn6, rg2);
     QWidget::setTabOrder(rg2, btn7);
 
+    cornerWidget = new CornerWidget(pgc1);
+    pgc1->setCornerWidget(cornerWidget, Qt::TopRightCorner);
+
     // As designed, the player's page is the current one until start-up
     // brings the first page to the front.
     pgc1->setCurrentWidget(ts3);
@@ -212,6 +218,10 @@ void TFrmMain::createComponents(std::unique_ptr<IClockTimer> clockTimer) {
     tmr1 = std::make_unique<TScheduleClock>(m_timeSource, std::move(clockTimer));
     cltrycn1 = new TCoolTrayIcon(this);
     cltrycn1->SetMinimizeToTray(true);
+    m_stopAllKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_stopAllKey->setContext(Qt::WindowShortcut);
+    m_speechWatch = new QTimer(this);
+    m_speechWatch->setInterval(200);
 }
 
 void TFrmMain::connectHandlers() {
@@ -227,6 +237,14 @@ void TFrmMain::connectHandlers() {
     connect(btn5, &QPushButton::clicked, this, Guarded([this] { btn5Click(); }));
     connect(btn6, &QPushButton::clicked, this, Guarded([this] { btn6Click(); }));
     connect(btn7, &QPushButton::clicked, this, Guarded([this] { btn7Click(); }));
+    connect(cornerWidget, &CornerWidget::stopAllClicked, this, Guarded([this] { StopAllSound(); }));
+    connect(m_stopAllKey, &QShortcut::activated, this, Guarded([this] { StopAllSound(); }));
+    IMediaEngine& engine = wndwsmdplyr1->engine();
+    connect(&engine, &IMediaEngine::stateChanged, this, [this] { ShowNowPlaying(); });
+    connect(&engine, &IMediaEngine::mediaChanged, this, [this] { ShowNowPlaying(); });
+    connect(&engine, &IMediaEngine::positionChanged, this, [this] { ShowNowPlaying(); });
+    connect(&engine, &IMediaEngine::durationChanged, this, [this] { ShowNowPlaying(); });
+    connect(m_speechWatch, &QTimer::timeout, this, [this] { ShowNowPlaying(); });
     connect(cltrycn1, &TCoolTrayIcon::OnMouseDown, this, Guarded([this] { cltrycn1MouseDown(); }));
     connect(cltrycn1, &TCoolTrayIcon::OnMinimizeToTray, this,
             Guarded([this] { cltrycn1MinimizeToTray(); }));

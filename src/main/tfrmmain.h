@@ -11,7 +11,9 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QShortcut;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TCoolTrayIcon;
@@ -25,6 +27,7 @@ class TSpVoice;
 class TWindowsMediaPlayer;
 
 namespace announcer {
+class CornerWidget;
 class TAnchors;
 class TScheduleClock;
 class TVoiceListView;
@@ -83,6 +86,10 @@ public:
     QPushButton* btn7{};
     // Tray icon
     TCoolTrayIcon* cltrycn1{};
+    //! Beside the designed controls, in the tab bar's corner on every page:
+    //! stop all sound, what is playing, and a menu that features add their
+    //! actions to (cornerWidget->addMenuAction).
+    announcer::CornerWidget* cornerWidget{};
 
     // Start-up and shutdown
     void FormCreate();
@@ -95,6 +102,11 @@ public:
 
     // Playback
     void PlayFile(const QString& fileName);
+    //! Stops the clip that plays and all speech, queued or being heard, at
+    //! once: Esc anywhere in the window and the corner's stop button.
+    void StopAllSound();
+    //! Shows what plays, and its remaining time, in the corner.
+    void ShowNowPlaying();
 
     // Schedule
     void LoadTimerList();
@@ -140,5 +152,8 @@ private:
     announcer::SpeechEngineLoader m_speechEngine;
     std::shared_ptr<announcer::ITimeSource> m_timeSource;
     announcer::TAnchors* m_anchors{};
+    QShortcut* m_stopAllKey{};
+    //! Follows speech being heard, which reports no progress of its own.
+    QTimer* m_speechWatch{};
     bool m_destroyed{false};
 };

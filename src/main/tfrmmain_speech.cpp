@@ -51,6 +51,7 @@ void TFrmMain::btn5Click() {
     if (!spvc1)
         spvc1 = std::make_unique<TSpVoice>(m_speechEngine());
     spvc1->Speak(SpeechTexts::PreviewText(text, rg2->ItemIndex()), TSpVoice::FlagAsync);
+    ShowNowPlaying();
 }
 
 void TFrmMain::btn6Click() {

@@ -40,6 +40,10 @@ TSpVoice::TSpVoice(ISpeechEngine& engine)
     , m_state{std::make_shared<State>()} {}
 
 TSpVoice::~TSpVoice() {
+    Purge();
+}
+
+void TSpVoice::Purge() {
     std::vector<std::weak_ptr<SpeechJob>> jobs;
     {
         std::lock_guard lock(m_state->mutex);
@@ -48,6 +52,11 @@ TSpVoice::~TSpVoice() {
     for (const auto& weak : jobs)
         if (const std::shared_ptr<SpeechJob> job = weak.lock())
             job->Cancel();
+}
+
+bool TSpVoice::IsSpeaking() const {
+    std::lock_guard lock(m_state->mutex);
+    return m_state->pending > 0;
 }
 
 int TSpVoice::Speak(const QString& text, int flags) {

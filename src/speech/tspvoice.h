@@ -55,6 +55,14 @@ public:
     //! (the default): the system's sound device, shared by every voice.
     void SetAudioOutput(std::shared_ptr<announcer::ISpeechSink> output);
 
+    //! Cancels every utterance of this voice not yet heard or written, at
+    //! once: what is queued is dropped and what is being spoken stops.
+    void Purge();
+
+    //! True while speech of this voice is queued, being rendered or still
+    //! being heard.
+    [[nodiscard]] bool IsSpeaking() const;
+
     //! Waits until all queued speech has been rendered and heard; timeoutMs < 0
     //! waits without limit. True when done. Raises ESpeechError when speech
     //! queued by Speak failed.

@@ -66,6 +66,14 @@ public:
     [[nodiscard]] double Position() const override { return m_position; }
     [[nodiscard]] double Duration() const override { return m_duration; }
 
+    //! Playback moved on: the media lasts duration seconds and is at position.
+    void Progress(double position, double duration) {
+        m_duration = duration;
+        Q_EMIT durationChanged(duration);
+        m_position = position;
+        Q_EMIT positionChanged(position);
+    }
+
     QStringList calls;
     //! Calls that throw: a name ("Close", "Play"...) or a whole call ("Volume 100").
     QStringList failing;

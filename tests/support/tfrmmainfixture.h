@@ -35,6 +35,9 @@ struct TFrmMainFixture {
     SpeechEngineLoader speechEngine = []() -> ISpeechEngine& {
         throw ESpeechError(u"This test has no speech engine."_qs);
     };
+    //! Set: the window plays through this engine (a real one) and `engine`
+    //! stays null; else through a fake.
+    std::unique_ptr<IMediaEngine> mediaEngine;
     //! Whether Make() shows the window.
     bool show{true};
 
@@ -53,14 +56,19 @@ struct TFrmMainFixture {
     //! A window over the fixture's parts; the engine refuses the calls in
     //! `failing` (see FakeMediaEngine::failing).
     std::unique_ptr<TFrmMain> Make(const QStringList& failing = {}) {
-        auto mediaEngine = std::make_unique<FakeMediaEngine>();
-        mediaEngine->failing = failing;
-        engine = mediaEngine.get();
         TFrmMainParts parts;
+        if (mediaEngine) {
+            engine = nullptr;
+            parts.mediaEngine = std::move(mediaEngine);
+        } else {
+            auto fake = std::make_unique<FakeMediaEngine>();
+            fake->failing = failing;
+            engine = fake.get();
+            parts.mediaEngine = std::move(fake);
+        }
         parts.exePath = exePath;
         parts.desktop = desktop;
         parts.dialogs = dialogs;
-        parts.mediaEngine = std::move(mediaEngine);
         parts.speechEngine = speechEngine;
         if (time) {
             auto clockTimer = std::make_unique<FakeClockTimer>();
