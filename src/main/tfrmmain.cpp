@@ -259,7 +259,7 @@ void TFrmMain::changeEvent(QEvent* event) {
 
 void TFrmMain::FormCreate() {
     setWindowTitle(QString::fromUtf16(Title));
-    QGuiApplication::setApplicationDisplayName(windowTitle());
+    ErrorGuard::SetApplicationTitle(windowTitle());
     ExePath = m_exePath;
     InitForm();
     InitTrayIcon();

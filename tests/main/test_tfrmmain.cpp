@@ -291,7 +291,7 @@ private Q_SLOTS:
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         auto window = f.Make();
         QCOMPARE(window->windowTitle(), u"朔岚播报台 V1.1.0.1015"_qs);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), window->windowTitle());
+        QCOMPARE(ErrorGuard::ApplicationTitle(), window->windowTitle());
         QCOMPARE(window->ExePath, f.exePath);
         QCOMPARE(window->pgc1->currentWidget(), window->ts1);
         QVERIFY(window->dtp1->dateTime() >= before);

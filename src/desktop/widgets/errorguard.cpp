@@ -15,9 +15,14 @@ ErrorGuard::Sink& currentSink() {
     return sink;
 }
 
+QString& currentTitle() {
+    static QString title;
+    return title;
+}
+
 void showInMessageBox(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, ErrorGuard::ApplicationTitle(), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
@@ -27,6 +32,14 @@ namespace ErrorGuard {
 
 void SetSink(Sink sink) {
     currentSink() = std::move(sink);
+}
+
+void SetApplicationTitle(const QString& title) {
+    currentTitle() = title;
+}
+
+QString ApplicationTitle() {
+    return currentTitle();
 }
 
 void Show(const QString& message) {

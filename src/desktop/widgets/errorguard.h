@@ -17,9 +17,15 @@ namespace ErrorGuard {
 using Sink = std::function<void(const QString& message)>;
 
 //! Replaces where errors are shown (tests install a recorder). An empty sink
-//! restores the default: QMessageBox::critical over the active window, titled
-//! with QGuiApplication::applicationDisplayName().
+//! restores the default: an error box over the active window, titled with
+//! the application title.
 void SetSink(Sink sink);
+
+//! The application title, which titles the error box exactly. It is kept
+//! here rather than as Qt's application display name, which the platform
+//! would append to the title of every other window and box.
+void SetApplicationTitle(const QString& title);
+[[nodiscard]] QString ApplicationTitle();
 
 //! Shows one error message through the current sink.
 void Show(const QString& message);
