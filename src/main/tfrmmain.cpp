@@ -22,6 +22,8 @@
 #include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QFontDatabase>
@@ -81,6 +83,14 @@ QWidget* makePage(QTabWidget* pages, const char* name, const QString& caption) {
     return page;
 }
 
+//! Screen readers see the window as a window (a frame), not as a plain
+//! widget, which they would take for a filler without a title.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TFrmMain") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
@@ -95,6 +105,11 @@ TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
     m_timeSource = std::move(parts.timeSource);
 
     setObjectName(u"FrmMain"_qs);
+    static const bool accessibleAsWindow = [] {
+        QAccessible::installFactory(windowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsWindow);
     setFont(windowFont());
     setWindowIcon(MakeAppIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -8,6 +8,7 @@
 #include "twindowsmediaplayer.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -292,6 +293,11 @@ private Q_SLOTS:
         auto window = f.Make();
         QCOMPARE(window->windowTitle(), u"朔岚播报台 V1.1.0.1015"_qs);
         QCOMPARE(ErrorGuard::ApplicationTitle(), window->windowTitle());
+        // Screen readers see a window with the title as its name.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.get());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Window);
+        QCOMPARE(accessible->text(QAccessible::Name), window->windowTitle());
         QCOMPARE(window->ExePath, f.exePath);
         QCOMPARE(window->pgc1->currentWidget(), window->ts1);
         QVERIFY(window->dtp1->dateTime() >= before);

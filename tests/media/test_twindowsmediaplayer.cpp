@@ -73,23 +73,28 @@ private Q_SLOTS:
         auto* playPause = Child<QToolButton>("playPause");
         m_player->setURL(u"/clips/a.wav"_qs); // the fake starts it: Playing
         QVERIFY(playPause->isEnabled());
-        QCOMPARE(playPause->toolTip(), u"暂停"_qs);
+        QCOMPARE(playPause->accessibleName(), u"暂停"_qs);
         m_fake->calls.clear();
         playPause->click();
         QCOMPARE(m_fake->calls, QStringList{u"Pause"_qs});
-        QCOMPARE(playPause->toolTip(), u"播放"_qs);
+        QCOMPARE(playPause->accessibleName(), u"播放"_qs);
         playPause->click();
         Child<QToolButton>("stop")->click();
         QCOMPARE(m_fake->calls, (QStringList{u"Pause"_qs, u"Play"_qs, u"Stop"_qs}));
-        QCOMPARE(playPause->toolTip(), u"播放"_qs);
+        QCOMPARE(playPause->accessibleName(), u"播放"_qs);
 
         // A state the engine reaches on its own shows too.
         Q_EMIT m_fake->stateChanged(State::Opening);
-        QCOMPARE(playPause->toolTip(), u"暂停"_qs);
+        QCOMPARE(playPause->accessibleName(), u"暂停"_qs);
         Q_EMIT m_fake->stateChanged(State::Ended);
-        QCOMPARE(playPause->toolTip(), u"播放"_qs);
+        QCOMPARE(playPause->accessibleName(), u"播放"_qs);
         Q_EMIT m_fake->stateChanged(State::Closed);
         QVERIFY(!playPause->isEnabled());
+
+        // Every button of the bar has a name screen readers read out.
+        for (const char* name : {"playPause", "stop", "mute"})
+            QVERIFY2(!Child<QToolButton>(name)->accessibleName().isEmpty(), name);
+        QCOMPARE(Child<QToolButton>("stop")->accessibleName(), u"停止"_qs);
     }
 
     void timeAndSeekSlider() {
@@ -149,9 +154,15 @@ private Q_SLOTS:
     void nameOfTheMediaShows_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("linux path") << u"/srv/voice/欢迎光临.mp3"_qs << u"欢迎光临.mp3"_qs;
-        QTest::newRow("windows path") << u"D:\\voice\\closing.wma"_qs << u"closing.wma"_qs;
-        QTest::newRow("closed") << QString() << QString();
+        QTest::addColumn<QString>("shownPath");
+        QTest::newRow("linux path")
+            << u"/srv/voice/欢迎光临.mp3"_qs << u"欢迎光临.mp3"_qs << u"/srv/voice/欢迎光临.mp3"_qs;
+        QTest::newRow("windows path")
+            << u"D:\\voice\\closing.wma"_qs << u"closing.wma"_qs << u"D:/voice/closing.wma"_qs;
+        QTest::newRow("mixed separators")
+            << u"/opt/demo/tool\\自定义\\长文本.wav"_qs << u"长文本.wav"_qs
+            << u"/opt/demo/tool/自定义/长文本.wav"_qs;
+        QTest::newRow("closed") << QString() << QString() << QString();
     }
     void nameOfTheMediaShows() {
         QFETCH(QString, path);
@@ -159,6 +170,10 @@ private Q_SLOTS:
         m_player->setURL(u"/x/previous.wav"_qs);
         Q_EMIT m_fake->mediaChanged(path);
         QCOMPARE(Child<QLabel>("fileName")->text(), name);
+        QTEST(Child<QLabel>("fileName")->accessibleDescription(), "shownPath");
+        // The window's hints are off: nothing in the player shows a tooltip.
+        for (const QWidget* w : m_player->findChildren<QWidget*>())
+            QVERIFY2(w->toolTip().isEmpty(), qPrintable(w->objectName()));
         auto* panel = Child<QLabel>("namePanel");
         QCOMPARE(panel->text(), name);
         // No video widget from this engine: the dark name panel stays, even

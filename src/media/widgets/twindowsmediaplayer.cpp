@@ -43,12 +43,14 @@ bool IsRunning(IMediaEngine::State state) {
     return state == IMediaEngine::State::Playing || state == IMediaEngine::State::Opening;
 }
 
+// The window shows no tooltips: a control that shows only an icon is named
+// for screen readers instead.
 QToolButton* ToolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
-                        const QString& tip) {
+                        const QString& accessibleName) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
+    button->setAccessibleName(accessibleName);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
@@ -136,7 +138,7 @@ void TWindowsMediaPlayer::BuildControls() {
     m_seek = new QSlider(Qt::Horizontal, this);
     m_seek->setObjectName(u"seek"_qs);
     m_seek->setFocusPolicy(Qt::TabFocus);
-    m_seek->setToolTip(tr("播放位置"));
+    m_seek->setAccessibleName(tr("播放位置"));
     m_elapsed = new QLabel(this);
     m_elapsed->setObjectName(u"elapsed"_qs);
     m_total = new QLabel(this);
@@ -146,7 +148,7 @@ void TWindowsMediaPlayer::BuildControls() {
     m_volume->setObjectName(u"volume"_qs);
     m_volume->setRange(0, 100);
     m_volume->setFocusPolicy(Qt::TabFocus);
-    m_volume->setToolTip(tr("音量"));
+    m_volume->setAccessibleName(tr("音量"));
     m_volume->setMaximumWidth(120);
 
     m_fileName = new QLabel(this);
@@ -244,7 +246,7 @@ void TWindowsMediaPlayer::ShowState(IMediaEngine::State state) {
     const bool open = state != IMediaEngine::State::Closed;
     m_playPause->setIcon(
         style()->standardIcon(running ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    m_playPause->setToolTip(running ? tr("暂停") : tr("播放"));
+    m_playPause->setAccessibleName(running ? tr("暂停") : tr("播放"));
     m_actPlayPause->setText(running ? tr("暂停") : tr("播放"));
     m_playPause->setEnabled(open);
     m_actPlayPause->setEnabled(open);
@@ -256,7 +258,7 @@ void TWindowsMediaPlayer::ShowMedia(const QString& path) {
     const QString name = Paths::ExtractFileName(path);
     m_namePanel->setText(name);
     m_fileName->setText(name);
-    m_fileName->setToolTip(path);
+    m_fileName->setAccessibleDescription(Paths::ToFileSystem(path));
 }
 
 void TWindowsMediaPlayer::ShowPosition(double seconds) {

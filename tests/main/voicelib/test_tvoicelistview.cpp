@@ -1,9 +1,12 @@
 #include "clicks.h"
 #include "tvoicelistview.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 using namespace announcer;
 
@@ -147,6 +150,24 @@ private Q_SLOTS:
 
         view.LoadCatalogue(VoiceCatalogue{});
         QCOMPARE(view.model()->rowCount(), 0);
+    }
+
+    // The window's hints are off: resting on an entry or a header shows no
+    // tooltip.
+    void noTooltips() {
+        TVoiceListView view;
+        view.resize(420, 400);
+        view.LoadCatalogue(Catalogue(3));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(view.visualRect(view.IndexOfItem(5)).isValid());
+        for (const QModelIndex& index : {view.IndexOfItem(1), view.IndexOfGroup(1)}) {
+            QCOMPARE(view.model()->data(index, Qt::ToolTipRole), QVariant());
+            const QPoint at = view.visualRect(index).center();
+            QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view.viewport(), &help);
+            QVERIFY(!QToolTip::isVisible());
+        }
     }
 };
 

@@ -74,8 +74,7 @@ public:
         const VoiceItem& item = m_catalogue.Items[row];
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
-            return item.Caption;
+            return item.Caption; // and no tooltip: the window's hints are off
         case Qt::DecorationRole:
             if (item.ImageIndex < 0)
                 return {};
