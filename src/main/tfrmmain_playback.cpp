@@ -6,6 +6,7 @@
 #include "paths.h"
 #include "playfile.h"
 #include "tspvoice.h"
+#include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
 
 #include <QTimer>
@@ -36,8 +37,11 @@ void TFrmMain::ShowNowPlaying() {
     else if (!speaking)
         m_speechWatch->stop();
 
-    if (state == IMediaEngine::State::Playing || state == IMediaEngine::State::Paused ||
-        state == IMediaEngine::State::Opening) {
+    const bool mediaActive = state == IMediaEngine::State::Playing ||
+                             state == IMediaEngine::State::Paused ||
+                             state == IMediaEngine::State::Opening;
+    lv1->SetPlayingTarget(mediaActive ? engine.Media() : QString());
+    if (mediaActive) {
         const double duration = engine.Duration();
         const double remaining = duration > 0 ? std::max(duration - engine.Position(), 0.0) : -1.0;
         cornerWidget->setNowPlaying(Paths::ExtractFileName(engine.Media()), remaining);

@@ -3,6 +3,7 @@
 #include "mediatones.h"
 #include "mpvengine.h"
 #include "pacedpcmdevice.h"
+#include "paths.h"
 #include "speechengine.h"
 #include "tdatetimepicker.h"
 #include "testfiles.h"
@@ -127,6 +128,26 @@ private Q_SLOTS:
         QVERIFY(f.errors.isEmpty());
     }
 
+    // In the voice list, Esc first clears a filter typed there, and only
+    // then stops the sound.
+    void escapeClearsTheFilterFirst() {
+        TFrmMainFixture f;
+        const QString clip = f.exePath + u"欢迎.wav"_qs;
+        WriteFile(clip, "RIFF");
+        auto window = f.Make();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->lv1->setFocus();
+        window->PlayFile(clip);
+        QTest::keyClicks(window->lv1, "abc");
+        QCOMPARE(window->lv1->FilterText(), u"abc"_qs);
+        QTest::keyClick(window->lv1, Qt::Key_Escape);
+        QCOMPARE(window->lv1->FilterText(), QString());
+        QCOMPARE(f.engine->PlayState(), State::Playing);
+        QTest::keyClick(window->lv1, Qt::Key_Escape);
+        QCOMPARE(f.engine->PlayState(), State::Stopped);
+    }
+
     // Esc with nothing playing does nothing at all: no call reaches the player.
     void escapeWithNothingPlaying() {
         TFrmMainFixture f;
@@ -146,11 +167,18 @@ private Q_SLOTS:
         TFrmMainFixture f;
         const QString clip = f.exePath + u"tool/自定义/长文本.wav"_qs;
         WriteFile(clip, "RIFF");
+        WriteFile(f.exePath + u"tool/自定义/短.wav"_qs, "RIFF");
+        WriteFile(f.exePath + u"lumo.ini"_qs, "[自定义]\r\nmine=.\\tool\\自定义\\\r\n");
         auto window = f.Make();
+        QCOMPARE(window->lv1->Catalogue().Items.size(), 2);
         QCOMPARE(NowPlaying(*window), QString());
+        QCOMPARE(window->lv1->PlayingItem(), nullptr);
 
         window->PlayFile(clip);
         QCOMPARE(NowPlaying(*window), u"长文本.wav"_qs);
+        // The voice list marks the entry that plays.
+        QVERIFY(window->lv1->PlayingItem());
+        QCOMPARE(Paths::ToFileSystem(window->lv1->PlayingItem()->Target), clip);
         f.engine->Progress(2.2, 10);
         QCOMPARE(NowPlaying(*window), u"长文本.wav  剩余 0:08"_qs);
         f.engine->Progress(69.5, 130);
@@ -159,6 +187,7 @@ private Q_SLOTS:
         QCOMPARE(NowPlaying(*window), u"长文本.wav  剩余 1:01"_qs);
         window->wndwsmdplyr1->controls().stop();
         QCOMPARE(NowPlaying(*window), QString());
+        QCOMPARE(window->lv1->PlayingItem(), nullptr);
         window->wndwsmdplyr1->controls().play();
         QVERIFY(NowPlaying(*window).startsWith(u"长文本.wav"_qs));
         window->wndwsmdplyr1->close();

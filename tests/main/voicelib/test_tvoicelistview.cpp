@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +37,49 @@ VoiceCatalogue Catalogue(int perGroup) {
         }
     }
     return c;
+}
+
+//! A small catalogue of named groups: 欢迎 (two), 提醒 (two), English (two),
+//! 空 (none).
+VoiceCatalogue Named() {
+    VoiceCatalogue c;
+    const QList<std::pair<QString, QStringList>> groups{
+        {u"欢迎"_qs, {u"欢迎光临"_qs, u"欢迎再来"_qs}},
+        {u"提醒"_qs, {u"请勿吸烟"_qs, u"下机提醒"_qs}},
+        {u"English"_qs, {u"Welcome"_qs, u"Goodbye"_qs}},
+        {u"空"_qs, {}}};
+    for (const auto& [header, captions] : groups) {
+        VoiceGroup& group = c.Groups.emplace_back();
+        group.Header = header;
+        group.GroupID = int(c.Groups.size() - 1);
+        for (const QString& caption : captions) {
+            VoiceItem item;
+            item.Caption = caption;
+            item.Target = u"D:\\clips\\"_qs + caption + u".wav"_qs;
+            item.GroupID = group.GroupID;
+            group.Items.append(c.Items.size());
+            c.Items.append(item);
+        }
+    }
+    return c;
+}
+
+//! The rows shown, headers in brackets.
+QStringList Rows(const TVoiceListView& view) {
+    QStringList rows;
+    const QAbstractItemModel* model = view.model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex i = model->index(r, 0);
+        const QString text = i.data().toString();
+        rows << (model->flags(i) & Qt::ItemIsSelectable ? text : u'[' + text + u']');
+    }
+    return rows;
+}
+
+//! Types text key by key, Chinese as well.
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 } // namespace
@@ -150,6 +195,100 @@ private Q_SLOTS:
 
         view.LoadCatalogue(VoiceCatalogue{});
         QCOMPARE(view.model()->rowCount(), 0);
+    }
+
+    // Typing narrows the list to the captions that contain the text (any
+    // case), hiding groups left empty; the first match is selected.
+    void filterByTyping_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("one group")
+            << u"欢迎"_qs << QStringList{u"[欢迎]"_qs, u"欢迎光临"_qs, u"欢迎再来"_qs};
+        QTest::newRow("inside a caption")
+            << u"提醒"_qs << QStringList{u"[提醒]"_qs, u"下机提醒"_qs};
+        QTest::newRow("any case") << u"COME"_qs << QStringList{u"[English]"_qs, u"Welcome"_qs};
+        QTest::newRow("across groups")
+            << u"o"_qs << QStringList{u"[English]"_qs, u"Welcome"_qs, u"Goodbye"_qs};
+        QTest::newRow("with a space") << u"we "_qs << QStringList{};
+        QTest::newRow("no match") << u"xyz"_qs << QStringList{};
+    }
+    void filterByTyping() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, rows);
+        TVoiceListView view;
+        view.resize(420, 400);
+        view.LoadCatalogue(Named());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QStringList all = Rows(view);
+        Type(&view, typed);
+        QCOMPARE(view.FilterText(), typed);
+        QCOMPARE(Rows(view), rows);
+        auto* bar = view.findChild<QLabel*>(u"filterBar"_qs);
+        QVERIFY(bar->isVisible() && bar->text().contains(typed));
+        if (!rows.isEmpty())
+            QCOMPARE(view.SelectedItem()->Caption, rows[1]);
+        else
+            QVERIFY(!view.SelectedItem());
+
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QCOMPARE(view.FilterText(), QString());
+        QCOMPARE(Rows(view), all);
+        QVERIFY(!bar->isVisible());
+    }
+
+    // Backspace widens the filter again; Enter plays the first match; an
+    // input method's committed text filters as typed text does; a space
+    // alone starts no filter; a rebuilt list keeps the filter.
+    void filterKeys() {
+        TVoiceListView view;
+        view.resize(420, 400);
+        view.LoadCatalogue(Named());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy plays(&view, &TVoiceListView::DblClick);
+
+        QTest::keyClick(&view, Qt::Key_Space);
+        QCOMPARE(view.FilterText(), QString());
+        QInputMethodEvent composing(u"huan"_qs, {});
+        QApplication::sendEvent(&view, &composing);
+        QCOMPARE(view.FilterText(), QString());
+        QInputMethodEvent commit;
+        commit.setCommitString(u"欢迎再"_qs);
+        QApplication::sendEvent(&view, &commit);
+        QCOMPARE(Rows(view), (QStringList{u"[欢迎]"_qs, u"欢迎再来"_qs}));
+        QTest::keyClick(&view, Qt::Key_Backspace);
+        QCOMPARE(view.FilterText(), u"欢迎"_qs);
+        QCOMPARE(Rows(view).size(), 3);
+
+        QTest::keyClick(&view, Qt::Key_Return);
+        QCOMPARE(plays.size(), 1);
+        QCOMPARE(view.SelectedItem()->Caption, u"欢迎光临"_qs);
+
+        view.LoadCatalogue(Named());
+        QCOMPARE(Rows(view).size(), 3);
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(view.currentIndex().data().toString(), u"欢迎再来"_qs);
+    }
+
+    // The entry that plays is marked, found by its target whatever the
+    // separators; a catalogue loaded anew keeps the mark on the same file.
+    void playingEntry() {
+        TVoiceListView view;
+        view.LoadCatalogue(Named());
+        QCOMPARE(view.PlayingItem(), nullptr);
+        view.SetPlayingTarget(u"D:/clips/下机提醒.wav"_qs);
+        QVERIFY(view.PlayingItem());
+        QCOMPARE(view.PlayingItem()->Caption, u"下机提醒"_qs);
+        const QModelIndex marked = view.IndexOfItem(3);
+        QCOMPARE(view.model()->data(marked, Qt::AccessibleDescriptionRole).toString(),
+                 u"正在播放"_qs);
+        QCOMPARE(view.model()->data(view.IndexOfItem(2), Qt::AccessibleDescriptionRole),
+                 QVariant());
+        view.LoadCatalogue(Named());
+        QCOMPARE(view.PlayingItem()->Caption, u"下机提醒"_qs);
+        view.SetPlayingTarget({});
+        QCOMPARE(view.PlayingItem(), nullptr);
     }
 
     // The window's hints are off: resting on an entry or a header shows no

@@ -1,8 +1,12 @@
 #include "tvoicelistview.h"
 
+#include "paths.h"
+
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -10,30 +14,42 @@
 
 namespace announcer {
 
-//! The rows of the view: every group's header row followed by its entries.
+//! The rows of the view: every group's header row followed by its entries;
+//! while a filter is set, only the entries whose caption contains it, and
+//! only the headers of groups that keep an entry.
 class TVoiceListModel : public QAbstractListModel {
 public:
-    enum Roles { HeaderRole = Qt::UserRole + 1 };
+    enum Roles { HeaderRole = Qt::UserRole + 1, PlayingRole };
 
     using QAbstractListModel::QAbstractListModel;
 
     void SetCatalogue(VoiceCatalogue catalogue) {
-        beginResetModel();
         m_catalogue = std::move(catalogue);
-        m_rows.clear();
-        m_itemRows.assign(size_t(m_catalogue.Items.size()), -1);
-        m_groupRows.assign(size_t(m_catalogue.Groups.size()), -1);
-        m_rows.reserve(size_t(m_catalogue.Items.size() + m_catalogue.Groups.size()));
-        for (qsizetype g = 0; g < m_catalogue.Groups.size(); ++g) {
-            m_groupRows[size_t(g)] = int(m_rows.size());
-            m_rows.push_back(-(g + 1));
-            for (const qsizetype item : m_catalogue.Groups[g].Items) {
-                m_itemRows[size_t(item)] = int(m_rows.size());
-                m_rows.push_back(item);
-            }
-        }
-        endResetModel();
+        m_playingItem = FindTarget(m_playingTarget);
+        Rebuild();
     }
+
+    void SetFilter(const QString& filter) {
+        if (filter == m_filter)
+            return;
+        m_filter = filter;
+        Rebuild();
+    }
+    [[nodiscard]] const QString& Filter() const noexcept { return m_filter; }
+
+    //! Marks the entry whose target is path (any separators) as playing.
+    void SetPlayingTarget(const QString& path) {
+        const QString target = path.isEmpty() ? QString() : Paths::ToFileSystem(path);
+        if (target == m_playingTarget)
+            return;
+        m_playingTarget = target;
+        const qsizetype before = m_playingItem;
+        m_playingItem = FindTarget(target);
+        for (const qsizetype item : {before, m_playingItem})
+            if (const QModelIndex i = IndexOfItem(item); i.isValid())
+                Q_EMIT dataChanged(i, i);
+    }
+    [[nodiscard]] qsizetype PlayingItem() const noexcept { return m_playingItem; }
 
     [[nodiscard]] const VoiceCatalogue& Catalogue() const noexcept { return m_catalogue; }
 
@@ -44,16 +60,26 @@ public:
         return &m_catalogue.Items[m_rows[size_t(index.row())]];
     }
 
+    //! The row of entry item; invalid while the filter hides it.
     [[nodiscard]] QModelIndex IndexOfItem(qsizetype item) const {
-        if (item < 0 || size_t(item) >= m_itemRows.size())
+        if (item < 0 || size_t(item) >= m_itemRows.size() || m_itemRows[size_t(item)] < 0)
             return {};
         return index(m_itemRows[size_t(item)]);
     }
 
     [[nodiscard]] QModelIndex IndexOfGroup(qsizetype group) const {
-        if (group < 0 || size_t(group) >= m_groupRows.size())
+        if (group < 0 || size_t(group) >= m_groupRows.size() || m_groupRows[size_t(group)] < 0)
             return {};
         return index(m_groupRows[size_t(group)]);
+    }
+
+    //! The first (or last) entry shown, or an invalid index when none is.
+    [[nodiscard]] QModelIndex FirstItem(bool last = false) const {
+        const auto row = [&](size_t i) { return last ? m_rows.size() - 1 - i : i; };
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[row(i)] >= 0)
+                return index(int(row(i)));
+        return {};
     }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override {
@@ -72,6 +98,7 @@ public:
             return {};
         }
         const VoiceItem& item = m_catalogue.Items[row];
+        const bool playing = row == m_playingItem;
         switch (role) {
         case Qt::DisplayRole:
             return item.Caption; // and no tooltip: the window's hints are off
@@ -79,8 +106,12 @@ public:
             if (item.ImageIndex < 0)
                 return {};
             return m_catalogue.Images.Image(item.ImageIndex);
+        case Qt::AccessibleDescriptionRole:
+            return playing ? QVariant(u"正在播放"_qs) : QVariant();
         case HeaderRole:
             return false;
+        case PlayingRole:
+            return playing;
         default:
             return {};
         }
@@ -96,9 +127,46 @@ public:
     }
 
 private:
+    void Rebuild() {
+        beginResetModel();
+        m_rows.clear();
+        m_itemRows.assign(size_t(m_catalogue.Items.size()), -1);
+        m_groupRows.assign(size_t(m_catalogue.Groups.size()), -1);
+        m_rows.reserve(size_t(m_catalogue.Items.size() + m_catalogue.Groups.size()));
+        for (qsizetype g = 0; g < m_catalogue.Groups.size(); ++g) {
+            const size_t header = m_rows.size();
+            m_rows.push_back(-(g + 1));
+            for (const qsizetype item : m_catalogue.Groups[g].Items) {
+                if (!m_filter.isEmpty() &&
+                    !m_catalogue.Items[item].Caption.contains(m_filter, Qt::CaseInsensitive))
+                    continue;
+                m_itemRows[size_t(item)] = int(m_rows.size());
+                m_rows.push_back(item);
+            }
+            if (!m_filter.isEmpty() && m_rows.size() == header + 1)
+                m_rows.pop_back(); // a group with no match is hidden whole
+            else
+                m_groupRows[size_t(g)] = int(header);
+        }
+        endResetModel();
+    }
+
+    [[nodiscard]] qsizetype FindTarget(const QString& target) const {
+        if (target.isEmpty())
+            return -1;
+        for (qsizetype i = 0; i < m_catalogue.Items.size(); ++i)
+            if (Paths::ToFileSystem(m_catalogue.Items[i].Target) == target)
+                return i;
+        return -1;
+    }
+
     VoiceCatalogue m_catalogue;
+    QString m_filter;
+    QString m_playingTarget;
+    qsizetype m_playingItem{-1};
     //! Per row: the entry's index, or -(group + 1) for a group's header row.
     std::vector<qsizetype> m_rows;
+    //! Per entry and per group: its row, or -1 while the filter hides it.
     std::vector<int> m_itemRows;
     std::vector<int> m_groupRows;
 };
@@ -148,9 +216,28 @@ public:
                 opt.features |= QStyleOptionViewItem::HasDecoration;
                 opt.icon = BlankIcon();
             }
+            const bool playing = index.data(TVoiceListModel::PlayingRole).toBool();
+            if (playing)
+                opt.font.setBold(true);
             const QWidget* widget = option.widget;
             QStyle* style = widget ? widget->style() : QApplication::style();
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            if (playing) {
+                // The entry that plays carries a play mark on its picture's corner.
+                const int mark = 14;
+                const QRect icon(opt.rect.center().x() + TImageList::Size / 2 - mark + 4,
+                                 opt.rect.top() + Margin - 2, mark, mark);
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing);
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(opt.palette.color(QPalette::Highlight));
+                painter->drawEllipse(icon);
+                painter->setBrush(opt.palette.color(QPalette::HighlightedText));
+                const QPointF c = QRectF(icon).center();
+                painter->drawPolygon(QPolygonF{
+                    {c.x() - 2.5, c.y() - 4}, {c.x() - 2.5, c.y() + 4}, {c.x() + 4, c.y()}});
+                painter->restore();
+            }
             return;
         }
         painter->save();
@@ -212,12 +299,123 @@ TVoiceListView::TVoiceListView(QWidget* parent)
         if (m_model->ItemAt(index))
             Q_EMIT DblClick();
     });
+
+    // Typing filters the list, through an input method too.
+    setAttribute(Qt::WA_InputMethodEnabled);
+    m_filterBar = new QLabel(this);
+    m_filterBar->setObjectName(u"filterBar"_qs);
+    m_filterBar->setTextFormat(Qt::PlainText);
+    m_filterBar->setAutoFillBackground(true);
+    m_filterBar->setBackgroundRole(QPalette::ToolTipBase);
+    m_filterBar->setForegroundRole(QPalette::ToolTipText);
+    m_filterBar->setFrameShape(QFrame::Box);
+    m_filterBar->setMargin(3);
+    m_filterBar->hide();
 }
 
 TVoiceListView::~TVoiceListView() = default;
 
 void TVoiceListView::LoadCatalogue(VoiceCatalogue catalogue) {
     m_model->SetCatalogue(std::move(catalogue));
+    ShowFilter();
+}
+
+void TVoiceListView::SetFilterText(const QString& text) {
+    if (text == m_model->Filter())
+        return;
+    m_model->SetFilter(text);
+    // The first match is selected, so Enter plays it.
+    if (!text.isEmpty()) {
+        if (const QModelIndex first = m_model->FirstItem(); first.isValid()) {
+            setCurrentIndex(first);
+            scrollTo(first);
+        }
+    }
+    ShowFilter();
+}
+
+QString TVoiceListView::FilterText() const {
+    return m_model->Filter();
+}
+
+void TVoiceListView::SetPlayingTarget(const QString& path) {
+    m_model->SetPlayingTarget(path);
+}
+
+const VoiceItem* TVoiceListView::PlayingItem() const {
+    const qsizetype item = m_model->PlayingItem();
+    return item < 0 ? nullptr : &m_model->Catalogue().Items[item];
+}
+
+void TVoiceListView::ShowFilter() {
+    const QString& filter = m_model->Filter();
+    if (filter.isEmpty() && m_preedit.isEmpty()) {
+        m_filterBar->hide();
+        return;
+    }
+    QString text = u"筛选：%1"_qs.arg(filter + m_preedit);
+    if (!filter.isEmpty() && !m_model->FirstItem().isValid())
+        text += u"（没有找到）"_qs;
+    text += u"  Esc 清除"_qs;
+    m_filterBar->setText(text);
+    PlaceFilterBar();
+    m_filterBar->show();
+    m_filterBar->raise();
+}
+
+void TVoiceListView::PlaceFilterBar() {
+    const QRect area = viewport()->geometry();
+    const QSize hint = m_filterBar->sizeHint();
+    const int width = std::min(hint.width(), area.width() - 8);
+    m_filterBar->setGeometry(area.right() - width - 4, area.bottom() - hint.height() - 4, width,
+                             hint.height());
+}
+
+void TVoiceListView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    if (m_filterBar->isVisible())
+        PlaceFilterBar();
+}
+
+bool TVoiceListView::event(QEvent* event) {
+    // While a filter is set, Esc clears it here instead of reaching the
+    // window's own use of the key.
+    if (event->type() == QEvent::ShortcutOverride && !m_model->Filter().isEmpty()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QListView::event(event);
+}
+
+void TVoiceListView::inputMethodEvent(QInputMethodEvent* event) {
+    m_preedit = event->preeditString();
+    if (!event->commitString().isEmpty())
+        SetFilterText(m_model->Filter() + event->commitString());
+    ShowFilter();
+    event->accept();
+}
+
+QVariant TVoiceListView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        // The candidate window opens by the filter bar, or at the list's foot.
+        if (m_filterBar->isVisible())
+            return QRect(m_filterBar->geometry().bottomRight() - QPoint(4, 16), QSize(1, 16));
+        return QRect(viewport()->geometry().bottomLeft() - QPoint(-8, 24), QSize(1, 16));
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection:
+        return m_model->Filter();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return int(m_model->Filter().size());
+    default:
+        return QListView::inputMethodQuery(query);
+    }
 }
 
 const VoiceCatalogue& TVoiceListView::Catalogue() const noexcept {
@@ -242,19 +440,43 @@ QModelIndex TVoiceListView::IndexOfGroup(qsizetype group) const {
 }
 
 QModelIndex TVoiceListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    const qsizetype count = m_model->Catalogue().Items.size();
-    if (action == MoveHome && count > 0)
-        return m_model->IndexOfItem(0);
-    if (action == MoveEnd && count > 0)
-        return m_model->IndexOfItem(count - 1);
+    if (action == MoveHome || action == MoveEnd) {
+        if (const QModelIndex edge = m_model->FirstItem(action == MoveEnd); edge.isValid())
+            return edge;
+    }
     return QListView::moveCursor(action, modifiers);
 }
 
 void TVoiceListView::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        modifiers == Qt::NoModifier) {
         if (SelectedItem())
             Q_EMIT DblClick();
+        event->accept();
+        return;
+    }
+    const QString& filter = m_model->Filter();
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && !filter.isEmpty()) {
+        SetFilterText({});
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && modifiers == Qt::NoModifier && !filter.isEmpty()) {
+        QString shorter = filter;
+        shorter.chop(shorter.size() >= 2 && shorter.back().isLowSurrogate() ? 2 : 1);
+        SetFilterText(shorter);
+        event->accept();
+        return;
+    }
+    // Printable text typed without Ctrl, Alt or Meta narrows the list; a
+    // space only once something has been typed.
+    const QString text = event->text();
+    const bool printable =
+        !text.isEmpty() && text.front().isPrint() &&
+        !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable && !(filter.isEmpty() && text.trimmed().isEmpty())) {
+        SetFilterText(filter + text);
         event->accept();
         return;
     }

@@ -4,6 +4,8 @@
 
 #include <QListView>
 
+class QLabel;
+
 namespace announcer {
 
 class TVoiceListModel;
@@ -15,6 +17,12 @@ class TVoiceListModel;
 //!
 //! A double-click on an entry, or Enter while an entry is selected, emits
 //! DblClick(); a double-click on empty space or on a header does nothing.
+//!
+//! Typing (an input method's text too) filters the list to the entries whose
+//! caption contains the typed text, regardless of case; groups left without
+//! an entry are hidden, the first match is selected so that Enter plays it,
+//! Backspace takes a character back and Esc clears the filter. A bar at the
+//! list's foot shows what was typed. The entry whose target plays is marked.
 class TVoiceListView : public QListView {
     Q_OBJECT
 public:
@@ -34,16 +42,37 @@ public:
     //! The model index of the header row of group.
     [[nodiscard]] QModelIndex IndexOfGroup(qsizetype group) const;
 
+    //! Shows only the entries whose caption contains text; empty shows all.
+    //! The filter stays when the catalogue is loaded anew.
+    void SetFilterText(const QString& text);
+    [[nodiscard]] QString FilterText() const;
+
+    //! Marks the entry whose target is path (either separator), the first
+    //! such; empty marks none.
+    void SetPlayingTarget(const QString& path);
+    //! The marked entry, or nullptr.
+    [[nodiscard]] const VoiceItem* PlayingItem() const;
+
 Q_SIGNALS:
     void DblClick();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void resizeEvent(QResizeEvent* event) override;
     //! Home and End go to the first and last entry, past the header rows.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    void ShowFilter();
+    void PlaceFilterBar();
+
     TVoiceListModel* m_model{nullptr};
+    QLabel* m_filterBar{nullptr};
+    //! Text the input method is composing, not yet committed.
+    QString m_preedit;
 };
 
 } // namespace announcer
