@@ -98,5 +98,7 @@ void TFrmMain::btn6Click() {
 }
 
 void TFrmMain::btn7Click() {
-    m_desktop->WinExec(u"sndrec32"_qs, IDesktop::ShowMode::Normal);
+    // The button would otherwise do nothing at all where no recorder is installed.
+    if (!m_desktop->WinExec(u"sndrec32"_qs, IDesktop::ShowMode::Normal))
+        ShowInfo(this, SpeechTexts::NoRecorderMessage);
 }

@@ -325,12 +325,22 @@ private Q_SLOTS:
         QCOMPARE(QDir(f.outFolder).entryList(QDir::Files), QStringList{});
     }
 
-    // The recorder is started by its bare name, shown normally.
+    // The recorder is started by its bare name, shown normally; when none
+    // can be started, a box says so.
     void recorder() {
         Fixture f;
         f.window->btn7Click();
         const FakeDesktop::Call call{u"sndrec32"_qs, {}, {}, IDesktop::ShowMode::Normal};
         QCOMPARE(f.desktop->calls, QList<FakeDesktop::Call>{call});
+        QCOMPARE(f.dialogs->infos, QStringList{});
+
+        f.desktop->accept = false;
+        f.window->btn7Click();
+        QCOMPARE(f.desktop->calls.size(), 2);
+        QCOMPARE(f.dialogs->infos.size(), 1);
+        QVERIFY2(f.dialogs->infos[0].startsWith(Tip) && f.dialogs->infos[0].contains(u"录音机"_qs),
+                 qPrintable(f.dialogs->infos[0]));
+        QVERIFY(f.errors.isEmpty());
     }
 };
 
