@@ -3,6 +3,7 @@
 #include "mpvengine.h"
 #include "paths.h"
 #include "qtdialogs.h"
+#include "qttranslations.h"
 #include "speechengine.h"
 #include "tfrmmain.h"
 #include "tqtclocktimer.h"
@@ -24,6 +25,7 @@ using namespace announcer;
 // window to the front and ends.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QtTranslations::Install();
     // Ties the windows to the menu entry announcer.desktop (its name and icon).
     QGuiApplication::setDesktopFileName(u"announcer"_qs);
     const bool startMinimized = app.arguments().contains(u"--minimized"_qs);

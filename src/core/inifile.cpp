@@ -1146,7 +1146,7 @@ QString TIniFile::AddString(const QString& section, const QString& ident, const 
 }
 
 EIniFileException TIniFile::WriteError() const {
-    return EIniFileException(QStringLiteral("Unable to write to %1")
+    return EIniFileException(QStringLiteral("无法写入文件 %1")
                                  .arg(QDir::toNativeSeparators(FileSystemPath(m_fileName))));
 }
 

@@ -79,7 +79,7 @@ public:
     //! is writing there), silent on failure; meant for start-up.
     void RemoveStaleTemporaries();
 
-    //! The error a failed write raises: "Unable to write to" and the file's
+    //! The error a failed write raises: "无法写入文件" and the file's
     //! full path. Callers that find a change did not reach the file raise it too.
     [[nodiscard]] announcer::EIniFileException WriteError() const;
 

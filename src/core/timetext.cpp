@@ -48,7 +48,7 @@ Marker readMarker(const QString& text, qsizetype& pos, const QLocale& locale) {
 }
 
 [[noreturn]] void invalidTime(const QString& text) {
-    throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+    throw EConvertError(QStringLiteral("“%1”不是有效的时间").arg(text));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ void runEditor(TFrmMain& form, const ITimeSource& timeSource,
                void (TScheduleEditor::*operation)()) {
     // Only a start-up that failed before the schedule was loaded leaves no file.
     if (!form.xTimerIni)
-        throw Exception(u"The schedule file is not open"_qs);
+        throw Exception(u"定时文件没有打开"_qs);
     TScheduleWidgets controls = scheduleControls(form);
     TScheduleEditor editor(controls, *form.xTimerIni, timeSource, TimeText::TimeSeparator());
     (editor.*operation)();

@@ -41,16 +41,16 @@ public:
         , m_channels{channels} {
         const QFileInfo target(m_path);
         if (target.isDir() || (target.exists() && !target.isWritable()))
-            throw ESpeechError(QStringLiteral("The file \"%1\" cannot be created: %2")
-                                   .arg(fileName, target.isDir() ? u"it is a folder"_qs
-                                                                 : u"it may not be written"_qs));
+            throw ESpeechError(
+                QStringLiteral("无法创建文件“%1”：%2")
+                    .arg(fileName, target.isDir() ? u"这是一个文件夹"_qs : u"没有写入权限"_qs));
         SF_INFO info{};
         info.samplerate = rate;
         info.channels = channels;
         info.format = SF_FORMAT_WAV | (bits == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
         m_file.reset(sf_open(QFile::encodeName(m_partPath).constData(), SFM_WRITE, &info));
         if (!m_file)
-            throw ESpeechError(QStringLiteral("The file \"%1\" cannot be created: %2")
+            throw ESpeechError(QStringLiteral("无法创建文件“%1”：%2")
                                    .arg(fileName, QString::fromLocal8Bit(sf_strerror(nullptr))));
         if (engineRate != rate) {
             const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
@@ -58,7 +58,7 @@ public:
             soxr_error_t error = nullptr;
             m_resampler.reset(soxr_create(engineRate, rate, 1, &error, &io, &quality, nullptr));
             if (!m_resampler)
-                throw ESpeechError(QStringLiteral("The file \"%1\" cannot be resampled: %2")
+                throw ESpeechError(QStringLiteral("无法转换文件“%1”的采样率：%2")
                                        .arg(fileName, QString::fromUtf8(soxr_strerror(error))));
             m_ratio = double(rate) / engineRate;
         }
@@ -104,7 +104,7 @@ public:
             QFile::remove(m_partPath);
         if (!keep || m_error.isEmpty())
             return {};
-        return QStringLiteral("The file \"%1\" could not be written: %2").arg(m_name, m_error);
+        return QStringLiteral("无法写入文件“%1”：%2").arg(m_name, m_error);
     }
 
     [[nodiscard]] bool IsOpen() const {
@@ -183,7 +183,7 @@ TSpFileStream::~TSpFileStream() {
 
 void TSpFileStream::SetFormatType(int type) {
     if (!ValidType(type))
-        throw ESpeechError(QStringLiteral("The wave format type %1 is not supported.").arg(type));
+        throw ESpeechError(QStringLiteral("不支持波形格式类型 %1。").arg(type));
     m_formatType = type;
 }
 
@@ -201,9 +201,9 @@ int TSpFileStream::Channels() const noexcept {
 
 void TSpFileStream::Open(const QString& fileName, int mode, bool doEvents) {
     if (mode != ModeCreateForWrite)
-        throw ESpeechError(QStringLiteral("The file mode %1 is not supported.").arg(mode));
+        throw ESpeechError(QStringLiteral("不支持文件模式 %1。").arg(mode));
     if (doEvents)
-        throw ESpeechError(QStringLiteral("Speech events cannot be written to a wave file."));
+        throw ESpeechError(QStringLiteral("语音事件不能写入波形文件。"));
     const int engineRate = m_engine.SampleRate();
     if (m_file) {
         m_file->Close();

@@ -81,9 +81,8 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
     const std::string voice = SapiLangTag::VoiceForLangId(split.langId);
     if (!m_engine.HasVoice(voice))
         throw ESpeechError(
-            QStringLiteral("No voice is installed for the language %1 "
-                           "(espeak-ng voice \"%2\").")
-                .arg(split.langId ? QString::number(*split.langId, 16) : QStringLiteral("default"),
+            QStringLiteral("没有安装语言 %1 的语音（espeak-ng 语音“%2”）。")
+                .arg(split.langId ? QString::number(*split.langId, 16) : QStringLiteral("默认"),
                      QString::fromStdString(voice)));
 
     auto job = std::make_shared<SpeechJob>(CodePoints(split.text),

@@ -241,7 +241,7 @@ private Q_SLOTS:
             }
         }
         ini.DeleteKey(u"s"_qs, u"k"_qs); // passes silently
-        QCOMPARE(messages, QStringList(2, u"Unable to write to "_qs + path));
+        QCOMPARE(messages, QStringList(2, u"无法写入文件 "_qs + path));
         QCOMPARE(Entries(dir.path()), entries);
         QCOMPARE(QFileInfo(path).isSymLink(), kind.startsWith(u"link"_qs));
         struct stat st {};
@@ -532,11 +532,11 @@ private Q_SLOTS:
         }
         // Passes silently, leaving a line in the log.
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^DeleteKey: \\[s\\] a not deleted: "
-                                                           "Unable to write to "_qs));
+                                                           "无法写入文件 "_qs));
         ini.DeleteKey(u"s"_qs, u"a"_qs);
         QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
 
-        QCOMPARE(message, u"Unable to write to "_qs + path);
+        QCOMPARE(message, u"无法写入文件 "_qs + path);
         QCOMPARE(Entries(dir.path()), entries);
         if (fileMode > 0)
             QCOMPARE(ReadFile(path), content);
@@ -553,8 +553,7 @@ private Q_SLOTS:
             message = e.message();
         }
         QVERIFY(QDir::setCurrent(saved));
-        QCOMPARE(message,
-                 u"Unable to write to "_qs + QDir(dir.path()).filePath(u"missing/timer.ini"_qs));
+        QCOMPARE(message, u"无法写入文件 "_qs + QDir(dir.path()).filePath(u"missing/timer.ini"_qs));
     }
 
     void keepsModeAndLinks() {

@@ -85,7 +85,7 @@ private Q_SLOTS:
             (void)TimeText::StrToTime(text, u':', chinese);
             QFAIL("accepted an invalid time");
         } catch (const EConvertError& e) {
-            QVERIFY2(e.message().contains(u'\'' + text + u'\''), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(u'“' + text + u'”'), qPrintable(e.message()));
         }
     }
 

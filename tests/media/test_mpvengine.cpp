@@ -275,13 +275,13 @@ private Q_SLOTS:
         QCOMPARE(player.findChild<QLabel*>(u"fileName"_qs)->text(), u"tone3.wav"_qs);
         QTRY_COMPARE(player.findChild<QLabel*>(u"total"_qs)->text(), u"00:03"_qs);
         QTRY_COMPARE(player.findChild<QLabel*>(u"elapsed"_qs)->text(), u"00:01"_qs);
-        QCOMPARE(playPause->toolTip(), u"暂停"_qs);
+        QCOMPARE(playPause->accessibleName(), u"暂停"_qs);
         playPause->click();
         QCOMPARE(player.engine().PlayState(), State::Paused);
         player.findChild<QToolButton*>(u"stop"_qs)->click();
         QCOMPARE(player.engine().PlayState(), State::Stopped);
         QTRY_COMPARE(player.findChild<QLabel*>(u"elapsed"_qs)->text(), u"00:00"_qs);
-        QCOMPARE(playPause->toolTip(), u"播放"_qs);
+        QCOMPARE(playPause->accessibleName(), u"播放"_qs);
     }
 };
 

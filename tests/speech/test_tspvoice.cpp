@@ -390,10 +390,8 @@ private Q_SLOTS:
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
         QCOMPARE(probe.exitCode(), 2);
-        QVERIFY2(out.contains(u"voice: The speech engine (espeak-ng) is missing"_qs),
-                 qPrintable(out));
-        QVERIFY2(out.contains(u"stream: The speech engine (espeak-ng) is missing"_qs),
-                 qPrintable(out));
+        QVERIFY2(out.contains(u"voice: 找不到语音合成引擎（espeak-ng）"_qs), qPrintable(out));
+        QVERIFY2(out.contains(u"stream: 找不到语音合成引擎（espeak-ng）"_qs), qPrintable(out));
         QVERIFY(!QFile::exists(dir.filePath(u"out.wav"_qs)));
     }
 };

@@ -58,7 +58,7 @@ void ShowCurrentException() noexcept {
     } catch (const std::exception& e) {
         message = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        message = QStringLiteral("Unknown error");
+        message = QStringLiteral("未知错误");
     }
     try {
         Show(message);

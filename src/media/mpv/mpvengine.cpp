@@ -73,7 +73,7 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     std::setlocale(LC_NUMERIC, "C");
     m_mpv.reset(mpv_create());
     if (!m_mpv)
-        throw EMediaError(QStringLiteral("The media player could not be created (libmpv)."));
+        throw EMediaError(QStringLiteral("无法创建媒体播放器（libmpv）。"));
 
     // Our own Qt controls drive the core: no key bindings, no on-screen
     // controller, no terminal; a media that ends stays open.

@@ -185,8 +185,8 @@ void SpeechEngine::run() {
     {
         std::lock_guard lock(m_mutex);
         if (rate <= 0) {
-            m_initError = QStringLiteral("The speech engine (espeak-ng) is missing or its voice "
-                                         "data could not be loaded.");
+            m_initError =
+                QStringLiteral("找不到语音合成引擎（espeak-ng），或无法加载它的语音数据。");
         } else {
             m_sampleRate = rate;
             g_engine = this;
@@ -249,7 +249,7 @@ QString SpeechEngine::render(Entry& entry, Run& run) {
     const Request& request = entry.request;
     if (request.voice != m_currentVoice) {
         if (espeak_SetVoiceByName(request.voice.c_str()) != EE_OK)
-            return QStringLiteral("The speech engine has no voice \"%1\".")
+            return QStringLiteral("语音合成引擎没有语音“%1”。")
                 .arg(QString::fromStdString(request.voice));
         m_currentVoice = request.voice;
         espeak_SetParameter(espeakVOLUME, Volume, 0);
@@ -271,7 +271,7 @@ QString SpeechEngine::render(Entry& entry, Run& run) {
                      entry.nextSentence, POS_SENTENCE, 0, espeakCHARS_UTF8, nullptr, nullptr);
     m_run = nullptr;
     if (result != EE_OK && !run.stopped && !run.yieldAt)
-        return QStringLiteral("The speech engine could not speak the text (error %1).").arg(result);
+        return QStringLiteral("语音合成引擎无法朗读这段文字（错误 %1）。").arg(result);
     return {};
 }
 

@@ -263,7 +263,7 @@ private Q_SLOTS:
         QTest::newRow("a row whose time is no time")
             << QByteArray("[noon]\nk=/a.wav\n[08:30:00]\nj=/b.wav\n")
             << QStringList{"click 1",          "=picker 08:30:00",
-                           "click 0",          "=errors 'noon' is not a valid time",
+                           "click 0",          "=errors “noon”不是有效的时间",
                            "=picker 08:30:00", "=edit /b.wav",
                            "=buttons on"};
 
@@ -272,21 +272,21 @@ private Q_SLOTS:
                                                        "time 09:00:00",
                                                        "path /b.wav",
                                                        "add",
-                                                       "=errors Unable to write to $FILE",
+                                                       "=errors 无法写入文件 $FILE",
                                                        "=file [08:30:00]|k=/a.wav",
                                                        "=rows 08:30:00,a.wav,/a.wav,k",
                                                        "click 0",
                                                        "path /c.wav",
                                                        "save",
-                                                       "=errors Unable to write to $FILE",
+                                                       "=errors 无法写入文件 $FILE",
                                                        "=rows *08:30:00,a.wav,/a.wav,k",
                                                        "time 10:00:00",
                                                        "path /c.wav",
                                                        "save",
-                                                       "=errors Unable to write to $FILE",
+                                                       "=errors 无法写入文件 $FILE",
                                                        "=rows *08:30:00,a.wav,/a.wav,k",
                                                        "delete",
-                                                       "=errors Unable to write to $FILE",
+                                                       "=errors 无法写入文件 $FILE",
                                                        "=rows *08:30:00,a.wav,/a.wav,k",
                                                        "=file [08:30:00]|k=/a.wav"};
 
@@ -294,10 +294,10 @@ private Q_SLOTS:
                                           << QStringList{"readonly-folder",
                                                          "click 0",
                                                          "delete",
-                                                         "=errors Unable to write to $FILE",
+                                                         "=errors 无法写入文件 $FILE",
                                                          "=rows *08:30:00,a.wav,/a.wav,k",
                                                          "add",
-                                                         "=errors Unable to write to $FILE",
+                                                         "=errors 无法写入文件 $FILE",
                                                          "=file [08:30:00]|k=/a.wav"};
     }
     void scenario() {
