@@ -70,7 +70,19 @@ private Q_SLOTS:
             QVERIFY(corner->geometry().bottom() <= tabs->geometry().bottom());
             QVERIFY(corner->geometry().left() >= tabs->geometry().right());
             QCOMPARE(window->pgc1->currentWidget()->geometry(), plain.currentWidget()->geometry());
+            QVERIFY(tabs->width() >= tabs->sizeHint().width()); // every tab shown whole
         }
+
+        // A long name and a menu leave the tabs whole too; the name is shortened.
+        corner->addMenuAction(u"播放记录"_qs, [] {});
+        corner->setNowPlaying(QString(u"很长的文件名"_qs).repeated(12) + u".wav"_qs, 75);
+        QTRY_VERIFY(corner->menuButton()->isVisible());
+        QTest::qWait(50);
+        QVERIFY2(tabs->width() >= tabs->sizeHint().width(),
+                 qPrintable(u"%1 < %2"_qs.arg(tabs->width()).arg(tabs->sizeHint().width())));
+        QVERIFY(corner->nowPlayingLabel()->width() > 0);
+        QVERIFY(corner->nowPlayingLabel()->text().endsWith(u"剩余 1:15"_qs));
+        QVERIFY(corner->geometry().left() >= tabs->geometry().right());
     }
 
     // Esc stops the clip wherever the focus is in the window; so does the

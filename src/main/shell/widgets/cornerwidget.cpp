@@ -1,10 +1,13 @@
 #include "cornerwidget.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QStyle>
+#include <QPainter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <cmath>
@@ -13,8 +16,17 @@ namespace announcer {
 
 namespace {
 
-// Room for a name of about a dozen Chinese characters and the remaining time.
-constexpr int NowPlayingWidth = 220;
+//! A dark red square: the stop sign, the same on every style.
+QIcon stopIcon() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xb0, 0x20, 0x20));
+    painter.drawRoundedRect(QRectF(3, 3, 10, 10), 1.5, 1.5);
+    return QIcon(picture);
+}
 
 } // namespace
 
@@ -28,7 +40,7 @@ CornerWidget::CornerWidget(QWidget* parent)
     m_nowPlaying = new QLabel(this);
     m_nowPlaying->setObjectName(u"nowPlaying"_qs);
     m_nowPlaying->setTextFormat(Qt::PlainText); // a file name is never markup
-    m_nowPlaying->setFixedWidth(NowPlayingWidth);
+    m_nowPlaying->setFixedWidth(0);
     m_nowPlaying->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nowPlaying->setAccessibleName(u"正在播放"_qs);
     layout->addWidget(m_nowPlaying);
@@ -36,7 +48,7 @@ CornerWidget::CornerWidget(QWidget* parent)
     m_stop = new QToolButton(this);
     m_stop->setObjectName(u"stopAll"_qs);
     m_stop->setText(u"全部停止"_qs);
-    m_stop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    m_stop->setIcon(stopIcon());
     m_stop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_stop->setAutoRaise(true);
     m_stop->setFocusPolicy(Qt::NoFocus); // stopping never takes the focus from the work at hand
@@ -56,6 +68,18 @@ CornerWidget::CornerWidget(QWidget* parent)
     m_menuButton->setFocusPolicy(Qt::NoFocus);
     m_menuButton->setVisible(false);
     layout->addWidget(m_menuButton);
+
+    // The tab bar keeps the room its tabs need; what plays takes the rest.
+    if (auto* tabs = qobject_cast<QTabWidget*>(parent)) {
+        m_tabs = tabs;
+        tabs->installEventFilter(this);
+    }
+}
+
+bool CornerWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tabs && event->type() == QEvent::Resize)
+        showNowPlaying();
+    return QWidget::eventFilter(watched, event);
 }
 
 QAction* CornerWidget::addMenuAction(const QString& text, std::function<void()> onTriggered) {
@@ -63,6 +87,7 @@ QAction* CornerWidget::addMenuAction(const QString& text, std::function<void()> 
     if (onTriggered)
         connect(action, &QAction::triggered, this, [run = std::move(onTriggered)] { run(); });
     m_menuButton->setVisible(true);
+    showNowPlaying();
     return action;
 }
 
@@ -96,19 +121,33 @@ QString CornerWidget::remainingText(double seconds) {
     return u"剩余 %1:%2"_qs.arg(m).arg(ss);
 }
 
-void CornerWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    showNowPlaying();
+int CornerWidget::nowPlayingRoom() const {
+    if (!m_tabs)
+        return MaxNowPlayingWidth;
+    const QMargins margins = layout()->contentsMargins();
+    int used = m_tabs->tabBar()->sizeHint().width() + margins.left() + margins.right() +
+               m_stop->sizeHint().width() + 2 * layout()->spacing();
+    if (!m_menuButton->isHidden())
+        used += m_menuButton->sizeHint().width() + layout()->spacing();
+    return std::clamp(m_tabs->width() - used, 0, MaxNowPlayingWidth);
 }
 
 void CornerWidget::showNowPlaying() {
-    // The name gives way to the remaining time when both do not fit.
     const QFontMetrics metrics = m_nowPlaying->fontMetrics();
+    const QString whole = nowPlayingText();
+    const int width =
+        whole.isEmpty() ? 0 : std::min(metrics.horizontalAdvance(whole) + 6, nowPlayingRoom());
+    if (width != m_nowPlaying->width() || width != m_nowPlaying->minimumWidth())
+        m_nowPlaying->setFixedWidth(width);
+    // The name gives way to the remaining time when both do not fit.
     const QString tail = m_remaining.isEmpty() ? QString() : u"  "_qs + m_remaining;
-    const int room = m_nowPlaying->contentsRect().width() - metrics.horizontalAdvance(tail);
-    const QString shown = metrics.elidedText(m_name, Qt::ElideMiddle, std::max(room, 0)) + tail;
-    m_nowPlaying->setText(shown);
-    m_nowPlaying->setAccessibleDescription(nowPlayingText());
+    const int room = width - 6 - metrics.horizontalAdvance(tail);
+    if (metrics.horizontalAdvance(whole) <= width - 6)
+        m_nowPlaying->setText(whole);
+    else
+        m_nowPlaying->setText(metrics.elidedText(m_name, Qt::ElideMiddle, std::max(room, 0)) +
+                              tail);
+    m_nowPlaying->setAccessibleDescription(whole);
 }
 
 } // namespace announcer

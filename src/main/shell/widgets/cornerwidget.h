@@ -7,6 +7,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QTabWidget;
 class QToolButton;
 
 namespace announcer {
@@ -16,9 +17,11 @@ namespace announcer {
 //! It shows no tooltips (the window's hints are off); every control has an
 //! accessible name and visible text.
 //!
-//! The menu button is hidden while the menu is empty and appears with its
-//! first action. Features hang their actions on it with addMenuAction(), in
-//! the order they are added.
+//! Placed in a tab widget's corner (its parent), it leaves the tab bar the
+//! room its tabs need: the name of what plays takes only what is left, and
+//! is shortened in the middle to fit. The menu button is hidden while the
+//! menu is empty and appears with its first action. Features hang their actions on it with
+//! addMenuAction(), in the order they are added.
 class CornerWidget : public QWidget {
     Q_OBJECT
 public:
@@ -53,11 +56,15 @@ Q_SIGNALS:
     void stopAllClicked();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int MaxNowPlayingWidth = 320;
+    //! The width the now-playing text may take beside the tabs.
+    [[nodiscard]] int nowPlayingRoom() const;
     void showNowPlaying();
 
+    QTabWidget* m_tabs{nullptr};
     QToolButton* m_stop{nullptr};
     QLabel* m_nowPlaying{nullptr};
     QToolButton* m_menuButton{nullptr};
