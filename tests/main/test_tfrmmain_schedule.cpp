@@ -221,7 +221,9 @@ private Q_SLOTS:
         picker->setSelectedSection(QDateTimeEdit::HourSection);
         for (qsizetype i = 0; i < keys.size(); ++i) {
             if (keys[i] != u'^') {
-                QTest::keyClick(picker, keys[i].toLatin1());
+                // ":" is typed with Shift, as on a real keyboard.
+                QTest::keyClick(picker, keys[i].toLatin1(),
+                                keys[i] == u':' ? Qt::ShiftModifier : Qt::NoModifier);
                 continue;
             }
             switch (keys[++i].unicode()) {

@@ -33,10 +33,27 @@ bool TDateTimePicker::event(QEvent* event) {
 void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     const QChar c = text.size() == 1 ? text.front() : QChar();
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Shift is part of typing: on most keyboards ":" needs it.
+    const bool plain =
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
     const bool digit = plain && IsDigit(c);
     const bool separator = plain && !c.isNull() && IsSeparator(c);
     const bool erase = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        // A modifier pressed on its own (Shift before ":") is no typing.
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    default:
+        break;
+    }
 
     if (!m_typing) {
         if ((digit || (erase && plain)) && WholeTextSelected()) {
