@@ -235,6 +235,9 @@ private Q_SLOTS:
         QCOMPARE(view.FilterText(), QString());
         QCOMPARE(Rows(view), all);
         QVERIFY(!bar->isVisible());
+        // The match chosen stays selected in the whole list.
+        if (!rows.isEmpty())
+            QCOMPARE(view.SelectedItem()->Caption, rows[1]);
     }
 
     // Backspace widens the filter again; Enter plays the first match; an

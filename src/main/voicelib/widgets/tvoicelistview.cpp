@@ -323,13 +323,15 @@ void TVoiceListView::LoadCatalogue(VoiceCatalogue catalogue) {
 void TVoiceListView::SetFilterText(const QString& text) {
     if (text == m_model->Filter())
         return;
+    const VoiceItem* selected = SelectedItem();
+    const qsizetype before = selected ? selected - m_model->Catalogue().Items.constData() : -1;
     m_model->SetFilter(text);
-    // The first match is selected, so Enter plays it.
-    if (!text.isEmpty()) {
-        if (const QModelIndex first = m_model->FirstItem(); first.isValid()) {
-            setCurrentIndex(first);
-            scrollTo(first);
-        }
+    // The first match is selected, so Enter plays it; with the filter
+    // cleared, the entry chosen last stays selected.
+    const QModelIndex select = text.isEmpty() ? m_model->IndexOfItem(before) : m_model->FirstItem();
+    if (select.isValid()) {
+        setCurrentIndex(select);
+        scrollTo(select);
     }
     ShowFilter();
 }
