@@ -46,7 +46,7 @@ void TFrmMain::ShowNowPlaying() {
         const double remaining = duration > 0 ? std::max(duration - engine.Position(), 0.0) : -1.0;
         cornerWidget->setNowPlaying(Paths::ExtractFileName(engine.Media()), remaining);
     } else if (speaking) {
-        cornerWidget->setNowPlaying(u"语音合成试听"_qs);
+        cornerWidget->setNowPlaying(u"语音合成"_qs);
     } else {
         cornerWidget->setNowPlaying({});
     }

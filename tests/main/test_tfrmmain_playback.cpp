@@ -233,7 +233,7 @@ private Q_SLOTS:
         window->btn5Click();
         QTRY_VERIFY(device->written > 0);
         QVERIFY(window->spvc1->IsSpeaking());
-        QCOMPARE(NowPlaying(*window), u"语音合成试听"_qs);
+        QCOMPARE(NowPlaying(*window), u"语音合成"_qs);
 
         window->PlayFile(clip);
         QTRY_COMPARE(window->wndwsmdplyr1->engine().PlayState(), State::Playing);
