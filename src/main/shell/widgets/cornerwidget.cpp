@@ -135,8 +135,13 @@ int CornerWidget::nowPlayingRoom() const {
 void CornerWidget::showNowPlaying() {
     const QFontMetrics metrics = m_nowPlaying->fontMetrics();
     const QString whole = nowPlayingText();
+    // Measured with the widest digits, so the width holds while the time counts down.
+    QString widest = whole;
+    for (QChar& c : widest)
+        if (c.isDigit())
+            c = u'8';
     const int width =
-        whole.isEmpty() ? 0 : std::min(metrics.horizontalAdvance(whole) + 6, nowPlayingRoom());
+        whole.isEmpty() ? 0 : std::min(metrics.horizontalAdvance(widest) + 6, nowPlayingRoom());
     if (width != m_nowPlaying->width() || width != m_nowPlaying->minimumWidth())
         m_nowPlaying->setFixedWidth(width);
     // The name gives way to the remaining time when both do not fit.
