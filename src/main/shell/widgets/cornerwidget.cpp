@@ -152,7 +152,8 @@ void CornerWidget::showNowPlaying() {
     else
         m_nowPlaying->setText(metrics.elidedText(m_name, Qt::ElideMiddle, std::max(room, 0)) +
                               tail);
-    m_nowPlaying->setAccessibleDescription(whole);
+    if (m_nowPlaying->accessibleDescription() != whole) // screen readers hear each change
+        m_nowPlaying->setAccessibleDescription(whole);
 }
 
 } // namespace announcer
