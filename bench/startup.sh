@@ -1,31 +1,56 @@
 #!/usr/bin/env bash
-# Start-up figure: time from process start to the main window being shown, on
-# an empty program folder, and the resident memory once idle.
-# Needs an X display (run under xvfb-run -a when there is none) and xdotool.
-#   bench/startup.sh [build-dir] [runs]
+# Start-up figures beside a minimal Qt Widgets program (a tab widget with one
+# Chinese label in the same font): time from process start to the window
+# mapped, and resident memory once idle (the engines loaded), for the program
+# on an empty program folder and on the demo program folder. Runs alternate
+# between the three so that load on the machine falls on all alike.
+#   bench/startup.sh [build-dir] [runs] [idle-seconds]
+# Needs a bare X display: run it under xvfb-run -a.
 set -euo pipefail
-build="${1:-build}"
+build="$(cd "${1:-build}" && pwd)"
 runs="${2:-7}"
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cp "$build/src/app/announcer" "$folder/"
+idle="${3:-3}"
+probe="$build/bench/windowshown"
+reference="$build/bench/minimal_qt"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-times=()
+program_folder() { # folder: the program and its engine modules, nothing else
+  mkdir -p "$1"
+  cp "$build/src/app/announcer" "$build"/src/app/announcer-*.so "$1/"
+}
+program_folder "$work/empty"
+cp -r "$build/demo" "$work/demo"
+cp "$build/src/app/announcer" "$build"/src/app/announcer-*.so "$work/demo/"
+
+declare -A shown rss
+kinds=(reference empty demo)
 for ((i = 0; i < runs; i++)); do
-  start=$(date +%s%N)
-  "$folder/announcer" >/dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do sleep 0.005; done
-  end=$(date +%s%N)
-  times+=($(((end - start) / 1000000)))
-  if ((i == runs - 1)); then
-    sleep 3
-    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-  fi
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  for kind in "${kinds[@]}"; do
+    case $kind in
+      reference) cmd=("$reference") ;;
+      *) cmd=("$work/$kind/announcer") ;;
+    esac
+    line=$("$probe" --idle "$idle" "${cmd[@]}")
+    shown[$kind]+="$(sed -E 's/.*shown_ms=([0-9.]+).*/\1/' <<<"$line") "
+    rss[$kind]+="$(sed -E 's/.*rss_kib=([0-9]+).*/\1/' <<<"$line") "
+  done
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-echo "window shown after (ms): ${times[*]}"
-echo "median: ${sorted[$((runs / 2))]} ms, min ${sorted[0]} ms, max ${sorted[$((runs - 1))]} ms"
-echo "idle resident memory: $((rss / 1024)) MiB ($rss KiB)"
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ref_ms=$(median <<<"${shown[reference]}")
+ref_kib=$(median <<<"${rss[reference]}")
+printf '%-34s %10s %8s %14s %8s\n' "" "shown (ms)" "ratio" "idle RSS (MiB)" "ratio"
+for kind in "${kinds[@]}"; do
+  ms=$(median <<<"${shown[$kind]}")
+  kib=$(median <<<"${rss[$kind]}")
+  case $kind in
+    reference) name="minimal Qt program (reference)" ;;
+    empty) name="announcer, empty program folder" ;;
+    demo) name="announcer, demo program folder" ;;
+  esac
+  printf '%-34s %10.0f %7.2fx %14.1f %7.2fx\n' "$name" "$ms" "$(bc -l <<<"$ms / $ref_ms")" \
+    "$(bc -l <<<"$kib / 1024")" "$(bc -l <<<"$kib / $ref_kib")"
+done
+echo "medians of $runs runs; each run's figures (ms): "
+for kind in "${kinds[@]}"; do echo "  $kind: ${shown[$kind]}"; done

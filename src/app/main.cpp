@@ -1,10 +1,11 @@
 #include "datafolder.h"
+#include "engineloader.h"
 #include "errorguard.h"
-#include "mpvengine.h"
+#include "mediaengineproxy.h"
 #include "paths.h"
 #include "qtdialogs.h"
 #include "qttranslations.h"
-#include "speechengine.h"
+#include "speechengineproxy.h"
 #include "tfrmmain.h"
 #include "tqtclocktimer.h"
 #include "tsingleinstance.h"
@@ -56,12 +57,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The engines load from their modules after the window's first paint;
+    // until then the window holds proxies that keep what it asks of them.
+    SpeechEngineProxy speechEngine;
+    auto mediaEngine = std::make_unique<MediaEngineProxy>();
+    MediaEngineProxy& mediaProxy = *mediaEngine;
+
     TFrmMainParts parts;
     parts.exePath = exePath;
     parts.desktop = std::make_shared<XdgDesktop>();
     parts.dialogs = std::make_shared<QtDialogs>();
-    parts.mediaEngine = std::make_unique<MpvEngine>();
-    parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
+    parts.mediaEngine = std::move(mediaEngine);
+    parts.speechEngine = [&speechEngine]() -> ISpeechEngine& { return speechEngine; };
     parts.timeSource = std::make_shared<TSystemTimeSource>();
     parts.clockTimer = std::make_unique<TQtClockTimer>();
 
@@ -70,11 +77,17 @@ int main(int argc, char** argv) {
     // a press on the tray icon brings it.
     QObject::connect(&instance, &TSingleInstance::ActivateRequested, &FrmMain,
                      Guarded([&FrmMain] { FrmMain.cltrycn1MouseDown(); }));
-    if (!startMinimized)
+    EngineLoader engines(mediaProxy, speechEngine);
+    if (!startMinimized) {
+        engines.StartAfterFirstPaint(&FrmMain);
         FrmMain.show();
-    else if (!QSystemTrayIcon::isSystemTrayAvailable())
-        FrmMain.showMinimized();
-    // else the window stays hidden; a press on the tray icon shows it.
+    } else {
+        // No first paint to wait for, and the schedule needs its player.
+        engines.Start();
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            FrmMain.showMinimized();
+        // else the window stays hidden; a press on the tray icon shows it.
+    }
     const int code = app.exec();
     return code;
 }

@@ -1,0 +1,17 @@
+# announcer_engine_module(target output-name): makes target a run-time loaded
+# engine module named output-name, built beside the program (so the program
+# finds it in the build tree as it does when installed). Only the symbols the
+# module's own sources export are visible; the static libraries of ours that
+# it holds stay private to it.
+function(announcer_engine_module target name)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${ANNOUNCER_PROGRAM_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT WIN32)
+    target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ANNOUNCER_ENGINE_MODULES ${target})
+endfunction()

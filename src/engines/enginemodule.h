@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFunctionPointer>
+#include <QLibrary>
+#include <QString>
+#include <QStringList>
+
+namespace announcer {
+
+//! One engine module: a shared library of ours, loaded at run time, that
+//! makes an engine (the media engine over libmpv, the speech engine over
+//! espeak-ng). Loading it brings in the engine's C libraries, so the program
+//! itself links none of them and starts without them.
+//!
+//! Call order: Load() once (on any thread; it may take a while), then
+//! Symbol(). The library stays loaded for the rest of the process.
+class EngineModule {
+public:
+    //! fileName: the module's file name ("announcer-mpv.so").
+    explicit EngineModule(QString fileName);
+
+    //! The folders searched, in order: the program's own folder, then the
+    //! install's module folder (lib/announcer beside the program's bin).
+    [[nodiscard]] static QStringList SearchPath();
+
+    //! Finds the module in SearchPath() (or at the folders given) and loads
+    //! it with every symbol resolved now. False, with Error() saying why,
+    //! when it is not there or cannot be loaded.
+    bool Load(const QStringList& folders = SearchPath());
+    //! The exported function name, or nullptr (Error() says why).
+    //! Valid only after Load() succeeded.
+    QFunctionPointer Symbol(const char* name);
+
+    [[nodiscard]] const QString& Error() const noexcept { return m_error; }
+    //! The module's file as found, or empty before a successful Load().
+    [[nodiscard]] QString FilePath() const { return m_library.fileName(); }
+
+private:
+    QString m_fileName;
+    QLibrary m_library;
+    QString m_error;
+};
+
+} // namespace announcer

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace announcer {
+
+class IMediaEngine;
+struct MpvOptions;
+
+//! The media engine module (announcer-mpv): a library loaded at run time
+//! that makes the engine over libmpv, so that the program links no libmpv.
+namespace MediaEngineModule {
+
+#ifdef Q_OS_WIN
+inline constexpr char16_t FileName[] = u"announcer-mpv.dll";
+#else
+inline constexpr char16_t FileName[] = u"announcer-mpv.so";
+#endif
+
+//! The module's one entry point: makes an engine with options (nullptr: the
+//! program's own defaults), owned by the caller, on the calling thread, which
+//! must be the GUI thread. nullptr, with *error saying why, when libmpv
+//! refuses to start.
+using Factory = IMediaEngine* (*)(const MpvOptions* options, QString* error);
+inline constexpr char FactoryName[] = "announcerCreateMediaEngine";
+
+} // namespace MediaEngineModule
+
+} // namespace announcer

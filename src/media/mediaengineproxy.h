@@ -1,0 +1,87 @@
+#pragma once
+
+#include "mediaengine.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace announcer {
+
+//! The media engine the window holds while the real one is still being
+//! loaded (the engine module loads after the window is shown). Until then it
+//! keeps the calls in order and reports the state they lead to (a media
+//! opened with autoStart reads as Opening); once the engine arrives
+//! (Attach) the calls are made on it in that order and every call after is
+//! forwarded. A clip asked for before the engine is ready therefore plays as
+//! soon as it is, and the caller never waits.
+//!
+//! When the engine cannot be had (Fail), the calls kept so far and every
+//! later Open are dropped with a line in the media log: nothing plays and
+//! nothing is shown, as for a file that cannot be played.
+//!
+//! Call order: any IMediaEngine call at any time; Attach or Fail once, on
+//! the GUI thread.
+class MediaEngineProxy final : public IMediaEngine {
+    Q_OBJECT
+public:
+    using IMediaEngine::IMediaEngine;
+    ~MediaEngineProxy() override;
+
+    //! Takes the real engine over, makes the calls kept so far on it and
+    //! forwards from now on. A call the engine refuses is logged, not thrown:
+    //! its caller has long returned.
+    void Attach(std::unique_ptr<IMediaEngine> engine);
+    //! No engine will come: drops the calls kept so far (with a log line).
+    void Fail(const QString& reason);
+
+    //! True once an engine is attached.
+    [[nodiscard]] bool Ready() const noexcept { return m_engine != nullptr; }
+    //! True once Fail was called.
+    [[nodiscard]] bool Failed() const noexcept { return m_failed; }
+    //! The engine attached, or nullptr.
+    [[nodiscard]] IMediaEngine* Engine() const noexcept { return m_engine.get(); }
+
+    void Open(const QString& path) override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void Close() override;
+    void Seek(double seconds) override;
+    void SetVolume(int volume) override;
+    void SetMute(bool mute) override;
+    void SetAutoStart(bool autoStart) override;
+
+    [[nodiscard]] State PlayState() const override;
+    [[nodiscard]] QString Media() const override;
+    [[nodiscard]] int Volume() const override;
+    [[nodiscard]] bool Mute() const override;
+    [[nodiscard]] bool AutoStart() const override;
+    [[nodiscard]] double Position() const override;
+    [[nodiscard]] double Duration() const override;
+    [[nodiscard]] bool HasVideo() const override;
+    QWidget* CreateVideoWidget(QWidget* parent) override;
+
+private:
+    using Call = std::function<void(IMediaEngine&)>;
+    //! Forwards call, or keeps it until the engine arrives.
+    void forward(Call call);
+    void setState(State state);
+
+    std::unique_ptr<IMediaEngine> m_engine;
+    std::vector<Call> m_pending;
+    //! The media opened while no engine was there, for the log if none comes.
+    QStringList m_opened;
+    bool m_failed{false};
+
+    // What the calls kept so far lead to, reported until the engine arrives.
+    State m_state{State::Closed};
+    QString m_media;
+    int m_volume{100};
+    bool m_mute{false};
+    bool m_autoStart{true};
+};
+
+} // namespace announcer

@@ -1,0 +1,10 @@
+// The entry point of the speech engine module.
+#include "speechengine.h"
+#include "speechenginemodule.h"
+
+using namespace announcer;
+
+extern "C" Q_DECL_EXPORT ISpeechEngine* announcerSpeechEngine() {
+    static_assert(std::is_same_v<decltype(&announcerSpeechEngine), SpeechEngineModule::Factory>);
+    return &SpeechEngine::Instance();
+}

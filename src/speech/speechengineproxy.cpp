@@ -1,0 +1,62 @@
+#include "speechengineproxy.h"
+
+#include "speecherror.h"
+
+namespace announcer {
+
+void SpeechEngineProxy::Attach(ISpeechEngine& engine) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_done)
+            return;
+        m_engine = &engine;
+        m_done = true;
+    }
+    m_settled.notify_all();
+}
+
+void SpeechEngineProxy::Fail(const QString& reason) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_done)
+            return;
+        m_error = reason;
+        m_done = true;
+    }
+    m_settled.notify_all();
+}
+
+bool SpeechEngineProxy::Settled() const {
+    std::lock_guard lock(m_mutex);
+    return m_done;
+}
+
+ISpeechEngine& SpeechEngineProxy::engine() const {
+    std::unique_lock lock(m_mutex);
+    m_settled.wait(lock, [this] { return m_done; });
+    if (!m_engine)
+        throw ESpeechError(m_error);
+    return *m_engine;
+}
+
+void SpeechEngineProxy::Require() const {
+    engine().Require();
+}
+
+int SpeechEngineProxy::SampleRate() const {
+    return engine().SampleRate();
+}
+
+bool SpeechEngineProxy::HasVoice(const std::string& name) const {
+    return engine().HasVoice(name);
+}
+
+std::shared_ptr<ISpeechSink> SpeechEngineProxy::DefaultOutput() const {
+    return engine().DefaultOutput();
+}
+
+void SpeechEngineProxy::Post(Request request) {
+    engine().Post(std::move(request));
+}
+
+} // namespace announcer
