@@ -29,9 +29,6 @@ bool EngineModule::Load(const QStringList& folders) {
         return false;
     }
     m_library.setFileName(found);
-    // Every symbol bound here, on the loading thread, rather than at the
-    // engine's first calls on the GUI thread.
-    m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!m_library.load()) {
         m_error = m_library.errorString();
         return false;

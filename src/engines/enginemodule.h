@@ -24,7 +24,9 @@ public:
     [[nodiscard]] static QStringList SearchPath();
 
     //! Finds the module in SearchPath() (or at the folders given) and loads
-    //! it with every symbol resolved now. False, with Error() saying why,
+    //! it. Functions are bound on their first call: binding all of them now
+    //! would read the symbol tables of hundreds of libraries into memory
+    //! for calls that are never made. False, with Error() saying why,
     //! when it is not there or cannot be loaded.
     bool Load(const QStringList& folders = SearchPath());
     //! The exported function name, or nullptr (Error() says why).

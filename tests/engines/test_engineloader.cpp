@@ -1,0 +1,133 @@
+#include "engineloader.h"
+#include "mediaengineproxy.h"
+#include "mediatones.h"
+#include "playfile.h"
+#include "speechengineproxy.h"
+#include "speecherror.h"
+#include "testfiles.h"
+#include "tspfilestream.h"
+#include "tspvoice.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+using namespace announcer;
+using State = IMediaEngine::State;
+
+// The engines reach the window's proxies from their modules, loaded on
+// threads of their own: a clip asked for before the media engine is ready
+// plays once it is, speech asked for meanwhile waits for its engine, and a
+// module that is missing leaves the program running without it.
+class TestEngineLoader : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_clip;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_clip = m_dir.filePath(u"a440.wav"_qs);
+        QVERIFY(MediaTones::MakeTone(m_clip, 440, 1));
+    }
+
+    void aClipAskedForWhileTheModuleLoadsPlays() {
+        MediaEngineProxy media;
+        SpeechEngineProxy speech;
+        EngineLoader loader(media, speech);
+        QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
+        loader.Start({QStringLiteral(SLOW_MODULES)});
+        PlayFile(media, m_clip);
+        QVERIFY(!media.Ready());
+        QCOMPARE(media.PlayState(), State::Opening);
+
+        QVERIFY(mediaSettled.wait(10000));
+        QVERIFY(media.Ready());
+        QCOMPARE(media.Media(), m_clip);
+        QCOMPARE(media.PlayState(), State::Playing);
+
+        TSpVoice voice(speech);
+        voice.Speak(u"hello"_qs, TSpVoice::FlagAsync);
+        QVERIFY(voice.WaitUntilDone(10000));
+    }
+
+    void loadingWaitsForTheFirstPaint() {
+        MediaEngineProxy media;
+        SpeechEngineProxy speech;
+        EngineLoader loader(media, speech);
+        QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
+        QWidget window;
+        loader.StartAfterFirstPaint(&window, {QStringLiteral(SLOW_MODULES)});
+        QVERIFY(!mediaSettled.wait(500));
+        QVERIFY(!speech.Settled());
+        window.show();
+        QVERIFY(mediaSettled.wait(10000));
+        QVERIFY(media.Ready());
+    }
+
+    void missingModulesLeaveTheProgramRunning() {
+        MediaEngineProxy media;
+        SpeechEngineProxy speech;
+        EngineLoader loader(media, speech);
+        QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
+        QSignalSpy speechSettled(&loader, &EngineLoader::speechSettled);
+        PlayFile(media, m_clip);
+        loader.Start({m_dir.path()});
+        QVERIFY(mediaSettled.wait(10000));
+        QVERIFY(media.Failed());
+        QCOMPARE(media.PlayState(), State::Closed);
+        PlayFile(media, m_clip); // silently nothing
+        QCOMPARE(media.Media(), QString());
+
+        QVERIFY(speechSettled.size() == 1 || speechSettled.wait(10000));
+        TSpVoice voice(speech);
+        try {
+            voice.Speak(u"hello"_qs, TSpVoice::FlagAsync);
+            QFAIL("no error raised");
+        } catch (const ESpeechError& error) {
+            QVERIFY2(error.message().contains(u"announcer-espeak"_qs), qPrintable(error.message()));
+        }
+    }
+
+    // The real modules, as the program loads them: the clip asked for before
+    // libmpv is in is heard, and the voice speaks into a wave file.
+    void theRealModules() {
+        const QString pcm = m_dir.filePath(u"heard.pcm"_qs);
+        const MpvOptions options = MediaTones::PcmOptions(pcm);
+        auto media = std::make_unique<MediaEngineProxy>();
+        SpeechEngineProxy speech;
+        EngineLoader loader(*media, speech, &options);
+        QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
+        loader.Start({QStringLiteral(PROGRAM_DIR)});
+        media->SetVolume(100);
+        PlayFile(*media, m_clip);
+        QVERIFY(mediaSettled.wait(30000));
+        QVERIFY(media->Ready());
+        // The engine's own signals reach the window through the proxy.
+        QTRY_COMPARE_WITH_TIMEOUT(media->PlayState(), State::Ended, 20000);
+
+        const QString wave = m_dir.filePath(u"spoken.wav"_qs);
+        {
+            TSpVoice voice(speech);
+            TSpFileStream stream(speech);
+            stream.SetFormatType(TSpFileStream::FormatType32kHz8BitMono);
+            stream.Open(wave, TSpFileStream::ModeCreateForWrite, false);
+            voice.SetAudioOutputStream(&stream);
+            voice.Speak(u"<LANG LANGID=\"409\">Welcome."_qs, TSpVoice::FlagAsync);
+            QVERIFY(voice.WaitUntilDone(30000));
+            stream.Close();
+        }
+        QVERIFY(QFileInfo(wave).size() > 3200); // more than 0.1 s at 32 kHz, 8-bit
+
+        media.reset(); // the engine goes, and its output file is complete
+        const QList<MediaTones::Run> heard =
+            MediaTones::Heard(MediaTones::ToneRuns(ReadFile(pcm), {440}));
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == 440,
+                 qPrintable(MediaTones::Describe(heard)));
+    }
+};
+
+QTEST_MAIN(TestEngineLoader)
+#include "test_engineloader.moc"

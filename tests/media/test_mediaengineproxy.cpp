@@ -1,0 +1,107 @@
+#include "fakemediaengine.h"
+#include "mediaengineproxy.h"
+#include "playfile.h"
+#include "testfiles.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace announcer;
+using State = IMediaEngine::State;
+
+// The window's media engine while the real one loads: calls made before the
+// engine arrives reach it in order, nothing waits, and without an engine
+// nothing plays and nothing is thrown.
+class TestMediaEngineProxy : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_clip;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_clip = m_dir.filePath(u"a.wav"_qs);
+        WriteFile(m_clip, "RIFF");
+    }
+
+    void callsBeforeTheEngineReachItInOrder() {
+        MediaEngineProxy proxy;
+        QSignalSpy states(&proxy, &IMediaEngine::stateChanged);
+        proxy.SetAutoStart(true);
+        proxy.SetVolume(100);
+        PlayFile(proxy, m_clip);
+        // Reported as asked, before any engine is there.
+        QCOMPARE(proxy.Media(), m_clip);
+        QCOMPARE(proxy.PlayState(), State::Opening);
+        QCOMPARE(proxy.Volume(), 100);
+        QVERIFY(!proxy.Ready());
+
+        auto engine = std::make_unique<FakeMediaEngine>();
+        FakeMediaEngine& fake = *engine;
+        proxy.Attach(std::move(engine));
+        QCOMPARE(fake.calls,
+                 QStringList({u"Volume 100"_qs, u"Close"_qs, u"Open "_qs + m_clip, u"Play"_qs}));
+        QCOMPARE(proxy.PlayState(), State::Playing);
+        QCOMPARE(states.last().first().value<State>(), State::Playing);
+
+        // From now on every call and every signal goes straight through.
+        QSignalSpy volumes(&proxy, &IMediaEngine::volumeChanged);
+        proxy.Stop();
+        QCOMPARE(fake.calls.last(), u"Stop"_qs);
+        fake.SetVolume(40);
+        QCOMPARE(volumes.size(), 1);
+        QCOMPARE(proxy.Volume(), 40);
+    }
+
+    void theLastOfSeveralClipsIsTheOneThatPlays() {
+        MediaEngineProxy proxy;
+        const QString second = m_dir.filePath(u"b.wav"_qs);
+        WriteFile(second, "RIFF");
+        PlayFile(proxy, m_clip);
+        PlayFile(proxy, second);
+        auto engine = std::make_unique<FakeMediaEngine>();
+        FakeMediaEngine& fake = *engine;
+        proxy.Attach(std::move(engine));
+        QCOMPARE(fake.Media(), second);
+        QCOMPARE(fake.PlayState(), State::Playing);
+    }
+
+    void aRefusedCallBeforeTheEngineIsLoggedNotThrown() {
+        MediaEngineProxy proxy;
+        PlayFile(proxy, m_clip);
+        auto engine = std::make_unique<FakeMediaEngine>();
+        engine->failing = {u"Close"_qs};
+        FakeMediaEngine& fake = *engine;
+        proxy.Attach(std::move(engine));
+        // The rest still reaches the engine: the clip plays.
+        QCOMPARE(fake.Media(), m_clip);
+        // Refusals after Attach reach the caller as from the engine itself.
+        QVERIFY_THROWS_EXCEPTION(EMediaError, proxy.Close());
+    }
+
+    void withoutAnEngineNothingPlays() {
+        MediaEngineProxy proxy;
+        PlayFile(proxy, m_clip);
+        QSignalSpy states(&proxy, &IMediaEngine::stateChanged);
+        proxy.Fail(u"announcer-mpv.so was not found"_qs);
+        QVERIFY(proxy.Failed());
+        QCOMPARE(proxy.PlayState(), State::Closed);
+        QCOMPARE(proxy.Media(), QString());
+        QCOMPARE(states.size(), 1);
+
+        PlayFile(proxy, m_clip); // silently nothing
+        proxy.SetVolume(30);
+        QCOMPARE(proxy.PlayState(), State::Closed);
+        QCOMPARE(proxy.Media(), QString());
+        QCOMPARE(proxy.Volume(), 30);
+        QCOMPARE(proxy.CreateVideoWidget(nullptr), nullptr);
+        // An engine arriving after the failure is not taken.
+        proxy.Attach(std::make_unique<FakeMediaEngine>());
+        QVERIFY(!proxy.Ready());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMediaEngineProxy)
+#include "test_mediaengineproxy.moc"
