@@ -1,6 +1,7 @@
 #include "clicks.h"
 #include "tvoicelistview.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -310,6 +311,62 @@ private Q_SLOTS:
             QApplication::sendEvent(view.viewport(), &help);
             QVERIFY(!QToolTip::isVisible());
         }
+    }
+
+    // Assistive technology sees the rows on screen as the list's children,
+    // however long the list; the focused entry is reported wherever it is.
+    void accessibility() {
+        TVoiceListView view;
+        view.resize(420, 400);
+        view.LoadCatalogue(Catalogue(10000)); // 20,000 entries
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QTRY_VERIFY(list->childCount() > 4);
+        QVERIFY(list->childCount() < 200);
+        QAccessibleInterface* header = list->child(0);
+        QCOMPARE(header->role(), QAccessible::Heading);
+        QCOMPARE(header->text(QAccessible::Name), u"组 0"_qs);
+        QAccessibleInterface* first = list->child(1);
+        QCOMPARE(first->role(), QAccessible::ListItem);
+        QCOMPARE(first->text(QAccessible::Name), u"语音 0-0"_qs);
+        QCOMPARE(first->parent(), list);
+        QCOMPARE(list->indexOfChild(first), 1);
+        QCOMPARE(list->child(1), first); // made once
+        QVERIFY(!first->state().invisible && first->state().focusable);
+        QCOMPARE(list->childAt(first->rect().center().x(), first->rect().center().y()), first);
+        QVERIFY(!list->child(list->childCount()));
+
+        // Far down the list: the children are the rows shown there.
+        view.setFocus();
+        view.activateWindow();
+        QTRY_VERIFY(view.hasFocus());
+        const QModelIndex far = view.IndexOfItem(15000);
+        QTRY_VERIFY(view.visualRect(far).isValid()); // laid out
+        view.setCurrentIndex(far);
+        QTRY_VERIFY(list->childCount() > 0 && list->child(0) != header);
+        QAccessibleInterface* focused = list->focusChild();
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), u"语音 1-5000"_qs);
+        QVERIFY(focused->state().focused && focused->state().selected);
+        QVERIFY(list->indexOfChild(focused) >= 0);
+        QCOMPARE(list->child(list->indexOfChild(focused)), focused);
+        QCOMPARE(list->indexOfChild(first), -1); // scrolled out of view
+        QVERIFY(first->state().invisible);
+
+        // A rebuild, and a filter, lay the rows out anew: the children follow.
+        view.LoadCatalogue(Catalogue(1));
+        QTRY_COMPARE(list->childCount(), 3 + 2);
+        QCOMPARE(list->child(1)->text(QAccessible::Name), u"语音 0-0"_qs);
+        view.SetFilterText(u"1-0"_qs);
+        QTRY_COMPARE(list->childCount(), view.model()->rowCount());
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i)
+            names.append(list->child(i)->text(QAccessible::Name));
+        QVERIFY2(names.contains(u"语音 1-0"_qs) && !names.contains(u"语音 0-0"_qs),
+                 qPrintable(names.join(u", "_qs)));
     }
 };
 

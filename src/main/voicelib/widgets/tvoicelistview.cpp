@@ -1,8 +1,10 @@
 #include "tvoicelistview.h"
 
 #include "paths.h"
+#include "tvoicelistaccessible.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -275,6 +277,7 @@ private:
 TVoiceListView::TVoiceListView(QWidget* parent)
     : QListView(parent)
     , m_model{new TVoiceListModel(this)} {
+    TVoiceListAccessible::InstallFactory();
     setViewMode(QListView::IconMode);
     setFlow(QListView::LeftToRight);
     setWrapping(true);
@@ -439,6 +442,37 @@ QModelIndex TVoiceListView::IndexOfItem(qsizetype item) const {
 
 QModelIndex TVoiceListView::IndexOfGroup(qsizetype group) const {
     return m_model->IndexOfGroup(group);
+}
+
+namespace {
+
+//! Tells assistive technology of event on row of view, through the row's own object.
+void NotifyRow(TVoiceListView* view, int row, QAccessible::Event event) {
+    auto* list = dynamic_cast<TVoiceListAccessible*>(QAccessible::queryAccessibleInterface(view));
+    if (QAccessibleInterface* item = list ? list->RowInterface(row) : nullptr) {
+        QAccessibleEvent notice(item, event);
+        QAccessible::updateAccessibility(&notice);
+    }
+}
+
+} // namespace
+
+void TVoiceListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // QListView's own would name the row as the list's child index.
+    QAbstractItemView::currentChanged(current, previous);
+    if (QAccessible::isActive() && current.isValid() && hasFocus())
+        NotifyRow(this, current.row(), QAccessible::Focus);
+}
+
+void TVoiceListView::selectionChanged(const QItemSelection& selected,
+                                      const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    if (const QModelIndex index = selected.indexes().value(0); index.isValid())
+        NotifyRow(this, index.row(), QAccessible::SelectionAdd);
+    if (const QModelIndex index = deselected.indexes().value(0); index.isValid())
+        NotifyRow(this, index.row(), QAccessible::SelectionRemove);
 }
 
 QModelIndex TVoiceListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -58,6 +58,11 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    //! The focused and selected entry are reported to assistive technology
+    //! by their own row objects (the list's children are the rows on screen).
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAccessibleInterface>
+#include <QPointer>
+
+namespace announcer {
+
+class TVoiceListView;
+
+//! One row of the voice list as assistive technology sees it: an entry (a
+//! list item named by its caption) or a group's header (a heading named by
+//! the section). Made by TVoiceListAccessible, which drops it when the list
+//! is rebuilt.
+class TVoiceListItemAccessible : public QAccessibleInterface {
+public:
+    TVoiceListItemAccessible(TVoiceListView* view, int row);
+
+    [[nodiscard]] int Row() const noexcept { return m_row; }
+
+    [[nodiscard]] bool isValid() const override;
+    [[nodiscard]] QObject* object() const override;
+    [[nodiscard]] QWindow* window() const override;
+    [[nodiscard]] QAccessibleInterface* parent() const override;
+    [[nodiscard]] QAccessibleInterface* child(int index) const override;
+    [[nodiscard]] int childCount() const override;
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override;
+    [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override;
+    [[nodiscard]] QAccessibleInterface* focusChild() const override;
+    [[nodiscard]] QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+    [[nodiscard]] QRect rect() const override;
+    [[nodiscard]] QAccessible::Role role() const override;
+    [[nodiscard]] QAccessible::State state() const override;
+
+private:
+    [[nodiscard]] bool isHeader() const;
+
+    QPointer<TVoiceListView> m_view;
+    int m_row;
+};
+
+} // namespace announcer
