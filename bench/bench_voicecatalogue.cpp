@@ -1,6 +1,6 @@
 // The voice catalogue on a generated program folder: 50 sections naming
-// 1,000 folders of 20 audio files each (20,000 files; a 100,000-file tree as
-// well), timed side by side with find(1) walking the same tree, and the
+// 1,000 folders of 20 audio files each (20,000 files; trees of 100,000 and
+// 200,000 files as well), timed side by side with find(1) walking the same tree, and the
 // memory of a process that shows the built list in the view.
 #include "qtbenchmain.h"
 #include "tvoicelistview.h"
@@ -166,10 +166,30 @@ void BM_ShowInView(benchmark::State& state) {
     state.counters["entries"] = double(view->Catalogue().Items.size());
 }
 
+//! A built list handed to the view, laid out and drawn: the window's share
+//! of a rebuild, beside the scan's (BM_BuildCatalogue).
+void BM_LoadIntoView(benchmark::State& state) {
+    Tree& tree = TreeOf(int(state.range(0)));
+    const VoiceCatalogue built = Builder(tree.ExePath()).Build();
+    auto view = std::make_unique<TVoiceListView>();
+    view->resize(680, 580);
+    view->show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        VoiceCatalogue copy = built;
+        view->LoadCatalogue(std::move(copy));
+        view->doItemsLayout();
+        view->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    state.counters["entries"] = double(view->Catalogue().Items.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_FindWalk)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildCatalogue)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCatalogue)->Arg(20000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIntoView)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCatalogueFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 // One iteration: the memory of one list on show. Run each size in a process
 // of its own (--benchmark_filter=ShowInView/20000) for a clean figure.

@@ -17,14 +17,15 @@ int TImageList::AddImage(const QIcon& icon) {
 QPixmap TImageList::Image(qsizetype index) const {
     if (index < 0 || index >= m_images.size())
         return {};
-    return m_images[index];
+    return m_pictures[m_images[index]];
 }
 
 bool TImageList::SharesPicture(qsizetype a, qsizetype b) const {
-    return Image(a).cacheKey() == Image(b).cacheKey();
+    return a >= 0 && b >= 0 && a < m_images.size() && b < m_images.size() &&
+           m_images[a] == m_images[b];
 }
 
-QPixmap TImageList::render(const QIcon& icon) {
+int TImageList::render(const QIcon& icon) {
     const qint64 key = icon.cacheKey();
     if (const auto it = m_rendered.constFind(key); it != m_rendered.cend())
         return *it;
@@ -35,6 +36,7 @@ QPixmap TImageList::render(const QIcon& icon) {
         QPainter painter(&picture);
         icon.paint(&painter, QRect(0, 0, Size, Size));
     }
-    m_rendered.insert(key, picture);
-    return picture;
+    m_pictures.append(picture);
+    m_rendered.insert(key, int(m_pictures.size() - 1));
+    return int(m_pictures.size() - 1);
 }

@@ -10,9 +10,9 @@ class QIcon;
 //! background, one slot per image added, addressed by index.
 //!
 //! Icons are shared per file type, so many slots hold the same picture. Each
-//! distinct icon is rendered once; further slots of that icon are implicitly
-//! shared copies of the same pixmap, so a list of 100,000 entries costs one
-//! pixmap per file type plus one small handle per slot.
+//! distinct icon is rendered once and every slot of that icon refers to it,
+//! so a list of 200,000 entries costs one pixmap per file type plus an
+//! index per slot.
 class TImageList {
 public:
     static constexpr int Size = 32;
@@ -31,9 +31,12 @@ public:
     [[nodiscard]] bool SharesPicture(qsizetype a, qsizetype b) const;
 
 private:
-    QPixmap render(const QIcon& icon);
+    //! The picture of icon in m_pictures, drawn on first use.
+    int render(const QIcon& icon);
 
-    QList<QPixmap> m_images;
-    //! Rendered pictures by QIcon::cacheKey(), so an icon is drawn once.
-    QHash<qint64, QPixmap> m_rendered;
+    //! Per slot: its picture in m_pictures.
+    QList<int> m_images;
+    QList<QPixmap> m_pictures;
+    //! Pictures by QIcon::cacheKey(), so an icon is drawn once.
+    QHash<qint64, int> m_rendered;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTypeInfo>
 
 //! One entry of the voice list: a clip, program, document, folder or web
 //! address, with the picture it shows and the group it belongs to.
@@ -20,3 +21,7 @@ struct VoiceItem {
 
     bool operator==(const VoiceItem&) const = default;
 };
+
+// Moved as plain bytes when a list of entries grows (a catalogue of 200,000
+// would otherwise move each entry member by member at every growth).
+Q_DECLARE_TYPEINFO(VoiceItem, Q_RELOCATABLE_TYPE);
