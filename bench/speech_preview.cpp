@@ -71,8 +71,9 @@ public:
     //! Waits for quiet lasting quietMs, then arms.
     void ArmAfterQuiet(int quietMs) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(
-            lock, [&] { return Clock::now() - m_lastLoud > std::chrono::milliseconds(quietMs); });
+        // Quiet brings no notice: look again every few milliseconds.
+        while (Clock::now() - m_lastLoud <= std::chrono::milliseconds(quietMs))
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
         m_armed = true;
         m_heard.reset();
     }
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     EngineLoader loader(media, speech);
     loader.Start({QStringLiteral(PROGRAM_DIR)});
     speech.Require(); // as in the program, loaded right after the first paint
+    // The first preview comes once text has been typed, a few seconds later.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     TSpVoice voice(speech);
     Monitor monitor;
 
@@ -149,34 +152,41 @@ int main(int argc, char** argv) {
         {"Chinese", u"星禾网吧欢迎你！"_qs, 0, "cmn-latn-pinyin"},
         {"English", u"Welcome to the internet cafe."_qs, 1, "en-us"},
     };
-    std::printf("%-8s %22s %22s %7s\n", "", "announcer preview (ms)", "espeak-ng program (ms)",
-                "ratio");
-    for (const Sentence& s : sentences) {
-        std::vector<double> ours;
-        std::vector<double> cli;
-        for (int i = 0; i < runs; ++i) {
+    // The languages take turns, as at the desk: every preview after the
+    // first switches the voice. The first preview of the run (the voice's
+    // data read for the first time) is reported on its own.
+    std::vector<double> ours[2];
+    std::vector<double> cli[2];
+    for (int i = 0; i < runs; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const Sentence& s = sentences[k];
             monitor.ArmAfterQuiet(300);
             const auto start = Clock::now();
             voice.Speak(SpeechTexts::PreviewText(SpeechTexts::MemoText(s.text), s.item),
                         TSpVoice::FlagAsync);
-            ours.push_back(Ms(start, monitor.FirstSound()));
+            ours[k].push_back(Ms(start, monitor.FirstSound()));
             voice.WaitUntilDone(-1);
 
             monitor.ArmAfterQuiet(300);
             QProcess espeak;
             const auto cliStart = Clock::now();
             espeak.start(u"espeak-ng"_qs, {u"-v"_qs, QString::fromLatin1(s.cliVoice), s.text});
-            cli.push_back(Ms(cliStart, monitor.FirstSound()));
+            cli[k].push_back(Ms(cliStart, monitor.FirstSound()));
             espeak.waitForFinished(-1);
         }
-        const double a = Median(ours);
-        const double b = Median(cli);
-        std::printf("%-8s %22.0f %22.0f %6.2fx\n", s.name, a, b, a / b);
+    }
+    std::printf("first preview of the run (%s): %.0f ms\n", sentences[0].name, ours[0].front());
+    std::printf("%-8s %22s %22s %7s\n", "", "announcer preview (ms)", "espeak-ng program (ms)",
+                "ratio");
+    for (int k = 0; k < 2; ++k) {
+        const double a = Median(ours[k]);
+        const double b = Median(cli[k]);
+        std::printf("%-8s %22.0f %22.0f %6.2fx\n", sentences[k].name, a, b, a / b);
         std::printf("  each run, ours:");
-        for (double v : ours)
+        for (double v : ours[k])
             std::printf(" %.0f", v);
         std::printf("; espeak-ng:");
-        for (double v : cli)
+        for (double v : cli[k])
             std::printf(" %.0f", v);
         std::printf("\n");
     }
