@@ -7,7 +7,7 @@ function(announcer_engine_module target name)
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${name}
-    LIBRARY_OUTPUT_DIRECTORY ${ANNOUNCER_PROGRAM_DIR}
+    LIBRARY_OUTPUT_DIRECTORY ${ANNOUNCER_BUILT_PROGRAM_DIR}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   if(NOT WIN32)
