@@ -64,25 +64,28 @@ dpkg -x "$deb" "$root"
 check_tree "$root" "$here/install-tree.txt"
 program_dir="$root/opt/announcer"
 
-# Every library the program links directly comes from a runtime package.
-# Debian 12 merges /lib into /usr/lib, and dpkg knows each file under one of
-# the two names.
-declare -A library_path
-while read -r library _ path _; do
-  library_path[$library]="$path"
-done < <(ldd "$program_dir/announcer")
-paths=()
-for library in $(objdump -p "$program_dir/announcer" | awk '/NEEDED/ {print $2}'); do
-  path="${library_path[$library]:-}"
-  [[ -n "$path" && "$path" != "not" ]] || fail "$library is not found"
-  paths+=("$path" "${path#/usr}" "/usr${path#/usr}")
-done
-owners=$(dpkg -S "${paths[@]}" 2>/dev/null || true)
-for library in $(objdump -p "$program_dir/announcer" | awk '/NEEDED/ {print $2}'); do
-  path="${library_path[$library]#/usr}"
-  package=$(awk -v a="$path" -v b="/usr$path" '$2 == a || $2 == b {sub(/:.*/, "", $1); print $1; exit}' <<<"$owners")
-  [[ -n "$package" ]] || fail "no package owns $path"
-  grep -qx "$package" "$runtime_list" || fail "$library comes from $package, not in the runtime list"
+# Every library the program and its engine modules link directly comes from
+# a runtime package. Debian 12 merges /lib into /usr/lib, and dpkg knows each
+# file under one of the two names.
+for binary in announcer announcer-mpv.so announcer-espeak.so; do
+  declare -A library_path=()
+  while read -r library _ path _; do
+    library_path[$library]="$path"
+  done < <(ldd "$program_dir/$binary")
+  paths=()
+  for library in $(objdump -p "$program_dir/$binary" | awk '/NEEDED/ {print $2}'); do
+    path="${library_path[$library]:-}"
+    [[ -n "$path" && "$path" != "not" ]] || fail "$binary: $library is not found"
+    paths+=("$path" "${path#/usr}" "/usr${path#/usr}")
+  done
+  owners=$(dpkg -S "${paths[@]}" 2>/dev/null || true)
+  for library in $(objdump -p "$program_dir/$binary" | awk '/NEEDED/ {print $2}'); do
+    path="${library_path[$library]#/usr}"
+    package=$(awk -v a="$path" -v b="/usr$path" '$2 == a || $2 == b {sub(/:.*/, "", $1); print $1; exit}' <<<"$owners")
+    [[ -n "$package" ]] || fail "$binary: no package owns $path"
+    grep -qx "$package" "$runtime_list" || fail "$binary: $library comes from $package, not in the runtime list"
+  done
+  unset library_path
 done
 
 # A user of the café PC: not root, with a home of their own, who cannot
