@@ -28,7 +28,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 program="$work/程序"
 mkdir -p "$program"
-cp "$binary" "$program/announcer"
+cp "$binary" "$(dirname "$binary")"/announcer-*.so "$program/" # the program and its engine modules
 printf '[g]\n' >"$program/lumo.ini"
 (cd / && LC_ALL=C.UTF-8 exec "$program/announcer") >"$work/app.log" 2>&1 &
 app_pid=$!

@@ -28,7 +28,7 @@ export DISPLAY=":$display"
 
 program="$work/程序"
 mkdir -p "$program/voice"
-cp "$binary" "$program/announcer"
+cp "$binary" "$(dirname "$binary")"/announcer-*.so "$program/" # the program and its engine modules
 sox -n -r 22050 -c 1 "$program/voice/tone.wav" synth 3 sine 440 2>/dev/null
 # A FIFO named like a clip, in a catalogued folder and in the schedule. The
 # test holds it open at both ends, so a reader would wait for data forever and

@@ -35,7 +35,7 @@ start_trayer
 
 make_folder() {
   mkdir -p "$1"
-  cp "$binary" "$1/announcer"
+  cp "$binary" "$(dirname "$binary")"/announcer-*.so "$1/" # the program and its engine modules
   printf '[g]\n' >"$1/lumo.ini"
 }
 one="$work/一号机"
