@@ -274,16 +274,18 @@ void VoiceCatalogueBuilder::scanFolder(const QString& folder, const NativePath& 
     });
 
     m_ancestors.push_back(id);
-    for (const FolderEntry& e : entries) {
+    for (FolderEntry& e : entries) {
         if (e.kind == Kind::Folder) {
             scanFolder(folder % e.name % Paths::PathDelim, e.native);
             continue;
         }
         m_target = folder % e.name;
-        m_caption = e.name.chopped(4);
         // The folder text is shared by all its files unless the name itself
         // holds a ":" that the folder part would end at.
         m_workingFolder = e.name.contains(u':') ? Paths::ExtractFilePath(m_target) : folder;
+        // The name becomes the caption in place: one string less per clip.
+        e.name.chop(4);
+        m_caption = std::move(e.name);
         AddVoiceItem(e.kind);
     }
     m_ancestors.pop_back();
