@@ -2,6 +2,7 @@
 
 #include "gridlinedelegate.h"
 #include "paths.h"
+#include "schedulelog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -98,7 +99,11 @@ ScheduleEntry TScheduleWidgets::Row(int index) const {
 }
 
 void TScheduleWidgets::SetRow(int index, const ScheduleEntry& entry) {
-    SetEntry(*m_list->topLevelItem(index), entry);
+    QTreeWidgetItem& item = *m_list->topLevelItem(index);
+    const ScheduleEntry old = Entry(item);
+    SetEntry(item, entry);
+    qCDebug(lcSchedule).noquote() << "Row changed:" << old.Time << old.Stamp << "to" << entry.Time
+                                  << entry.Stamp << entry.Path;
 }
 
 int TScheduleWidgets::AppendRow(const ScheduleEntry& entry) {
@@ -106,11 +111,14 @@ int TScheduleWidgets::AppendRow(const ScheduleEntry& entry) {
     SetEntry(*item, entry);
     item->setIcon(0, m_rowIcon);
     m_list->addTopLevelItem(item);
+    qCDebug(lcSchedule).noquote() << "Row added:" << entry.Time << entry.Stamp << entry.Path;
     return m_list->topLevelItemCount() - 1;
 }
 
 void TScheduleWidgets::RemoveRow(int index) {
+    const ScheduleEntry old = Row(index);
     delete m_list->takeTopLevelItem(index);
+    qCDebug(lcSchedule).noquote() << "Row removed:" << old.Time << old.Stamp;
     // A single-selection view selects a neighbour of a removed current row;
     // after a delete no row is selected.
     m_list->clearSelection();

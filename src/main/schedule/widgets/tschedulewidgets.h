@@ -19,6 +19,11 @@ namespace announcer {
 //!
 //! A row whose Path names no file (so the clock will play nothing for it) is
 //! drawn in MissingColor with a warning icon before its file name.
+//!
+//! Every row added, changed or removed leaves a debug line in the schedule's
+//! log ("Row added: TIME STAMP PATH", "Row changed: TIME STAMP to TIME STAMP
+//! PATH", "Row removed: TIME STAMP"): what the list shows, in the window's own
+//! words, for whoever watches the program from outside.
 class TScheduleWidgets final : public IScheduleView {
 public:
     static constexpr int PathRole = Qt::UserRole;

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The real program under its own Xvfb and window manager, killed with SIGKILL
+# at random moments while entries are added, saved and deleted through its
+# window; after every kill "timer.ini" must hold every entry the window showed
+# (crash_safety.py says what is checked).
+# Usage: test_crash_safety.sh ANNOUNCER_BINARY INIFILE_DUMP [KILLS [SEED]]
+# KILLS defaults to $ANNOUNCER_CRASH_KILLS, else 30; SEED to a random one,
+# printed so that a failing run can be repeated.
+set -euo pipefail
+binary="$1"
+dump="$2"
+kills="${3:-${ANNOUNCER_CRASH_KILLS:-30}}"
+seed=()
+if [[ -n "${4:-}" ]]; then seed=(--seed "$4"); fi
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+source "$here/xsession.sh"
+start_xvfb
+export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_openbox
+
+mkdir "$work/run-data"
+python3 "$here/crash_safety.py" --binary "$binary" --dump "$dump" --work "$work/run-data" \
+  --kills "$kills" ${seed[@]+"${seed[@]}"} || fail "see above"
