@@ -145,6 +145,40 @@ private Q_SLOTS:
         QCOMPARE(ReadLines(base + u"opened.txt"_qs).at(2), base + u"tools.bat"_qs);
     }
 
+    // Names found by a scan or written in the catalogue reach no shell: a
+    // program runs under its own name, a folder goes to the desktop as one
+    // argument, however the name is made.
+    void oddNamesAreHandedOverLiterally_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("line breaks") << u"第一行\n第二行\r"_qs;
+        QTest::newRow("command substitution") << u"$(touch pwned)"_qs;
+        QTest::newRow("backquotes") << u"`touch pwned`"_qs;
+        QTest::newRow("semicolon") << u"a; touch pwned;"_qs;
+        QTest::newRow("leading dash") << u"-h"_qs;
+        QTest::newRow("quotes") << u"it's \"x\" 'y'"_qs;
+    }
+    void oddNamesAreHandedOverLiterally() {
+        if (QStandardPaths::findExecutable(u"xdg-open"_qs).isEmpty())
+            QSKIP("xdg-open is not installed");
+        QFETCH(QString, name);
+        QTemporaryDir tmp;
+        const QString base = tmp.path() + u'/';
+        WriteScript(base + name, "printf '%s' \"$0\" > \"${0%/*}/ran.txt\"\n");
+        WriteScript(base + u"browser"_qs, "printf '%s' \"$1\" > \"${0%/*}/opened.txt\"\n");
+        QVERIFY(QDir().mkpath(base + name + u".d"_qs));
+        EnvGuard browser("BROWSER", QFile::encodeName(base + u"browser"_qs));
+        EnvGuard display("DISPLAY", QByteArray());
+        EnvGuard wayland("WAYLAND_DISPLAY", QByteArray());
+        EnvGuard desktopName("XDG_CURRENT_DESKTOP", QByteArray());
+        XdgDesktop desktop;
+        QVERIFY(desktop.ShellExecute(base + name, {}, base, IDesktop::ShowMode::ShowDefault));
+        QTRY_COMPARE(QString::fromUtf8(ReadFile(base + u"ran.txt"_qs)), base + name);
+        QVERIFY(desktop.ShellExecute(base + name + u".d"_qs, {}, base,
+                                     IDesktop::ShowMode::ShowDefault));
+        QTRY_COMPARE(QString::fromUtf8(ReadFile(base + u"opened.txt"_qs)), base + name + u".d"_qs);
+        QVERIFY(!QFile::exists(base + u"pwned"_qs));
+    }
+
     void winExecFindsProgramsOnThePath() {
         QTemporaryDir tmp;
         const QString base = tmp.path() + u'/';
