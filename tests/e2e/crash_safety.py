@@ -23,6 +23,7 @@ import random
 import re
 import shutil
 import signal
+import statistics
 import subprocess
 import sys
 import threading
@@ -255,8 +256,9 @@ class Driver:
         return (PAGE[0] + place[0], PAGE[1] + place[1])
 
     def type_path(self, path):
-        return self.click(self.on_page(PATH_EDIT)) + ["key", "ctrl+a", "type", "--delay", "0",
-                                                      path]
+        # xdotool's type takes every word after it for text: it ends a run.
+        return [self.click(self.on_page(PATH_EDIT)) + ["key", "ctrl+a", "type", "--delay", "0",
+                                                       path]]
 
     def row(self, index):
         return self.on_page((LIST_ROW_X, LIST_HEADER + index * LIST_ROW + LIST_ROW // 2))
@@ -265,9 +267,12 @@ class Driver:
         xdotool(*self.click(TAB_SCHEDULE))
 
     def next_action(self, rows):
-        """One edit: its kind, the row it acts on, the path it types, xdotool's words."""
+        """One edit: its kind, the row it acts on, the path it types, and the
+        runs of xdotool that make it."""
         self.count += 1
-        typed = f"/srv/语音/片段-{self.count}.wav"
+        # ASCII: xdotool types other characters through a remapped key, which
+        # a busy X server can mix up.
+        typed = f"/srv/clips/clip-{self.count}.wav"
         if len(rows) < 2:
             kind = "add"
         elif len(rows) >= MAX_ROWS:
@@ -275,39 +280,56 @@ class Driver:
         else:
             kind = self.rng.choice(["add", "add", "save", "move", "delete"])
         if kind == "add":
-            return kind, None, typed, self.type_path(typed) + self.click(self.on_page(BTN_ADD))
+            return kind, None, typed, self.type_path(typed) + [self.click(self.on_page(BTN_ADD))]
         index = self.rng.randrange(len(rows))
         target = rows[index][:2]
         words = self.click(self.row(index))
         if kind == "delete":
-            return kind, target, None, words + self.click(self.on_page(BTN_DELETE))
+            return kind, target, None, [words + self.click(self.on_page(BTN_DELETE))]
         if kind == "move":
             # The click on the row put its time into the picker; its seconds
             # go one up (or down at 59, where the picker stops).
             step = "Down" if target[0].endswith("59") else "Up"
             words += self.click(self.on_page(PICKER_SECONDS)) + ["key", step]
-        return kind, target, typed, words + self.type_path(typed) + self.click(
-            self.on_page(BTN_SAVE))
+        return kind, target, typed, [words] + self.type_path(typed) + [
+            self.click(self.on_page(BTN_SAVE))]
 
-    def edit_until_killed(self):
-        """Edits until the program dies; the edit in flight at its death."""
+    def edit_until_killed(self, edits, durations):
+        """Makes `edits` edits, then one more with a SIGKILL at a random moment
+        of it: between its first click and half as long again as an edit
+        takes (durations: the seconds each edit took, kept across rounds). Returns
+        the edit in flight at the kill."""
         while True:
             rows, _ = replay(self.program.log_path)
-            kind, target, typed, words = self.next_action(rows.rows)
+            kind, target, typed, runs = self.next_action(rows.rows)
             in_flight = (kind, target, typed)
             events = rows.events
-            xdotool(*words)
-            deadline = time.monotonic() + self.timeout
+            killer = None
+            if edits == 0:
+                typical = statistics.median(durations) if durations else 1.0
+                killer = threading.Timer(self.rng.uniform(0.0, typical * 1.5), self.program.kill)
+                killer.start()
+            begun = time.monotonic()
+            for words in runs:
+                xdotool(*words)
+            deadline = begun + self.timeout
             while True:
                 if not self.program.alive():
                     return in_flight
                 after, changes = replay(self.program.log_path)
                 if after.events > events:
                     self.check_done(in_flight, changes[events:])
+                    durations.append(time.monotonic() - begun)
                     break
                 if time.monotonic() > deadline:
                     raise Failure(f"the window did not answer the {kind} of {target or typed}")
                 time.sleep(0.01)
+            if killer is not None:
+                # The edit was done before the kill came: wait for it.
+                killer.join()
+                self.program.process.wait()
+                return in_flight
+            edits -= 1
 
     def check_done(self, in_flight, changes):
         kind, target, typed = in_flight
@@ -344,6 +366,7 @@ def run(args):
     program = Program(args, folder)
     mid_write = 0
     edits = 0
+    durations = []
     for round_number in range(1, args.kills + 1):
         log_path = os.path.join(args.work, f"round-{round_number}.log")
         before = program.entries()
@@ -365,10 +388,7 @@ def run(args):
                     raise Failure(f"a killed writer's file is left: {program.temporaries()}")
                 driver = Driver(program, window, rng, args.timeout)
                 driver.open_schedule_page()
-                killer = threading.Timer(rng.uniform(0.1, 2.5), program.kill)
-                killer.start()
-                in_flight = driver.edit_until_killed()
-                killer.cancel()
+                in_flight = driver.edit_until_killed(rng.randrange(4), durations)
                 edits += driver.count
         finally:
             program.kill()
