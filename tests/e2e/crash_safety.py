@@ -13,7 +13,9 @@ with the program's own reader (inifile_dump) and must:
 - hold every entry whose row the window showed, with the row's path;
 - hold nothing else, but for the one edit in flight when the kill came.
 Each start must list exactly what the file holds and leave no temporary file
-of a killed writer behind.
+of a killed writer behind. In the end the program folder holds nothing but
+the program, "lumo.ini" and "timer.ini", and the home folder it was given
+nothing at all.
 """
 
 import argparse
@@ -143,11 +145,17 @@ class Program:
         self.args = args
         self.folder = folder
         self.timer = os.path.join(folder, "timer.ini")
+        self.home = os.path.join(args.work, "home")
+        os.makedirs(self.home)
 
     def start(self, log_path):
         env = dict(os.environ)
         env["QT_LOGGING_RULES"] = "announcer.schedule.debug=true"
         env["LC_ALL"] = "C.UTF-8"
+        # A home of its own, to show that the program writes nothing there.
+        env["HOME"] = self.home
+        for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
+            env.pop(name, None)
         self.log_path = log_path
         self.log = open(log_path, "wb")
         self.process = subprocess.Popen(
@@ -405,6 +413,15 @@ def run(args):
                              in_flight)
         except Failure as e:
             raise Failure(f"round {round_number}, killed during {in_flight}: {e}")
+    # Nothing was written but the schedule: no other file in the program
+    # folder, none in the home folder.
+    left = sorted(os.listdir(folder))
+    if left != ["announcer", "lumo.ini", "timer.ini"]:
+        raise Failure(f"the program folder holds {left}")
+    written = [os.path.join(top, name) for top, dirs, files in os.walk(program.home)
+               for name in dirs + files]
+    if written:
+        raise Failure(f"the program wrote into its home folder: {written}")
     print(f"{args.kills} kills after {edits} edits, {mid_write} of them while a write was "
           f"between its temporary file and the rename; timer.ini held every row shown",
           flush=True)
