@@ -8,8 +8,9 @@
 // - the arguments: section, key and value as UTF-8, split by 0x1F.
 //
 // Checked: every way of reading gives the same sections, keys and values;
-// after the write, every line but the one written is kept byte for byte, the
-// value reads back as written, and no temporary file is left.
+// after the write, the byte-order mark and every line but the one written are
+// kept byte for byte, the value reads back as written, and no temporary file
+// is left.
 
 #include "exception.h"
 #include "fuzzcheck.h"
@@ -68,18 +69,25 @@ QString ReadBack(const QString& value) {
     return text;
 }
 
-//! The file's lines with their line breaks ("\r\n", "\n" or a lone "\r"),
-//! read in units of the file's encoding; a stray last byte of a UTF-16 file
-//! is left out.
-std::vector<QByteArray> Lines(QByteArray bytes) {
-    int unit = 1;
-    bool bigEndian = false;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        unit = 2;
-        bigEndian = bytes.startsWith("\xFE\xFF");
-        if (bytes.size() % 2 != 0)
-            bytes.chop(1);
+//! The byte-order mark a file starts with; empty without one.
+QByteArray Mark(const QByteArray& bytes) {
+    for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        if (bytes.startsWith(mark))
+            return mark;
     }
+    return {};
+}
+
+//! The file's lines after its byte-order mark, with their line breaks
+//! ("\r\n", "\n" or a lone "\r"), read in units of the file's encoding; a
+//! stray last byte of a UTF-16 file is left out.
+std::vector<QByteArray> Lines(QByteArray bytes) {
+    const QByteArray mark = Mark(bytes);
+    const int unit = mark.size() == 2 ? 2 : 1;
+    const bool bigEndian = mark == "\xFE\xFF";
+    bytes.remove(0, mark.size());
+    if (unit == 2 && bytes.size() % 2 != 0)
+        bytes.chop(1);
     const auto is = [&](qsizetype at, char c) {
         if (unit == 1)
             return bytes[at] == c;
@@ -239,6 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReads(ini);
 
     std::vector<QByteArray> removed, added;
+    FUZZ_CHECK(Mark(after) == Mark(before) || before.isEmpty(),
+               "the byte-order mark changed:" << before.left(3).toHex() << after.left(3).toHex());
     ChangedLines(Lines(before), Lines(after), removed, added);
     const QString changes = u"removed "_qs + Describe(removed) + u", added "_qs + Describe(added);
     if (operation == Operation::Delete) {
