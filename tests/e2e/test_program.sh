@@ -38,21 +38,29 @@ exec 4<>"$program/voice/fifo.wav"
 ln -s /dev/zero "$program/voice/zero.wav"
 printf '[欢迎语音]\n欢迎=.\\voice\\tone.wav\n[目录]\n全部=.\\voice\\\n' >"$program/lumo.ini"
 # A device and the FIFO (the last, so nothing replaces it within its second)
-# three seconds from now, the clip a second later.
-fifo_due=$(date -d '+3 seconds' +%H:%M:%S)
-due=$(date -d '+4 seconds' +%H:%M:%S)
-printf '[%s]\n261215:00000000=/dev/zero\n261215:00000001=%s\n[%s]\n261215:00000002=%s\n' \
-  "$fifo_due" "$program/voice/fifo.wav" "$due" "$program/voice/tone.wav" >"$program/timer.ini"
+# LEAD seconds from now, the clip a second later. The clock reads the file at
+# every second it plays: the schedule the program starts with lies ten
+# minutes ahead, and once the window is there it is written again three
+# seconds ahead, so a slow start (the sanitizer build) misses nothing.
+write_schedule() {
+  local lead="$1" fifo_due due
+  fifo_due=$(date -d "+$lead seconds" +%H:%M:%S)
+  due=$(date -d "+$((lead + 1)) seconds" +%H:%M:%S)
+  printf '[%s]\n261215:00000000=/dev/zero\n261215:00000001=%s\n[%s]\n261215:00000002=%s\n' \
+    "$fifo_due" "$program/voice/fifo.wav" "$due" "$program/voice/tone.wav" >"$program/timer.ini"
+}
+write_schedule 600
 
 (cd / && LC_ALL=C.UTF-8 exec "$program/announcer" 4<&-) >"$work/app.log" 2>&1 &
 app_pid=$!
 window=""
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
   window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1 || true)
   [[ -n "$window" ]] && break
   sleep 0.05
 done
 [[ -n "$window" ]] || fail "no window appeared"
+write_schedule 3
 title=$(xdotool getwindowname "$window")
 [[ "$title" == "朔岚播报台 V1.1.0.1015" ]] || fail "window title is '$title'"
 eval "$(xdotool getwindowgeometry --shell "$window")"
