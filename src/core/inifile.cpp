@@ -63,6 +63,13 @@ constexpr const char* Gb18030Name = "GB18030";
     return char16_t(uchar(c));
 }
 
+//! Decoders read every piece on its own, and a U+FEFF at a piece's start is a
+//! character of the name or value it begins (the file's own byte-order mark
+//! is skipped before): by default Qt's decoders would drop it, and a name
+//! that starts with one could then be listed but not found.
+constexpr QStringConverter::Flags KeepEveryCharacter =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
 template <typename C> [[nodiscard]] constexpr bool IsBlank(C c) noexcept {
     const char16_t u = Unit(c);
     return u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || u == u'\f';
@@ -470,7 +477,7 @@ public:
         if (IsUtf16(encoding)) {
             QStringDecoder decoder(encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE
                                                                  : QStringConverter::Utf16BE,
-                                   QStringConverter::Flag::Stateless);
+                                   KeepEveryCharacter);
             const qsizetype size = TextSize(m_bytes, encoding);
             m_bytes = QString(decoder.decode(QByteArrayView(m_bytes).sliced(2, size - 2))).toUtf8();
         } else if (encoding == Encoding::Utf8Bom) {
@@ -500,10 +507,13 @@ public:
     [[nodiscard]] QString Decode(QByteArrayView bytes) const {
         if (IsAscii(bytes))
             return QString::fromLatin1(bytes);
-        if (!m_gb18030)
-            return QString::fromUtf8(bytes);
+        if (!m_gb18030) {
+            if (!m_utf8Decoder)
+                m_utf8Decoder.emplace(QStringConverter::Utf8, KeepEveryCharacter);
+            return m_utf8Decoder->decode(bytes);
+        }
         if (!m_gbDecoder)
-            m_gbDecoder.emplace(Gb18030Name, QStringConverter::Flag::Stateless);
+            m_gbDecoder.emplace(Gb18030Name, KeepEveryCharacter);
         if (!m_gbDecoder->isValid())
             return QString::fromLatin1(bytes); // Qt without ICU: ASCII stays readable
         return m_gbDecoder->decode(bytes);
@@ -521,6 +531,7 @@ private:
     QByteArray m_bytes;
     qsizetype m_start{0};
     bool m_gb18030{false};
+    mutable std::optional<QStringDecoder> m_utf8Decoder;
     mutable std::optional<QStringDecoder> m_gbDecoder;
 };
 
@@ -529,7 +540,7 @@ private:
 class Codec {
 public:
     explicit Codec(Encoding encoding)
-        : m_decoder{Name(encoding), QStringConverter::Flag::Stateless}
+        : m_decoder{Name(encoding), KeepEveryCharacter}
         , m_encoder{Name(encoding), QStringConverter::Flag::Stateless} {}
 
     [[nodiscard]] bool IsValid() const { return m_decoder.isValid() && m_encoder.isValid(); }

@@ -494,6 +494,29 @@ private Q_SLOTS:
                                     u"schlüssel=2\r\nΣ=3\r\nς=4\r\n𐐀=5\r\n𐐨=6\r\n[ärger]\r\n"_qs));
     }
 
+    // A name or value may begin with U+FEFF, which decoders take for a
+    // byte-order mark: it is kept, so what the lists give can be looked up.
+    void namesStartingWithFeff_data() { nonAsciiNames_data(); }
+    void namesStartingWithFeff() {
+        QFETCH(QString, encoding);
+        QStringEncoder encoder(qPrintable(encoding));
+        const QString path = Path(u"feff.ini"_qs);
+        const QByteArray bom = encoding == u"UTF-16LE"_qs ? QByteArray("\xFF\xFE") : QByteArray();
+        const QString before = u"; 名单\r\n[\uFEFF段]\r\n\uFEFF键=\uFEFF值\r\n"_qs;
+        WriteFile(path, bom + encoder.encode(before));
+        TIniFile ini(path);
+        QStringList list;
+        ini.ReadSections(list);
+        QCOMPARE(list, QStringList{u"\uFEFF段"_qs});
+        ini.ReadSection(list.value(0), list);
+        QCOMPARE(list, QStringList{u"\uFEFF键"_qs});
+        QCOMPARE(ini.ReadString(u"\uFEFF段"_qs, u"\uFEFF键"_qs, {}), u"\uFEFF值"_qs);
+        CheckBulkReadsAgree(ini);
+        ini.WriteString(u"\uFEFF段"_qs, u"\uFEFF键"_qs, u"新"_qs);
+        QCOMPARE(ReadFile(path),
+                 bom + encoder.encode(u"; 名单\r\n[\uFEFF段]\r\n\uFEFF键=新\r\n"_qs));
+    }
+
     // Root ignores permission bits when writing, so a file or folder without
     // any write bit must count as read-only by itself (as the Windows
     // read-only attribute does); for other users the access rights apply too.
