@@ -70,6 +70,20 @@ constexpr const char* Gb18030Name = "GB18030";
 constexpr QStringConverter::Flags KeepEveryCharacter =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
+//! Decodes a piece of a GB18030 file. ICU holds an incomplete last character
+//! back for a next call that never comes, so a lone lead byte at the end of
+//! a name or value would vanish (and the name could be listed but not
+//! found): a line break after the piece makes it give that byte up as U+FFFD,
+//! as the other decoders do, and is cut off again.
+[[nodiscard]] QString DecodeGb18030(QStringDecoder& decoder, QByteArrayView bytes) {
+    QByteArray padded(bytes.data(), bytes.size());
+    padded.append('\n');
+    QString text = decoder.decode(padded);
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
 template <typename C> [[nodiscard]] constexpr bool IsBlank(C c) noexcept {
     const char16_t u = Unit(c);
     return u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || u == u'\f';
@@ -516,7 +530,7 @@ public:
             m_gbDecoder.emplace(Gb18030Name, KeepEveryCharacter);
         if (!m_gbDecoder->isValid())
             return QString::fromLatin1(bytes); // Qt without ICU: ASCII stays readable
-        return m_gbDecoder->decode(bytes);
+        return DecodeGb18030(*m_gbDecoder, bytes);
     }
 
     [[nodiscard]] bool Matches(QByteArrayView name, const WantedName& wanted) const {
@@ -541,10 +555,13 @@ class Codec {
 public:
     explicit Codec(Encoding encoding)
         : m_decoder{Name(encoding), KeepEveryCharacter}
-        , m_encoder{Name(encoding), QStringConverter::Flag::Stateless} {}
+        , m_encoder{Name(encoding), QStringConverter::Flag::Stateless}
+        , m_gb18030{encoding == Encoding::Gb18030} {}
 
     [[nodiscard]] bool IsValid() const { return m_decoder.isValid() && m_encoder.isValid(); }
-    [[nodiscard]] QString Decode(QByteArrayView bytes) { return m_decoder.decode(bytes); }
+    [[nodiscard]] QString Decode(QByteArrayView bytes) {
+        return m_gb18030 ? DecodeGb18030(m_decoder, bytes) : m_decoder.decode(bytes);
+    }
     [[nodiscard]] QByteArray Encode(QStringView text) { return m_encoder.encode(text); }
 
 private:
@@ -563,6 +580,7 @@ private:
 
     QStringDecoder m_decoder;
     QStringEncoder m_encoder;
+    bool m_gb18030;
 };
 
 //! Byte offsets of one line of a file: content [begin, contentEnd), then its

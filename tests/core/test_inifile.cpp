@@ -448,6 +448,9 @@ private Q_SLOTS:
             << QByteArray("D:\\\xD3\xAD\xB9\xE2\xBB\xB6.wav") << u"D:\\迎光欢.wav"_qs;
         QTest::newRow("UTF-8 of three characters and a stray byte")
             << u"D:\\欢迎你"_qs.toUtf8() + "\xA0.wav" << u"D:\\欢迎你\uFFFD.wav"_qs;
+        // A lead byte with nothing after it is a character cut short, not nothing.
+        QTest::newRow("GB18030 cut short at the end")
+            << QByteArray("D:\\\xD3\xAD\xB9\xE2\xBB\xB6\x97") << u"D:\\迎光欢\uFFFD"_qs;
     }
     void detection() {
         QFETCH(QByteArray, value);
