@@ -45,7 +45,7 @@ BTN_DELETE = (607, 236)
 PICKER_SECONDS = (465, 122)
 LIST_ROW_X = 60
 LIST_HEADER = 25  # height of the list's header
-LIST_ROW = 24  # height of one row
+LIST_ROW = 22  # height of one row (the uniform height the 20-pixel icons give)
 MAX_ROWS = 12  # rows the test keeps in view
 
 # Schedules the first round starts from, one per encoding: Chinese paths, CRLF.
