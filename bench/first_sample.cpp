@@ -1,0 +1,384 @@
+// From a request to the first sample on the sound server, for the real window
+// and media engine beside `paplay` playing the same file:
+//   - first:     a double-click on a clip, the first clip after the start;
+//   - cut:       a double-click on a second clip while the first plays;
+//   - scheduled: an entry of the schedule, from the start of its second (also
+//                the first clip after the start).
+// The sound server's default sink must be a null sink; its monitor is recorded
+// with `parec`, and the first sample above a level after the request is taken
+// as the moment the sound was heard. The recorder's own delay is the same for
+// both sides. Each run starts a fresh copy of the window in a child process.
+//
+//   first_sample [runs=7] [wav|mp3]
+//
+// bench/first_sample.sh runs it with a private PulseAudio server and X server.
+
+#include "mpvengine.h"
+#include "qtdialogs.h"
+#include "speechengine.h"
+#include "tfrmmain.h"
+#include "timetext.h"
+#include "tqtclocktimer.h"
+#include "tsystemtimesource.h"
+#include "tvoicelistview.h"
+#include "xdgdesktop.h"
+
+#include "clicks.h"
+#include "mediatones.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <ctime>
+#include <unistd.h>
+
+using namespace announcer;
+
+namespace {
+
+constexpr int RecordRate = 48000;
+// ffmpeg's sine is at 1/8 of full scale. Clip A plays at a quarter of full scale, clip B near full
+// scale: B's first sample is the first above LoudLevel, even while A still sounds.
+constexpr double QuietAmplitude = 0.25;
+constexpr double LoudAmplitude = 0.9;
+constexpr double HeardLevel = 0.05;
+constexpr double LoudLevel = 0.5;
+
+qint64 NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+//! Records the default sink's monitor with parec and answers when the first
+//! sample at or above a level came after a given moment.
+class Recorder {
+public:
+    ~Recorder() { Stop(); }
+
+    bool Start() {
+        QProcess pactl;
+        pactl.start(u"pactl"_qs, {u"get-default-sink"_qs});
+        if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+            return false;
+        const QByteArray monitor = pactl.readAllStandardOutput().trimmed() + ".monitor";
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            const QByteArray device = "--device=" + monitor;
+            const QByteArray rate = "--rate=" + QByteArray::number(RecordRate);
+            ::execlp("parec", "parec", device.constData(), "--raw", "--format=s16le",
+                     rate.constData(), "--channels=1", "--latency-msec=2", nullptr);
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        m_fd = fds[0];
+        m_thread = std::thread([this] { Read(); });
+        return m_pid > 0;
+    }
+
+    void Stop() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            m_pid = -1;
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    //! The monotonic time of the first sample at or above level (a fraction of
+    //! full scale) after `after`, waiting up to timeoutMs for it; -1 if none.
+    qint64 FirstSample(double level, qint64 after, int timeoutMs) {
+        const auto threshold = std::int16_t(level * 32767);
+        std::unique_lock lock(m_mutex);
+        const qint64 deadline = NowNs() + qint64(timeoutMs) * 1000000;
+        size_t chunk = 0;
+        for (;;) {
+            for (; chunk < m_chunks.size(); ++chunk) {
+                const Chunk& c = m_chunks[chunk];
+                for (size_t i = 0; i < c.samples.size(); ++i) {
+                    const qint64 at =
+                        c.end - qint64(double(c.samples.size() - i) * 1e9 / RecordRate);
+                    if (at >= after && std::abs(int(c.samples[i])) >= threshold)
+                        return at;
+                }
+            }
+            if (NowNs() > deadline || m_failed)
+                return -1;
+            m_arrived.wait_for(lock, std::chrono::milliseconds(20));
+        }
+    }
+
+    //! True once the recorder receives sound (silence included) steadily. An
+    //! idle null sink renders in blocks of two seconds until a recorder asks
+    //! for less, so the first samples may take that long.
+    bool Receiving(int timeoutMs) {
+        std::unique_lock lock(m_mutex);
+        return m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+            size_t samples = 0;
+            for (const Chunk& c : m_chunks)
+                samples += c.samples.size();
+            return m_failed || samples >= RecordRate / 5;
+        }) && !m_failed;
+    }
+
+    //! Forgets what was recorded so far.
+    void Clear() {
+        std::lock_guard lock(m_mutex);
+        m_chunks.clear();
+    }
+
+private:
+    struct Chunk {
+        qint64 end; //!< when the read returned
+        std::vector<std::int16_t> samples;
+    };
+
+    void Read() {
+        std::int16_t buffer[4096];
+        size_t carry = 0; // an odd byte left from the last read
+        for (;;) {
+            const ssize_t got =
+                ::read(m_fd, reinterpret_cast<char*>(buffer) + carry, sizeof buffer - carry);
+            const qint64 end = NowNs();
+            if (got <= 0)
+                break;
+            const size_t bytes = carry + size_t(got);
+            const size_t count = bytes / 2;
+            {
+                std::lock_guard lock(m_mutex);
+                m_chunks.push_back({end, std::vector<std::int16_t>(buffer, buffer + count)});
+            }
+            carry = bytes % 2;
+            if (carry)
+                std::memmove(buffer, reinterpret_cast<char*>(buffer) + bytes - 1, 1);
+            m_arrived.notify_all();
+        }
+        std::lock_guard lock(m_mutex);
+        m_failed = true;
+        m_arrived.notify_all();
+    }
+
+    pid_t m_pid{-1};
+    int m_fd{-1};
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::vector<Chunk> m_chunks;
+    bool m_failed{false};
+};
+
+//! A tone of the given amplitude in the bench's clip format.
+bool MakeClip(const QString& path, int frequency, double amplitude, double seconds) {
+    const bool mp3 = path.endsWith(u".mp3"_qs);
+    return MediaTones::RunFfmpeg(
+        {u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
+         u"sine=frequency=%1:duration=%2:sample_rate=%3"_qs.arg(frequency).arg(seconds).arg(
+             mp3 ? 44100 : 22050),
+         u"-af"_qs, u"volume=%1"_qs.arg(amplitude * 8), u"-ac"_qs, mp3 ? u"2"_qs : u"1"_qs, path});
+}
+
+//! paplay of a file: its first sample at or above level, in ms after the start.
+double Paplay(Recorder& recorder, const QString& file, double level) {
+    QProcess paplay;
+    const qint64 start = NowNs();
+    paplay.start(u"paplay"_qs, {file});
+    const qint64 heard = recorder.FirstSample(level, start, 5000);
+    paplay.kill();
+    paplay.waitForFinished();
+    return heard < 0 ? -1 : double(heard - start) / 1e6;
+}
+
+//! Runs this program as the window in mode; the request times it prints.
+std::vector<qint64> RunWindow(const QString& self, const QString& folder, const QString& mode) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, {u"--window"_qs, folder, mode});
+    std::vector<qint64> requests;
+    if (!child.waitForFinished(30000))
+        child.kill();
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+        if (line.startsWith("request "))
+            requests.push_back(line.mid(8).toLongLong());
+    return requests;
+}
+
+void PrintFigure(const char* name, const std::vector<double>& ours,
+                 const std::vector<double>& paplay) {
+    const double o = Median(ours);
+    const double p = Median(paplay);
+    std::printf("%-10s window %7.1f ms   paplay %7.1f ms   difference %+7.1f ms   ratio %.2f\n",
+                name, o, p, o - p, p > 0 ? o / p : 0.0);
+}
+
+// The window in a child process: the real parts, as the program builds them.
+int WindowMain(QApplication& app, const QString& folder, const QString& mode) {
+    const QString exePath = folder + u'/';
+    qint64 scheduled = 0;
+    if (mode == u"scheduled"_qs) {
+        // An entry two seconds after the next boundary; its request is the
+        // moment that second begins.
+        timespec real{};
+        clock_gettime(CLOCK_REALTIME, &real);
+        const qint64 mono = NowNs();
+        const qint64 realNs = qint64(real.tv_sec) * 1000000000 + real.tv_nsec;
+        const qint64 boundary = (realNs / 1000000000 + 3) * 1000000000;
+        scheduled = mono + (boundary - realNs);
+        const QTime second = QDateTime::fromMSecsSinceEpoch(boundary / 1000000).time();
+        QFile ini(exePath + u"timer.ini"_qs);
+        if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 1;
+        const QString clip =
+            QFile::exists(exePath + u"a.wav"_qs) ? exePath + u"a.wav"_qs : exePath + u"a.mp3"_qs;
+        ini.write(u"[%1]\r\nentry=%2\r\n"_qs
+                      .arg(TimeText::FormatTimeText(second, TimeText::TimeSeparator()), clip)
+                      .toUtf8());
+    }
+
+    TFrmMainParts parts;
+    parts.exePath = exePath;
+    parts.desktop = std::make_shared<XdgDesktop>();
+    parts.dialogs = std::make_shared<QtDialogs>();
+    parts.mediaEngine = std::make_unique<MpvEngine>();
+    parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
+    parts.timeSource = std::make_shared<TSystemTimeSource>();
+    parts.clockTimer = std::make_unique<TQtClockTimer>();
+    TFrmMain window{std::move(parts)};
+    window.show();
+
+    const auto request = [](qint64 at) {
+        std::printf("request %lld\n", static_cast<long long>(at));
+        std::fflush(stdout);
+    };
+    const auto click = [&](qsizetype item) {
+        TVoiceListView* list = window.lv1;
+        const QPoint at = list->visualRect(list->IndexOfItem(item)).center();
+        request(NowNs());
+        DoubleClick(list->viewport(), at);
+    };
+    if (mode == u"scheduled"_qs) {
+        request(scheduled);
+        QTimer::singleShot(int((scheduled - NowNs()) / 1000000) + 1500, &app, &QApplication::quit);
+    } else {
+        // The staff double-click half a second after the window shows, and
+        // the second clip a second into the first.
+        QTimer::singleShot(500, &window, [&] { click(0); });
+        QTimer::singleShot(1500, &window, [&] { click(1); });
+        QTimer::singleShot(2200, &app, &QApplication::quit);
+    }
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == u"--window"_qs)
+        return WindowMain(app, args[2], args[3]);
+
+    const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 7;
+    const QString format = args.size() > 2 ? args[2] : u"wav"_qs;
+    if (format != u"wav"_qs && format != u"mp3"_qs) {
+        std::fprintf(stderr, "usage: first_sample [runs] [wav|mp3]\n");
+        return 2;
+    }
+
+    QTemporaryDir dir;
+    const QString a = dir.filePath(u"a."_qs + format);
+    const QString b = dir.filePath(u"b."_qs + format);
+    if (!MakeClip(a, 440, QuietAmplitude, 2) || !MakeClip(b, 880, LoudAmplitude, 1)) {
+        std::fprintf(stderr, "ffmpeg could not make the clips\n");
+        return 1;
+    }
+    QFile lumo(dir.filePath(u"lumo.ini"_qs));
+    if (!lumo.open(QIODevice::WriteOnly))
+        return 1;
+    lumo.write(u"[clips]\r\nA=%1\r\nB=%2\r\n"_qs.arg(a, b).toUtf8());
+    lumo.close();
+
+    Recorder recorder;
+    if (!recorder.Start() || !recorder.Receiving(6000)) {
+        std::fprintf(stderr, "No sound server to record from (needs pactl and parec, and a "
+                             "server whose default sink is a null sink): see first_sample.sh\n");
+        return 1;
+    }
+
+    std::printf("%d runs, %s clips; ms from the request to the first sample on the server\n", runs,
+                qPrintable(format));
+    std::vector<double> first, cut, scheduled, paplayA, paplayB;
+    const auto ms = [](qint64 heard, qint64 request) {
+        return heard < 0 ? -1.0 : double(heard - request) / 1e6;
+    };
+    for (int r = 0; r < runs; ++r) {
+        recorder.Clear();
+        const double pa = Paplay(recorder, a, HeardLevel);
+        QThread::msleep(300);
+        const double pb = Paplay(recorder, b, LoudLevel);
+        QThread::msleep(300);
+
+        const std::vector<qint64> clicks = RunWindow(args[0], dir.path(), u"click"_qs);
+        double f = -1, c = -1;
+        if (clicks.size() == 2) {
+            f = ms(recorder.FirstSample(HeardLevel, clicks[0], 2000), clicks[0]);
+            c = ms(recorder.FirstSample(LoudLevel, clicks[1], 2000), clicks[1]);
+        }
+        QThread::msleep(300);
+        const std::vector<qint64> due = RunWindow(args[0], dir.path(), u"scheduled"_qs);
+        const double s =
+            due.size() == 1 ? ms(recorder.FirstSample(HeardLevel, due[0], 2000), due[0]) : -1;
+        std::printf("run %d: first %6.1f  cut %6.1f  scheduled %6.1f  |  paplay A %6.1f  B %6.1f\n",
+                    r + 1, f, c, s, pa, pb);
+        std::fflush(stdout);
+        if (f < 0 || c < 0 || s < 0 || pa < 0 || pb < 0) {
+            std::fprintf(stderr, "run %d: a sound was not heard\n", r + 1);
+            continue;
+        }
+        first.push_back(f);
+        cut.push_back(c);
+        scheduled.push_back(s);
+        paplayA.push_back(pa);
+        paplayB.push_back(pb);
+        QThread::msleep(300);
+    }
+    std::printf("medians of %zu runs:\n", first.size());
+    PrintFigure("first", first, paplayA);
+    PrintFigure("cut", cut, paplayB);
+    PrintFigure("scheduled", scheduled, paplayA);
+    return first.empty() ? 1 : 0;
+}
