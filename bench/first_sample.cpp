@@ -9,7 +9,7 @@
 // as the moment the sound was heard. The recorder's own delay is the same for
 // both sides. Each run starts a fresh copy of the window in a child process.
 //
-//   first_sample [runs=7] [wav|mp3]
+//   first_sample [runs=7] [wav|mp3] [mpv options to try: name=value,...]
 //
 // bench/first_sample.sh runs it with a private PulseAudio server and X server.
 
@@ -223,10 +223,11 @@ double Paplay(Recorder& recorder, const QString& file, double level) {
 }
 
 //! Runs this program as the window in mode; the request times it prints.
-std::vector<qint64> RunWindow(const QString& self, const QString& folder, const QString& mode) {
+std::vector<qint64> RunWindow(const QString& self, const QString& folder, const QString& mode,
+                              const QString& tryOptions) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, {u"--window"_qs, folder, mode});
+    child.start(self, {u"--window"_qs, folder, mode, tryOptions});
     std::vector<qint64> requests;
     if (!child.waitForFinished(30000))
         child.kill();
@@ -245,7 +246,8 @@ void PrintFigure(const char* name, const std::vector<double>& ours,
 }
 
 // The window in a child process: the real parts, as the program builds them.
-int WindowMain(QApplication& app, const QString& folder, const QString& mode) {
+int WindowMain(QApplication& app, const QString& folder, const QString& mode,
+               const QString& tryOptions) {
     const QString exePath = folder + u'/';
     qint64 scheduled = 0;
     if (mode == u"scheduled"_qs) {
@@ -272,7 +274,10 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode) {
     parts.exePath = exePath;
     parts.desktop = std::make_shared<XdgDesktop>();
     parts.dialogs = std::make_shared<QtDialogs>();
-    parts.mediaEngine = std::make_unique<MpvEngine>();
+    MpvOptions options;
+    for (const QString& option : tryOptions.split(u',', Qt::SkipEmptyParts))
+        options.extra.append({option.section(u'=', 0, 0), option.section(u'=', 1)});
+    parts.mediaEngine = std::make_unique<MpvEngine>(options);
     parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
     parts.timeSource = std::make_shared<TSystemTimeSource>();
     parts.clockTimer = std::make_unique<TQtClockTimer>();
@@ -309,13 +314,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 4 && args[1] == u"--window"_qs)
-        return WindowMain(app, args[2], args[3]);
+    if (args.size() == 5 && args[1] == u"--window"_qs)
+        return WindowMain(app, args[2], args[3], args[4]);
 
     const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 7;
     const QString format = args.size() > 2 ? args[2] : u"wav"_qs;
+    const QString tryOptions = args.size() > 3 ? args[3] : QString();
     if (format != u"wav"_qs && format != u"mp3"_qs) {
-        std::fprintf(stderr, "usage: first_sample [runs] [wav|mp3]\n");
+        std::fprintf(stderr, "usage: first_sample [runs] [wav|mp3] [name=value,...]\n");
         return 2;
     }
 
@@ -352,14 +358,14 @@ int main(int argc, char** argv) {
         const double pb = Paplay(recorder, b, LoudLevel);
         QThread::msleep(300);
 
-        const std::vector<qint64> clicks = RunWindow(args[0], dir.path(), u"click"_qs);
+        const std::vector<qint64> clicks = RunWindow(args[0], dir.path(), u"click"_qs, tryOptions);
         double f = -1, c = -1;
         if (clicks.size() == 2) {
             f = ms(recorder.FirstSample(HeardLevel, clicks[0], 2000), clicks[0]);
             c = ms(recorder.FirstSample(LoudLevel, clicks[1], 2000), clicks[1]);
         }
         QThread::msleep(300);
-        const std::vector<qint64> due = RunWindow(args[0], dir.path(), u"scheduled"_qs);
+        const std::vector<qint64> due = RunWindow(args[0], dir.path(), u"scheduled"_qs, tryOptions);
         const double s =
             due.size() == 1 ? ms(recorder.FirstSample(HeardLevel, due[0], 2000), due[0]) : -1;
         std::printf("run %d: first %6.1f  cut %6.1f  scheduled %6.1f  |  paplay A %6.1f  B %6.1f\n",

@@ -1,11 +1,14 @@
 #include "exception.h"
 #include "mediatones.h"
+#include "mpvaudiooutput.h"
 #include "mpvengine.h"
 #include "mpvvideowidget.h"
 #include "twindowsmediaplayer.h"
 #include "xvfbserver.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QSignalSpy>
@@ -61,6 +64,61 @@ private Q_SLOTS:
         QFile broken(Path(u"broken.wma"_qs));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write(QByteArray(4096, 'x'));
+    }
+
+    // The audio output is the sound system the machine has: a sound server
+    // by its socket (or its address in the environment), the kernel's
+    // playback devices, else nothing. Runtime folders and devices live under
+    // a folder of the test's own.
+    void audioOutputFromWhatTheMachineHas_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("expected");
+        const QStringList none;
+        const QStringList xdg{u"XDG_RUNTIME_DIR=run/user/1000"_qs};
+        QTest::newRow("nothing") << none << xdg << u"null"_qs;
+        QTest::newRow("no runtime folder")
+            << QStringList{u"run/user/1000/pulse/native"_qs} << none << u"null"_qs;
+        QTest::newRow("PulseAudio server")
+            << QStringList{u"run/user/1000/pulse/native"_qs} << xdg << u"pulse"_qs;
+        QTest::newRow("PulseAudio by address")
+            << none << QStringList{u"PULSE_SERVER=tcp:host"_qs} << u"pulse"_qs;
+        QTest::newRow("system-wide PulseAudio")
+            << QStringList{u"run/pulse/native"_qs} << none << u"pulse"_qs;
+        QTest::newRow("PipeWire") << QStringList{u"run/user/1000/pipewire-0"_qs} << xdg
+                                  << u"pipewire"_qs;
+        QTest::newRow("PipeWire, another remote")
+            << QStringList{u"run/user/1000/pw-b"_qs}
+            << QStringList{u"XDG_RUNTIME_DIR=run/user/1000"_qs, u"PIPEWIRE_REMOTE=pw-b"_qs}
+            << u"pipewire"_qs;
+        QTest::newRow("ALSA playback device")
+            << QStringList{u"dev/snd/pcmC0D0p"_qs, u"dev/snd/controlC0"_qs} << xdg << u"alsa"_qs;
+        QTest::newRow("ALSA capture only")
+            << QStringList{u"dev/snd/pcmC0D0c"_qs, u"dev/snd/controlC0"_qs} << xdg << u"null"_qs;
+        QTest::newRow("all three, servers first")
+            << QStringList{u"dev/snd/pcmC1D3p"_qs, u"run/user/1000/pipewire-0"_qs,
+                           u"run/user/1000/pulse/native"_qs}
+            << xdg << u"pulse,pipewire,alsa"_qs;
+    }
+    void audioOutputFromWhatTheMachineHas() {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, environment);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        for (const QString& file : files) {
+            QVERIFY(QDir(root.path()).mkpath(QFileInfo(file).path()));
+            QFile f(root.filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QProcessEnvironment env;
+        for (const QString& pair : environment) {
+            QString value = pair.section(u'=', 1);
+            if (pair.startsWith(u"XDG_RUNTIME_DIR="_qs))
+                value = root.filePath(value);
+            env.insert(pair.section(u'=', 0, 0), value);
+        }
+        QCOMPARE(MpvAudioOutput::Pick(env, root.path()), expected);
     }
 
     void lifecycle() {

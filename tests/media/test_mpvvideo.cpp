@@ -14,6 +14,9 @@
 
 #include <mpv/client.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace announcer;
 
 using namespace MediaTones;
@@ -29,18 +32,50 @@ MpvOptions SoundIntoNothing() {
     return options;
 }
 
-// True when the picture shows the test video's colour bars, not a dark area.
+// The rectangle of the picture where something brighter than the black
+// around the video is drawn.
+QRect DrawnRect(const QImage& grabbed) {
+    const QImage image = grabbed.convertToFormat(QImage::Format_RGB32);
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            if (std::max({qRed(c), qGreen(c), qBlue(c)}) > 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// True when the picture shows the test video's colour bars, not a dark area:
+// across the middle of the drawn video, at least half is bright colour.
 bool ShowsColourBars(const QImage& image) {
-    if (image.isNull())
+    const QRect drawn = DrawnRect(image);
+    if (drawn.width() < 16)
         return false;
-    int bright = 0;
-    const int y = image.height() / 2;
-    for (int x = 0; x < image.width(); x += 8) {
+    int bright = 0, samples = 0;
+    const int y = drawn.center().y();
+    for (int x = drawn.left(); x <= drawn.right(); x += 8, ++samples) {
         const QColor c = image.pixelColor(x, y);
         if (c.saturation() > 150 && c.value() > 150)
             ++bright;
     }
-    return bright > image.width() / 8 / 2;
+    return bright * 2 > samples;
+}
+
+// True when a and b differ by at most two pixels on every edge.
+bool Near(const QRect& a, const QRect& b) {
+    return std::abs(a.left() - b.left()) <= 2 && std::abs(a.top() - b.top()) <= 2 &&
+           std::abs(a.right() - b.right()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2;
+}
+
+QString Text(const QRect& r) {
+    return u"%1x%2 at (%3,%4)"_qs.arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
 std::int64_t DroppedFrames(IMediaEngine& engine) {
@@ -96,6 +131,43 @@ private Q_SLOTS:
         auto* panel = player.findChild<QLabel*>(u"namePanel"_qs);
         QCOMPARE(area->currentWidget(), panel);
         QCOMPARE(panel->text(), u"tone.wav"_qs);
+    }
+
+    // The video is not stretched: shown at its own size where it fits,
+    // centred; scaled down to the area, keeping its aspect, where it does
+    // not.
+    void videoAtItsOwnSize_data() {
+        QTest::addColumn<QSize>("video");
+        QTest::newRow("smaller than the area") << QSize(320, 240);
+        QTest::newRow("wider than the area") << QSize(1280, 720);
+        QTest::newRow("taller than the area") << QSize(240, 960);
+    }
+    void videoAtItsOwnSize() {
+        QFETCH(QSize, video);
+        const QString file = Path(u"solid-%1x%2.mp4"_qs.arg(video.width()).arg(video.height()));
+        QVERIFY(MakeSolidVideo(file, 1, video.width(), video.height()));
+
+        TWindowsMediaPlayer player(std::make_unique<MpvEngine>(SoundIntoNothing()));
+        player.resize(672, 576);
+        player.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&player));
+        player.setURL(file);
+        QTRY_VERIFY(player.findChild<MpvVideoWidget*>());
+        auto* widget = player.findChild<MpvVideoWidget*>();
+        QTRY_VERIFY(widget->HasRenderContext());
+
+        const QSize area = widget->size() * widget->devicePixelRatio();
+        QVERIFY(area.width() > 320 && area.height() > 240);
+        const QSize shown = video.width() <= area.width() && video.height() <= area.height()
+                                ? video
+                                : video.scaled(area, Qt::KeepAspectRatio);
+        const QRect expected(
+            QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2),
+            shown);
+        QTRY_VERIFY_WITH_TIMEOUT(Near(DrawnRect(widget->grabFramebuffer()), expected), 5000);
+        const QRect drawn = DrawnRect(widget->grabFramebuffer());
+        QVERIFY2(Near(drawn, expected),
+                 qPrintable(Text(drawn) + u" drawn, "_qs + Text(expected) + u" expected"_qs));
     }
 
     // The player's tab need not be shown: video plays on (its sound is

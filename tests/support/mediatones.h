@@ -34,6 +34,7 @@ inline MpvOptions PcmOptions(const QString& pcmFile) {
     options.pcmFile = pcmFile;
     options.pcmAppend = true;
     options.videoOutput = QStringLiteral("null");
+    options.warmUp = false; // the file holds only what the test played
     options.extra = {{QStringLiteral("audio-format"), QStringLiteral("s16")},
                      {QStringLiteral("audio-channels"), QStringLiteral("mono")},
                      {QStringLiteral("audio-samplerate"), QString::number(SampleRate)}};
@@ -72,6 +73,18 @@ inline bool MakeVideo(const QString& path, double seconds, int frequency = 660) 
                       QStringLiteral("sine=frequency=%1:duration=%2").arg(frequency).arg(seconds),
                       QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
                       QStringLiteral("aac"), QStringLiteral("-shortest"), path});
+}
+
+//! Writes a silent video of one even colour (a saturated green) at size
+//! width x height, so where it is drawn can be measured pixel by pixel.
+inline bool MakeSolidVideo(const QString& path, double seconds, int width, int height) {
+    return RunFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("color=c=0x20d040:duration=%1:size=%2x%3:rate=25")
+                          .arg(seconds)
+                          .arg(width)
+                          .arg(height),
+                      QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                      QStringLiteral("2"), path});
 }
 
 //! A stretch of sound: the tone heard (0 for silence), its length and RMS.

@@ -2,6 +2,7 @@
 
 #include "exception.h"
 #include "medialog.h"
+#include "mpvaudiooutput.h"
 #include "mpvproperties.h"
 #include "mpvvideowidget.h"
 #include "paths.h"
@@ -9,6 +10,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QMetaObject>
+#include <QProcessEnvironment>
+#include <QtEndian>
 
 #include <mpv/client.h>
 
@@ -39,6 +42,38 @@ double Number(const mpv_event_property& change) {
 
 bool HasValue(const mpv_event_property& change) {
     return change.format != MPV_FORMAT_NONE;
+}
+
+// The media of the warm-up: a wave file of silence, handed over in memory
+// (mpv's "hex://" stream), in the format most clips have.
+QByteArray WarmUpMedia() {
+    constexpr quint32 Rate = 44100;
+    constexpr quint16 Channels = 2;
+    constexpr quint16 Bits = 16;
+    constexpr quint32 DataBytes = Rate / 20 * Channels * Bits / 8; // 50 ms
+    QByteArray wav;
+    const auto add32 = [&wav](quint32 v) {
+        const quint32 le = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char*>(&le), 4);
+    };
+    const auto add16 = [&wav](quint16 v) {
+        const quint16 le = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char*>(&le), 2);
+    };
+    wav.append("RIFF");
+    add32(36 + DataBytes);
+    wav.append("WAVEfmt ");
+    add32(16);
+    add16(1); // PCM
+    add16(Channels);
+    add32(Rate);
+    add32(Rate * Channels * Bits / 8);
+    add16(Channels * Bits / 8);
+    add16(Bits);
+    wav.append("data");
+    add32(DataBytes);
+    wav.append(QByteArray(DataBytes, '\0'));
+    return "hex://" + wav.toHex();
 }
 
 [[noreturn]] void Fail(const QString& what, int error) {
@@ -90,10 +125,17 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     SetOption(u"load-osd-console"_qs, u"no"_qs);
     SetOption(u"load-auto-profiles"_qs, u"no"_qs);
     SetOption(u"load-scripts"_qs, u"no"_qs);
-    // Without a sound device the media still plays, into nothing.
+    // Clips are played for their sound alone: no looking through their
+    // folder for subtitles, audio tracks or cover art on the way to the first
+    // sample.
+    SetOption(u"autoload-files"_qs, u"no"_qs);
+    // The sound system the machine has, and into nothing when it fails.
+    const QString audioOutput = options.audioOutput.isEmpty()
+                                    ? MpvAudioOutput::Pick(QProcessEnvironment::systemEnvironment())
+                                    : options.audioOutput;
+    if (!audioOutput.isEmpty())
+        SetOption(u"ao"_qs, audioOutput);
     SetOption(u"audio-fallback-to-null"_qs, u"yes"_qs);
-    if (!options.audioOutput.isEmpty())
-        SetOption(u"ao"_qs, options.audioOutput);
     if (!options.pcmFile.isEmpty())
         SetOption(u"ao-pcm-file"_qs, options.pcmFile);
     if (options.pcmAppend) {
@@ -106,6 +148,9 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     SetOption(u"vo"_qs, m_renderApi ? QString::fromLatin1(VoRenderOrNull) : options.videoOutput);
     // Decoding is done in software; no hardware interop to probe for.
     SetOption(u"gpu-hwdec-interop"_qs, u"no"_qs);
+    // Video at its own size, scaled down (keeping its aspect) only when it
+    // does not fit: the player does not stretch to fit.
+    SetOption(u"video-unscaled"_qs, u"downscale-big"_qs);
     for (const auto& [name, value] : options.extra)
         SetOption(name, value);
 
@@ -115,12 +160,19 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     const std::span<const ObservedProperty> observed = ObservedProperties();
     for (std::size_t i = 0; i < observed.size(); ++i)
         mpv_observe_property(mpv, i + 1, observed[i].name, mpv_format(observed[i].format));
+    // What mpv has to say about failures goes to the media log.
+    mpv_request_log_messages(mpv, "warn");
     mpv_set_wakeup_callback(mpv, &MpvEngine::Wakeup, this);
     Wakeup(this); // whatever the core queued before the callback was set
 
     double volume = 0;
     if (mpv_get_property(mpv, MpvProperty::Volume, MPV_FORMAT_DOUBLE, &volume) >= 0)
         m_volume = static_cast<int>(std::lround(volume));
+
+    if (options.warmUp) {
+        m_warmUpsLeft = WarmUpRounds;
+        LoadWarmUp();
+    }
 }
 
 MpvEngine::~MpvEngine() {
@@ -149,20 +201,9 @@ void MpvEngine::SeekTo(double seconds) {
             {MpvCommand::Seek, QByteArray::number(seconds, 'f', 3), MpvCommand::Absolute});
 }
 
-void MpvEngine::Open(const QString& path) {
-    if (path.isEmpty())
-        throw EMediaError(u"loadfile: no path"_qs);
-    // Nothing sounds until the new media has started: the one it replaces is
-    // still being torn down, and its audio output holds buffered sound that
-    // would play if the core were unpaused now. StartFile() lets go.
-    SetFlag(MpvProperty::Pause, true);
-    // mpv reads some relative paths as streams ("-" is standard input,
-    // "name://..." a protocol); "./" keeps every one of them a file.
-    QString file = Paths::ToFileSystem(path);
-    if (QDir::isRelativePath(file))
-        file.prepend(u"./"_qs);
+std::int64_t MpvEngine::LoadFile(const QByteArray& url) {
     mpv_node result{};
-    Command(m_mpv.get(), {MpvCommand::LoadFile, file.toUtf8(), MpvCommand::Replace}, &result);
+    Command(m_mpv.get(), {MpvCommand::LoadFile, url, MpvCommand::Replace}, &result);
     std::int64_t entry = -1;
     if (result.format == MPV_FORMAT_NODE_MAP) {
         const mpv_node_list* map = result.u.list;
@@ -173,6 +214,36 @@ void MpvEngine::Open(const QString& path) {
         }
     }
     mpv_free_node_contents(&result);
+    return entry;
+}
+
+void MpvEngine::LoadWarmUp() {
+    --m_warmUpsLeft;
+    try {
+        m_warmUpEntry = LoadFile(WarmUpMedia());
+    } catch (const EMediaError& e) {
+        m_warmUpsLeft = 0;
+        qCInfo(lcMedia).noquote() << "No warm-up:" << e.message();
+    }
+}
+
+void MpvEngine::Open(const QString& path) {
+    if (path.isEmpty())
+        throw EMediaError(u"loadfile: no path"_qs);
+    // The media replaces what the core holds: a release that Close() left for
+    // later is not needed, and the warm-up ends here.
+    m_closePending = false;
+    m_warmUpsLeft = 0;
+    // Nothing sounds until the new media has started: the one it replaces is
+    // still being torn down, and its audio output holds buffered sound that
+    // would play if the core were unpaused now. StartFile() lets go.
+    SetFlag(MpvProperty::Pause, true);
+    // mpv reads some relative paths as streams ("-" is standard input,
+    // "name://..." a protocol); "./" keeps every one of them a file.
+    QString file = Paths::ToFileSystem(path);
+    if (QDir::isRelativePath(file))
+        file.prepend(u"./"_qs);
+    const std::int64_t entry = LoadFile(file.toUtf8());
 
     ResetMedia();
     m_entry = entry;
@@ -235,12 +306,34 @@ void MpvEngine::Stop() {
 }
 
 void MpvEngine::Close() {
-    Command(m_mpv.get(), {MpvCommand::Stop});
+    // The media falls silent at once and is closed for the engine's users.
+    // The core lets go of it when control is back in the event loop, unless
+    // a media is opened first (as PlayFile does right away): then the new
+    // media simply replaces it, and the audio output stays open between the
+    // two instead of being shut and opened again.
+    SetFlag(MpvProperty::Pause, true);
+    if (!m_closePending) {
+        m_closePending = true;
+        QMetaObject::invokeMethod(this, &MpvEngine::FinishClose, Qt::QueuedConnection);
+    }
+    m_warmUpsLeft = 0;
     const bool hadMedia = !m_media.isEmpty();
     ResetMedia();
     if (hadMedia)
         Q_EMIT mediaChanged(m_media);
     UpdateState();
+}
+
+void MpvEngine::FinishClose() {
+    if (!m_closePending)
+        return;
+    m_closePending = false;
+    // Called from the event loop, where an error could not be reported.
+    try {
+        Command(m_mpv.get(), {MpvCommand::Stop});
+    } catch (const EMediaError& e) {
+        qCInfo(lcMedia).noquote() << "Not released:" << e.message();
+    }
 }
 
 void MpvEngine::Seek(double seconds) {
@@ -339,7 +432,20 @@ void MpvEngine::HandleEvent(const mpv_event& event) {
         if (Started())
             StartFile();
         break;
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* message = static_cast<const mpv_event_log_message*>(event.data);
+        qCInfo(lcMedia).noquote() << "mpv" << QString::fromUtf8(message->prefix)
+                                  << QString::fromUtf8(message->text).trimmed();
+        break;
+    }
     case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_warmUpEntry >= 0 && m_eventEntry == m_warmUpEntry) {
+            // The warm-up media has been opened and sounds: the next round.
+            m_warmUpEntry = -1;
+            if (m_warmUpsLeft > 0)
+                LoadWarmUp();
+            break;
+        }
         if (m_eventEntry == m_entry && m_entry >= 0 && !m_ready) {
             m_ready = true;
             UpdateState();
@@ -348,6 +454,15 @@ void MpvEngine::HandleEvent(const mpv_event& event) {
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
         m_eventEntry = -1;
+        if (end->playlist_entry_id == m_warmUpEntry && m_warmUpEntry >= 0) {
+            if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                m_warmUpsLeft = 0;
+                qCInfo(lcMedia).noquote()
+                    << "Warm-up failed -" << QString::fromUtf8(mpv_error_string(end->error));
+            }
+            m_warmUpEntry = -1;
+            break;
+        }
         if (end->playlist_entry_id == m_entry && m_entry >= 0) {
             // The open media failed or was ended by the core: it is gone.
             if (end->reason == MPV_END_FILE_REASON_ERROR)

@@ -26,13 +26,24 @@ class MpvVideoWidget;
 //!   Open  = "loadfile <path> replace" with "pause" held on until mpv starts
 //!           the new file, then set to !autoStart (so nothing of the media
 //!           it replaces can sound in between);
-//!   Close = "stop" (the core goes idle and releases the file);
+//!   Close = "pause" at once, and "stop" (the core goes idle and releases
+//!           the file) once control is back in the event loop, unless an Open
+//!           came first: then "loadfile replace" does the release, and the
+//!           audio output stays open from one media to the next;
 //!   Stop  = "pause" on and a seek to 0: the media stays open at its start;
 //!   a media that played to its end stays open ("keep-open"), so Play()
 //!   from Ended starts it again from the beginning.
 //! A call that mpv rejects throws EMediaError with mpv's error text. A file
 //! that mpv cannot open or decode ends on its own and the engine goes back
 //! to Closed; nothing is reported.
+//!
+//! At start (MpvOptions::warmUp) the engine plays a moment of silence from
+//! memory, twice, without reporting it: the audio output is then open and
+//! mpv's way from a file to its first sample has been walked, so the first
+//! clip of the day is heard as soon as any later one. (mpv zeroes a 10 MiB
+//! probe buffer per file; the C library maps fresh pages for it until it has
+//! seen that size twice, and on some machines those page faults cost tens of
+//! milliseconds.)
 class MpvEngine : public IMediaEngine {
     Q_OBJECT
 public:
@@ -88,6 +99,10 @@ private:
     void HandleEvent(const mpv_event& event);
     void HandleProperty(std::uint64_t id, const mpv_event_property& change);
     void SetOption(const QString& name, const QString& value);
+    //! "loadfile <url> replace"; the playlist entry id mpv gives it, or -1.
+    std::int64_t LoadFile(const QByteArray& url);
+    void LoadWarmUp();
+    void FinishClose();
     void SetFlag(const char* name, bool value);
     void SeekTo(double seconds);
     //! True once mpv has begun the entry opened last (the one before is gone).
@@ -110,6 +125,11 @@ private:
     bool m_draining{false};
     bool m_drainAgain{false};
     bool m_renderApi{false};
+    bool m_closePending{false};
+    //! Warm-up rounds still to load, and the entry of the one loaded last.
+    static constexpr int WarmUpRounds = 2;
+    int m_warmUpsLeft{0};
+    std::int64_t m_warmUpEntry{-1};
     QPointer<MpvVideoWidget> m_videoWidget;
 
     // The media opened last and the playlist entry mpv gave it; events that

@@ -11,8 +11,9 @@ namespace announcer {
 //! audio output that writes to a file or plays nowhere. Nothing comes from the
 //! environment or from mpv's own configuration files.
 struct MpvOptions {
-    //! mpv's "ao": empty for mpv's own choice of device, "pcm" to write the
-    //! sound to pcmFile, "null" to play in real time into nothing.
+    //! mpv's "ao": empty for the machine's sound system (MpvAudioOutput::Pick),
+    //! "pcm" to write the sound to pcmFile, "null" to play in real time into
+    //! nothing.
     QString audioOutput;
     //! "ao-pcm-file" for audioOutput "pcm".
     QString pcmFile;
@@ -24,6 +25,11 @@ struct MpvOptions {
     //! back to decoding into nothing while no widget is ready), "null" for no
     //! video output and no widget at all.
     QString videoOutput;
+    //! At start, open the audio output and go once through opening a media
+    //! (a moment of silence that the engine does not report), so that the
+    //! first file the staff play is heard without that set-up. Off for tests
+    //! that read back everything the audio output was given.
+    bool warmUp{true};
     //! Further mpv options, set in order after the ones above.
     QList<std::pair<QString, QString>> extra;
 };
