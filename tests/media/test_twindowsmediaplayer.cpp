@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
+
 using namespace announcer;
 
 using State = IMediaEngine::State;
@@ -124,11 +126,53 @@ private Q_SLOTS:
         seek->setSliderDown(false);
         QCOMPARE(m_fake->calls, QStringList{u"Seek 90"_qs});
 
-        // A click on the groove or a key seeks at once.
+        // A page step (a key) seeks at once.
         m_fake->calls.clear();
         seek->setValue(100000);
         seek->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QCOMPARE(m_fake->calls, QStringList{u"Seek 472.5"_qs}); // a tenth of 1:02:05 on
+    }
+
+    // A click on the groove jumps to the clicked point (not a page step
+    // towards it); a drag seeks where it is let go; keys step.
+    void seekBarUnderTheMouseAndKeys() {
+        auto* seek = Child<QSlider>("seek");
+        m_player->resize(600, 400);
+        Q_EMIT m_fake->durationChanged(100);
+        Q_EMIT m_fake->positionChanged(0);
+        const int y = seek->height() / 2;
+        const auto seekedTo = [this] {
+            const QStringList seeks = m_fake->calls.filter(u"Seek "_qs);
+            return seeks.size() == 1 ? seeks[0].mid(5).toDouble() : -1.0;
+        };
+
+        for (const double fraction : {0.75, 0.25, 0.5}) {
+            m_fake->calls.clear();
+            const QPoint at(qRound(seek->width() * fraction), y);
+            QTest::mousePress(seek, Qt::LeftButton, {}, at);
+            QCOMPARE(m_fake->calls.filter(u"Seek "_qs), QStringList()); // not before the release
+            QTest::mouseRelease(seek, Qt::LeftButton, {}, at);
+            QVERIFY2(std::abs(seekedTo() - 100 * fraction) < 4,
+                     qPrintable(m_fake->calls.join(u", "_qs)));
+        }
+
+        // Pressed at a quarter and let go at nine tenths: one seek, at the end.
+        m_fake->calls.clear();
+        const QPoint from(seek->width() / 4, y), to(seek->width() * 9 / 10, y);
+        QTest::mousePress(seek, Qt::LeftButton, {}, from);
+        QTest::mouseMove(seek, QPoint(seek->width() / 2, y));
+        QTest::mouseMove(seek, to);
+        QTest::mouseRelease(seek, Qt::LeftButton, {}, to);
+        QVERIFY2(std::abs(seekedTo() - 90) < 4, qPrintable(m_fake->calls.join(u", "_qs)));
+
+        Q_EMIT m_fake->positionChanged(50);
+        m_fake->calls.clear();
+        seek->setFocus();
+        QTest::keyClick(seek, Qt::Key_PageUp);
+        QCOMPARE(seekedTo(), 60.0);
+        m_fake->calls.clear();
+        QTest::keyClick(seek, Qt::Key_Left);
+        QCOMPARE(seekedTo(), 55.0);
     }
 
     void volumeAndMute() {

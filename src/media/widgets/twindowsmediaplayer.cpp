@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
@@ -20,6 +21,19 @@
 using namespace announcer;
 
 namespace {
+
+// The application's style, except that a left click on a slider's groove
+// moves the handle to the clicked point (as media players' seek bars do)
+// instead of a page step towards it. The press then goes on as a drag.
+class JumpToClickStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 // "mm:ss" below an hour, "h:mm:ss" from an hour on.
 QString ClockText(double seconds) {
@@ -139,6 +153,9 @@ void TWindowsMediaPlayer::BuildControls() {
     m_seek->setObjectName(u"seek"_qs);
     m_seek->setFocusPolicy(Qt::TabFocus);
     m_seek->setAccessibleName(tr("播放位置"));
+    auto* seekStyle = new JumpToClickStyle;
+    seekStyle->setParent(m_seek);
+    m_seek->setStyle(seekStyle);
     m_elapsed = new QLabel(this);
     m_elapsed->setObjectName(u"elapsed"_qs);
     m_total = new QLabel(this);
@@ -194,7 +211,8 @@ void TWindowsMediaPlayer::BuildControls() {
             Guarded([this] { m_engine->SetMute(m_actMute->isChecked()); }));
     connect(m_volume, &QSlider::valueChanged, this,
             Guarded([this] { m_engine->SetVolume(m_volume->value()); }));
-    // A drag seeks when it is let go; clicks on the groove and keys at once.
+    // A drag, and a click on the groove (which moves the handle there and
+    // starts a drag), seek when the button is let go; keys at once.
     connect(m_seek, &QSlider::sliderReleased, this, Guarded([this] { SeekToSlider(); }));
     connect(m_seek, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
