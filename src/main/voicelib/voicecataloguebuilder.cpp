@@ -96,6 +96,23 @@ bool NotListed(const NativePath& folder, const char* reason) {
     return false;
 }
 
+#ifndef Q_OS_WIN
+//! Logs a clip or folder name that the list leaves out: its bytes as they
+//! are where they are printable ASCII, "\xNN" otherwise.
+void NameLeftOut(const NativePath& folder, QByteArrayView name, const char* reason) {
+    QString shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f)
+            shown += QLatin1Char(c);
+        else
+            shown += u"\\x"_qs + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+    }
+    qCInfo(lcVoiceLib).noquote() << "Left out of the list:" << shown << "in"
+                                 << QFile::decodeName(folder) << "-" << reason;
+}
+#endif
+
 //! Reads the sub-folders and clips of folder (in the order the file system
 //! gives them) unless the folder cannot be opened or is one of ancestors.
 //! Every kind of entry is admitted: hidden, read-only, links (which count as
@@ -164,8 +181,14 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
         const Kind kind = isFolder ? Kind::Folder : (isFile ? Kind::File : Kind::Missing);
         if (kind != Kind::Folder && !IsClipName(name))
             continue;
-        if (!name.isValidUtf8() || name.contains('\\'))
+        if (!name.isValidUtf8()) {
+            NameLeftOut(folder, name, "not valid UTF-8");
             continue;
+        }
+        if (name.contains('\\')) {
+            NameLeftOut(folder, name, "holds a \"\\\", which reads as a folder separator");
+            continue;
+        }
         FolderEntry& e = entries.emplace_back();
         e.name = QString::fromUtf8(name);
         e.kind = kind;

@@ -126,6 +126,15 @@ private Q_SLOTS:
         QVERIFY(QFile::link(voice + u"gone.wav"_qs, voice + u"dead.wav"_qs));
         WriteFile(exe + u"lumo.ini"_qs, "[欢迎语音]\r\nclips=.\\voice\\\r\n");
 
+        // The names left out are named in the log, with their folder.
+        QTest::ignoreMessage(QtInfoMsg,
+                             qPrintable(u"Left out of the list: bad\\xFF\\xFE.wav in "_qs + voice +
+                                        u" - not valid UTF-8"_qs));
+        QTest::ignoreMessage(QtInfoMsg,
+                             qPrintable(u"Left out of the list: back\\slash.wav in "_qs + voice +
+                                        u" - holds a \"\\\", which reads as a folder "
+                                        u"separator"_qs));
+
         const VoiceCatalogue c = Builder(exe).Build();
         QCOMPARE(c.Groups.size(), 1);
         QCOMPARE(c.Groups[0].Header, u"欢迎语音"_qs);
