@@ -11,6 +11,8 @@
 //
 //   first_sample [runs=7] [wav|mp3] [mpv options to try: name=value,...]
 //
+// Among the options, "warm-up=no" starts the engine without its warm-up.
+//
 // bench/first_sample.sh runs it with a private PulseAudio server and X server.
 
 #include "mpvengine.h"
@@ -275,8 +277,12 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
     parts.desktop = std::make_shared<XdgDesktop>();
     parts.dialogs = std::make_shared<QtDialogs>();
     MpvOptions options;
-    for (const QString& option : tryOptions.split(u',', Qt::SkipEmptyParts))
-        options.extra.append({option.section(u'=', 0, 0), option.section(u'=', 1)});
+    for (const QString& option : tryOptions.split(u',', Qt::SkipEmptyParts)) {
+        if (option == u"warm-up=no"_qs)
+            options.warmUp = false;
+        else
+            options.extra.append({option.section(u'=', 0, 0), option.section(u'=', 1)});
+    }
     parts.mediaEngine = std::make_unique<MpvEngine>(options);
     parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
     parts.timeSource = std::make_shared<TSystemTimeSource>();
