@@ -3,6 +3,7 @@
 #include "mpvaudiooutput.h"
 #include "mpvengine.h"
 #include "mpvvideowidget.h"
+#include "testfiles.h"
 #include "twindowsmediaplayer.h"
 #include "xvfbserver.h"
 
@@ -119,6 +120,39 @@ private Q_SLOTS:
             env.insert(pair.section(u'=', 0, 0), value);
         }
         QCOMPARE(MpvAudioOutput::Pick(env, root.path()), expected);
+    }
+
+    // The warm-up at start plays silence and reports nothing; a file opened
+    // while it runs, or after it, is heard whole.
+    void warmUpIsSilentAndUnreported() {
+        for (const bool openAtOnce : {true, false}) {
+            const QString pcm = Path(u"warmup-%1.pcm"_qs.arg(openAtOnce));
+            MpvOptions options = PcmOptions(pcm);
+            options.warmUp = true;
+            auto engine = std::make_unique<MpvEngine>(options);
+            QSignalSpy states(engine.get(), &IMediaEngine::stateChanged);
+            QSignalSpy media(engine.get(), &IMediaEngine::mediaChanged);
+            QSignalSpy duration(engine.get(), &IMediaEngine::durationChanged);
+            if (!openAtOnce) {
+                QTest::qWait(1500);
+                QCOMPARE(states.count(), 0);
+                QCOMPARE(media.count(), 0);
+                QCOMPARE(duration.count(), 0);
+                QCOMPARE(engine->PlayState(), State::Closed);
+            }
+            engine->Open(Path(u"tone2.mp3"_qs));
+            QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Ended, 10000);
+            QCOMPARE(media.count(), 1);
+            engine.reset();
+
+            QList<Run> runs = ToneRuns(ReadFile(pcm), {440, 880});
+            if (!runs.isEmpty() && runs.first().frequency == 0)
+                runs.removeFirst();
+            QVERIFY2(!runs.isEmpty() && runs.first().frequency == 880 &&
+                         std::abs(runs.first().seconds - 2) < 0.2,
+                     openAtOnce ? "opened during the warm-up" : "opened after the warm-up");
+            QVERIFY(runs.size() == 1 || (runs.size() == 2 && runs[1].frequency == 0));
+        }
     }
 
     void lifecycle() {
