@@ -164,10 +164,11 @@ private Q_SLOTS:
         const QRect expected(
             QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2),
             shown);
-        QTRY_VERIFY_WITH_TIMEOUT(Near(DrawnRect(widget->grabFramebuffer()), expected), 5000);
-        const QRect drawn = DrawnRect(widget->grabFramebuffer());
-        QVERIFY2(Near(drawn, expected),
-                 qPrintable(Text(drawn) + u" drawn, "_qs + Text(expected) + u" expected"_qs));
+        // A frame may take a while on a loaded machine.
+        QRect drawn;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            Near(drawn = DrawnRect(widget->grabFramebuffer()), expected),
+            qPrintable(Text(drawn) + u" drawn, "_qs + Text(expected) + u" expected"_qs), 20000);
     }
 
     // The player's tab need not be shown: video plays on (its sound is
