@@ -145,7 +145,9 @@ private Q_SLOTS:
     void videoAtItsOwnSize() {
         QFETCH(QSize, video);
         const QString file = Path(u"solid-%1x%2.mp4"_qs.arg(video.width()).arg(video.height()));
-        QVERIFY(MakeSolidVideo(file, 1, video.width(), video.height()));
+        // Long enough to be still playing when the widget gets its render
+        // context on a loaded machine.
+        QVERIFY(MakeSolidVideo(file, 10, video.width(), video.height()));
 
         TWindowsMediaPlayer player(std::make_unique<MpvEngine>(SoundIntoNothing()));
         player.resize(672, 576);
