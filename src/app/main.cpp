@@ -25,6 +25,12 @@ using namespace announcer;
 // One copy runs per data folder: a second start there brings the running
 // window to the front and ends.
 int main(int argc, char** argv) {
+    // Every sound stream of this program (media and speech) carries the role
+    // "announcement", so a sound server's ducking module can lower other
+    // programs' music while it plays (see the README). A role the user set
+    // for the program stands.
+    if (!qEnvironmentVariableIsSet("PULSE_PROP_OVERRIDE"))
+        qputenv("PULSE_PROP_OVERRIDE", "media.role=announcement");
     QApplication app(argc, argv);
     QtTranslations::Install();
     // Ties the windows to the menu entry announcer.desktop (its name and icon).

@@ -1,6 +1,7 @@
 #include "tfrmmain.h"
 
 #include "appicon.h"
+#include "audiooutputsetting.h"
 #include "clockface.h"
 #include "cornerwidget.h"
 #include "errorguard.h"
@@ -14,8 +15,12 @@
 #include "tlistclickwatcher.h"
 #include "tlumolabel.h"
 #include "tmemo.h"
+#include "tplaylog.h"
+#include "tplaytracker.h"
 #include "tradiogroup.h"
 #include "tscheduleclock.h"
+#include "tschedulerulecontrols.h"
+#include "tschedulerules.h"
 #include "tschedulewidgets.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
@@ -190,6 +195,14 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     QWidget::setTabOrder(btn2, btn3);
     QWidget::setTabOrder(btn3, btn4);
     QWidget::setTabOrder(btn4, dtp1);
+    // Beyond the designed controls: the rule of an entry, in the free space
+    // right of the list below the buttons, and a third column of the list,
+    // which scrolls sideways to show it.
+    TScheduleWidgets::AddRuleColumn(*lv2);
+    m_ruleControls = new TScheduleRuleControls(ts2);
+    m_ruleControls->setObjectName(u"ruleControls"_qs);
+    m_ruleControls->setGeometry(408, 262, 242, 132);
+    QWidget::setTabOrder(dtp1, m_ruleControls);
 
     ts3 = makePage(pgc1, "ts3", u"正在播报"_qs);
     wndwsmdplyr1 = new TWindowsMediaPlayer(std::move(mediaEngine), ts3);
@@ -249,6 +262,13 @@ void TFrmMain::connectHandlers() {
     connect(btn2, &QPushButton::clicked, this, Guarded([this] { btn2Click(); }));
     connect(btn3, &QPushButton::clicked, this, Guarded([this] { btn3Click(); }));
     connect(btn4, &QPushButton::clicked, this, Guarded([this] { btn4Click(); }));
+    // The play log and the sound output hang on the corner's menu, with keys.
+    cornerWidget->addMenuAction(u"播报记录…"_qs, Guarded([this] { ShowPlayLog(); }));
+    cornerWidget->addMenuAction(u"声音输出…"_qs, Guarded([this] { ChooseAudioOutput(); }));
+    connect(new QShortcut(QKeySequence(u"Ctrl+L"_qs), this), &QShortcut::activated, this,
+            Guarded([this] { ShowPlayLog(); }));
+    connect(new QShortcut(QKeySequence(u"Ctrl+Shift+O"_qs), this), &QShortcut::activated, this,
+            Guarded([this] { ChooseAudioOutput(); }));
     connect(btn5, &QPushButton::clicked, this, Guarded([this] { btn5Click(); }));
     connect(btn6, &QPushButton::clicked, this, Guarded([this] { btn6Click(); }));
     connect(btn7, &QPushButton::clicked, this, Guarded([this] { btn7Click(); }));
@@ -276,6 +296,8 @@ void TFrmMain::FormCreate() {
     setWindowTitle(QString::fromUtf16(Title));
     ErrorGuard::SetApplicationTitle(windowTitle());
     ExePath = m_exePath;
+    m_playLog = std::make_unique<TPlayLog>(ExePath + u"log"_qs);
+    m_playTracker = std::make_unique<TPlayTracker>(wndwsmdplyr1->engine(), *m_playLog);
     InitForm();
     InitTrayIcon();
 }
@@ -285,14 +307,18 @@ void TFrmMain::InitForm() {
     LoadTimerList();
     tmr1->SetEnabled(true);
     dtp1->setDateTime(m_timeSource->Now());
+    m_ruleControls->SetDate(m_timeSource->Now().date());
     wndwsmdplyr1->settings().setVolume(100);
+    ApplyAudioOutput(AudioOutputSetting::Load());
     pgc1->setCurrentIndex(0);
 }
 
 void TFrmMain::FormDestroy() {
     m_destroyed = true;
     tmr1->SetEnabled(false);
+    m_playTracker.reset();
     wndwsmdplyr1->controls().stop();
     wndwsmdplyr1->close();
     xTimerIni.reset();
+    m_timerRules.reset();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "playlogline.h"
 #include "tfrmmainparts.h"
 
+#include <QDate>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -29,7 +32,12 @@ class TWindowsMediaPlayer;
 namespace announcer {
 class CornerWidget;
 class TAnchors;
+class TPlayLog;
+class TPlayTracker;
 class TScheduleClock;
+class TScheduleEditor;
+class TScheduleRuleControls;
+class TScheduleRules;
 class TVoiceListView;
 } // namespace announcer
 
@@ -107,6 +115,19 @@ public:
     void StopAllSound();
     //! Shows what plays, and its remaining time, in the corner.
     void ShowNowPlaying();
+    //! PlayFile, kept in the play log with its origin and outcome; at is the
+    //! moment logged (a scheduled entry's second), late marks a catch-up.
+    void PlayLogged(const QString& fileName, announcer::PlayOrigin origin, const QDateTime& at,
+                    bool late = false);
+    //! Opens the play log's viewer (one at a time, beside the window); Ctrl+L.
+    void ShowPlayLog();
+    //! Opens the sound output setting; a choice confirmed plays from then on,
+    //! media and speech alike, and is kept for the next start. Ctrl+Shift+O.
+    void ChooseAudioOutput();
+    //! Sends media and speech to the output named (the media engine's name).
+    void ApplyAudioOutput(const QString& device);
+    //! The play log; bound by FormCreate to the program's data folder.
+    [[nodiscard]] announcer::TPlayLog* PlayLog() const { return m_playLog.get(); }
 
     // Schedule
     void LoadTimerList();
@@ -145,6 +166,8 @@ private:
     void createControls(std::unique_ptr<announcer::IMediaEngine> mediaEngine);
     void createComponents(std::unique_ptr<announcer::IClockTimer> clockTimer);
     void connectHandlers();
+    //! Runs one editor operation over the schedule's controls and files.
+    void runScheduleEditor(void (announcer::TScheduleEditor::*operation)());
 
     QString m_exePath;
     std::shared_ptr<announcer::IDesktop> m_desktop;
@@ -155,5 +178,16 @@ private:
     QShortcut* m_stopAllKey{};
     //! Follows speech being heard, which reports no progress of its own.
     QTimer* m_speechWatch{};
+    std::unique_ptr<announcer::TPlayLog> m_playLog;
+    std::unique_ptr<announcer::TPlayTracker> m_playTracker;
+    QPointer<QWidget> m_playLogViewer;
+    //! The sound output chosen, the media engine's name of it.
+    QString m_audioDevice;
+    //! The rules of the schedule's entries, beside "timer.ini"; bound with it.
+    std::unique_ptr<announcer::TScheduleRules> m_timerRules;
+    //! The editor's rule controls, right of the list below the buttons.
+    announcer::TScheduleRuleControls* m_ruleControls{};
+    //! The date the rule column was last written for.
+    QDate m_ruleCaptionDate;
     bool m_destroyed{false};
 };

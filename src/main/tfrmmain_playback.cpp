@@ -2,9 +2,15 @@
 // corner stops all sound and shows what plays.
 #include "tfrmmain.h"
 
+#include "audiooutputsetting.h"
 #include "cornerwidget.h"
+#include "errorguard.h"
 #include "paths.h"
 #include "playfile.h"
+#include "taudiooutputdialog.h"
+#include "tplaylog.h"
+#include "tplaylogviewer.h"
+#include "tplaytracker.h"
 #include "tspvoice.h"
 #include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
@@ -50,4 +56,48 @@ void TFrmMain::ShowNowPlaying() {
     } else {
         cornerWidget->setNowPlaying({});
     }
+}
+
+void TFrmMain::PlayLogged(const QString& fileName, PlayOrigin origin, const QDateTime& at,
+                          bool late) {
+    if (!m_playTracker) {
+        PlayFile(fileName);
+        return;
+    }
+    m_playTracker->Play(
+        {at, origin, late ? PlayOutcome::PlayedLate : PlayOutcome::Played, fileName},
+        [this](const QString& path) { PlayFile(path); });
+}
+
+void TFrmMain::ShowPlayLog() {
+    if (!m_playLogViewer) {
+        auto* viewer = new TPlayLogViewer(*m_playLog, this);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->setWindowFlag(Qt::Window);
+        m_playLogViewer = viewer;
+    } else {
+        static_cast<TPlayLogViewer*>(m_playLogViewer.data())->Reload();
+    }
+    m_playLogViewer->show();
+    m_playLogViewer->raise();
+    m_playLogViewer->activateWindow();
+}
+
+void TFrmMain::ChooseAudioOutput() {
+    auto* dialog =
+        new TAudioOutputDialog(wndwsmdplyr1->engine().AudioDevices(), m_audioDevice, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, Guarded([this, dialog] {
+                const QString device = dialog->Chosen();
+                ApplyAudioOutput(device);
+                AudioOutputSetting::Save(device);
+            }));
+    dialog->open();
+}
+
+void TFrmMain::ApplyAudioOutput(const QString& device) {
+    m_audioDevice = device;
+    if (device != wndwsmdplyr1->engine().CurrentAudioDevice())
+        wndwsmdplyr1->engine().SetAudioDevice(device);
+    // Speech takes it at its next preview (the speech engine starts on first use).
 }

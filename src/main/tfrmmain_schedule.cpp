@@ -9,10 +9,14 @@
 #include "tfrmmain.h"
 #include "timetext.h"
 #include "tlabelededit.h"
+#include "tplaylog.h"
 #include "tscheduleclock.h"
 #include "tscheduleeditor.h"
+#include "tschedulerulecontrols.h"
+#include "tschedulerules.h"
 #include "tschedulewidgets.h"
 
+#include <QDate>
 #include <QDateTimeEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,40 +24,44 @@
 
 using namespace announcer;
 
-namespace {
-
-TScheduleWidgets scheduleControls(TFrmMain& form) {
-    return TScheduleWidgets(form.lv2, form.dtp1, form.lbledt2, form.btn2, form.btn4,
-                            form.il2.value(0));
-}
-
-//! Runs one editor operation over the window's controls and schedule file.
-void runEditor(TFrmMain& form, const ITimeSource& timeSource,
-               void (TScheduleEditor::*operation)()) {
+void TFrmMain::runScheduleEditor(void (TScheduleEditor::*operation)()) {
     // Only a start-up that failed before the schedule was loaded leaves no file.
-    if (!form.xTimerIni)
+    if (!xTimerIni || !m_timerRules)
         throw Exception(u"定时文件没有打开"_qs);
-    TScheduleWidgets controls = scheduleControls(form);
-    TScheduleEditor editor(controls, *form.xTimerIni, timeSource, TimeText::TimeSeparator());
+    TScheduleWidgets controls(lv2, dtp1, lbledt2, btn2, btn4, il2.value(0), m_ruleControls);
+    TScheduleEditor editor(controls, *xTimerIni, *m_timeSource, TimeText::TimeSeparator(),
+                           m_timerRules.get());
     (editor.*operation)();
 }
-
-} // namespace
 
 void TFrmMain::LoadTimerList() {
     xTimerIni = std::make_unique<TIniFile>(ExePath + u"timer.ini"_qs);
     // A copy killed while it wrote the schedule left its temporary file behind.
     xTimerIni->RemoveStaleTemporaries();
-    runEditor(*this, *m_timeSource, &TScheduleEditor::Load);
+    m_timerRules = std::make_unique<TScheduleRules>(ExePath + u"timer.rules.ini"_qs);
+    m_ruleCaptionDate = m_timeSource->Now().date();
+    runScheduleEditor(&TScheduleEditor::Load);
 }
 
 void TFrmMain::tmr1Timer() {
-    tmr1->Tick(*xTimerIni, TimeText::TimeSeparator(),
-               [this](const QString& path) { PlayFile(path); });
+    // A one-off entry reads as done from the day after its date on.
+    const QDate today = m_timeSource->Now().date();
+    if (today != m_ruleCaptionDate) {
+        m_ruleCaptionDate = today;
+        TScheduleWidgets::RefreshRuleCaptions(*lv2, today);
+    }
+    tmr1->Tick(
+        *xTimerIni, m_timerRules.get(), TimeText::TimeSeparator(),
+        [this](const ScheduleEntry& entry, const QDateTime& due, bool late) {
+            PlayLogged(entry.Path, PlayOrigin::Schedule, due, late);
+        },
+        [this](const ScheduleEntry& entry, const QDateTime& due) {
+            m_playLog->Append({due, PlayOrigin::Schedule, PlayOutcome::Missed, entry.Path});
+        });
 }
 
 void TFrmMain::lv2Click() {
-    runEditor(*this, *m_timeSource, &TScheduleEditor::Refresh);
+    runScheduleEditor(&TScheduleEditor::Refresh);
 }
 
 void TFrmMain::btn1Click() {
@@ -64,15 +72,15 @@ void TFrmMain::btn1Click() {
 }
 
 void TFrmMain::btn2Click() {
-    runEditor(*this, *m_timeSource, &TScheduleEditor::Save);
+    runScheduleEditor(&TScheduleEditor::Save);
 }
 
 void TFrmMain::btn3Click() {
-    runEditor(*this, *m_timeSource, &TScheduleEditor::Add);
+    runScheduleEditor(&TScheduleEditor::Add);
 }
 
 void TFrmMain::btn4Click() {
-    runEditor(*this, *m_timeSource, &TScheduleEditor::Delete);
+    runScheduleEditor(&TScheduleEditor::Delete);
 }
 
 void TFrmMain::MarkScheduleFiles() {

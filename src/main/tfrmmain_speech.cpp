@@ -1,6 +1,7 @@
 // The main window's speech handlers: preview, save to a wave file, and the
 // sound recorder.
 #include "tfrmmain.h"
+#include "tplaylog.h"
 
 #include "paths.h"
 #include "speecherror.h"
@@ -50,8 +51,16 @@ void TFrmMain::btn5Click() {
     const QString text = SpeechTexts::MemoText(mmo1->toPlainText());
     if (!spvc1)
         spvc1 = std::make_unique<TSpVoice>(m_speechEngine());
+    // Previews play on the output announcements play on.
+    m_speechEngine().SetAudioDevice(m_audioDevice);
     spvc1->Speak(SpeechTexts::PreviewText(text, rg2->ItemIndex()), TSpVoice::FlagAsync);
     ShowNowPlaying();
+    // The log keeps what was said, on one line and cut short.
+    constexpr int Shown = 60;
+    QString said = text.simplified();
+    if (said.size() > Shown)
+        said = said.left(Shown) + u'…';
+    m_playLog->Append({m_timeSource->Now(), PlayOrigin::Speech, PlayOutcome::Played, said});
 }
 
 void TFrmMain::btn6Click() {

@@ -25,5 +25,9 @@ void TFrmMain::lv1DblClick() {
         return;
     const VoiceItem item = *selected; // a copy: the list may be rebuilt meanwhile
     DispatchVoiceItem(
-        item, [this](const QString& fileName) { PlayFile(fileName); }, m_desktop.get());
+        item,
+        [this](const QString& fileName) {
+            PlayLogged(fileName, PlayOrigin::VoiceList, m_timeSource->Now());
+        },
+        m_desktop.get());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -52,6 +53,27 @@ public:
     [[nodiscard]] virtual double Duration() const = 0; //!< seconds, 0 when unknown
     //! True while the open media shows pictures (video or cover art).
     [[nodiscard]] virtual bool HasVideo() const { return false; }
+
+    //! A sound output the engine can play on: the engine's name for it and a
+    //! description for people.
+    struct AudioDevice {
+        QString name;
+        QString description;
+        friend bool operator==(const AudioDevice&, const AudioDevice&) = default;
+    };
+    //! The name of the system's default output.
+    static constexpr char16_t DefaultAudioDevice[] = u"auto";
+    //! The outputs the engine can play on, the system's default first; empty
+    //! where the engine lists none. Asks the sound system afresh each time.
+    [[nodiscard]] virtual QList<AudioDevice> AudioDevices() const { return {}; }
+    //! Plays on the named output from the next media on (the current one may
+    //! move at once). A name the engine does not list falls back to the
+    //! system's default, so a device unplugged since never leaves it mute.
+    virtual void SetAudioDevice(const QString& name) { Q_UNUSED(name); }
+    //! The output chosen, DefaultAudioDevice until one is set.
+    [[nodiscard]] virtual QString CurrentAudioDevice() const {
+        return QString::fromUtf16(DefaultAudioDevice);
+    }
 
     //! A widget that shows the engine's video, owned by parent, or nullptr
     //! when this engine cannot show video here (no OpenGL, an output that

@@ -155,6 +155,19 @@ QString MediaEngineProxy::Media() const {
     return m_engine ? m_engine->Media() : m_media;
 }
 
+QList<IMediaEngine::AudioDevice> MediaEngineProxy::AudioDevices() const {
+    return m_engine ? m_engine->AudioDevices() : QList<AudioDevice>();
+}
+
+void MediaEngineProxy::SetAudioDevice(const QString& name) {
+    forward([name](IMediaEngine& e) { e.SetAudioDevice(name); });
+    m_audioDevice = name;
+}
+
+QString MediaEngineProxy::CurrentAudioDevice() const {
+    return m_engine ? m_engine->CurrentAudioDevice() : m_audioDevice;
+}
+
 int MediaEngineProxy::Volume() const {
     return m_engine ? m_engine->Volume() : m_volume;
 }

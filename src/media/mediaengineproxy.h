@@ -62,6 +62,11 @@ public:
     [[nodiscard]] double Position() const override;
     [[nodiscard]] double Duration() const override;
     [[nodiscard]] bool HasVideo() const override;
+    //! Empty until the engine is ready.
+    [[nodiscard]] QList<AudioDevice> AudioDevices() const override;
+    //! Kept until the engine is ready, like every call.
+    void SetAudioDevice(const QString& name) override;
+    [[nodiscard]] QString CurrentAudioDevice() const override;
     QWidget* CreateVideoWidget(QWidget* parent) override;
 
 private:
@@ -72,6 +77,7 @@ private:
 
     std::unique_ptr<IMediaEngine> m_engine;
     std::vector<Call> m_pending;
+    QString m_audioDevice{QString::fromUtf16(DefaultAudioDevice)};
     //! The media opened while no engine was there, for the log if none comes.
     QStringList m_opened;
     bool m_failed{false};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace announcer {
 
@@ -22,6 +23,9 @@ public:
     //! Drops what was written but not yet heard.
     virtual void Flush() = 0;
     virtual void Close() = 0;
+    //! The output a later Open opens: a sound server's or ALSA's device name;
+    //! empty for the system's default. May be called from any thread.
+    virtual void SetDevice(const std::string& name) { (void)name; }
 };
 
 } // namespace announcer

@@ -46,6 +46,11 @@ public:
     //! has been delivered (written, or heard), or when it is cancelled.
     //! Raises like Require().
     virtual void Post(Request request) = 0;
+    //! Speech to the default output plays on this output from the next
+    //! utterance on, named as the media engine names its outputs
+    //! (IMediaEngine::AudioDevices: "auto", "pulse/<sink>", "alsa/<device>"...);
+    //! an output the engine cannot reach leaves the system's default.
+    virtual void SetAudioDevice(const QString& mediaDeviceName) { (void)mediaDeviceName; }
 };
 
 //! Gives the speech engine, starting it on the first call; the engine outlives

@@ -59,4 +59,8 @@ void SpeechEngineProxy::Post(Request request) {
     engine().Post(std::move(request));
 }
 
+void SpeechEngineProxy::SetAudioDevice(const QString& mediaDeviceName) {
+    engine().SetAudioDevice(mediaDeviceName);
+}
+
 } // namespace announcer

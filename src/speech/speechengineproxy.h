@@ -38,6 +38,7 @@ public:
     [[nodiscard]] bool HasVoice(const std::string& name) const override;
     [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override;
     void Post(Request request) override;
+    void SetAudioDevice(const QString& mediaDeviceName) override;
 
 private:
     //! Waits until the load has ended; the engine, or raises the failure.

@@ -93,19 +93,20 @@ private Q_SLOTS:
                 inputs << w->objectName();
         }
         inputs.sort();
-        QCOMPARE(inputs, (QStringList{u"dtp1"_qs, u"lbledt2"_qs, u"mmo1"_qs}));
+        QCOMPARE(inputs, (QStringList{u"dtp1"_qs, u"lbledt2"_qs, u"mmo1"_qs, u"ruleDate"_qs}));
     }
 
     void pasteSurvivesAnyClipboard_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<Clipboard>("content");
         QTest::addColumn<bool>("pastes"); // text lands in the input
-        for (const char* input : {"mmo1", "lbledt2", "dtp1"}) {
+        for (const char* input : {"mmo1", "lbledt2", "dtp1", "ruleDate"}) {
             const QByteArray name(input);
             QTest::newRow(name + ", cleared") << input << Clipboard::Cleared << false;
             QTest::newRow(name + ", no formats") << input << Clipboard::NoFormats << false;
-            // The time picker takes no text that is not a time.
-            QTest::newRow(name + ", text") << input << Clipboard::Text << (name != "dtp1");
+            // The time and date pickers take no text that is not a time or date.
+            QTest::newRow(name + ", text")
+                << input << Clipboard::Text << (name != "dtp1" && name != "ruleDate");
         }
     }
     void pasteSurvivesAnyClipboard() {

@@ -1,3 +1,4 @@
+#include "clicks.h"
 #include "errorguard.h"
 #include "fifowatch.h"
 #include "inifile.h"
@@ -5,11 +6,14 @@
 #include "testfiles.h"
 #include "tfrmmainfixture.h"
 #include "tlabelededit.h"
+#include "tplaylog.h"
 #include "tschedulewidgets.h"
+#include "tvoicelistview.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -102,7 +106,15 @@ private Q_SLOTS:
         auto window = f.Make();
         QCOMPARE(rows(window->lv2), (QStringList{"22:00:00|close.mp3|D:\\voice\\close.mp3|b",
                                                  "22:00:00|||c", "8:30:00|a.wav|/v/a.wav|a"}));
-        QCOMPARE(window->lv2->columnCount(), 2);
+        // The two designed columns as designed, the rule beside them.
+        QCOMPARE(window->lv2->columnCount(), 3);
+        QCOMPARE(window->lv2->headerItem()->text(0), u"时间"_qs);
+        QCOMPARE(window->lv2->headerItem()->text(1), u"播报文件"_qs);
+        QCOMPARE(window->lv2->headerItem()->text(2), u"播放规则"_qs);
+        QCOMPARE(window->lv2->columnWidth(0), 120);
+        QCOMPARE(window->lv2->columnWidth(1), 220);
+        QCOMPARE(window->lv2->geometry(), QRect(0, 0, 377, 576));
+        QCOMPARE(window->lv2->topLevelItem(0)->text(2), u"每天"_qs);
         for (int i = 0; i < window->lv2->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = window->lv2->topLevelItem(i);
             QVERIFY(!item->icon(0).isNull());
@@ -250,6 +262,47 @@ private Q_SLOTS:
         QCOMPARE(picker->text(), time.toString(picker->displayFormat()));
         QVERIFY(!picker->IsTyping());
         QVERIFY(f.errors.isEmpty());
+    }
+
+    //! Rules and the play log through the real window: the clock honours the
+    //! rules file, and every play, missing file, undecodable file, late
+    //! catch-up, missed entry and double-click leaves its line.
+    void rulesAndPlayLog() {
+        Fixture f;
+        const QString clip = f.makeClip(u"voice/clip.wav"_qs);
+        const QString bad = f.makeClip(u"voice/bad.wav"_qs);
+        WriteFile(f.exePath + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\n");
+        f.writeSchedule(QStringLiteral("[08:30:00]\na=%1\n[08:30:01]\nb=/no/such.wav\n"
+                                       "[08:30:02]\nc=%2\n[08:30:03]\np=%1\n"
+                                       "[08:30:10]\nm=%1\n[08:30:50]\nl=%1\n")
+                            .arg(clip, bad)
+                            .toUtf8());
+        WriteFile(f.exePath + u"timer.rules.ini"_qs, "[08:30:03]\np=paused\n");
+        auto window = f.Make();
+        // The catalogue names the clip with the separator its file has.
+        const QString listed = f.exePath + u"voice\\bad.wav"_qs;
+        f.engine->undecodable = QStringList{bad, listed};
+        QCOMPARE(window->lv2->topLevelItem(3)->text(2), u"已暂停"_qs);
+        f.runUntil(QTime(8, 30, 5));
+        // Asleep for 85 seconds: 08:30:10 is older than a minute, 08:30:50 is not.
+        f.time->now = QDateTime(f.time->now.date(), QTime(8, 31, 30, 200), Qt::UTC);
+        f.timer->Fire();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        TVoiceListView* lv1 = window->lv1;
+        QTRY_VERIFY(lv1->visualRect(lv1->IndexOfItem(0)).isValid());
+        DoubleClick(lv1->viewport(), lv1->visualRect(lv1->IndexOfItem(0)).center());
+        QStringList lines;
+        for (const PlayLogLine& line : window->PlayLog()->ReadAll())
+            lines.prepend(line.ToText());
+        const QString day = u"2013-10-15 "_qs;
+        QCOMPARE(lines, (QStringList{day + "08:30:00\t定时\t已播放\t" + clip,
+                                     day + "08:30:01\t定时\t文件不存在\t/no/such.wav",
+                                     day + "08:30:02\t定时\t无法播放\t" + bad,
+                                     day + "08:30:10\t定时\t错过\t" + clip,
+                                     day + "08:30:50\t定时\t延迟播放\t" + clip,
+                                     day + "08:31:30\t双击\t无法播放\t" + listed}));
+        QCOMPARE(QFileInfo(window->PlayLog()->FileOf(QDate(2013, 10, 15))).fileName(),
+                 u"playlog-2013-10.txt"_qs);
     }
 
     void noScheduleFileIsNotCreated() {

@@ -305,6 +305,27 @@ private Q_SLOTS:
     }
 
     // QApplication set the user's locale; a decimal comma must not stop mpv.
+    //! The outputs the real engine lists: the system's default first, each
+    //! one selectable by its name; a name it does not list falls back to the
+    //! default, and a file still plays after a change of output.
+    void audioDevices() {
+        MpvEngine engine(NullOutput());
+        const QList<IMediaEngine::AudioDevice> devices = engine.AudioDevices();
+        QVERIFY(!devices.isEmpty());
+        QCOMPARE(devices.first().name, u"auto"_qs);
+        QCOMPARE(engine.CurrentAudioDevice(), u"auto"_qs);
+        for (const IMediaEngine::AudioDevice& device : devices) {
+            QVERIFY2(!device.description.isEmpty(), qPrintable(device.name));
+            engine.SetAudioDevice(device.name);
+            QCOMPARE(engine.CurrentAudioDevice(), device.name);
+        }
+        engine.SetAudioDevice(u"pulse/no-such-sink"_qs);
+        QCOMPARE(engine.CurrentAudioDevice(), u"auto"_qs);
+        engine.SetAudioDevice(devices.last().name);
+        engine.Open(Path(u"tone2.mp3"_qs));
+        QTRY_COMPARE(engine.PlayState(), State::Playing);
+    }
+
     void startsUnderAnyNumericLocale() {
         if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") &&
             !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))

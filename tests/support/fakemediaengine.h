@@ -17,6 +17,14 @@ public:
         record(u"Open "_qs + path);
         m_media = path;
         Q_EMIT mediaChanged(path);
+        if (undecodable.contains(path)) {
+            // As a real engine drops a file it cannot decode: open, then gone.
+            setState(State::Opening);
+            m_media.clear();
+            Q_EMIT mediaChanged({});
+            setState(State::Closed);
+            return;
+        }
         setState(m_autoStart ? State::Playing : State::Paused);
     }
     void Play() override {
@@ -58,6 +66,13 @@ public:
     }
     void SetAutoStart(bool autoStart) override { m_autoStart = autoStart; }
 
+    [[nodiscard]] QList<AudioDevice> AudioDevices() const override { return devices; }
+    void SetAudioDevice(const QString& name) override {
+        record(u"AudioDevice "_qs + name);
+        m_device = name;
+    }
+    [[nodiscard]] QString CurrentAudioDevice() const override { return m_device; }
+
     [[nodiscard]] State PlayState() const override { return m_state; }
     [[nodiscard]] QString Media() const override { return m_media; }
     [[nodiscard]] int Volume() const override { return m_volume; }
@@ -78,8 +93,15 @@ public:
     //! Calls that throw: a name ("Close", "Play"...) or a whole call ("Volume 100").
     QStringList failing;
     QStringList* journal{}; //!< also receives every call; may outlive the engine
+    //! The outputs the engine lists.
+    QList<AudioDevice> devices{{u"auto"_qs, u"Autoselect device"_qs},
+                               {u"pulse/amp"_qs, u"Amplifier"_qs},
+                               {u"pulse/headset"_qs, u"Headset"_qs}};
+    //! Paths that open and are then dropped, as files that cannot be decoded are.
+    QStringList undecodable;
 
 private:
+    QString m_device{u"auto"_qs};
     void record(const QString& call) {
         calls << call;
         if (journal)

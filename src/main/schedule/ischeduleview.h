@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scheduleentry.h"
+#include "schedulerule.h"
 
 #include <QTime>
 
@@ -35,6 +36,15 @@ public:
     virtual void SetPathText(const QString& text) = 0;
     //! Enables or disables save and delete together.
     virtual void SetEntryActionsEnabled(bool enabled) = 0;
+
+    //! The rule a row carries (shown in its third column where the list has
+    //! one); the default rule for a row that was never given one.
+    [[nodiscard]] virtual ScheduleRule RowRule(int index) const = 0;
+    //! Gives a row its rule; today decides how a one-off date reads.
+    virtual void SetRowRule(int index, const ScheduleRule& rule, const QDate& today) = 0;
+    //! The rule the rule controls hold; the default rule where there are none.
+    [[nodiscard]] virtual ScheduleRule FieldsRule() const = 0;
+    virtual void SetFieldsRule(const ScheduleRule& rule) = 0;
 };
 
 } // namespace announcer

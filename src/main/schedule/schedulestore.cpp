@@ -1,6 +1,7 @@
 #include "schedulestore.h"
 
 #include "inifile.h"
+#include "tschedulerules.h"
 
 #include <QStringList>
 
@@ -28,6 +29,42 @@ void PlaySection(const TIniFile& ini, const QString& timeText,
     ini.ReadSectionValues(timeText, keys, values);
     for (const QString& value : values)
         playFile(value);
+}
+
+void PlaySection(const TIniFile& ini, const TScheduleRules* rules, const QString& timeText,
+                 const QDate& date, const std::function<void(const ScheduleEntry& entry)>& play) {
+    QStringList sections;
+    ini.ReadSections(sections);
+    if (!sections.contains(timeText, Qt::CaseInsensitive))
+        return;
+    QStringList keys;
+    QStringList values;
+    ini.ReadSectionValues(timeText, keys, values);
+    const QHash<QString, ScheduleRule> ruleOf =
+        rules ? rules->ReadAll() : QHash<QString, ScheduleRule>();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (!ruleOf.value(TScheduleRules::Key(timeText, keys[i])).PlaysOn(date))
+            continue;
+        play(ScheduleEntry::Make(timeText, values[i], keys[i]));
+    }
+}
+
+namespace {
+
+bool hasKey(const TIniFile& ini, const QString& section, const QString& key) {
+    QStringList keys;
+    ini.ReadSection(section, keys);
+    return keys.contains(key, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void DeleteKeyChecked(TIniFile& ini, const QString& section, const QString& key) {
+    constexpr int MaxRounds = 16;
+    for (int round = 0; round < MaxRounds && hasKey(ini, section, key); ++round)
+        ini.DeleteKey(section, key);
+    if (hasKey(ini, section, key))
+        throw ini.WriteError();
 }
 
 } // namespace ScheduleStore

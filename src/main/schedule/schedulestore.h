@@ -2,6 +2,7 @@
 
 #include "scheduleentry.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -10,6 +11,8 @@
 class TIniFile;
 
 namespace announcer {
+
+class TScheduleRules;
 
 //! Reading the schedule file. Both functions only read; nothing is cached.
 namespace ScheduleStore {
@@ -25,6 +28,18 @@ namespace ScheduleStore {
 //! remaining keys are not played.
 void PlaySection(const TIniFile& ini, const QString& timeText,
                  const std::function<void(const QString& path)>& playFile);
+
+//! PlaySection for one date, honouring the entries' rules: calls play with
+//! each entry of the section whose rule plays on date, in file order. The
+//! rules are read only when the section exists; without rules (nullptr)
+//! every entry plays. An exception from play ends the call.
+void PlaySection(const TIniFile& ini, const TScheduleRules* rules, const QString& timeText,
+                 const QDate& date, const std::function<void(const ScheduleEntry& entry)>& play);
+
+//! Removes every line of the key (a hand-written file may repeat one) and
+//! reads the file again: throws EIniFileException naming the file when the
+//! key is still there (DeleteKey itself passes failures silently).
+void DeleteKeyChecked(TIniFile& ini, const QString& section, const QString& key);
 
 } // namespace ScheduleStore
 

@@ -4,23 +4,34 @@
 #include "ischeduleview.h"
 #include "itimesource.h"
 #include "scheduleentry.h"
+#include "schedulelog.h"
 #include "schedulestore.h"
 #include "timetext.h"
+#include "tschedulerules.h"
 
 #include <QStringList>
 
 namespace announcer {
 
 TScheduleEditor::TScheduleEditor(IScheduleView& view, TIniFile& ini, const ITimeSource& timeSource,
-                                 QChar separator)
+                                 QChar separator, TScheduleRules* rules)
     : m_view{view}
     , m_ini{ini}
     , m_timeSource{timeSource}
-    , m_separator{separator} {}
+    , m_separator{separator}
+    , m_rules{rules} {}
 
 void TScheduleEditor::Load() {
-    for (const ScheduleEntry& entry : ScheduleStore::ReadEntries(m_ini))
-        m_view.AppendRow(entry);
+    const QList<ScheduleEntry> entries = ScheduleStore::ReadEntries(m_ini);
+    const QHash<QString, ScheduleRule> rules =
+        m_rules ? m_rules->ReadAll() : QHash<QString, ScheduleRule>();
+    const QDate day = today();
+    for (const ScheduleEntry& entry : entries) {
+        const int row = m_view.AppendRow(entry);
+        m_view.SetRowRule(row, rules.value(TScheduleRules::Key(entry.Time, entry.Stamp)), day);
+    }
+    if (m_rules)
+        m_rules->Sweep(entries);
 }
 
 void TScheduleEditor::Refresh() {
@@ -33,14 +44,19 @@ void TScheduleEditor::Refresh() {
     const QTime time = TimeText::StrToTime(entry.Time, m_separator);
     m_view.SetPickerTime(time);
     m_view.SetPathText(entry.Path);
+    if (m_rules)
+        m_view.SetFieldsRule(m_view.RowRule(row));
     m_view.SetEntryActionsEnabled(true);
 }
 
 void TScheduleEditor::Add() {
     const QString time = pickerTimeText();
     const QString path = m_view.PathText();
-    const QString stamp = m_ini.AddString(time, nowStamp(), path);
-    m_view.SelectRow(m_view.AppendRow(ScheduleEntry::Make(time, path, stamp)));
+    const ScheduleRule rule = fieldsRule();
+    const QString stamp = addEntry(time, path, rule);
+    const int row = m_view.AppendRow(ScheduleEntry::Make(time, path, stamp));
+    m_view.SetRowRule(row, rule, today());
+    m_view.SelectRow(row);
     Refresh();
 }
 
@@ -49,23 +65,40 @@ void TScheduleEditor::Save() {
     if (row < 0)
         return;
     const ScheduleEntry old = m_view.Row(row);
+    const ScheduleRule oldRule = m_view.RowRule(row);
     const QString time = pickerTimeText();
     const QString path = m_view.PathText();
+    const ScheduleRule rule = m_rules ? fieldsRule() : oldRule;
     if (QString::compare(old.Time, time, Qt::CaseInsensitive) == 0) {
-        m_ini.WriteString(old.Time, old.Stamp, path);
+        // The rule first: a failed schedule write puts the old rule back.
+        if (m_rules)
+            m_rules->Put(old.Time, old.Stamp, rule);
+        try {
+            m_ini.WriteString(old.Time, old.Stamp, path);
+        } catch (...) {
+            if (m_rules)
+                m_rules->Put(old.Time, old.Stamp, oldRule);
+            throw;
+        }
         m_view.SetRow(row, ScheduleEntry::Make(old.Time, path, old.Stamp));
+        m_view.SetRowRule(row, rule, today());
         return;
     }
     // The entry moves: the new key goes in first, so that a failed write
     // leaves the old key and the row as they were.
-    const QString stamp = m_ini.AddString(time, nowStamp(), path);
+    const QString stamp = addEntry(time, path, rule);
     try {
-        deleteKey(old.Time, old.Stamp);
+        ScheduleStore::DeleteKeyChecked(m_ini, old.Time, old.Stamp);
     } catch (...) {
         m_ini.DeleteKey(time, stamp);
+        if (m_rules)
+            m_rules->Remove(time, stamp);
         throw;
     }
+    if (m_rules)
+        m_rules->Remove(old.Time, old.Stamp);
     m_view.SetRow(row, ScheduleEntry::Make(time, path, stamp));
+    m_view.SetRowRule(row, rule, today());
 }
 
 void TScheduleEditor::Delete() {
@@ -73,7 +106,10 @@ void TScheduleEditor::Delete() {
     if (row < 0)
         return;
     const ScheduleEntry entry = m_view.Row(row);
-    deleteKey(entry.Time, entry.Stamp);
+    // The entry first: should its rule stay behind, it is an orphan.
+    ScheduleStore::DeleteKeyChecked(m_ini, entry.Time, entry.Stamp);
+    if (m_rules)
+        m_rules->Remove(entry.Time, entry.Stamp);
     m_view.RemoveRow(row);
     Refresh();
 }
@@ -86,22 +122,53 @@ QString TScheduleEditor::nowStamp() const {
     return TimeText::FormatStamp(m_timeSource.Now(), m_separator);
 }
 
-void TScheduleEditor::deleteKey(const QString& section, const QString& key) {
-    // DeleteKey passes silently when it cannot write, so the file is read
-    // again: a key still there did not go. A hand-written file may repeat a
-    // key, and each DeleteKey removes one line of it; the row stands for all
-    // of them, so they all go. The message is the one a failed write gives.
-    constexpr int MaxRounds = 16;
-    for (int round = 0; round < MaxRounds && hasKey(section, key); ++round)
-        m_ini.DeleteKey(section, key);
-    if (hasKey(section, key))
-        throw m_ini.WriteError();
+QString TScheduleEditor::freeStamp(const QString& time, const QString& stamp) const {
+    QStringList keys;
+    m_ini.ReadSection(time, keys);
+    QString candidate = stamp;
+    for (int n = 2; keys.contains(candidate, Qt::CaseInsensitive); ++n)
+        candidate = stamp + u'-' + QString::number(n);
+    return candidate;
 }
 
-bool TScheduleEditor::hasKey(const QString& section, const QString& key) const {
-    QStringList keys;
-    m_ini.ReadSection(section, keys);
-    return keys.contains(key, Qt::CaseInsensitive);
+QString TScheduleEditor::addEntry(const QString& time, const QString& path,
+                                  const ScheduleRule& rule) {
+    if (!m_rules)
+        return m_ini.AddString(time, nowStamp(), path);
+    // The rule goes under the key the entry will get before the entry does,
+    // so the entry never plays on a day its rule forbids. Writing the slot
+    // also replaces an orphan rule that may stand under that key.
+    const QString stamp = nowStamp();
+    const QString expected = freeStamp(time, stamp);
+    m_rules->Put(time, expected, rule);
+    QString added;
+    try {
+        added = m_ini.AddString(time, stamp, path);
+    } catch (...) {
+        m_rules->Remove(time, expected);
+        throw;
+    }
+    if (QString::compare(added, expected, Qt::CaseInsensitive) != 0) {
+        // Another writer took the expected key between the read and the add.
+        qCInfo(lcSchedule).noquote()
+            << "The schedule gained the key" << expected << "while adding; the entry is" << added;
+        try {
+            m_rules->Put(time, added, rule);
+        } catch (...) {
+            m_ini.DeleteKey(time, added);
+            throw;
+        }
+        m_rules->Remove(time, expected);
+    }
+    return added;
+}
+
+ScheduleRule TScheduleEditor::fieldsRule() const {
+    return m_rules ? m_view.FieldsRule() : ScheduleRule{};
+}
+
+QDate TScheduleEditor::today() const {
+    return m_timeSource.Now().date();
 }
 
 } // namespace announcer

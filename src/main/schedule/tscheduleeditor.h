@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schedulerule.h"
+
 #include <QChar>
 #include <QString>
 
@@ -9,6 +11,7 @@ namespace announcer {
 
 class IScheduleView;
 class ITimeSource;
+class TScheduleRules;
 
 //! The schedule editor's operations over the schedule file and the editor's
 //! controls. Every change goes to the file first; the list changes only when
@@ -20,13 +23,20 @@ class ITimeSource;
 //! - a failed write leaves the row as it was;
 //! - a delete that leaves the key in the file (read-only file or folder)
 //!   raises EIniFileException naming the file, and the row stays.
+//! With a rules file, every operation also carries the entry's rule (the
+//! rule controls' on add and save, the row's on move and delete) in the
+//! order TScheduleRules states; a failure of either file leaves both files
+//! and the row as they were, except for an orphan rule, which is harmless.
 //! Errors leave as exceptions for the error guard to show.
 class TScheduleEditor {
 public:
+    //! Without rules (nullptr) every entry plays every day and the rule
+    //! controls are not read.
     TScheduleEditor(IScheduleView& view, TIniFile& ini, const ITimeSource& timeSource,
-                    QChar separator);
+                    QChar separator, TScheduleRules* rules = nullptr);
 
-    //! LoadTimerList's rows: appends one row per entry of the file, in file order.
+    //! LoadTimerList's rows: appends one row per entry of the file, in file
+    //! order, each with its rule; then sweeps the rules of entries that are gone.
     void Load();
     //! lv2Click: loads the selected row into the picker and the edit and
     //! enables save and delete; without a selected row only disables them.
@@ -47,14 +57,20 @@ private:
     [[nodiscard]] QString pickerTimeText() const;
     //! The stamp of the current local date and time.
     [[nodiscard]] QString nowStamp() const;
-    //! Removes the key; raises EIniFileException when the file still holds it.
-    void deleteKey(const QString& section, const QString& key);
-    [[nodiscard]] bool hasKey(const QString& section, const QString& key) const;
+    //! The first of stamp, stamp + "-2"... that section time of the schedule
+    //! does not hold: the key AddString will choose.
+    [[nodiscard]] QString freeStamp(const QString& time, const QString& stamp) const;
+    //! Adds the entry with its rule, the rule first; returns its key. On
+    //! failure neither file keeps anything of it.
+    QString addEntry(const QString& time, const QString& path, const ScheduleRule& rule);
+    [[nodiscard]] ScheduleRule fieldsRule() const;
+    [[nodiscard]] QDate today() const;
 
     IScheduleView& m_view;
     TIniFile& m_ini;
     const ITimeSource& m_timeSource;
     QChar m_separator;
+    TScheduleRules* m_rules{};
 };
 
 } // namespace announcer

@@ -336,6 +336,63 @@ void MpvEngine::FinishClose() {
     }
 }
 
+QList<IMediaEngine::AudioDevice> MpvEngine::AudioDevices() const {
+    QList<AudioDevice> devices;
+    mpv_node list{};
+    if (mpv_get_property(m_mpv.get(), MpvProperty::AudioDeviceList, MPV_FORMAT_NODE, &list) < 0)
+        return devices;
+    if (list.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < list.u.list->num; ++i) {
+            const mpv_node& entry = list.u.list->values[i];
+            if (entry.format != MPV_FORMAT_NODE_MAP)
+                continue;
+            AudioDevice device;
+            for (int k = 0; k < entry.u.list->num; ++k) {
+                const mpv_node& value = entry.u.list->values[k];
+                if (value.format != MPV_FORMAT_STRING)
+                    continue;
+                if (qstrcmp(entry.u.list->keys[k], "name") == 0)
+                    device.name = QString::fromUtf8(value.u.string);
+                else if (qstrcmp(entry.u.list->keys[k], "description") == 0)
+                    device.description = QString::fromUtf8(value.u.string);
+            }
+            if (device.name.isEmpty())
+                continue;
+            if (device.name == QStringView(DefaultAudioDevice))
+                devices.prepend(device);
+            else
+                devices.append(device);
+        }
+    }
+    mpv_free_node_contents(&list);
+    return devices;
+}
+
+void MpvEngine::SetAudioDevice(const QString& name) {
+    QString device = name;
+    if (device != QStringView(DefaultAudioDevice)) {
+        bool listed = false;
+        for (const AudioDevice& d : AudioDevices())
+            listed = listed || d.name == device;
+        if (!listed) {
+            qCInfo(lcMedia).noquote() << "No sound output" << name << "- the default plays";
+            device = QString::fromUtf16(DefaultAudioDevice);
+        }
+    }
+    const QByteArray utf8 = device.toUtf8();
+    Check(mpv_set_property_string(m_mpv.get(), MpvProperty::AudioDevice, utf8.constData()),
+          u"audio-device"_qs);
+}
+
+QString MpvEngine::CurrentAudioDevice() const {
+    char* value = mpv_get_property_string(m_mpv.get(), MpvProperty::AudioDevice);
+    if (!value)
+        return QString::fromUtf16(DefaultAudioDevice);
+    const QString device = QString::fromUtf8(value);
+    mpv_free(value);
+    return device;
+}
+
 void MpvEngine::Seek(double seconds) {
     if (!m_ready)
         return;

@@ -70,6 +70,9 @@ public:
     [[nodiscard]] double Position() const override { return m_position; }
     [[nodiscard]] double Duration() const override { return m_duration; }
     [[nodiscard]] bool HasVideo() const override { return m_hasVideo; }
+    [[nodiscard]] QList<AudioDevice> AudioDevices() const override;
+    void SetAudioDevice(const QString& name) override;
+    [[nodiscard]] QString CurrentAudioDevice() const override;
 
     //! An MpvVideoWidget when the video output draws through the render API
     //! and OpenGL works on this display; nullptr otherwise.

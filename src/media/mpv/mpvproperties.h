@@ -15,6 +15,8 @@ inline constexpr char EofReached[] = "eof-reached";
 inline constexpr char Path[] = "path";
 inline constexpr char Vid[] = "vid";
 inline constexpr char Vo[] = "vo";
+inline constexpr char AudioDevice[] = "audio-device";
+inline constexpr char AudioDeviceList[] = "audio-device-list";
 
 } // namespace MpvProperty
 

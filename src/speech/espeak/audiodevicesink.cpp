@@ -6,19 +6,37 @@
 #include <pcaudiolib/audio.h>
 
 #include <algorithm>
+#include <mutex>
+#include <string>
 
 namespace announcer {
 
 namespace {
 
-//! The system's default output through pcaudiolib, connected on first Open.
+//! An output through pcaudiolib (the system's default unless a device is
+//! set), connected on first Open and again after the device changed.
 class PcAudioDevice final : public IPcmDevice {
 public:
     bool Open(int sampleRate) override {
-        if (!m_device)
-            m_device.reset(create_audio_device_object(nullptr, "announcer", "Speech"));
-        return m_device && audio_object_open(m_device.get(), AUDIO_OBJECT_FORMAT_S16LE,
-                                             static_cast<std::uint32_t>(sampleRate), 1) == 0;
+        std::string wanted;
+        {
+            const std::lock_guard lock(m_nameMutex);
+            wanted = m_wanted;
+        }
+        if (m_device && wanted != m_name)
+            m_device.reset();
+        if (openAs(wanted, sampleRate))
+            return true;
+        if (wanted.empty())
+            return false;
+        qCInfo(lcSpeech).noquote() << "The sound output" << QString::fromStdString(wanted)
+                                   << "could not be opened; speech plays on the default";
+        m_device.reset();
+        return openAs({}, sampleRate);
+    }
+    void SetDevice(const std::string& name) override {
+        const std::lock_guard lock(m_nameMutex);
+        m_wanted = name;
     }
     bool Write(std::span<const std::int16_t> samples) override {
         return audio_object_write(m_device.get(), samples.data(), samples.size_bytes()) == 0;
@@ -28,7 +46,20 @@ public:
     void Close() override { audio_object_close(m_device.get()); }
 
 private:
+    bool openAs(const std::string& name, int sampleRate) {
+        if (!m_device) {
+            m_device.reset(create_audio_device_object(name.empty() ? nullptr : name.c_str(),
+                                                      "announcer", "Speech"));
+            m_name = name;
+        }
+        return m_device && audio_object_open(m_device.get(), AUDIO_OBJECT_FORMAT_S16LE,
+                                             static_cast<std::uint32_t>(sampleRate), 1) == 0;
+    }
+
     std::unique_ptr<audio_object, void (*)(audio_object*)> m_device{nullptr, &audio_object_destroy};
+    std::string m_name; //!< what m_device was made for
+    std::mutex m_nameMutex;
+    std::string m_wanted; //!< what the next Open opens
 };
 
 // The player hands the device 50 ms at a time, so a cancel is heard that soon.
@@ -39,6 +70,18 @@ constexpr int ChunksPerSecond = 20;
 TAudioDeviceSink::TAudioDeviceSink(std::unique_ptr<IPcmDevice> device)
     : m_device{device ? std::move(device) : std::make_unique<PcAudioDevice>()} {
     m_player = std::thread([this] { play(); });
+}
+
+void TAudioDeviceSink::SetDevice(const std::string& name) {
+    m_device->SetDevice(name);
+}
+
+std::string TAudioDeviceSink::PcAudioName(const QString& mediaDeviceName) {
+    for (const QString& prefix : {u"pulse/"_qs, u"pipewire/"_qs, u"alsa/"_qs}) {
+        if (mediaDeviceName.startsWith(prefix) && mediaDeviceName.size() > prefix.size())
+            return mediaDeviceName.mid(prefix.size()).toStdString();
+    }
+    return {};
 }
 
 TAudioDeviceSink::~TAudioDeviceSink() {

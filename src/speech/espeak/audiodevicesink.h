@@ -3,6 +3,8 @@
 #include "ipcmdevice.h"
 #include "ispeechsink.h"
 
+#include <QString>
+
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -34,6 +36,14 @@ public:
     void End(std::function<void()> delivered) override;
     [[nodiscard]] bool IsRealTime() const override { return true; }
     [[nodiscard]] double Backlog() const override;
+    //! The device utterances play on from the next time the device opens
+    //! (IPcmDevice::SetDevice); a device that cannot be opened leaves the default.
+    void SetDevice(const std::string& name);
+
+    //! pcaudiolib's device name for an output named as the media engine names
+    //! it: the sink of "pulse/<sink>" and "pipewire/<node>", the device of
+    //! "alsa/<device>"; empty (the default) for "auto" and anything else.
+    [[nodiscard]] static std::string PcAudioName(const QString& mediaDeviceName);
 
 private:
     struct Utterance {

@@ -81,6 +81,14 @@ bool SpeechEngine::HasVoice(const std::string& name) const {
     return m_voices.contains(name);
 }
 
+std::shared_ptr<ISpeechSink> SpeechEngine::DefaultOutput() const {
+    return m_defaultOutput;
+}
+
+void SpeechEngine::SetAudioDevice(const QString& mediaDeviceName) {
+    m_defaultOutput->SetDevice(TAudioDeviceSink::PcAudioName(mediaDeviceName));
+}
+
 void SpeechEngine::Post(Request request) {
     Require();
     request.job->SetOnCancel([this] { wake(); });

@@ -17,6 +17,7 @@
 namespace announcer {
 
 class SpeechJob;
+class TAudioDeviceSink;
 
 //! The process's one espeak-ng engine. espeak-ng is not thread-safe and must be
 //! initialised once per process, so a single worker thread owns it: it
@@ -50,9 +51,8 @@ public:
     [[nodiscard]] int SampleRate() const override;
     [[nodiscard]] bool HasVoice(const std::string& name) const override;
     //! Silent where the machine has no audio device.
-    [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override {
-        return m_defaultOutput;
-    }
+    void SetAudioDevice(const QString& mediaDeviceName) override;
+    [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override;
     void Post(Request request) override;
 
 private:
@@ -111,7 +111,7 @@ private:
     int m_sampleRate{0};
     QString m_initError;
     std::set<std::string> m_voices;
-    std::shared_ptr<ISpeechSink> m_defaultOutput;
+    std::shared_ptr<TAudioDeviceSink> m_defaultOutput;
 
     // Worker thread only.
     std::string m_currentVoice;

@@ -99,7 +99,7 @@ private Q_SLOTS:
             << QStringList{"start 100", "100:", "101:101", "101:", "101:", "102:102"};
         QTest::newRow("a late tick catches up in order")
             << QStringList{"start 100", "103:101,102,103", "104:104"};
-        QTest::newRow("catch-up is bounded to five seconds")
+        QTest::newRow("catch-up is bounded")
             << QStringList{"start 100", "106:102,103,104,105,106", "107:107"};
         QTest::newRow("a forward jump drops the seconds between")
             << QStringList{"start 100", "3700:3696,3697,3698,3699,3700", "3701:3701"};
@@ -238,13 +238,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("skipped"); // the log's line, if any
         QTest::newRow("over the entry by an hour")
             << QTime(9, 30, 0, 0) << QStringList{}
-            << u"Skipped 3598 seconds, from 08:29:58 to 09:29:55"_qs;
+            << u"Skipped 3543 seconds, from 08:29:58 to 09:29:00"_qs;
         QTest::newRow("over the entry by a minute")
             << QTime(8, 31, 0, 0) << QStringList{}
-            << u"Skipped 58 seconds, from 08:29:58 to 08:30:55"_qs;
-        // Three seconds forward cannot be told from a stalled tick.
-        QTest::newRow("by three seconds, caught up")
-            << QTime(8, 30, 1, 5) << QStringList{"08:30:01.005 /a.wav"} << QString();
+            << u"Skipped 3 seconds, from 08:29:58 to 08:30:00"_qs;
+        // Less than a minute forward cannot be told from a stalled tick.
+        QTest::newRow("by fifty seconds, caught up")
+            << QTime(8, 30, 48, 5) << QStringList{"08:30:48.005 /a.wav"} << QString();
     }
     void clockSetForward() {
         QFETCH(QTime, jumpTo);

@@ -3,6 +3,7 @@
 #include "gridlinedelegate.h"
 #include "paths.h"
 #include "schedulelog.h"
+#include "tschedulerulecontrols.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,13 +26,15 @@ const QIcon& MissingFileIcon() {
 } // namespace
 
 TScheduleWidgets::TScheduleWidgets(QTreeWidget* list, QDateTimeEdit* picker, QLineEdit* pathEdit,
-                                   QAbstractButton* save, QAbstractButton* remove, QIcon rowIcon)
+                                   QAbstractButton* save, QAbstractButton* remove, QIcon rowIcon,
+                                   TScheduleRuleControls* ruleControls)
     : m_list{list}
     , m_picker{picker}
     , m_pathEdit{pathEdit}
     , m_save{save}
     , m_remove{remove}
-    , m_rowIcon{std::move(rowIcon)} {}
+    , m_rowIcon{std::move(rowIcon)}
+    , m_ruleControls{ruleControls} {}
 
 void TScheduleWidgets::SetUpList(QTreeWidget& list) {
     list.setColumnCount(2);
@@ -74,6 +77,22 @@ void TScheduleWidgets::MarkFile(QTreeWidgetItem& item) {
 void TScheduleWidgets::MarkFiles(QTreeWidget& list) {
     for (int i = 0; i < list.topLevelItemCount(); ++i)
         MarkFile(*list.topLevelItem(i));
+}
+
+void TScheduleWidgets::AddRuleColumn(QTreeWidget& list) {
+    list.setColumnCount(3);
+    list.setHeaderLabels({u"时间"_qs, u"播报文件"_qs, u"播放规则"_qs});
+    list.setColumnWidth(2, 90);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void TScheduleWidgets::RefreshRuleCaptions(QTreeWidget& list, const QDate& today) {
+    if (list.columnCount() < 3)
+        return;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list.topLevelItem(i);
+        item->setText(2, ScheduleRule::FromText(item->data(0, RuleRole).toString()).Caption(today));
+    }
 }
 
 ScheduleEntry TScheduleWidgets::Entry(const QTreeWidgetItem& item) {
@@ -151,6 +170,26 @@ void TScheduleWidgets::SetPathText(const QString& text) {
 void TScheduleWidgets::SetEntryActionsEnabled(bool enabled) {
     m_save->setEnabled(enabled);
     m_remove->setEnabled(enabled);
+}
+
+ScheduleRule TScheduleWidgets::RowRule(int index) const {
+    return ScheduleRule::FromText(m_list->topLevelItem(index)->data(0, RuleRole).toString());
+}
+
+void TScheduleWidgets::SetRowRule(int index, const ScheduleRule& rule, const QDate& today) {
+    QTreeWidgetItem* item = m_list->topLevelItem(index);
+    item->setData(0, RuleRole, rule.ToText());
+    if (m_list->columnCount() >= 3)
+        item->setText(2, rule.Caption(today));
+}
+
+ScheduleRule TScheduleWidgets::FieldsRule() const {
+    return m_ruleControls ? m_ruleControls->Rule() : ScheduleRule{};
+}
+
+void TScheduleWidgets::SetFieldsRule(const ScheduleRule& rule) {
+    if (m_ruleControls)
+        m_ruleControls->SetRule(rule);
 }
 
 } // namespace announcer

@@ -13,9 +13,13 @@ class QTreeWidgetItem;
 
 namespace announcer {
 
+class TScheduleRuleControls;
+
 //! The schedule editor's controls over the window's widgets. A row of the
 //! list shows Time in column 0 and FileName in column 1, with the row icon;
-//! Path and Stamp travel with the row unseen, in item data roles of column 0.
+//! Path and Stamp travel with the row unseen, in item data roles of column 0,
+//! and so does the row's rule; a list with a third column shows the rule's
+//! caption there. Without rule controls the editor's fields hold the default rule.
 //!
 //! A row whose Path names no file (so the clock will play nothing for it) is
 //! drawn in MissingColor with a warning icon before its file name.
@@ -32,14 +36,20 @@ public:
     static constexpr int MissingRole = Qt::UserRole + 2;
     //! The text colour of a row that has no file.
     static constexpr QColor MissingColor{0xc0, 0x30, 0x20};
+    //! The row's rule, as stored (ScheduleRule::ToText).
+    static constexpr int RuleRole = Qt::UserRole + 3;
 
     TScheduleWidgets(QTreeWidget* list, QDateTimeEdit* picker, QLineEdit* pathEdit,
-                     QAbstractButton* save, QAbstractButton* remove, QIcon rowIcon);
+                     QAbstractButton* save, QAbstractButton* remove, QIcon rowIcon,
+                     TScheduleRuleControls* ruleControls = nullptr);
 
     //! Makes list the schedule list: two columns "时间" (120 pixels) and
     //! "播报文件" (220 pixels) with grid lines, whole rows selected one at a
     //! time, no sorting, no editing, 20 by 20 pixel row icons.
     static void SetUpList(QTreeWidget& list);
+    //! Adds the third column "播放规则" (90 pixels) after the two of SetUpList;
+    //! the list scrolls sideways to show it.
+    static void AddRuleColumn(QTreeWidget& list);
 
     [[nodiscard]] static ScheduleEntry Entry(const QTreeWidgetItem& item);
     //! Sets the row's texts and marks it when its file is missing.
@@ -60,6 +70,13 @@ public:
     [[nodiscard]] QString PathText() const override;
     void SetPathText(const QString& text) override;
     void SetEntryActionsEnabled(bool enabled) override;
+    [[nodiscard]] ScheduleRule RowRule(int index) const override;
+    void SetRowRule(int index, const ScheduleRule& rule, const QDate& today) override;
+    [[nodiscard]] ScheduleRule FieldsRule() const override;
+    void SetFieldsRule(const ScheduleRule& rule) override;
+
+    //! Writes each row's rule caption afresh for today (a one-off date passes at midnight).
+    static void RefreshRuleCaptions(QTreeWidget& list, const QDate& today);
 
 private:
     QTreeWidget* m_list{};
@@ -68,6 +85,7 @@ private:
     QAbstractButton* m_save{};
     QAbstractButton* m_remove{};
     QIcon m_rowIcon;
+    TScheduleRuleControls* m_ruleControls{};
 };
 
 } // namespace announcer

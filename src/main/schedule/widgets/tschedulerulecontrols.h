@@ -1,0 +1,49 @@
+#pragma once
+
+#include "schedulerule.h"
+
+#include <QGroupBox>
+
+#include <array>
+
+class QCheckBox;
+class QDateEdit;
+class QRadioButton;
+
+namespace announcer {
+
+//! The schedule editor's rule controls ("播放规则"): the days of the week an
+//! entry plays on, or the one date it plays on, and a switch that pauses it.
+//! Like the time picker they are fields: a click on a row loads them, save
+//! and add read them. At least one day stays ticked: unticking the last one
+//! ticks it again.
+class TScheduleRuleControls final : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TScheduleRuleControls(QWidget* parent = nullptr);
+
+    [[nodiscard]] ScheduleRule Rule() const;
+    //! Shows rule; a repeating rule leaves the date as it was.
+    void SetRule(const ScheduleRule& rule);
+    //! The date a one-off entry is offered for.
+    void SetDate(const QDate& date);
+
+    //! The controls, for tests and the window's tab order.
+    [[nodiscard]] QRadioButton* WeeklyButton() const { return m_weekly; }
+    [[nodiscard]] QRadioButton* OnceButton() const { return m_once; }
+    //! Monday first.
+    [[nodiscard]] QCheckBox* DayBox(int dayOfWeek) const { return m_days.at(dayOfWeek - 1); }
+    [[nodiscard]] QDateEdit* DateEdit() const { return m_date; }
+    [[nodiscard]] QCheckBox* PausedBox() const { return m_paused; }
+
+private:
+    void updateEnabled();
+
+    QRadioButton* m_weekly{};
+    QRadioButton* m_once{};
+    std::array<QCheckBox*, 7> m_days{};
+    QDateEdit* m_date{};
+    QCheckBox* m_paused{};
+};
+
+} // namespace announcer

@@ -1,0 +1,467 @@
+#include "errorguard.h"
+#include "inifile.h"
+#include "schedulefakes.h"
+#include "schedulerule.h"
+#include "schedulestore.h"
+#include "testfiles.h"
+#include "tscheduleclock.h"
+#include "tscheduleeditor.h"
+#include "tschedulerulecontrols.h"
+#include "tschedulerules.h"
+#include "tschedulewidgets.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+
+using namespace announcer;
+
+namespace {
+
+//! The lines of a file joined by "|", or "none" when there is no file.
+QString lines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"none"_qs;
+    return QString::fromUtf8(file.readAll()).trimmed().replace(u'\n', u'|');
+}
+
+//! Monday 21 December 2026 plus day days, at time (UTC, so no daylight saving).
+QDateTime week(int day, const QTime& time) {
+    return QDateTime(QDate(2026, 12, 21).addDays(day), time, Qt::UTC);
+}
+
+//! The schedule clock over a real "timer.ini" and "timer.rules.ini" on a
+//! simulated clock; records what it plays and what it reports missed.
+struct ClockSim {
+    QTemporaryDir dir;
+    TIniFile ini{dir.filePath(u"timer.ini"_qs)};
+    TScheduleRules rules{dir.filePath(u"timer.rules.ini"_qs)};
+    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>();
+    FakeClockTimer* timer{};
+    std::unique_ptr<TScheduleClock> clock;
+    QStringList played; //!< "<date> <due time> <path>[ late]"
+    QStringList missed; //!< "<date> <due time> <path>"
+
+    ClockSim(const QByteArray& schedule, const QByteArray& ruleFile, const QDateTime& start) {
+        WriteFile(ini.FileName(), schedule);
+        if (!ruleFile.isNull())
+            WriteFile(rules.FileName(), ruleFile);
+        auto fake = std::make_unique<FakeClockTimer>();
+        timer = fake.get();
+        clock = std::make_unique<TScheduleClock>(time, std::move(fake));
+        clock->SetOnTimer([this] {
+            clock->Tick(
+                ini, &rules, u':',
+                [this](const ScheduleEntry& e, const QDateTime& due, bool late) {
+                    played << text(due, e) + (late ? u" late"_qs : QString());
+                },
+                [this](const ScheduleEntry& e, const QDateTime& due) { missed << text(due, e); });
+        });
+        time->now = start;
+        clock->SetEnabled(true);
+    }
+
+    static QString text(const QDateTime& due, const ScheduleEntry& e) {
+        return due.toString(u"MM-dd HH:mm:ss "_qs) + e.Path;
+    }
+    void runUntil(const QDateTime& until) { RunClockUntil(*time, *timer, until); }
+    //! The computer wakes (or the program unblocks) at moment: one late tick.
+    void wakeAt(const QDateTime& moment) {
+        time->now = moment;
+        timer->Fire();
+    }
+};
+
+//! The editor over real files with the rule controls; rows are selected and
+//! operations run as the window runs them (errors through the guard).
+struct EditorSim {
+    QTemporaryDir folder;
+    QString iniPath = folder.filePath(u"timer.ini"_qs);
+    QString rulesPath = folder.filePath(u"timer.rules.ini"_qs);
+    TIniFile ini{iniPath};
+    TScheduleRules rules{rulesPath};
+    FakeTimeSource time{QDateTime(QDate(2026, 12, 16), QTime(14, 30, 45), Qt::UTC)};
+    QWidget page;
+    QTreeWidget* list = new QTreeWidget(&page);
+    QDateTimeEdit* picker = new QDateTimeEdit(&page);
+    QLineEdit* edit = new QLineEdit(&page);
+    QPushButton* save = new QPushButton(&page);
+    QPushButton* remove = new QPushButton(&page);
+    TScheduleRuleControls* controls = new TScheduleRuleControls(&page);
+    TScheduleWidgets widgets{list, picker, edit, save, remove, QIcon(), controls};
+    TScheduleEditor editor{widgets, ini, time, u':', &rules};
+    QStringList errors;
+
+    EditorSim(const QByteArray& schedule, const QByteArray& ruleFile) {
+        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
+        TScheduleWidgets::SetUpList(*list);
+        TScheduleWidgets::AddRuleColumn(*list);
+        picker->setDisplayFormat(u"HH:mm:ss"_qs);
+        if (!schedule.isNull())
+            WriteFile(iniPath, schedule);
+        if (!ruleFile.isNull())
+            WriteFile(rulesPath, ruleFile);
+        editor.Load();
+    }
+    ~EditorSim() {
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+        ErrorGuard::SetSink({});
+    }
+
+    void run(void (TScheduleEditor::*operation)()) {
+        Guard([&] { (editor.*operation)(); });
+    }
+    void click(int row) {
+        widgets.SelectRow(row);
+        run(&TScheduleEditor::Refresh);
+    }
+    [[nodiscard]] QString rows() const {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list->topLevelItem(i);
+            out << item->text(0) + u',' + item->data(0, TScheduleWidgets::StampRole).toString() +
+                       u',' + item->text(2);
+        }
+        return out.join(u';');
+    }
+};
+
+} // namespace
+
+class TestScheduleRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // A stored rule, how the list shows it on 16 December 2026, and whether
+    // it plays on Monday 21, Saturday 26 and Thursday 24 December.
+    void ruleTexts_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("canonical");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("playsMonSatThu");
+        QTest::newRow("every day") << ""
+                                   << ""
+                                   << "每天"
+                                   << "yyy";
+        QTest::newRow("workdays") << "days:12345"
+                                  << "days:12345"
+                                  << "周一至周五"
+                                  << "yny";
+        QTest::newRow("weekend") << "days:67"
+                                 << "days:67"
+                                 << "周六、周日"
+                                 << "nyn";
+        QTest::newRow("scattered days") << "days:1357"
+                                        << "days:1357"
+                                        << "周一、周三、周五、周日"
+                                        << "ynn";
+        QTest::newRow("all seven is every day") << "days:7654321"
+                                                << ""
+                                                << "每天"
+                                                << "yyy";
+        QTest::newRow("one-off") << "date:2026-12-24"
+                                 << "date:2026-12-24"
+                                 << "12月24日"
+                                 << "nny";
+        QTest::newRow("one-off next year") << "date:2027-01-02"
+                                           << "date:2027-01-02"
+                                           << "2027年1月2日"
+                                           << "nnn";
+        QTest::newRow("one-off done") << "date:2026-12-01"
+                                      << "date:2026-12-01"
+                                      << "12月1日（已过）"
+                                      << "nnn";
+        QTest::newRow("paused") << "paused"
+                                << "paused"
+                                << "已暂停"
+                                << "nnn";
+        QTest::newRow("paused weekend") << "days:67;paused"
+                                        << "days:67;paused"
+                                        << "已暂停"
+                                        << "nnn";
+        QTest::newRow("hand-written, spaced and cased") << " Days:21 ; PAUSED "
+                                                        << "days:12;paused"
+                                                        << "已暂停"
+                                                        << "nnn";
+        QTest::newRow("no valid day plays every day") << "days:089"
+                                                      << ""
+                                                      << "每天"
+                                                      << "yyy";
+        QTest::newRow("a date that is none is passed over") << "date:2026-13-40;days:6"
+                                                            << "days:6"
+                                                            << "周六"
+                                                            << "nyn";
+        QTest::newRow("unknown parts are passed over") << "loud;days:1"
+                                                       << "days:1"
+                                                       << "周一"
+                                                       << "ynn";
+    }
+    void ruleTexts() {
+        QFETCH(QString, stored);
+        QLoggingCategory::setFilterRules(u"announcer.*.info=false"_qs);
+        const ScheduleRule rule = ScheduleRule::FromText(stored);
+        QTEST(rule.ToText(), "canonical");
+        QCOMPARE(ScheduleRule::FromText(rule.ToText()), rule);
+        QTEST(rule.Caption(QDate(2026, 12, 16)), "caption");
+        QString plays;
+        for (const QDate day : {QDate(2026, 12, 21), QDate(2026, 12, 26), QDate(2026, 12, 24)})
+            plays += rule.PlaysOn(day) ? u'y' : u'n';
+        QTEST(plays, "playsMonSatThu");
+    }
+
+    //! A week of the clock, Monday to the next Monday, with an entry of each
+    //! kind at 08:00:00. Between mornings the clock jumps (as over a night
+    //! asleep): nothing due in the night, so nothing is missed.
+    void aSimulatedWeek() {
+        ClockSim sim("[08:00:00]\nd=/daily.wav\nw=/workdays.wav\ne=/weekend.wav\n"
+                     "o=/once.wav\np=/paused.wav\n[8:00:00]\nh=/handwritten.wav\n",
+                     "[08:00:00]\nw=days:12345\ne=days:67\no=date:2026-12-24\np=paused;days:4\n"
+                     "[09:00:00]\norphan=days:1\n",
+                     week(0, QTime(7, 59, 58, 500)));
+        for (int day = 0; day <= 7; ++day) {
+            sim.wakeAt(week(day, QTime(7, 59, 58, 500)));
+            sim.runUntil(week(day, QTime(8, 0, 3)));
+        }
+        QCOMPARE(sim.played,
+                 (QStringList{"12-21 08:00:00 /daily.wav", "12-21 08:00:00 /workdays.wav",
+                              "12-22 08:00:00 /daily.wav", "12-22 08:00:00 /workdays.wav",
+                              "12-23 08:00:00 /daily.wav", "12-23 08:00:00 /workdays.wav",
+                              "12-24 08:00:00 /daily.wav", "12-24 08:00:00 /workdays.wav",
+                              "12-24 08:00:00 /once.wav", "12-25 08:00:00 /daily.wav",
+                              "12-25 08:00:00 /workdays.wav", "12-26 08:00:00 /daily.wav",
+                              "12-26 08:00:00 /weekend.wav", "12-27 08:00:00 /daily.wav",
+                              "12-27 08:00:00 /weekend.wav", "12-28 08:00:00 /daily.wav",
+                              "12-28 08:00:00 /workdays.wav"}));
+        QVERIFY2(sim.missed.isEmpty(), qPrintable(sim.missed.join(u", ")));
+    }
+
+    // The clock runs to Monday 07:59:00.5; the next tick comes at wake: what
+    // plays late (in order) and what is reported missed.
+    void catchUpAfterAGap_data() {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QTime>("wake");
+        QTest::addColumn<QStringList>("played");
+        QTest::addColumn<QStringList>("missed");
+        QTest::newRow("ninety seconds: the entries of the last minute play late, in order")
+            << 0 << QTime(8, 0, 31, 200)
+            << QStringList{"12-21 08:00:00 /a.wav late", "12-21 08:00:30 /b.wav late"}
+            << QStringList{};
+        QTest::newRow("two minutes: the last minute plays, the rest is missed")
+            << 0 << QTime(8, 1, 5, 500) << QStringList{"12-21 08:00:30 /b.wav late"}
+            << QStringList{"12-21 08:00:00 /a.wav"};
+        QTest::newRow("a day asleep: each entry of the gap missed once, the paused one never")
+            << 1 << QTime(8, 0, 40)
+            << QStringList{"12-22 08:00:00 /a.wav late", "12-22 08:00:30 /b.wav late"}
+            << QStringList{"12-21 08:00:00 /a.wav", "12-21 08:00:30 /b.wav",
+                           "12-21 08:01:30 /c.wav"};
+    }
+    void catchUpAfterAGap() {
+        QFETCH(int, day);
+        QFETCH(QTime, wake);
+        ClockSim sim("[08:00:00]\na=/a.wav\np=/paused.wav\n[08:00:30]\nb=/b.wav\n"
+                     "[08:01:30]\nc=/c.wav\n",
+                     "[08:00:00]\np=paused\n", week(0, QTime(7, 58, 0, 500)));
+        QLoggingCategory::setFilterRules(u"announcer.*.info=false"_qs);
+        sim.runUntil(week(0, QTime(7, 59, 0, 500)));
+        sim.wakeAt(week(day, wake));
+        QTEST(sim.played, "played");
+        QTEST(sim.missed, "missed");
+        // On time again after the gap: not late.
+        sim.runUntil(week(day, QTime(8, 1, 31)));
+        QCOMPARE(sim.played.last(),
+                 week(day, QTime(8, 1, 30)).toString(u"MM-dd HH:mm:ss"_qs) + u" /c.wav"_qs);
+    }
+
+    //! Seconds before the clock started (the program was not running) are
+    //! neither played nor reported missed.
+    void nothingBeforeStartUp() {
+        ClockSim sim("[08:00:00]\na=/a.wav\n", {}, week(0, QTime(8, 0, 30, 500)));
+        sim.runUntil(week(0, QTime(8, 1, 0)));
+        QVERIFY(sim.played.isEmpty());
+        QVERIFY(sim.missed.isEmpty());
+    }
+
+    // Steps on the editor: "click N", "time HH:MM:SS", "path P", "days 135",
+    // "once YYYY-MM-DD", "pause on|off", "add", "save", "delete",
+    // "readonly timer|rules". Checks: "=timer LINES", "=rules LINES",
+    // "=rows TIME,STAMP,CAPTION;...", "=errors timer|rules|none".
+    void editorCarriesRules_data() {
+        QTest::addColumn<QByteArray>("timer");
+        QTest::addColumn<QByteArray>("rules");
+        QTest::addColumn<QStringList>("steps");
+        const QByteArray one("[08:00:00]\nk=/a.wav\n");
+        const QByteArray oneRule("[08:00:00]\nk=days:67\n");
+
+        QTest::newRow("load shows rules and sweeps orphans")
+            << one << QByteArray("[08:00:00]\nk=days:67\ngone=paused\n[09:00:00]\nk=paused\n")
+            << QStringList{"=rows 08:00:00,k,周六、周日", "=rules [08:00:00]|k=days:67|[09:00:00]"};
+        QTest::newRow("add every day writes no rules file")
+            << QByteArray() << QByteArray()
+            << QStringList{"time 08:00:00", "path /a.wav",
+                           "add",           "=timer [08:00:00]|261216:14303045=/a.wav",
+                           "=rules none",   "=rows 08:00:00,261216:14303045,每天"};
+        QTest::newRow("add with a rule, twice in one second")
+            << QByteArray() << QByteArray()
+            << QStringList{"time 08:00:00",
+                           "days 12345",
+                           "add",
+                           "once 2026-12-24",
+                           "add",
+                           "=rules [08:00:00]|261216:14303045=days:12345|"
+                           "261216:14303045-2=date:2026-12-24",
+                           "=rows 08:00:00,261216:14303045,周一至周五;"
+                           "08:00:00,261216:14303045-2,12月24日"};
+        QTest::newRow("a click loads the rule into the controls, save changes it in place")
+            << one << oneRule
+            << QStringList{"click 0",
+                           "=controls days:67",
+                           "pause on",
+                           "save",
+                           "=rules [08:00:00]|k=days:67;paused",
+                           "=rows 08:00:00,k,已暂停",
+                           "pause off",
+                           "days 1234567",
+                           "save",
+                           "=rules [08:00:00]",
+                           "=timer [08:00:00]|k=/a.wav",
+                           "=rows 08:00:00,k,每天"};
+        QTest::newRow("a move carries the rule to the new key")
+            << one << oneRule
+            << QStringList{"click 0",
+                           "time 09:00:00",
+                           "save",
+                           "=timer [08:00:00]|[09:00:00]|261216:14303045=/a.wav",
+                           "=rules [08:00:00]|[09:00:00]|261216:14303045=days:67",
+                           "=rows 09:00:00,261216:14303045,周六、周日"};
+        QTest::newRow("a delete removes the rule")
+            << one << oneRule
+            << QStringList{"click 0", "delete", "=timer [08:00:00]", "=rules [08:00:00]", "=rows "};
+        QTest::newRow("rules file read-only: add, save and move change nothing")
+            << one << oneRule
+            << QStringList{"readonly rules",
+                           "days 1",
+                           "add",
+                           "=errors rules",
+                           "click 0",
+                           "days 1",
+                           "save",
+                           "=errors rules",
+                           "time 09:00:00",
+                           "save",
+                           "=errors rules",
+                           "=timer [08:00:00]|k=/a.wav",
+                           "=rules [08:00:00]|k=days:67",
+                           "=rows 08:00:00,k,周六、周日"};
+        QTest::newRow("rules file read-only: a delete leaves an orphan, swept later")
+            << one << oneRule
+            << QStringList{"readonly rules",    "click 0", "delete",         "=errors none",
+                           "=timer [08:00:00]", "=rows ",  "writable rules", "reload",
+                           "=rules [08:00:00]"};
+        QTest::newRow("schedule read-only: no rule stays behind")
+            << one << oneRule
+            << QStringList{"readonly timer",
+                           "time 10:00:00",
+                           "days 1",
+                           "add",
+                           "=errors timer",
+                           "click 0",
+                           "pause on",
+                           "save",
+                           "=errors timer",
+                           "time 09:00:00",
+                           "save",
+                           "=errors timer",
+                           "delete",
+                           "=errors timer",
+                           "=timer [08:00:00]|k=/a.wav",
+                           "=rules [08:00:00]|k=days:67|[10:00:00]|[09:00:00]",
+                           "=rows 08:00:00,k,周六、周日"};
+    }
+    void editorCarriesRules() {
+        QFETCH(QByteArray, timer);
+        QFETCH(QByteArray, rules);
+        QFETCH(QStringList, steps);
+        QLoggingCategory::setFilterRules(u"announcer.*.info=false"_qs);
+        auto sim = std::make_unique<EditorSim>(timer, rules);
+        for (const QString& step : steps) {
+            const QString verb = step.section(u' ', 0, 0);
+            const QString arg = step.section(u' ', 1);
+            if (verb == u"click") {
+                sim->click(arg.toInt());
+            } else if (verb == u"time") {
+                sim->picker->setTime(QTime::fromString(arg, u"HH:mm:ss"_qs));
+            } else if (verb == u"path") {
+                sim->edit->setText(arg);
+            } else if (verb == u"days") {
+                ScheduleRule rule = sim->controls->Rule();
+                rule.date = {};
+                rule.days = ScheduleRule::FromText(u"days:"_qs + arg).days;
+                sim->controls->SetRule(rule);
+            } else if (verb == u"once") {
+                sim->controls->OnceButton()->click();
+                sim->controls->SetDate(QDate::fromString(arg, Qt::ISODate));
+            } else if (verb == u"pause") {
+                sim->controls->PausedBox()->setChecked(arg == u"on");
+            } else if (verb == u"add") {
+                sim->run(&TScheduleEditor::Add);
+            } else if (verb == u"save") {
+                sim->run(&TScheduleEditor::Save);
+            } else if (verb == u"delete") {
+                sim->run(&TScheduleEditor::Delete);
+            } else if (verb == u"readonly" || verb == u"writable") {
+                const QString path = arg == u"timer" ? sim->iniPath : sim->rulesPath;
+                SetMode(path, verb == u"readonly" ? 0444 : 0644);
+            } else if (verb == u"reload") {
+                const QByteArray t = ReadFile(sim->iniPath);
+                const QByteArray r = ReadFile(sim->rulesPath);
+                sim = std::make_unique<EditorSim>(t, r);
+            } else if (verb == u"=timer") {
+                QCOMPARE(lines(sim->iniPath), arg);
+            } else if (verb == u"=rules") {
+                QCOMPARE(lines(sim->rulesPath), arg);
+            } else if (verb == u"=rows") {
+                QCOMPARE(sim->rows(), arg);
+            } else if (verb == u"=controls") {
+                QCOMPARE(sim->controls->Rule().ToText(), arg);
+            } else if (verb == u"=errors") {
+                const QString file = arg == u"timer"   ? sim->iniPath
+                                     : arg == u"rules" ? sim->rulesPath
+                                                       : QString();
+                // The error a failed write of that file raises, naming it.
+                QCOMPARE(sim->errors.join(u';'),
+                         file.isEmpty() ? QString() : TIniFile(file).WriteError().message());
+                sim->errors.clear();
+            } else {
+                QFAIL(qPrintable(u"unknown step "_qs + step));
+            }
+        }
+        QVERIFY2(sim->errors.isEmpty(), qPrintable(sim->errors.join(u';')));
+    }
+
+    //! Unticking the last ticked day ticks it again: a rule always has a day.
+    void theLastDayStaysTicked() {
+        TScheduleRuleControls controls;
+        controls.SetRule(ScheduleRule::FromText(u"days:3"_qs));
+        controls.DayBox(3)->click();
+        QVERIFY(controls.DayBox(3)->isChecked());
+        QCOMPARE(controls.Rule().ToText(), u"days:3"_qs);
+        controls.DayBox(5)->click();
+        controls.DayBox(3)->click();
+        QCOMPARE(controls.Rule().ToText(), u"days:5"_qs);
+    }
+};
+
+QTEST_MAIN(TestScheduleRules)
+#include "test_schedulerules.moc"
