@@ -201,7 +201,7 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     TScheduleWidgets::AddRuleColumn(*lv2);
     m_ruleControls = new TScheduleRuleControls(ts2);
     m_ruleControls->setObjectName(u"ruleControls"_qs);
-    m_ruleControls->setGeometry(408, 262, 242, 132);
+    m_ruleControls->setGeometry(408, 262, 242, 150);
     QWidget::setTabOrder(dtp1, m_ruleControls);
 
     ts3 = makePage(pgc1, "ts3", u"正在播报"_qs);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QRadioButton>
 
 namespace announcer {
@@ -17,14 +16,17 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
     m_weekly = new QRadioButton(u"每周："_qs, this);
     m_weekly->setChecked(true);
     grid->addWidget(m_weekly, 0, 0, 1, 2);
-    auto* days = new QHBoxLayout;
-    days->setSpacing(2);
+    // Two rows (一 to 四, 五 to 日): seven boxes in one row would not fit the
+    // room beside the list.
+    auto* days = new QGridLayout;
+    days->setHorizontalSpacing(6);
+    days->setVerticalSpacing(2);
     static constexpr char16_t Names[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
     for (int d = 0; d < 7; ++d) {
         auto* box = new QCheckBox(QString(QChar(Names[d])), this);
         box->setChecked(true);
-        box->setToolTip(u"周"_qs + QChar(Names[d]));
-        days->addWidget(box);
+        box->setAccessibleName(u"周"_qs + QChar(Names[d]));
+        days->addWidget(box, d / 4, d % 4);
         m_days[d] = box;
         connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
             if (on)
@@ -36,7 +38,7 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
             box->setChecked(true);
         });
     }
-    days->addStretch();
+    days->setColumnStretch(4, 1);
     grid->addLayout(days, 1, 0, 1, 2);
 
     m_once = new QRadioButton(u"仅一次："_qs, this);
