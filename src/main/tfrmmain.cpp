@@ -27,6 +27,8 @@
 #include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -201,7 +203,9 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     TScheduleWidgets::AddRuleColumn(*lv2);
     m_ruleControls = new TScheduleRuleControls(ts2);
     m_ruleControls->setObjectName(u"ruleControls"_qs);
-    m_ruleControls->setGeometry(408, 262, 242, 150);
+    // 180 pixels hold its five rows in the window's font (150 clipped the
+    // day boxes); the size hint covers a larger font.
+    m_ruleControls->setGeometry(408, 262, 242, std::max(180, m_ruleControls->sizeHint().height()));
     QWidget::setTabOrder(dtp1, m_ruleControls);
 
     ts3 = makePage(pgc1, "ts3", u"正在播报"_qs);
