@@ -11,6 +11,12 @@ function(announcer_engine_module target name)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   if(NOT WIN32)
-    target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+    target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+    # Every symbol resolved at link time, except in the sanitizer build, where
+    # the sanitizers' run-time lives in the program and a module leaves its
+    # calls into it to the loader.
+    if(NOT ANNOUNCER_SANITIZE)
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
   endif()
 endfunction()
