@@ -27,20 +27,24 @@ start_xvfb() {
 start_openbox() {
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 1 200); do
+  # Up to 30 s: a loaded machine running the sanitizer tree's tests two at a
+  # time has taken over 10 s.
+  local deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
     sleep 0.05
   done
-  fail "openbox did not start"
+  fail "openbox did not start: $(tail -n 5 "$work/openbox.log")"
 }
 
 # Starts the tray host trayer and waits for its panel.
 start_trayer() {
   trayer --edge top --align right --widthtype request --height 32 >"$work/trayer.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 1 200); do
+  local deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
     [[ -n "$(xdotool search --class trayer 2>/dev/null)" ]] && return 0
     sleep 0.05
   done
-  fail "trayer did not start"
+  fail "trayer did not start: $(tail -n 5 "$work/trayer.log")"
 }
