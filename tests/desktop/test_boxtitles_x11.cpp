@@ -121,11 +121,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv) {
     XvfbServer server;
-    if (!server.Display().isEmpty()) {
-        qputenv("DISPLAY", server.Display());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        g_haveDisplay = true;
-    }
+    g_haveDisplay = server.UseForQt();
     QApplication app(argc, argv);
     TestBoxTitlesX11 test;
     return QTest::qExec(&test, argc, argv);

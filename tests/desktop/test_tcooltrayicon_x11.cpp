@@ -295,13 +295,10 @@ private Q_SLOTS:
 
 int main(int argc, char** argv) {
     XvfbServer server;
-    if (!server.Display().isEmpty()) {
-        qputenv("DISPLAY", server.Display());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        // The icon goes to the X11 tray host, never to a desktop's bus.
+    g_haveDisplay = server.UseForQt();
+    // The icon goes to the X11 tray host, never to a desktop's bus.
+    if (g_haveDisplay)
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-        g_haveDisplay = true;
-    }
     QApplication app(argc, argv);
     TestTCoolTrayIconX11 test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <csignal>
 #include <cstring>
@@ -31,6 +32,15 @@ public:
     }
     ~XvfbServer() { Stop(); }
     [[nodiscard]] const QByteArray& Display() const { return m_display; }
+    //! Points the Qt application still to be made at this server (the xcb
+    //! platform on its display); false, changing nothing, when there is none.
+    bool UseForQt() const {
+        if (m_display.isEmpty())
+            return false;
+        qputenv("DISPLAY", m_display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
 
 private:
     void Start() {
