@@ -102,6 +102,9 @@ private Q_SLOTS:
         QVERIFY(MpvVideoWidget::OpenGLAvailable());
         QVERIFY(m_dir.isValid());
         QVERIFY(MakeVideo(Path(u"bars.mp4"_qs), 2));
+        // Long enough that it still plays after a slow first render context
+        // (seconds under the sanitizers).
+        QVERIFY(MakeVideo(Path(u"long-bars.mp4"_qs), 12));
         QVERIFY(MakeTone(Path(u"tone.wav"_qs), 440, 1));
     }
 
@@ -186,23 +189,25 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&tabs));
         IMediaEngine& engine = player->engine();
 
-        player->setURL(Path(u"bars.mp4"_qs));
+        player->setURL(Path(u"long-bars.mp4"_qs));
         QTRY_COMPARE(engine.PlayState(), State::Playing);
         QTRY_VERIFY(engine.Position() > 0.5);
         auto* video = player->findChild<MpvVideoWidget*>();
         QVERIFY(video);
 
         tabs.setCurrentWidget(player);
-        QTRY_VERIFY(video->HasRenderContext());
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(video->grabFramebuffer()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(video->HasRenderContext(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(video->grabFramebuffer()), 8000);
+        QCOMPARE(engine.PlayState(), State::Playing);
 
         // Hidden, the frames are taken without being drawn: none is dropped
-        // for want of a render (about 45 frames pass here).
+        // for want of a render (75 frames pass here).
         const std::int64_t dropped = DroppedFrames(engine);
         engine.Seek(0);
         tabs.setCurrentIndex(0);
-        QTRY_VERIFY(engine.Position() > 0.2);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10000);
+        QTRY_VERIFY(engine.Position() < 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 3.2, 15000);
+        QCOMPARE(engine.PlayState(), State::Playing);
         QVERIFY2(DroppedFrames(engine) - dropped < 10,
                  qPrintable(QString::number(DroppedFrames(engine))));
     }
