@@ -100,8 +100,9 @@ void EngineLoader::loadSpeech(const QStringList& folders) {
     if (ISpeechEngine* engine = factory ? factory() : nullptr)
         m_speech.Attach(*engine);
     else
-        m_speech.Fail(QStringLiteral("The speech engine could not be loaded: %1")
-                          .arg(m_speechModule.Error()));
+        // Shown in the box of 试听 and 保存, so in the window's language;
+        // the loader's own reason stays as the system gave it.
+        m_speech.Fail(QStringLiteral("无法加载语音合成引擎（%1）。").arg(m_speechModule.Error()));
     QMetaObject::invokeMethod(
         this, [this] { Q_EMIT speechSettled(); }, Qt::QueuedConnection);
 }
