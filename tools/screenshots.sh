@@ -7,13 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 out="$root/docs/screenshots"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/tests/e2e/xsession.sh"
 fail() {
   echo "screenshots.sh: $*" >&2
   exit 1
@@ -26,20 +20,13 @@ cmake -DSOURCE_DIR="$root/demo" -DDEMO_DIR="$demo" -DCLIPS_DIR="$build/demo-clip
   -P "$root/demo/prepare.cmake"
 cp "$build/src/app/announcer" "$demo/announcer"
 
-source "$root/tests/e2e/xsession.sh"
 start_xvfb
 start_openbox
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_runtime
 (cd "$demo" && LC_ALL=C.UTF-8 exec ./announcer) >"$work/app.log" 2>&1 &
 app=$!
 pids+=("$app")
-window=""
-for _ in $(seq 1 200); do
-  window=$(xdotool search --onlyvisible --pid "$app" --name "^朔岚播报台" 2>/dev/null | head -n1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.05
-done
+window=$(window_of "$app")
 [[ -n "$window" ]] || fail "the program showed no window"
 
 # The tabs, left to right, and where to click each in the window.

@@ -13,23 +13,9 @@ kills="${3:-${ANNOUNCER_CRASH_KILLS:-30}}"
 seed=()
 if [[ -n "${4:-}" ]]; then seed=(--seed "$4"); fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 source "$here/xsession.sh"
 start_xvfb
-export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_runtime
 start_openbox
 
 mkdir "$work/run-data"

@@ -8,38 +8,15 @@
 set -euo pipefail
 binary="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  cat "$work/app.log" >&2
-  exit 1
-}
-
 source "$here/xsession.sh"
 start_xvfb
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_runtime
 
 program="$work/程序"
-mkdir -p "$program"
-cp "$binary" "$(dirname "$binary")"/announcer-*.so "$program/" # the program and its engine modules
-printf '[g]\n' >"$program/lumo.ini"
-(cd / && LC_ALL=C.UTF-8 exec "$program/announcer") >"$work/app.log" 2>&1 &
-app_pid=$!
-pids+=("$app_pid")
-window=""
-for _ in $(seq 1 200); do
-  window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^朔岚播报台" 2>/dev/null |
-    head -n1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.05
-done
+make_program_folder "$binary" "$program"
+start_program "$program/announcer"
+app_pid=$started
+window=$(window_of "$app_pid")
 [[ -n "$window" ]] || fail "no window appeared"
 
 # Positions within the window (96 dpi layout): the tabs, and the middle of
@@ -78,12 +55,5 @@ kill "$owner"
 wait "$owner" 2>/dev/null || true
 paste_everywhere "empty"
 
-python3 "$here/closewindow.py" "$window"
-for _ in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its window closed"
-wait "$app_pid" && code=0 || code=$?
-[[ "$code" -eq 0 ]] || fail "exit code $code"
+close_and_wait "$app_pid" "$window"
 echo "1 passed, 0 failed"

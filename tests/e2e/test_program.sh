@@ -8,27 +8,12 @@
 set -euo pipefail
 binary="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A free display, chosen by the server itself.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 display <&3 || fail "Xvfb did not start"
-export DISPLAY=":$display"
+source "$here/xsession.sh"
+start_xvfb
 
 program="$work/程序"
-mkdir -p "$program/voice"
-cp "$binary" "$(dirname "$binary")"/announcer-*.so "$program/" # the program and its engine modules
+make_program_folder "$binary" "$program"
+mkdir "$program/voice"
 sox -n -r 22050 -c 1 "$program/voice/tone.wav" synth 3 sine 440 2>/dev/null
 # A FIFO named like a clip, in a catalogued folder and in the schedule. The
 # test holds it open at both ends, so a reader would wait for data forever and
@@ -53,6 +38,7 @@ write_schedule 600
 
 (cd / && LC_ALL=C.UTF-8 exec "$program/announcer" 4<&-) >"$work/app.log" 2>&1 &
 app_pid=$!
+pids+=("$app_pid")
 window=""
 for _ in $(seq 1 600); do
   window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1 || true)
@@ -77,13 +63,5 @@ done
 opened || fail "the scheduled entry did not play"
 opened fifo.wav && fail "the FIFO was opened"
 
-python3 "$here/closewindow.py" "$window"
-for _ in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end when its window closed"; fi
-wait "$app_pid" && code=0 || code=$?
-app_pid=""
-[[ "$code" -eq 0 ]] || { cat "$work/app.log" >&2; fail "exit code $code"; }
+close_and_wait "$app_pid" "$window"
 echo "1 passed, 0 failed"

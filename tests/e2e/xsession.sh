@@ -1,6 +1,43 @@
-# Sourced by the end-to-end tests: a private X server, and a window manager
-# and tray host on it. Expects $work (a scratch folder), a fail function and a
-# pids array that the caller's cleanup kills.
+# Sourced by the end-to-end tests and tools/screenshots.sh: a scratch folder,
+# removed on exit together with every process the caller started, a private X
+# server with a window manager and a tray host on it, and the program's
+# folders, starts, windows and ends.
+#
+# Sourcing it sets $work (the scratch folder), the pids array (processes ended
+# on exit; add every background process to it) and a fail function that
+# prints the logs in $work; a caller may define its own fail after sourcing.
+
+e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+work=$(mktemp -d)
+pids=()
+
+# Asks every process in pids to end, kills what is still there after a
+# moment (a server killed outright leaves its lock file behind), and removes
+# the scratch folder, made writable first since a test may have locked parts
+# of it.
+cleanup() {
+  local pid deadline=$((SECONDS + 2))
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Ends the test as failed, with the end of every log in the scratch folder.
+fail() {
+  echo "FAIL: $*" >&2
+  local log
+  for log in "$work"/*.log; do
+    [[ -e "$log" ]] || continue
+    echo "--- $log" >&2
+    tail -n 20 "$log" >&2
+  done
+  exit 1
+}
 
 # Starts Xvfb on a free display and exports DISPLAY. Another server starting
 # at the same moment can take the number this one picked, so the display is
@@ -47,4 +84,66 @@ start_trayer() {
     sleep 0.05
   done
   fail "trayer did not start: $(tail -n 5 "$work/trayer.log")"
+}
+
+# Lock files and sockets go to a runtime folder of the test's own, and the
+# tray icon to the X11 tray host, never to a desktop's bus.
+private_runtime() {
+  export XDG_RUNTIME_DIR="$work/run"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent"
+}
+
+# Makes $2 a program folder: the program $1 and its engine modules, with a
+# catalogue of one empty group.
+make_program_folder() {
+  mkdir -p "$2"
+  cp "$1" "$(dirname "$1")"/announcer-*.so "$2/"
+  printf '[g]\n' >"$2/lumo.ini"
+}
+
+# Starts the program at $1 in the background, from /, its output added to
+# app.log; its PID in $started.
+start_program() {
+  (cd / && LC_ALL=C.UTF-8 exec "$1") >>"$work/app.log" 2>&1 &
+  started=$!
+  pids+=("$started")
+}
+
+app_title="^朔岚播报台"
+# The visible main window of process $1 (not its tray icon); empty when none.
+shown() { xdotool search --all --onlyvisible --pid "$1" --name "$app_title" 2>/dev/null || true; }
+# The visible main window of process $1, waiting up to 10 s for it; empty
+# when none came.
+window_of() {
+  local w=""
+  for _ in $(seq 1 200); do
+    w=$(shown "$1" | head -n1)
+    [[ -n "$w" ]] && break
+    sleep 0.05
+  done
+  echo "$w"
+}
+
+# Waits up to 15 s for process $1 to end; its exit code in $code, or
+# "running" when it did not end.
+wait_end() {
+  for _ in $(seq 1 300); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    code=running
+    return
+  fi
+  wait "$1" && code=0 || code=$?
+}
+
+# Closes window $2 of process $1 as a window manager's close button does;
+# the process must end, with code 0.
+close_and_wait() {
+  python3 "$e2e_dir/closewindow.py" "$2"
+  wait_end "$1"
+  [[ "$code" != running ]] || fail "the program did not end when its window closed"
+  [[ "$code" == 0 ]] || fail "the program ended with code $code"
 }

@@ -22,22 +22,8 @@ build="$1"
 version="$2"
 runtime_list="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-e2e="$here/../e2e"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-  chmod -R u+w "$work" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  for log in "$work"/*.log; do echo "--- $log" >&2; tail -n 20 "$log" >&2; done
-  exit 1
-}
+source "$here/../e2e/xsession.sh"
 source "$here/installtree.sh"
-source "$e2e/xsession.sh"
 
 # The package and its fields.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -92,8 +78,8 @@ done
 # write the program folder.
 chmod 755 "$work"
 home="$work/home"
-mkdir -p "$home" "$work/run"
-chmod 700 "$work/run"
+mkdir -p "$home"
+private_runtime
 if (($(id -u) == 0)); then
   chown -R nobody:nogroup "$home" "$work/run"
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
@@ -102,8 +88,6 @@ else
   as_user=()
 fi
 data="$home/.local/share/announcer"
-export XDG_RUNTIME_DIR="$work/run"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent"
 start_xvfb
 start_openbox
 start_trayer
@@ -120,17 +104,6 @@ start_entry() {
   app=$!
   pids+=("$app")
 }
-title="^朔岚播报台"
-shown() { xdotool search --all --onlyvisible --pid "$1" --name "$title" 2>/dev/null || true; }
-window_of() {
-  local w=""
-  for _ in $(seq 1 200); do
-    w=$(shown "$1" | head -n1)
-    [[ -n "$w" ]] && break
-    sleep 0.05
-  done
-  echo "$w"
-}
 # True while process $1 has the file $2 open.
 has_open() { ls -l "/proc/$1/fd" 2>/dev/null | grep -qF -- "-> $2"; }
 wait_open() {
@@ -139,16 +112,6 @@ wait_open() {
     sleep 0.05
   done
   return 1
-}
-close_and_wait() {
-  python3 "$e2e/closewindow.py" "$2"
-  for _ in $(seq 1 200); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$1" 2>/dev/null && fail "the program did not end when its window closed"
-  wait "$1" && code=0 || code=$?
-  [[ "$code" == 0 ]] || fail "the program ended with code $code"
 }
 listing() { (cd "$1" && find . | LC_ALL=C sort); }
 installed=$(listing "$program_dir")
@@ -190,7 +153,7 @@ wait "$trayer_pid" 2>/dev/null || true
 start_entry "$root/usr/share/announcer/announcer-autostart.desktop"
 w=""
 for _ in $(seq 1 200); do
-  w=$(xdotool search --all --pid "$app" --name "$title" 2>/dev/null | head -n1 || true)
+  w=$(xdotool search --all --pid "$app" --name "$app_title" 2>/dev/null | head -n1 || true)
   [[ -n "$w" ]] && xprop -id "$w" WM_STATE 2>/dev/null | grep -q Iconic && break
   sleep 0.05
 done
