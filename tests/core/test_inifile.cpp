@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -58,6 +59,44 @@ QByteArray Utf16(const QString& text, bool bigEndian) {
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+//! Puts at path, a name in an empty folder, a node of kind: "no file",
+//! "folder", "FIFO", "link to a FIFO" (one beside it) or "link to /dev/zero";
+//! false when it could not.
+bool MakeNode(const QString& path, const QString& kind) {
+    const QString fifo = kind == u"FIFO"_qs ? path : path + u".pipe"_qs;
+    if (kind == u"folder"_qs && !QDir().mkdir(path))
+        return false;
+    if (kind.contains(u"FIFO"_qs) && ::mkfifo(QFile::encodeName(fifo).constData(), 0644) != 0)
+        return false;
+    if (kind.startsWith(u"link"_qs) &&
+        !QFile::link(kind.endsWith(u"FIFO"_qs) ? fifo : u"/dev/zero"_qs, path))
+        return false;
+    return true;
+}
+
+//! Runs edit on "timer.ini" in a fresh folder, holding before (null: no
+//! file): the file must hold after, and nothing else may be left beside it.
+void CheckEdit(const QString& before, const QString& after,
+               const std::function<void(TIniFile&)>& edit) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"timer.ini"_qs);
+    if (!before.isNull())
+        WriteFile(path, before.toUtf8());
+    TIniFile ini(path);
+    edit(ini);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(QString::fromUtf8(ReadFile(path)), after);
+    QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
+}
+
+//! A column "kind" with a row for each MakeNode kind named.
+void AddNodeRows(std::initializer_list<const char*> kinds) {
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : kinds)
+        QTest::newRow(kind) << QString::fromUtf8(kind);
 }
 
 // Read semantics are checked on one fixture, with LF, CRLF and lone CR line breaks.
@@ -182,44 +221,18 @@ private Q_SLOTS:
         QCOMPARE(ini.ReadString(u"s"_qs, u"exact"_qs, {}), QString(2047, u'e'));
     }
 
-    void absentFile() {
-        const QString path = Path(u"absent.ini"_qs);
-        TIniFile ini(path);
-        QStringList list{u"left over"_qs};
-        ini.ReadSections(list);
-        QVERIFY(list.isEmpty());
-        list = QStringList{u"left over"_qs};
-        ini.ReadSection(u"s"_qs, list);
-        QVERIFY(list.isEmpty());
-        QCOMPARE(ini.ReadString(u"s"_qs, u"k"_qs, u"dflt"_qs), u"dflt"_qs);
-        ini.DeleteKey(u"s"_qs, u"k"_qs);
-        QVERIFY(!QFile::exists(path));
-        // A folder where the file should be reads as an absent file.
-        TIniFile(m_dir.path()).ReadSections(list);
-        QVERIFY(list.isEmpty());
+    // A name with no regular file behind it reads as an absent file without
+    // blocking: nothing there, a folder, a FIFO (which would wait for a writer
+    // forever) or a link to one, /dev/zero (which never ends).
+    void readsAsAbsent_data() {
+        AddNodeRows({"no file", "folder", "FIFO", "link to a FIFO", "link to /dev/zero"});
     }
-
-    // Anything but a regular file under the name reads as absent without
-    // blocking (a FIFO would wait for a writer forever, /dev/zero never ends)
-    // and is not replaced by a write, which fails naming the file.
-    void notARegularFile_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("FIFO") << u"fifo"_qs;
-        QTest::newRow("link to a FIFO") << u"link to fifo"_qs;
-        QTest::newRow("link to /dev/zero") << u"link to /dev/zero"_qs;
-    }
-    void notARegularFile() {
+    void readsAsAbsent() {
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"timer.ini"_qs);
-        const QString fifo = kind == u"fifo"_qs ? path : dir.filePath(u"pipe"_qs);
-        if (kind.contains(u"fifo"_qs))
-            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-        if (kind.startsWith(u"link"_qs))
-            QVERIFY(QFile::link(kind.endsWith(u"fifo"_qs) ? fifo : u"/dev/zero"_qs, path));
-        const QStringList entries = Entries(dir.path());
-
-        TIniFile ini(path);
+        QVERIFY(MakeNode(path, kind));
+        const TIniFile ini(path);
         QStringList list{u"left over"_qs};
         ini.ReadSections(list);
         QVERIFY(list.isEmpty());
@@ -228,7 +241,26 @@ private Q_SLOTS:
         QVERIFY(list.isEmpty());
         QCOMPARE(ini.ReadString(u"s"_qs, u"k"_qs, u"dflt"_qs), u"dflt"_qs);
         QVERIFY(ini.ReadAll().isEmpty());
+    }
 
+    void deletingFromAnAbsentFileMakesNone() {
+        const QString path = Path(u"absent.ini"_qs);
+        TIniFile ini(path);
+        ini.DeleteKey(u"s"_qs, u"k"_qs);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Anything but a regular file under the name is not replaced by a write,
+    // which fails naming the file.
+    void notARegularFile_data() { AddNodeRows({"FIFO", "link to a FIFO", "link to /dev/zero"}); }
+    void notARegularFile() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        QVERIFY(MakeNode(path, kind));
+        const QStringList entries = Entries(dir.path());
+
+        TIniFile ini(path);
         QStringList messages;
         for (int i = 0; i < 2; ++i) {
             try {
@@ -328,18 +360,12 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, after);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"timer.ini"_qs);
-        if (!before.isNull())
-            WriteFile(path, before.toUtf8());
-        TIniFile ini(path);
-        if (remove) {
-            ini.DeleteKey(section, key);
-        } else {
-            ini.WriteString(section, key, value);
-        }
-        QCOMPARE(QString::fromUtf8(ReadFile(path)), after);
-        QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
+        CheckEdit(before, after, [&](TIniFile& ini) {
+            if (remove)
+                ini.DeleteKey(section, key);
+            else
+                ini.WriteString(section, key, value);
+        });
     }
 
     // The key AddString picks, and the file it leaves.
@@ -363,14 +389,9 @@ private Q_SLOTS:
         QFETCH(QString, before);
         QFETCH(QString, key);
         QFETCH(QString, after);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"timer.ini"_qs);
-        if (!before.isNull())
-            WriteFile(path, before.toUtf8());
-        TIniFile ini(path);
-        QCOMPARE(ini.AddString(u" s "_qs, u" k "_qs, u"v"_qs), key);
-        QCOMPARE(QString::fromUtf8(ReadFile(path)), after);
-        QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
+        CheckEdit(before, after, [&](TIniFile& ini) {
+            QCOMPARE(ini.AddString(u" s "_qs, u" k "_qs, u"v"_qs), key);
+        });
     }
 
     void encodings_data() {
