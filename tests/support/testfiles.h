@@ -25,6 +25,15 @@ inline QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+//! The lines of the file at path joined by "|", white space at either end
+//! dropped, or "none" when it cannot be read.
+inline QString FileLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("none");
+    return QString::fromUtf8(file.readAll()).trimmed().replace(u'\n', u'|');
+}
+
 //! Sets the permission bits of path; fails the running test when it cannot.
 inline void SetMode(const QString& path, mode_t mode) {
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);

@@ -1,5 +1,6 @@
 #include "errorguard.h"
 #include "inifile.h"
+#include "scheduleeditorfixture.h"
 #include "schedulefakes.h"
 #include "schedulestore.h"
 #include "testfiles.h"
@@ -22,30 +23,14 @@ using namespace announcer;
 namespace {
 
 //! The editor's controls as the window lays them out, wired as the window
-//! wires them: a left click on the list refreshes the editor, the buttons run
-//! the operations, and errors go to the error guard.
-struct EditorFixture {
-    QTemporaryDir folder;
-    QString iniPath = folder.filePath(u"timer.ini"_qs);
-    TIniFile ini{iniPath};
-    FakeTimeSource time{QDateTime(QDate(2013, 10, 15), QTime(14, 30, 45), Qt::UTC)};
-    QWidget page;
-    QTreeWidget* list = new QTreeWidget(&page);
-    QDateTimeEdit* picker = new QDateTimeEdit(&page);
-    QLineEdit* edit = new QLineEdit(&page);
-    QPushButton* save = new QPushButton(&page);
-    QPushButton* remove = new QPushButton(&page);
-    TScheduleWidgets widgets{list, picker, edit, save, remove, QIcon()};
-    TScheduleEditor editor{widgets, ini, time, u':'};
-    QStringList errors;
-
-    EditorFixture() {
-        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
+//! wires them: a left click on the list refreshes the editor.
+struct EditorFixture : ScheduleEditorFixture {
+    EditorFixture()
+        : ScheduleEditorFixture(QDateTime(QDate(2013, 10, 15), QTime(14, 30, 45), Qt::UTC),
+                                Rules::Without) {
         page.resize(640, 400);
         list->setGeometry(0, 0, 377, 300);
-        TScheduleWidgets::SetUpList(*list);
         picker->setGeometry(400, 10, 200, 20);
-        picker->setDisplayFormat(u"HH:mm:ss"_qs);
         picker->setDateTime(QDateTime(QDate(2013, 10, 15), QTime(14, 30, 45)));
         edit->setGeometry(400, 40, 200, 20);
         save->setEnabled(false);
@@ -53,17 +38,6 @@ struct EditorFixture {
         QObject::connect(new TListClickWatcher(list), &TListClickWatcher::Clicked, list,
                          Guarded([this] { editor.Refresh(); }));
         page.show();
-    }
-    ~EditorFixture() {
-        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
-        ErrorGuard::SetSink({});
-    }
-
-    //! LoadTimerList: one row per key of the file.
-    void load(const QByteArray& content) {
-        if (!content.isNull())
-            WriteFile(iniPath, content);
-        editor.Load();
     }
 
     void click(Qt::MouseButton button, const QString& where) {
@@ -74,12 +48,7 @@ struct EditorFixture {
         QCoreApplication::processEvents();
     }
 
-    [[nodiscard]] QString fileLines() const {
-        QFile file(iniPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return u"none"_qs;
-        return QString::fromUtf8(file.readAll()).trimmed().replace(u'\n', u'|');
-    }
+    [[nodiscard]] QString fileLines() const { return FileLines(iniPath); }
 
     [[nodiscard]] QString rows() const {
         QStringList out;
@@ -316,14 +285,9 @@ private Q_SLOTS:
             else if (verb == u"now")
                 f.time.now = QDateTime::fromString(u"20"_qs + arg, u"yyyyMMdd HHmmss"_qs);
             else if (verb == u"add" || verb == u"save" || verb == u"delete") {
-                Guard([&] {
-                    if (verb == u"add")
-                        f.editor.Add();
-                    else if (verb == u"save")
-                        f.editor.Save();
-                    else
-                        f.editor.Delete();
-                });
+                f.run(verb == u"add"    ? &TScheduleEditor::Add
+                      : verb == u"save" ? &TScheduleEditor::Save
+                                        : &TScheduleEditor::Delete);
                 QVERIFY2(f.mirrors(),
                          qPrintable(step + u": "_qs + f.rows() + u" / "_qs + f.fileLines()));
             } else if (verb == u"click")

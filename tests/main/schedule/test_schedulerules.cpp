@@ -1,5 +1,6 @@
 #include "errorguard.h"
 #include "inifile.h"
+#include "scheduleeditorfixture.h"
 #include "schedulefakes.h"
 #include "schedulerule.h"
 #include "schedulestore.h"
@@ -27,14 +28,6 @@
 using namespace announcer;
 
 namespace {
-
-//! The lines of a file joined by "|", or "none" when there is no file.
-QString lines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return u"none"_qs;
-    return QString::fromUtf8(file.readAll()).trimmed().replace(u'\n', u'|');
-}
 
 //! Monday 21 December 2026 plus day days, at time (UTC, so no daylight saving).
 QDateTime week(int day, const QTime& time) {
@@ -85,43 +78,13 @@ struct ClockSim {
 
 //! The editor over real files with the rule controls; rows are selected and
 //! operations run as the window runs them (errors through the guard).
-struct EditorSim {
-    QTemporaryDir folder;
-    QString iniPath = folder.filePath(u"timer.ini"_qs);
-    QString rulesPath = folder.filePath(u"timer.rules.ini"_qs);
-    TIniFile ini{iniPath};
-    TScheduleRules rules{rulesPath};
-    FakeTimeSource time{QDateTime(QDate(2026, 12, 16), QTime(14, 30, 45), Qt::UTC)};
-    QWidget page;
-    QTreeWidget* list = new QTreeWidget(&page);
-    QDateTimeEdit* picker = new QDateTimeEdit(&page);
-    QLineEdit* edit = new QLineEdit(&page);
-    QPushButton* save = new QPushButton(&page);
-    QPushButton* remove = new QPushButton(&page);
-    TScheduleRuleControls* controls = new TScheduleRuleControls(&page);
-    TScheduleWidgets widgets{list, picker, edit, save, remove, QIcon(), controls};
-    TScheduleEditor editor{widgets, ini, time, u':', &rules};
-    QStringList errors;
-
-    EditorSim(const QByteArray& schedule, const QByteArray& ruleFile) {
-        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
-        TScheduleWidgets::SetUpList(*list);
-        TScheduleWidgets::AddRuleColumn(*list);
-        picker->setDisplayFormat(u"HH:mm:ss"_qs);
-        if (!schedule.isNull())
-            WriteFile(iniPath, schedule);
-        if (!ruleFile.isNull())
-            WriteFile(rulesPath, ruleFile);
-        editor.Load();
-    }
-    ~EditorSim() {
-        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
-        ErrorGuard::SetSink({});
+struct EditorSim : ScheduleEditorFixture {
+    EditorSim(const QByteArray& schedule, const QByteArray& ruleFile)
+        : ScheduleEditorFixture(QDateTime(QDate(2026, 12, 16), QTime(14, 30, 45), Qt::UTC),
+                                Rules::With) {
+        load(schedule, ruleFile);
     }
 
-    void run(void (TScheduleEditor::*operation)()) {
-        Guard([&] { (editor.*operation)(); });
-    }
     void click(int row) {
         widgets.SelectRow(row);
         run(&TScheduleEditor::Refresh);
@@ -428,9 +391,9 @@ private Q_SLOTS:
                 const QByteArray r = ReadFile(sim->rulesPath);
                 sim = std::make_unique<EditorSim>(t, r);
             } else if (verb == u"=timer") {
-                QCOMPARE(lines(sim->iniPath), arg);
+                QCOMPARE(FileLines(sim->iniPath), arg);
             } else if (verb == u"=rules") {
-                QCOMPARE(lines(sim->rulesPath), arg);
+                QCOMPARE(FileLines(sim->rulesPath), arg);
             } else if (verb == u"=rows") {
                 QCOMPARE(sim->rows(), arg);
             } else if (verb == u"=controls") {

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "errorguard.h"
+#include "inifile.h"
+#include "schedulefakes.h"
+#include "testfiles.h"
+#include "tscheduleeditor.h"
+#include "tschedulerulecontrols.h"
+#include "tschedulerules.h"
+#include "tschedulewidgets.h"
+
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace announcer {
+
+//! The schedule editor over a real "timer.ini" in a folder of its own, on the
+//! window's controls (with rules: also over a real "timer.rules.ini" and with
+//! the rule controls), on a clock the test sets. While it lives, the error
+//! guard records what it would show in `errors`.
+struct ScheduleEditorFixture {
+    enum class Rules { Without, With };
+
+    QTemporaryDir folder;
+    QString iniPath = folder.filePath(u"timer.ini"_qs);
+    QString rulesPath = folder.filePath(u"timer.rules.ini"_qs);
+    TIniFile ini{iniPath};
+    std::unique_ptr<TScheduleRules> rules; //!< null without rules
+    FakeTimeSource time;
+    QWidget page;
+    QTreeWidget* list = new QTreeWidget(&page);
+    QDateTimeEdit* picker = new QDateTimeEdit(&page);
+    QLineEdit* edit = new QLineEdit(&page);
+    QPushButton* save = new QPushButton(&page);
+    QPushButton* remove = new QPushButton(&page);
+    TScheduleRuleControls* controls; //!< null without rules
+    TScheduleWidgets widgets;
+    TScheduleEditor editor;
+    QStringList errors;
+
+    ScheduleEditorFixture(const QDateTime& now, Rules withRules)
+        : rules(withRules == Rules::With ? std::make_unique<TScheduleRules>(rulesPath) : nullptr)
+        , time(now)
+        , controls(withRules == Rules::With ? new TScheduleRuleControls(&page) : nullptr)
+        , widgets(list, picker, edit, save, remove, QIcon(), controls)
+        , editor(widgets, ini, time, u':', rules.get()) {
+        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
+        TScheduleWidgets::SetUpList(*list);
+        if (controls)
+            TScheduleWidgets::AddRuleColumn(*list);
+        picker->setDisplayFormat(u"HH:mm:ss"_qs);
+    }
+    ~ScheduleEditorFixture() {
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+        ErrorGuard::SetSink({});
+    }
+    ScheduleEditorFixture(const ScheduleEditorFixture&) = delete;
+    ScheduleEditorFixture& operator=(const ScheduleEditorFixture&) = delete;
+
+    //! LoadTimerList over the files: each one given (not null) is written
+    //! first.
+    void load(const QByteArray& schedule, const QByteArray& ruleFile = {}) {
+        if (!schedule.isNull())
+            WriteFile(iniPath, schedule);
+        if (!ruleFile.isNull())
+            WriteFile(rulesPath, ruleFile);
+        editor.Load();
+    }
+
+    //! Runs an operation of the editor as the window runs it, errors going to
+    //! the guard.
+    void run(void (TScheduleEditor::*operation)()) {
+        Guard([&] { (editor.*operation)(); });
+    }
+};
+
+} // namespace announcer
