@@ -1,3 +1,4 @@
+#include "clipfolder.h"
 #include "engineloader.h"
 #include "mediaengineproxy.h"
 #include "mediatones.h"
@@ -23,14 +24,13 @@ using State = IMediaEngine::State;
 class TestEngineLoader : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_clip;
+    ClipFolder m_folder;
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        m_clip = m_dir.filePath(u"a440.wav"_qs);
-        QVERIFY(MediaTones::MakeTone(m_clip, 440, 1));
+        QVERIFY(m_folder.MakeWith(u"a440.wav"_qs, [](const QString& path) {
+            return MediaTones::MakeTone(path, 440, 1);
+        }));
     }
 
     void aClipAskedForWhileTheModuleLoadsPlays() {
@@ -39,13 +39,13 @@ private Q_SLOTS:
         EngineLoader loader(media, speech);
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
         loader.Start({QStringLiteral(SLOW_MODULES)});
-        PlayFile(media, m_clip);
+        PlayFile(media, m_folder.clip);
         QVERIFY(!media.Ready());
         QCOMPARE(media.PlayState(), State::Opening);
 
         QVERIFY(mediaSettled.wait(10000));
         QVERIFY(media.Ready());
-        QCOMPARE(media.Media(), m_clip);
+        QCOMPARE(media.Media(), m_folder.clip);
         QCOMPARE(media.PlayState(), State::Playing);
 
         TSpVoice voice(speech);
@@ -73,12 +73,12 @@ private Q_SLOTS:
         EngineLoader loader(media, speech);
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
         QSignalSpy speechSettled(&loader, &EngineLoader::speechSettled);
-        PlayFile(media, m_clip);
-        loader.Start({m_dir.path()});
+        PlayFile(media, m_folder.clip);
+        loader.Start({m_folder.dir.path()});
         QVERIFY(mediaSettled.wait(10000));
         QVERIFY(media.Failed());
         QCOMPARE(media.PlayState(), State::Closed);
-        PlayFile(media, m_clip); // silently nothing
+        PlayFile(media, m_folder.clip); // silently nothing
         QCOMPARE(media.Media(), QString());
 
         QVERIFY(speechSettled.size() == 1 || speechSettled.wait(10000));
@@ -94,7 +94,7 @@ private Q_SLOTS:
     // The real modules, as the program loads them: the clip asked for before
     // libmpv is in is heard, and the voice speaks into a wave file.
     void theRealModules() {
-        const QString pcm = m_dir.filePath(u"heard.pcm"_qs);
+        const QString pcm = m_folder.dir.filePath(u"heard.pcm"_qs);
         const MpvOptions options = MediaTones::PcmOptions(pcm);
         auto media = std::make_unique<MediaEngineProxy>();
         SpeechEngineProxy speech;
@@ -102,13 +102,13 @@ private Q_SLOTS:
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
         loader.Start({QStringLiteral(PROGRAM_DIR)});
         media->SetVolume(100);
-        PlayFile(*media, m_clip);
+        PlayFile(*media, m_folder.clip);
         QVERIFY(mediaSettled.wait(30000));
         QVERIFY(media->Ready());
         // The engine's own signals reach the window through the proxy.
         QTRY_COMPARE_WITH_TIMEOUT(media->PlayState(), State::Ended, 20000);
 
-        const QString wave = m_dir.filePath(u"spoken.wav"_qs);
+        const QString wave = m_folder.dir.filePath(u"spoken.wav"_qs);
         {
             TSpVoice voice(speech);
             TSpFileStream stream(speech);

@@ -1,3 +1,4 @@
+#include "clipfolder.h"
 #include "fakemediaengine.h"
 #include "mediaengineproxy.h"
 #include "playfile.h"
@@ -16,24 +17,19 @@ using State = IMediaEngine::State;
 class TestMediaEngineProxy : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_clip;
+    ClipFolder m_folder;
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        m_clip = m_dir.filePath(u"a.wav"_qs);
-        WriteFile(m_clip, "RIFF");
-    }
+    void initTestCase() { QVERIFY(m_folder.Make(u"a.wav"_qs, QByteArray("RIFF"))); }
 
     void callsBeforeTheEngineReachItInOrder() {
         MediaEngineProxy proxy;
         QSignalSpy states(&proxy, &IMediaEngine::stateChanged);
         proxy.SetAutoStart(true);
         proxy.SetVolume(100);
-        PlayFile(proxy, m_clip);
+        PlayFile(proxy, m_folder.clip);
         // Reported as asked, before any engine is there.
-        QCOMPARE(proxy.Media(), m_clip);
+        QCOMPARE(proxy.Media(), m_folder.clip);
         QCOMPARE(proxy.PlayState(), State::Opening);
         QCOMPARE(proxy.Volume(), 100);
         QVERIFY(!proxy.Ready());
@@ -41,8 +37,8 @@ private Q_SLOTS:
         auto engine = std::make_unique<FakeMediaEngine>();
         FakeMediaEngine& fake = *engine;
         proxy.Attach(std::move(engine));
-        QCOMPARE(fake.calls,
-                 QStringList({u"Volume 100"_qs, u"Close"_qs, u"Open "_qs + m_clip, u"Play"_qs}));
+        QCOMPARE(fake.calls, QStringList({u"Volume 100"_qs, u"Close"_qs,
+                                          u"Open "_qs + m_folder.clip, u"Play"_qs}));
         QCOMPARE(proxy.PlayState(), State::Playing);
         QCOMPARE(states.last().first().value<State>(), State::Playing);
 
@@ -57,9 +53,9 @@ private Q_SLOTS:
 
     void theLastOfSeveralClipsIsTheOneThatPlays() {
         MediaEngineProxy proxy;
-        const QString second = m_dir.filePath(u"b.wav"_qs);
+        const QString second = m_folder.dir.filePath(u"b.wav"_qs);
         WriteFile(second, "RIFF");
-        PlayFile(proxy, m_clip);
+        PlayFile(proxy, m_folder.clip);
         PlayFile(proxy, second);
         auto engine = std::make_unique<FakeMediaEngine>();
         FakeMediaEngine& fake = *engine;
@@ -70,20 +66,20 @@ private Q_SLOTS:
 
     void aRefusedCallBeforeTheEngineIsLoggedNotThrown() {
         MediaEngineProxy proxy;
-        PlayFile(proxy, m_clip);
+        PlayFile(proxy, m_folder.clip);
         auto engine = std::make_unique<FakeMediaEngine>();
         engine->failing = {u"Close"_qs};
         FakeMediaEngine& fake = *engine;
         proxy.Attach(std::move(engine));
         // The rest still reaches the engine: the clip plays.
-        QCOMPARE(fake.Media(), m_clip);
+        QCOMPARE(fake.Media(), m_folder.clip);
         // Refusals after Attach reach the caller as from the engine itself.
         QVERIFY_THROWS_EXCEPTION(EMediaError, proxy.Close());
     }
 
     void withoutAnEngineNothingPlays() {
         MediaEngineProxy proxy;
-        PlayFile(proxy, m_clip);
+        PlayFile(proxy, m_folder.clip);
         QSignalSpy states(&proxy, &IMediaEngine::stateChanged);
         proxy.Fail(u"announcer-mpv.so was not found"_qs);
         QVERIFY(proxy.Failed());
@@ -91,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(proxy.Media(), QString());
         QCOMPARE(states.size(), 1);
 
-        PlayFile(proxy, m_clip); // silently nothing
+        PlayFile(proxy, m_folder.clip); // silently nothing
         proxy.SetVolume(30);
         QCOMPARE(proxy.PlayState(), State::Closed);
         QCOMPARE(proxy.Media(), QString());

@@ -1,3 +1,4 @@
+#include "clipfolder.h"
 #include "mediatones.h"
 #include "mpvengine.h"
 
@@ -16,14 +17,13 @@ using State = IMediaEngine::State;
 class TestMpvPaths : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_tone;
+    ClipFolder m_folder;
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        m_tone = m_dir.filePath(u"tone.wav"_qs);
-        QVERIFY(MediaTones::MakeTone(m_tone, 440, 1));
+        QVERIFY(m_folder.MakeWith(u"tone.wav"_qs, [](const QString& path) {
+            return MediaTones::MakeTone(path, 440, 1);
+        }));
     }
 
     void namesPlayAsLiteralPaths_data() {
@@ -48,11 +48,11 @@ private Q_SLOTS:
     void namesPlayAsLiteralPaths() {
         QFETCH(QString, name);
         QFETCH(bool, relative);
-        QTemporaryDir folder(m_dir.filePath(u"case-XXXXXX"_qs));
+        QTemporaryDir folder(m_folder.dir.filePath(u"case-XXXXXX"_qs));
         QVERIFY(folder.isValid());
         const QString file = folder.filePath(name);
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QVERIFY(QFile::copy(m_tone, file));
+        QVERIFY(QFile::copy(m_folder.clip, file));
 
         const QString current = QDir::currentPath();
         QVERIFY(QDir::setCurrent(folder.path()));
@@ -73,7 +73,7 @@ private Q_SLOTS:
             QDir(folder.path())
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
             QStringList{name.section(u'/', 0, 0)});
-        QVERIFY(!QFile::exists(m_dir.filePath(u"pwned"_qs)));
+        QVERIFY(!QFile::exists(m_folder.dir.filePath(u"pwned"_qs)));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "clipfolder.h"
 #include "exception.h"
 #include "fakemediaengine.h"
 #include "fifowatch.h"
@@ -15,22 +16,20 @@ using namespace announcer;
 class TestPlayFile : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString m_file;
+    ClipFolder m_folder;
     FifoWatch m_fifos;
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        m_file = m_dir.filePath(u"clip.wav"_qs);
-        QFile file(m_file);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(QFile::link(m_file, m_dir.filePath(u"link.wav"_qs)));
-        QVERIFY(QFile::link(m_dir.filePath(u"gone.wav"_qs), m_dir.filePath(u"dangling.wav"_qs)));
-        QVERIFY(QDir(m_dir.path()).mkdir(u"folder.wav"_qs));
-        QVERIFY(m_fifos.Make(m_dir.filePath(u"fifo.wav"_qs)));
-        QVERIFY(QFile::link(m_dir.filePath(u"fifo.wav"_qs), m_dir.filePath(u"fifolink.wav"_qs)));
-        QVERIFY(QFile::link(u"/dev/zero"_qs, m_dir.filePath(u"zero.wav"_qs)));
+        QVERIFY(m_folder.Make(u"clip.wav"_qs, QByteArray()));
+        QVERIFY(QFile::link(m_folder.clip, m_folder.dir.filePath(u"link.wav"_qs)));
+        QVERIFY(QFile::link(m_folder.dir.filePath(u"gone.wav"_qs),
+                            m_folder.dir.filePath(u"dangling.wav"_qs)));
+        QVERIFY(QDir(m_folder.dir.path()).mkdir(u"folder.wav"_qs));
+        QVERIFY(m_fifos.Make(m_folder.dir.filePath(u"fifo.wav"_qs)));
+        QVERIFY(QFile::link(m_folder.dir.filePath(u"fifo.wav"_qs),
+                            m_folder.dir.filePath(u"fifolink.wav"_qs)));
+        QVERIFY(QFile::link(u"/dev/zero"_qs, m_folder.dir.filePath(u"zero.wav"_qs)));
         QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs);
     }
 
@@ -44,7 +43,7 @@ private Q_SLOTS:
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& line) { printed << line; });
         FakeMediaEngine player;
-        PlayFile(player, m_dir.filePath(u"missing.wav"_qs));
+        PlayFile(player, m_folder.dir.filePath(u"missing.wav"_qs));
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs);
         QCOMPARE(printed, QStringList());
@@ -58,7 +57,7 @@ private Q_SLOTS:
     }
     void existingFileIsClosedOpenedPlayed() {
         QFETCH(QString, name);
-        const QString path = m_dir.filePath(name);
+        const QString path = m_folder.dir.filePath(name);
         FakeMediaEngine player;
         PlayFile(player, path);
         QCOMPARE(player.calls, (QStringList{u"Close"_qs, u"Open "_qs + path, u"Play"_qs}));
@@ -66,32 +65,32 @@ private Q_SLOTS:
 
     void windowsSeparatorsFindTheFile() {
         FakeMediaEngine player;
-        const QString path = QString(m_file).replace(u'/', u'\\');
+        const QString path = QString(m_folder.clip).replace(u'/', u'\\');
         PlayFile(player, path);
         QCOMPARE(player.calls.size(), 3);
     }
 
     void noFileChangesNothing_data() {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing") << m_dir.filePath(u"missing.wav"_qs);
-        QTest::newRow("folder") << m_dir.filePath(u"folder.wav"_qs);
-        QTest::newRow("dangling link") << m_dir.filePath(u"dangling.wav"_qs);
+        QTest::newRow("missing") << m_folder.dir.filePath(u"missing.wav"_qs);
+        QTest::newRow("folder") << m_folder.dir.filePath(u"folder.wav"_qs);
+        QTest::newRow("dangling link") << m_folder.dir.filePath(u"dangling.wav"_qs);
         QTest::newRow("web address") << u"http://example.com/clip.wav"_qs;
         QTest::newRow("empty") << QString();
-        QTest::newRow("FIFO") << m_dir.filePath(u"fifo.wav"_qs);
-        QTest::newRow("link to a FIFO") << m_dir.filePath(u"fifolink.wav"_qs);
-        QTest::newRow("link to a device") << m_dir.filePath(u"zero.wav"_qs);
+        QTest::newRow("FIFO") << m_folder.dir.filePath(u"fifo.wav"_qs);
+        QTest::newRow("link to a FIFO") << m_folder.dir.filePath(u"fifolink.wav"_qs);
+        QTest::newRow("link to a device") << m_folder.dir.filePath(u"zero.wav"_qs);
         QTest::newRow("device") << u"/dev/null"_qs;
     }
     void noFileChangesNothing() {
         QFETCH(QString, path);
         FakeMediaEngine player;
-        PlayFile(player, m_file);
+        PlayFile(player, m_folder.clip);
         player.calls.clear();
         QTest::ignoreMessage(QtInfoMsg, qPrintable(u"Not played: no file at "_qs + path));
         PlayFile(player, path);
         QCOMPARE(player.calls, QStringList());
-        QCOMPARE(player.Media(), m_file);
+        QCOMPARE(player.Media(), m_folder.clip);
         QCOMPARE(player.PlayState(), IMediaEngine::State::Playing);
     }
 
@@ -100,14 +99,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("close") << u"Close"_qs << QStringList{u"Close"_qs};
-        QTest::newRow("open") << u"Open"_qs << QStringList{u"Close"_qs, u"Open "_qs + m_file};
+        QTest::newRow("open") << u"Open"_qs
+                              << QStringList{u"Close"_qs, u"Open "_qs + m_folder.clip};
     }
     void failureAbandonsTheRest() {
         QFETCH(QString, failing);
         QFETCH(QStringList, calls);
         FakeMediaEngine player;
         player.failing = {failing};
-        QVERIFY_THROWS_EXCEPTION(EMediaError, PlayFile(player, m_file));
+        QVERIFY_THROWS_EXCEPTION(EMediaError, PlayFile(player, m_folder.clip));
         QCOMPARE(player.calls, calls);
     }
 };
