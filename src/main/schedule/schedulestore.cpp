@@ -9,6 +9,22 @@ namespace announcer {
 
 namespace ScheduleStore {
 
+namespace {
+
+//! The keys and values of the section named timeText (without regard to
+//! case), in file order; false when there is no such section.
+bool ReadSecond(const TIniFile& ini, const QString& timeText, QStringList& keys,
+                QStringList& values) {
+    QStringList sections;
+    ini.ReadSections(sections);
+    if (!sections.contains(timeText, Qt::CaseInsensitive))
+        return false;
+    ini.ReadSectionValues(timeText, keys, values);
+    return true;
+}
+
+} // namespace
+
 QList<ScheduleEntry> ReadEntries(const TIniFile& ini) {
     QList<ScheduleEntry> entries;
     for (const TIniFile::Section& section : ini.ReadAll()) {
@@ -20,26 +36,20 @@ QList<ScheduleEntry> ReadEntries(const TIniFile& ini) {
 
 void PlaySection(const TIniFile& ini, const QString& timeText,
                  const std::function<void(const QString& path)>& playFile) {
-    QStringList sections;
-    ini.ReadSections(sections);
-    if (!sections.contains(timeText, Qt::CaseInsensitive))
-        return;
     QStringList keys;
     QStringList values;
-    ini.ReadSectionValues(timeText, keys, values);
+    if (!ReadSecond(ini, timeText, keys, values))
+        return;
     for (const QString& value : values)
         playFile(value);
 }
 
 void PlaySection(const TIniFile& ini, const TScheduleRules* rules, const QString& timeText,
                  const QDate& date, const std::function<void(const ScheduleEntry& entry)>& play) {
-    QStringList sections;
-    ini.ReadSections(sections);
-    if (!sections.contains(timeText, Qt::CaseInsensitive))
-        return;
     QStringList keys;
     QStringList values;
-    ini.ReadSectionValues(timeText, keys, values);
+    if (!ReadSecond(ini, timeText, keys, values))
+        return;
     const QHash<QString, ScheduleRule> ruleOf =
         rules ? rules->ReadAll() : QHash<QString, ScheduleRule>();
     for (qsizetype i = 0; i < keys.size(); ++i) {

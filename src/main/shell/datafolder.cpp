@@ -61,14 +61,9 @@ std::set<QString> seedList(const QString& from) {
     std::set<QString> names{CatalogueFile, ScheduleFile, ToolFolder};
     const TIniFile catalogue(from + u'/' + CatalogueFile);
     const QString exePath = withSeparator(from);
-    QStringList sections;
-    catalogue.ReadSections(sections);
-    QStringList keys;
-    for (const QString& section : sections) {
-        catalogue.ReadSection(section, keys);
-        for (const QString& key : keys) {
-            const QString target = VoiceCatalogueBuilder::ResolveTarget(
-                catalogue.ReadString(section, key, QString()), exePath);
+    for (const TIniFile::Section& section : catalogue.ReadAll()) {
+        for (const QString& value : section.values) {
+            const QString target = VoiceCatalogueBuilder::ResolveTarget(value, exePath);
             const QString relative = inside(plain(target), from);
             if (!relative.isEmpty())
                 names.insert(relative);
@@ -128,15 +123,12 @@ bool copyTree(const fs::path& source, const fs::path& target, std::error_code& e
 //! inside the data folder.
 void moveSchedule(const QString& schedule, const QString& from, const QString& to) {
     TIniFile ini(schedule);
-    QStringList sections;
-    ini.ReadSections(sections);
-    QStringList keys;
-    for (const QString& section : sections) {
-        ini.ReadSection(section, keys);
-        for (const QString& key : keys) {
-            const QString relative = inside(plain(ini.ReadString(section, key, QString())), from);
+    for (const TIniFile::Section& section : ini.ReadAll()) {
+        for (qsizetype i = 0; i < section.keys.size(); ++i) {
+            const QString relative = inside(plain(section.values[i]), from);
             if (!relative.isEmpty())
-                ini.WriteString(section, key, QDir::toNativeSeparators(to + u'/' + relative));
+                ini.WriteString(section.name, section.keys[i],
+                                QDir::toNativeSeparators(to + u'/' + relative));
         }
     }
 }
