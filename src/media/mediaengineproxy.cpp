@@ -51,12 +51,7 @@ void MediaEngineProxy::Fail(const QString& reason) {
     for (const QString& path : std::as_const(m_opened))
         qCInfo(lcMedia).noquote() << "Not played:" << path << "- there is no media engine";
     m_pending.clear();
-    m_opened.clear();
-    if (!m_media.isEmpty()) {
-        m_media.clear();
-        Q_EMIT mediaChanged(m_media);
-    }
-    setState(State::Closed);
+    showClosed();
 }
 
 void MediaEngineProxy::forward(Call call) {
@@ -64,6 +59,21 @@ void MediaEngineProxy::forward(Call call) {
         call(*m_engine);
     else if (!m_failed)
         m_pending.push_back(std::move(call));
+}
+
+void MediaEngineProxy::control(Call call, State shown) {
+    forward(std::move(call));
+    if (!m_engine && !m_media.isEmpty() && !m_failed)
+        setState(shown);
+}
+
+void MediaEngineProxy::showClosed() {
+    m_opened.clear();
+    if (!m_media.isEmpty()) {
+        m_media.clear();
+        Q_EMIT mediaChanged(m_media);
+    }
+    setState(State::Closed);
 }
 
 void MediaEngineProxy::setState(State state) {
@@ -92,33 +102,21 @@ void MediaEngineProxy::Open(const QString& path) {
 }
 
 void MediaEngineProxy::Play() {
-    forward([](IMediaEngine& e) { e.Play(); });
-    if (!m_engine && !m_media.isEmpty() && !m_failed)
-        setState(State::Opening);
+    control([](IMediaEngine& e) { e.Play(); }, State::Opening);
 }
 
 void MediaEngineProxy::Pause() {
-    forward([](IMediaEngine& e) { e.Pause(); });
-    if (!m_engine && !m_media.isEmpty() && !m_failed)
-        setState(State::Paused);
+    control([](IMediaEngine& e) { e.Pause(); }, State::Paused);
 }
 
 void MediaEngineProxy::Stop() {
-    forward([](IMediaEngine& e) { e.Stop(); });
-    if (!m_engine && !m_media.isEmpty() && !m_failed)
-        setState(State::Stopped);
+    control([](IMediaEngine& e) { e.Stop(); }, State::Stopped);
 }
 
 void MediaEngineProxy::Close() {
     forward([](IMediaEngine& e) { e.Close(); });
-    if (m_engine)
-        return;
-    m_opened.clear();
-    if (!m_media.isEmpty()) {
-        m_media.clear();
-        Q_EMIT mediaChanged(m_media);
-    }
-    setState(State::Closed);
+    if (!m_engine)
+        showClosed();
 }
 
 void MediaEngineProxy::Seek(double seconds) {

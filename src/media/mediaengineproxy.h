@@ -73,6 +73,11 @@ private:
     using Call = std::function<void(IMediaEngine&)>;
     //! Forwards call, or keeps it until the engine arrives.
     void forward(Call call);
+    //! Forwards a play, pause or stop; until the engine arrives, a clip asked
+    //! for shows as shown.
+    void control(Call call, State shown);
+    //! No clip and the player closed, until the engine arrives or for good.
+    void showClosed();
     void setState(State state);
 
     std::unique_ptr<IMediaEngine> m_engine;
