@@ -26,12 +26,18 @@ namespace {
 const QString Chinese = u"<LANG LANGID=\"804\">"_qs;
 const QString English = u"<LANG LANGID=\"409\">"_qs;
 
-//! The save as the speech tab does it: format 28, open, bind, speak, wait, close.
-void Save(TSpVoice& voice, TSpFileStream& stream, const QString& file, const QString& text) {
+//! Points voice at file as the speech tab's save does: format 28, open, bind
+//! keeping the stream's format.
+void BindToFile(TSpVoice& voice, TSpFileStream& stream, const QString& file) {
     stream.SetFormatType(28);
     stream.Open(file, 3, false);
     voice.SetAllowAudioOutputFormatChangesOnNextSet(false);
     voice.SetAudioOutputStream(&stream);
+}
+
+//! The save as the speech tab does it: bind, speak, wait, close.
+void Save(TSpVoice& voice, TSpFileStream& stream, const QString& file, const QString& text) {
+    BindToFile(voice, stream, file);
     voice.Speak(text, TSpVoice::FlagAsync);
     QVERIFY(voice.WaitUntilDone(-1));
     stream.Close();
@@ -262,10 +268,7 @@ private Q_SLOTS:
         const QString file = dir.filePath(u"partial.wav"_qs);
         TSpVoice voice(SpeechEngine::Instance());
         TSpFileStream stream(SpeechEngine::Instance());
-        stream.SetFormatType(28);
-        stream.Open(file);
-        voice.SetAllowAudioOutputFormatChangesOnNextSet(false);
-        voice.SetAudioOutputStream(&stream);
+        BindToFile(voice, stream, file);
         const QString text = LongChinese(3000);
         const std::shared_ptr<SpeechJob> job = voice.SpeakAsync(text);
         QCOMPARE(job->Total(), text.size() - Chinese.size());
