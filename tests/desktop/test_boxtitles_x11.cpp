@@ -120,11 +120,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    XvfbServer server;
-    g_haveDisplay = server.UseForQt();
-    QApplication app(argc, argv);
-    TestBoxTitlesX11 test;
-    return QTest::qExec(&test, argc, argv);
+    return RunOnXvfb<TestBoxTitlesX11>(argc, argv, g_haveDisplay);
 }
 
 #include "test_boxtitles_x11.moc"

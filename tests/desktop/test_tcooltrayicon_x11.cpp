@@ -294,14 +294,10 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    XvfbServer server;
-    g_haveDisplay = server.UseForQt();
     // The icon goes to the X11 tray host, never to a desktop's bus.
-    if (g_haveDisplay)
+    return RunOnXvfb<TestTCoolTrayIconX11>(argc, argv, g_haveDisplay, [] {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-    QApplication app(argc, argv);
-    TestTCoolTrayIconX11 test;
-    return QTest::qExec(&test, argc, argv);
+    });
 }
 
 #include "test_tcooltrayicon_x11.moc"

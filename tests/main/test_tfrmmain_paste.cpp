@@ -140,11 +140,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    XvfbServer server;
-    g_haveDisplay = server.UseForQt();
-    QApplication app(argc, argv);
-    TestTFrmMainPaste test;
-    return QTest::qExec(&test, argc, argv);
+    return RunOnXvfb<TestTFrmMainPaste>(argc, argv, g_haveDisplay);
 }
 
 #include "test_tfrmmain_paste.moc"

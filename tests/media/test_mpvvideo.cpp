@@ -214,11 +214,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    XvfbServer server;
-    g_haveDisplay = server.UseForQt();
-    QApplication app(argc, argv);
-    TestMpvVideo test;
-    return QTest::qExec(&test, argc, argv);
+    return RunOnXvfb<TestMpvVideo>(argc, argv, g_haveDisplay);
 }
 
 #include "test_mpvvideo.moc"

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
+#include <QTest>
 #include <QtGlobal>
+
+#include <functional>
 
 #include <csignal>
 #include <cstring>
@@ -97,5 +101,21 @@ private:
     pid_t m_pid{-1};
     QByteArray m_display;
 };
+
+//! The main() of a test class that runs on a private X server: the server,
+//! the Qt application on it and the class's tests. haveDisplay says whether
+//! the server came up (without one the class skips what needs it);
+//! beforeApp, when given, sets up the environment once the server is there.
+template <class TestClass>
+int RunOnXvfb(int argc, char** argv, bool& haveDisplay,
+              const std::function<void()>& beforeApp = {}) {
+    XvfbServer server;
+    haveDisplay = server.UseForQt();
+    if (haveDisplay && beforeApp)
+        beforeApp();
+    QApplication app(argc, argv);
+    TestClass test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 } // namespace announcer
