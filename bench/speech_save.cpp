@@ -13,6 +13,7 @@
 
 #include "fakedesktop.h"
 #include "fakemediaengine.h"
+#include "longtext.h"
 #include "qtdialogs.h"
 #include "speechengine.h"
 #include "speechtexts.h"
@@ -59,15 +60,6 @@ private:
     QtDialogs m_qt;
 };
 
-QString LongText(int characters) {
-    const QString sentence =
-        u"星禾网吧欢迎你！本店营业时间为早上九点至午夜十二点。请保管好您的贵重物品，祝您上网愉快。"_qs;
-    QString text;
-    while (text.size() < characters)
-        text += sentence;
-    return text.left(characters);
-}
-
 double Median(QList<double> v) {
     std::sort(v.begin(), v.end());
     const qsizetype n = v.size();
@@ -112,7 +104,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const QString exePath = dir.path() + u'/';
-    const QString memo = LongText(characters);
+    const QString memo = LongChineseText(characters).left(characters);
 
     // An entry every second for the next hour, each with a clip of its own.
     const QChar separator = TimeText::TimeSeparator();

@@ -1,5 +1,6 @@
 #include "audiodevicesink.h"
 #include "iprogressjob.h"
+#include "longtext.h"
 #include "pacedpcmdevice.h"
 #include "speechengine.h"
 #include "speecherror.h"
@@ -54,16 +55,6 @@ struct Fixture : TFrmMainFixture {
         timer->Fire();
     }
 };
-
-//! About `characters` of Chinese text: a save of it renders for a second or more.
-QString LongText(int characters) {
-    const QString sentence =
-        u"星禾网吧欢迎你！本店营业时间为早上九点至午夜十二点。请保管好您的贵重物品。"_qs;
-    QString text;
-    while (text.size() < characters)
-        text += sentence;
-    return text;
-}
 
 } // namespace
 
@@ -190,7 +181,7 @@ private Q_SLOTS:
             schedule += u"[08:30:%1]\r\ne=%2\r\n"_qs.arg(s, 2, 10, QChar(u'0')).arg(clip);
         }
         WriteFile(f.exePath + u"timer.ini"_qs, schedule.toUtf8());
-        f.window->mmo1->setPlainText(LongText(3000));
+        f.window->mmo1->setPlainText(LongChineseText(3000));
         const QString chosen = f.outFolder + u"长文"_qs;
         f.dialogs->saveReplies << chosen;
 
@@ -225,7 +216,7 @@ private Q_SLOTS:
         const WaveInfo w = ReadWave(chosen + u".wav"_qs);
         QCOMPARE(w.rate, 32000);
         QCOMPARE(w.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
-        WriteFile(f.root.filePath(u"text.txt"_qs), LongText(3000).toUtf8());
+        WriteFile(f.root.filePath(u"text.txt"_qs), LongChineseText(3000).toUtf8());
         QProcess espeak;
         espeak.start(u"espeak-ng"_qs,
                      {u"-v"_qs, u"cmn-latn-pinyin"_qs, u"-w"_qs, f.root.filePath(u"cli.wav"_qs),
@@ -267,7 +258,7 @@ private Q_SLOTS:
     // success box, no rebuild. The next save works as usual.
     void cancelledSaveLeavesNoFile() {
         Fixture f;
-        f.window->mmo1->setPlainText(LongText(3000));
+        f.window->mmo1->setPlainText(LongChineseText(3000));
         const QString chosen = f.outFolder + u"取消"_qs;
         const QString kept = f.outFolder + u"已有"_qs;
         WriteFile(kept + u".wav"_qs, "earlier");
@@ -297,7 +288,7 @@ private Q_SLOTS:
     // success box, no rebuild, no partial file.
     void writeFailureIsReported() {
         Fixture f;
-        f.window->mmo1->setPlainText(LongText(200));
+        f.window->mmo1->setPlainText(LongChineseText(200));
         const QString chosen = f.outFolder + u"满"_qs;
         f.dialogs->saveReplies << chosen;
         QDir().mkpath(f.outFolder);

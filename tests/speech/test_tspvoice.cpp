@@ -1,4 +1,5 @@
 #include "audiodevicesink.h"
+#include "longtext.h"
 #include "pacedpcmdevice.h"
 #include "speechengine.h"
 #include "speecherror.h"
@@ -52,12 +53,7 @@ QString LongEnglish(int sentences = 40) {
 
 //! About `characters` of Chinese announcement text, in sentences.
 QString LongChinese(int characters) {
-    const QString sentence =
-        u"星禾网吧欢迎你！本店营业时间为早上九点至午夜十二点。请保管好您的贵重物品。"_qs;
-    QString text = Chinese;
-    while (text.size() < characters + Chinese.size())
-        text += sentence;
-    return text;
+    return Chinese + LongChineseText(characters);
 }
 
 //! Speakers without sound that play at `speed` times real time.

@@ -2,6 +2,7 @@
 #include "exception.h"
 #include "inifile.h"
 #include "schedulefakes.h"
+#include "simulatedscheduleclock.h"
 #include "tduesecondplanner.h"
 #include "testfiles.h"
 #include "tqtclocktimer.h"
@@ -27,11 +28,8 @@ QDateTime at(int day, const QTime& time) {
 //! The schedule clock on a simulated clock, with a real "timer.ini" and a
 //! player that knows which files exist. The tick handler is bound as the
 //! window binds tmr1Timer: through the error guard.
-struct Sim {
+struct Sim : SimulatedScheduleClock {
     QTemporaryDir dir;
-    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>();
-    FakeClockTimer* timer{};
-    std::unique_ptr<TScheduleClock> clock;
     std::unique_ptr<TIniFile> ini;
     QSet<QString> existing; //!< files the player finds
     QSet<QString> failing;  //!< paths on which the player throws
@@ -50,15 +48,11 @@ struct Sim {
         if (!file.isNull())
             WriteFile(path, file);
         ini = std::make_unique<TIniFile>(path);
-        auto fake = std::make_unique<FakeClockTimer>();
-        timer = fake.get();
-        clock = std::make_unique<TScheduleClock>(time, std::move(fake));
         clock->SetOnTimer(Guarded([this] {
             ++ticks;
             clock->Tick(*ini, u':', [this](const QString& p) { play(p); });
         }));
-        time->now = start;
-        clock->SetEnabled(true);
+        startAt(start);
     }
     ~Sim() { ErrorGuard::SetSink({}); }
 
@@ -70,8 +64,6 @@ struct Sim {
         if (existing.contains(path))
             started << now + u' ' + path;
     }
-
-    void runUntil(const QDateTime& until) { RunClockUntil(*time, *timer, until); }
 
     //! The paths started, without their times.
     [[nodiscard]] QStringList startedPaths() const {

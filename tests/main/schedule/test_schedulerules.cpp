@@ -4,6 +4,7 @@
 #include "schedulefakes.h"
 #include "schedulerule.h"
 #include "schedulestore.h"
+#include "simulatedscheduleclock.h"
 #include "testfiles.h"
 #include "tscheduleclock.h"
 #include "tscheduleeditor.h"
@@ -36,13 +37,10 @@ QDateTime week(int day, const QTime& time) {
 
 //! The schedule clock over a real "timer.ini" and "timer.rules.ini" on a
 //! simulated clock; records what it plays and what it reports missed.
-struct ClockSim {
+struct ClockSim : SimulatedScheduleClock {
     QTemporaryDir dir;
     TIniFile ini{dir.filePath(u"timer.ini"_qs)};
     TScheduleRules rules{dir.filePath(u"timer.rules.ini"_qs)};
-    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>();
-    FakeClockTimer* timer{};
-    std::unique_ptr<TScheduleClock> clock;
     QStringList played; //!< "<date> <due time> <path>[ late]"
     QStringList missed; //!< "<date> <due time> <path>"
 
@@ -50,9 +48,6 @@ struct ClockSim {
         WriteFile(ini.FileName(), schedule);
         if (!ruleFile.isNull())
             WriteFile(rules.FileName(), ruleFile);
-        auto fake = std::make_unique<FakeClockTimer>();
-        timer = fake.get();
-        clock = std::make_unique<TScheduleClock>(time, std::move(fake));
         clock->SetOnTimer([this] {
             clock->Tick(
                 ini, &rules, u':',
@@ -61,18 +56,11 @@ struct ClockSim {
                 },
                 [this](const ScheduleEntry& e, const QDateTime& due) { missed << text(due, e); });
         });
-        time->now = start;
-        clock->SetEnabled(true);
+        startAt(start);
     }
 
     static QString text(const QDateTime& due, const ScheduleEntry& e) {
         return due.toString(u"MM-dd HH:mm:ss "_qs) + e.Path;
-    }
-    void runUntil(const QDateTime& until) { RunClockUntil(*time, *timer, until); }
-    //! The computer wakes (or the program unblocks) at moment: one late tick.
-    void wakeAt(const QDateTime& moment) {
-        time->now = moment;
-        timer->Fire();
     }
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "schedulefakes.h"
+#include "tscheduleclock.h"
+
+#include <QDateTime>
+
+#include <memory>
+
+namespace announcer {
+
+//! The schedule clock on a "now" the test moves and a timer it fires. The
+//! test binds the clock's timer handler, then starts the clock.
+struct SimulatedScheduleClock {
+    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>();
+    FakeClockTimer* timer{};
+    std::unique_ptr<TScheduleClock> clock;
+
+    SimulatedScheduleClock() {
+        auto fake = std::make_unique<FakeClockTimer>();
+        timer = fake.get();
+        clock = std::make_unique<TScheduleClock>(time, std::move(fake));
+    }
+
+    //! Enables the clock with the time at start.
+    void startAt(const QDateTime& start) {
+        time->now = start;
+        clock->SetEnabled(true);
+    }
+    //! Lets the timer fire on time up to until.
+    void runUntil(const QDateTime& until) { RunClockUntil(*time, *timer, until); }
+    //! The computer wakes (or the program unblocks) at moment: one late tick.
+    void wakeAt(const QDateTime& moment) {
+        time->now = moment;
+        timer->Fire();
+    }
+};
+
+} // namespace announcer
