@@ -2,8 +2,9 @@
 """Asks an X11 window to close, as a window manager's close button does:
 sends it the WM_DELETE_WINDOW client message. Usage: closewindow.py WINDOW_ID"""
 import ctypes
-import ctypes.util
 import sys
+
+from x11display import open_display
 
 
 class XClientMessageEvent(ctypes.Structure):
@@ -25,18 +26,7 @@ class XEvent(ctypes.Union):
 
 def main() -> int:
     window = int(sys.argv[1], 0)
-    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(XEvent)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        print("closewindow.py: cannot open the display", file=sys.stderr)
-        return 1
+    x11, display = open_display("closewindow.py")
     event = XEvent()
     event.xclient.type = 33  # ClientMessage
     event.xclient.window = window

@@ -4,8 +4,9 @@ for its targets it answers an empty list, asked for anything else it refuses.
 Prints "ready" once it owns both, and runs until it loses them or is killed.
 Usage: emptyselection.py"""
 import ctypes
-import ctypes.util
 import sys
+
+from x11display import open_display
 
 SELECTION_CLEAR = 29
 SELECTION_REQUEST = 30
@@ -53,15 +54,12 @@ class XEvent(ctypes.Union):
 
 
 def main() -> int:
-    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11, display = open_display("emptyselection.py")
     x11.XDefaultRootWindow.restype = ctypes.c_ulong
     x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x11.XCreateSimpleWindow.restype = ctypes.c_ulong
     x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
         [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x11.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
                                        ctypes.c_ulong]
     x11.XGetSelectionOwner.restype = ctypes.c_ulong
@@ -70,14 +68,7 @@ def main() -> int:
     x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
                                     ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_void_p,
                                     ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(XEvent)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
 
-    display = x11.XOpenDisplay(None)
-    if not display:
-        print("emptyselection.py: cannot open the display", file=sys.stderr)
-        return 1
     window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
     atom = lambda name: x11.XInternAtom(display, name, False)
     targets, xa_atom = atom(b"TARGETS"), atom(b"ATOM")
