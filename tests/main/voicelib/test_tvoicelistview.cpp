@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <utility>
+
 using namespace announcer;
 
 namespace {
@@ -38,6 +40,15 @@ VoiceCatalogue Catalogue(int perGroup) {
         }
     }
     return c;
+}
+
+//! Shows view, 420 by 400 pixels, with catalogue; false when it did not
+//! come on screen.
+bool Show(TVoiceListView& view, VoiceCatalogue catalogue) {
+    view.resize(420, 400);
+    view.LoadCatalogue(std::move(catalogue));
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
 }
 
 //! A small catalogue of named groups: 欢迎 (two), 提醒 (two), English (two),
@@ -90,10 +101,7 @@ class TestTVoiceListView : public QObject {
 private Q_SLOTS:
     void layout() {
         TVoiceListView view;
-        view.resize(420, 400);
-        view.LoadCatalogue(Catalogue(7));
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(Show(view, Catalogue(7)));
         QTRY_VERIFY(view.visualRect(view.IndexOfItem(13)).isValid());
 
         const auto rect = [&](const QModelIndex& i) { return view.visualRect(i); };
@@ -127,10 +135,7 @@ private Q_SLOTS:
 
     void activation() {
         TVoiceListView view;
-        view.resize(420, 400);
-        view.LoadCatalogue(Catalogue(3));
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(Show(view, Catalogue(3)));
         QSignalSpy spy(&view, &TVoiceListView::DblClick);
         QVERIFY(!view.SelectedItem());
 
@@ -217,10 +222,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, rows);
         TVoiceListView view;
-        view.resize(420, 400);
-        view.LoadCatalogue(Named());
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(Show(view, Named()));
         const QStringList all = Rows(view);
         Type(&view, typed);
         QCOMPARE(view.FilterText(), typed);
@@ -246,10 +248,7 @@ private Q_SLOTS:
     // alone starts no filter; a rebuilt list keeps the filter.
     void filterKeys() {
         TVoiceListView view;
-        view.resize(420, 400);
-        view.LoadCatalogue(Named());
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(Show(view, Named()));
         QSignalSpy plays(&view, &TVoiceListView::DblClick);
 
         QTest::keyClick(&view, Qt::Key_Space);
@@ -299,10 +298,7 @@ private Q_SLOTS:
     // tooltip.
     void noTooltips() {
         TVoiceListView view;
-        view.resize(420, 400);
-        view.LoadCatalogue(Catalogue(3));
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(Show(view, Catalogue(3)));
         QTRY_VERIFY(view.visualRect(view.IndexOfItem(5)).isValid());
         for (const QModelIndex& index : {view.IndexOfItem(1), view.IndexOfGroup(1)}) {
             QCOMPARE(view.model()->data(index, Qt::ToolTipRole), QVariant());
@@ -317,10 +313,7 @@ private Q_SLOTS:
     // however long the list; the focused entry is reported wherever it is.
     void accessibility() {
         TVoiceListView view;
-        view.resize(420, 400);
-        view.LoadCatalogue(Catalogue(10000)); // 20,000 entries
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(Show(view, Catalogue(10000))); // 20,000 entries
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
         QVERIFY(list);
         QCOMPARE(list->role(), QAccessible::List);
