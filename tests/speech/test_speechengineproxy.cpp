@@ -1,3 +1,4 @@
+#include "instantspeechengine.h"
 #include "speechengineproxy.h"
 #include "speecherror.h"
 #include "speechjob.h"
@@ -10,24 +11,6 @@
 
 using namespace announcer;
 
-namespace {
-
-//! Speaks nothing and finishes every utterance at once.
-class InstantEngine final : public ISpeechEngine {
-public:
-    void Require() const override {}
-    [[nodiscard]] int SampleRate() const override { return 22050; }
-    [[nodiscard]] bool HasVoice(const std::string&) const override { return true; }
-    [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override { return {}; }
-    void Post(Request request) override {
-        ++posted;
-        request.job->Finish({});
-    }
-    std::atomic<int> posted{0};
-};
-
-} // namespace
-
 // The window's speech engine while the real one loads: a voice that speaks
 // before the load has ended waits for it, then speaks; a load that failed is
 // the error a missing engine raises.
@@ -36,7 +19,7 @@ class TestSpeechEngineProxy : public QObject {
 private Q_SLOTS:
     void speechBeforeTheEngineWaitsForIt() {
         SpeechEngineProxy proxy;
-        InstantEngine engine;
+        InstantSpeechEngine engine;
         std::atomic<bool> attached{false};
         std::thread loader([&] {
             QTest::qSleep(200);
@@ -64,7 +47,7 @@ private Q_SLOTS:
             QVERIFY(error.message().contains(u"announcer-espeak.so"_qs));
         }
         // Only the first outcome counts.
-        InstantEngine engine;
+        InstantSpeechEngine engine;
         proxy.Attach(engine);
         QVERIFY_THROWS_EXCEPTION(ESpeechError, proxy.Require());
     }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ispeechengine.h"
+#include "speechjob.h"
+
+#include <atomic>
+
+namespace announcer {
+
+//! A speech engine that speaks nothing and finishes every utterance at once;
+//! counts what was posted to it.
+class InstantSpeechEngine final : public ISpeechEngine {
+public:
+    void Require() const override {}
+    [[nodiscard]] int SampleRate() const override { return 22050; }
+    [[nodiscard]] bool HasVoice(const std::string&) const override { return true; }
+    [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override { return {}; }
+    void Post(Request request) override {
+        ++posted;
+        request.job->Finish({});
+    }
+
+    std::atomic<int> posted{0};
+};
+
+} // namespace announcer
