@@ -18,7 +18,7 @@ fail() {
 demo="$work/demo"
 cmake -DSOURCE_DIR="$root/demo" -DDEMO_DIR="$demo" -DCLIPS_DIR="$build/demo-clips" \
   -P "$root/demo/prepare.cmake"
-cp "$build/src/app/announcer" "$demo/announcer"
+cp "$build/src/app/announcer" "$build"/src/app/announcer-*.so "$demo/"
 
 start_xvfb
 start_openbox
