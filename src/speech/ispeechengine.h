@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ispeechsink.h"
+#include "iwavefile.h"
 
 #include <QString>
 
@@ -12,11 +13,13 @@ namespace announcer {
 
 class SpeechJob;
 
-//! A speech engine: it renders queued utterances into their sinks. The voice
-//! (TSpVoice) and the wave file stream (TSpFileStream) reach the engine only
-//! through this interface; the real one is espeak-ng's (SpeechEngine), which
-//! the program entry hands to the window. Every call may come from the GUI
-//! thread; sinks are called from the engine's own thread.
+//! A speech engine: it renders queued utterances into their sinks, and makes
+//! the wave files they are saved to (so the program itself links no
+//! resampler and no sound file library). The voice (TSpVoice) and the wave
+//! file stream (TSpFileStream) reach the engine only through this interface;
+//! the real one is espeak-ng's (SpeechEngine), which the program entry hands
+//! to the window. Every call may come from the GUI thread; sinks are called
+//! from the engine's own thread.
 //!
 //! Order: utterances for the same sink are rendered one after the other in
 //! the order they were posted; utterances for different sinks need not wait
@@ -46,6 +49,12 @@ public:
     //! has been delivered (written, or heard), or when it is cancelled.
     //! Raises like Require().
     virtual void Post(Request request) = 0;
+    //! Creates fileName for writing in format, from samples at the engine's
+    //! own rate; it replaces a file of that name only once closed. Raises
+    //! ESpeechError naming the file when it cannot be created, and raises
+    //! like Require().
+    [[nodiscard]] virtual std::shared_ptr<IWaveFile>
+    CreateWaveFile(const QString& fileName, const IWaveFile::Format& format) = 0;
     //! Speech to the default output plays on this output from the next
     //! utterance on, named as the media engine names its outputs
     //! (IMediaEngine::AudioDevices: "auto", "pulse/<sink>", "alsa/<device>"...);

@@ -63,4 +63,9 @@ void SpeechEngineProxy::SetAudioDevice(const QString& mediaDeviceName) {
     engine().SetAudioDevice(mediaDeviceName);
 }
 
+std::shared_ptr<IWaveFile> SpeechEngineProxy::CreateWaveFile(const QString& fileName,
+                                                             const IWaveFile::Format& format) {
+    return engine().CreateWaveFile(fileName, format);
+}
+
 } // namespace announcer

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override;
     void Post(Request request) override;
     void SetAudioDevice(const QString& mediaDeviceName) override;
+    [[nodiscard]] std::shared_ptr<IWaveFile>
+    CreateWaveFile(const QString& fileName, const IWaveFile::Format& format) override;
 
 private:
     //! Waits until the load has ended; the engine, or raises the failure.

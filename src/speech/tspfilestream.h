@@ -7,6 +7,7 @@
 namespace announcer {
 class ISpeechEngine;
 class ISpeechSink;
+class IWaveFile;
 } // namespace announcer
 
 //! A wave file that a voice speaks into (SAPI's SpFileStream). Call order:
@@ -20,7 +21,8 @@ public:
     //! SSFMCreateForWrite: create the file, replacing one of that name.
     static constexpr int ModeCreateForWrite = 3;
 
-    //! engine (whose sample rate the file is converted from) must outlive the stream.
+    //! engine (which makes the files, converted from its sample rate) must
+    //! outlive the stream.
     explicit TSpFileStream(announcer::ISpeechEngine& engine);
     ~TSpFileStream();
     TSpFileStream(const TSpFileStream&) = delete;
@@ -53,8 +55,7 @@ public:
     [[nodiscard]] std::shared_ptr<announcer::ISpeechSink> Sink() const;
 
 private:
-    class File;
     announcer::ISpeechEngine& m_engine;
     int m_formatType{22}; // SAPI's default: 22 kHz, 16-bit, mono
-    std::shared_ptr<File> m_file;
+    std::shared_ptr<announcer::IWaveFile> m_file;
 };

@@ -8,6 +8,7 @@
 #include "testfiles.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
+#include "waves.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -92,7 +93,9 @@ private Q_SLOTS:
     }
 
     // The real modules, as the program loads them: the clip asked for before
-    // libmpv is in is heard, and the voice speaks into a wave file.
+    // libmpv is in is heard, and the voice speaks into a wave file, which the
+    // speech module writes (the program links no sound file library); a file
+    // it cannot create is the error the window shows.
     void theRealModules() {
         const QString pcm = m_folder.dir.filePath(u"heard.pcm"_qs);
         const MpvOptions options = MediaTones::PcmOptions(pcm);
@@ -119,7 +122,23 @@ private Q_SLOTS:
             QVERIFY(voice.WaitUntilDone(30000));
             stream.Close();
         }
-        QVERIFY(QFileInfo(wave).size() > 3200); // more than 0.1 s at 32 kHz, 8-bit
+        const WaveInfo saved = ReadWave(wave);
+        QVERIFY(saved.valid);
+        QCOMPARE(saved.rate, 32000);
+        QCOMPARE(saved.channels, 1);
+        QCOMPARE(saved.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+        QVERIFY2(saved.seconds > 0.3, qPrintable(QString::number(saved.seconds)));
+        {
+            TSpFileStream stream(speech);
+            try {
+                stream.Open(m_folder.dir.path() + u"/no such folder/x.wav"_qs);
+                QFAIL("no error raised");
+            } catch (const ESpeechError& error) {
+                QVERIFY2(error.message().contains(u"no such folder/x.wav"_qs),
+                         qPrintable(error.message()));
+            }
+            QVERIFY(!stream.IsOpen());
+        }
 
         media.reset(); // the engine goes, and its output file is complete
         const QList<MediaTones::Run> heard =

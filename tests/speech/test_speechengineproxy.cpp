@@ -2,8 +2,11 @@
 #include "speechengineproxy.h"
 #include "speecherror.h"
 #include "speechjob.h"
+#include "tspfilestream.h"
 #include "tspvoice.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -46,6 +49,18 @@ private Q_SLOTS:
         } catch (const ESpeechError& error) {
             QVERIFY(error.message().contains(u"announcer-espeak.so"_qs));
         }
+        // A save needs the engine too (it writes the file), and says the same.
+        QTemporaryDir dir;
+        const QString wave = dir.filePath(u"saved.wav"_qs);
+        TSpFileStream stream(proxy);
+        try {
+            stream.Open(wave);
+            QFAIL("no error raised");
+        } catch (const ESpeechError& error) {
+            QVERIFY(error.message().contains(u"announcer-espeak.so"_qs));
+        }
+        QVERIFY(!stream.IsOpen());
+        QVERIFY(QDir(dir.path()).isEmpty());
         // Only the first outcome counts.
         InstantSpeechEngine engine;
         proxy.Attach(engine);

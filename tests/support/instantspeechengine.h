@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ispeechengine.h"
+#include "speecherror.h"
 #include "speechjob.h"
 
 #include <atomic>
@@ -18,6 +19,10 @@ public:
     void Post(Request request) override {
         ++posted;
         request.job->Finish({});
+    }
+    [[nodiscard]] std::shared_ptr<IWaveFile> CreateWaveFile(const QString&,
+                                                            const IWaveFile::Format&) override {
+        throw ESpeechError(u"this engine writes no files"_qs);
     }
 
     std::atomic<int> posted{0};

@@ -4,6 +4,7 @@
 #include "sapilangtag.h"
 #include "speecherror.h"
 #include "speechjob.h"
+#include "wavefilewriter.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -100,6 +101,11 @@ void SpeechEngine::Post(Request request) {
         m_queue.push_back(std::move(entry));
     }
     m_wake.notify_all();
+}
+
+std::shared_ptr<IWaveFile> SpeechEngine::CreateWaveFile(const QString& fileName,
+                                                        const IWaveFile::Format& format) {
+    return std::make_shared<WaveFileWriter>(fileName, SampleRate(), format);
 }
 
 void SpeechEngine::wake() {

@@ -54,6 +54,9 @@ public:
     void SetAudioDevice(const QString& mediaDeviceName) override;
     [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override;
     void Post(Request request) override;
+    //! A wave file written with libsndfile, resampled with soxr.
+    [[nodiscard]] std::shared_ptr<IWaveFile>
+    CreateWaveFile(const QString& fileName, const IWaveFile::Format& format) override;
 
 private:
     //! A queued utterance; rendered in one or more runs of espeak_Synth.
