@@ -6,6 +6,7 @@
 #include "qtdialogs.h"
 #include "qttranslations.h"
 #include "speechengineproxy.h"
+#include "startuptimeline.h"
 #include "tfrmmain.h"
 #include "tqtclocktimer.h"
 #include "tsingleinstance.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("PULSE_PROP_OVERRIDE"))
         qputenv("PULSE_PROP_OVERRIDE", "media.role=announcement");
     QApplication app(argc, argv);
+    StartupTimeline::Mark("application made");
     QtTranslations::Install();
     // Ties the windows to the menu entry announcer.desktop (its name and icon).
     QGuiApplication::setDesktopFileName(u"announcer"_qs);
@@ -42,7 +44,9 @@ int main(int argc, char** argv) {
     const QString exePath =
         DataFolder::choose(Paths::ApplicationExePath(), DataFolder::userFolder());
     TSingleInstance instance(exePath);
-    switch (instance.Start()) {
+    const TSingleInstance::Outcome guard = instance.Start();
+    StartupTimeline::Mark("single copy settled");
+    switch (guard) {
     case TSingleInstance::Outcome::Activated:
         return 0;
     case TSingleInstance::Outcome::NoAnswer:
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
     parts.clockTimer = std::make_unique<TQtClockTimer>();
 
     TFrmMain FrmMain{std::move(parts)};
+    StartupTimeline::Mark("window made");
     // A later start in this folder: back from the tray and to the front, as
     // a press on the tray icon brings it.
     QObject::connect(&instance, &TSingleInstance::ActivateRequested, &FrmMain,
@@ -86,7 +91,9 @@ int main(int argc, char** argv) {
     EngineLoader engines(mediaProxy, speechEngine);
     if (!startMinimized) {
         engines.StartAfterFirstPaint(&FrmMain);
+        StartupTimeline::MarkFirstPaint(&FrmMain);
         FrmMain.show();
+        StartupTimeline::Mark("window shown");
     } else {
         // No first paint to wait for, and the schedule needs its player.
         engines.Start();
