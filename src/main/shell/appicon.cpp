@@ -1,36 +1,16 @@
 #include "appicon.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
+#include "appiconsizes.h"
 
 namespace announcer {
 
-namespace {
-
-QImage render(QSvgRenderer& svg, int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    svg.render(&painter);
-    return image;
-}
-
-const QString IconFile = QStringLiteral(":/announcer/announcer.svg");
-
-} // namespace
-
 QIcon MakeAppIcon() {
-    QSvgRenderer svg(IconFile);
     QIcon icon;
-    for (const int size : {16, 20, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(render(svg, size)));
+    // Each file is read when its size is first asked for.
+    for (const int size : AppIconSizes)
+        icon.addFile(QStringLiteral(":/announcer/appicon/%1x%1/apps/announcer.png").arg(size),
+                     QSize(size, size));
     return icon;
-}
-
-QImage renderAppIcon(int size) {
-    QSvgRenderer svg(IconFile);
-    return render(svg, size);
 }
 
 } // namespace announcer

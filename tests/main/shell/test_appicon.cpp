@@ -1,12 +1,14 @@
 #include "appicon.h"
+#include "appiconrenderer.h"
 
 #include <QGuiApplication>
 #include <QTest>
 
 using namespace announcer;
 
-// The picture comes from the SVG built into the program: a broken or missing
-// resource would leave the window, the tray and the installed icons blank.
+// The picture comes from the SVG, drawn when the program is built into the
+// PNGs built into it: a broken or missing resource would leave the window,
+// the tray and the installed icons blank.
 class TestAppIcon : public QObject {
     Q_OBJECT
 
@@ -33,8 +35,12 @@ private Q_SLOTS:
 
     void theWindowIconHoldsTheSamePicture() {
         const QIcon icon = MakeAppIcon();
-        QCOMPARE(icon.pixmap(48).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 renderAppIcon(48));
+        for (const int size : {16, 20, 22, 24, 32, 48, 64, 128, 256}) {
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+            QCOMPARE(
+                icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                renderAppIcon(size));
+        }
     }
 };
 

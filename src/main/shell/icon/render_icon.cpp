@@ -1,6 +1,6 @@
 // Writes the application icon as PNG files for the desktop's icon theme:
 // render_icon FOLDER SIZE... makes FOLDER/SIZExSIZE/apps/announcer.png.
-#include "appicon.h"
+#include "appiconrenderer.h"
 
 #include <QDir>
 #include <QGuiApplication>
