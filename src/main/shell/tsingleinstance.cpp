@@ -30,11 +30,7 @@ TSingleInstance::TSingleInstance(const QString& folder, QString runtimeFolder, Q
     , m_runtimeFolder{runtimeFolder.isEmpty()
                           ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
                           : std::move(runtimeFolder)}
-    , m_lock{LockFileName()} {
-    // A lock is stale only when the copy that holds it is gone, however long
-    // that copy has been running.
-    m_lock.setStaleLockTime(0);
-}
+    , m_lock{LockFileName()} {}
 
 TSingleInstance::~TSingleInstance() {
     if (m_server)
@@ -71,13 +67,13 @@ TSingleInstance::Outcome TSingleInstance::Start(std::chrono::milliseconds timeou
     }
     const QDeadlineTimer deadline(timeout);
     for (;;) {
-        if (m_lock.tryLock(0)) {
+        const ExclusiveFileLock::Result lock = m_lock.TryLock();
+        if (lock == ExclusiveFileLock::Result::Locked) {
             listen();
             return Outcome::Running;
         }
-        if (m_lock.error() != QLockFile::LockFailedError) {
-            qCInfo(lcShell) << "cannot make" << LockFileName()
-                            << ": running without the single-copy guard";
+        if (lock == ExclusiveFileLock::Result::Failed) {
+            qCInfo(lcShell) << m_lock.Error() << ": running without the single-copy guard";
             return Outcome::Unguarded;
         }
         // Held: by a running copy, one that is still starting, or one that is

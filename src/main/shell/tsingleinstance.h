@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLockFile>
+#include "exclusivefilelock.h"
+
 #include <QObject>
 #include <QString>
 
@@ -18,10 +19,9 @@ namespace announcer {
 //! whole life and listens on a local socket beside it; both are named after
 //! a hash of the canonical folder, so copies in other folders stay
 //! independent. A later start finds the lock held, asks the running copy
-//! over the socket to come to the front and ends. The lock file takes two
-//! copies that start at the same instant in turn; the lock of a copy that
-//! died (even by SIGKILL) is stale and taken over, and its socket file is
-//! replaced.
+//! over the socket to come to the front and ends. The lock takes two copies
+//! that start at the same instant in turn; the system releases the lock of
+//! a copy that died (even by SIGKILL), and its socket file is replaced.
 //!
 //! Call order: Start() once; on true, ActivateRequested() comes from the
 //! event loop for each later start until the object is destroyed.
@@ -69,7 +69,7 @@ private:
 
     QString m_key;
     QString m_runtimeFolder;
-    QLockFile m_lock;
+    ExclusiveFileLock m_lock;
     std::unique_ptr<QLocalServer> m_server;
 };
 

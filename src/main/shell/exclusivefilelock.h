@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#ifdef Q_OS_WIN
+#include <QLockFile>
+#endif
+
+namespace announcer {
+
+//! An exclusive lock on a file, held until the object is destroyed. The
+//! system lets it go when the process ends, however it ends, so a copy that
+//! died leaves no lock to be judged stale; and taking it writes nothing to
+//! disk, so it costs no wait for the disk. The file is made when missing and
+//! removed when the lock is let go.
+//!
+//! Call order: TryLock() until it returns Locked; the lock then holds until
+//! destruction. Another object, in this process or another, gets Held.
+class ExclusiveFileLock {
+public:
+    enum class Result {
+        Locked, //!< this object holds the lock
+        Held,   //!< another holds it
+        Failed, //!< the file cannot be made or locked (Error() says why)
+    };
+
+    explicit ExclusiveFileLock(QString fileName);
+    ~ExclusiveFileLock();
+    ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+    ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+    Result TryLock();
+    [[nodiscard]] const QString& Error() const noexcept { return m_error; }
+
+private:
+    QString m_fileName;
+    QString m_error;
+#ifdef Q_OS_WIN
+    QLockFile m_lock;
+#else
+    int m_fd{-1};
+#endif
+};
+
+} // namespace announcer
