@@ -13,29 +13,6 @@ shift || true
 program="$build/bench/first_sample"
 [[ -x "$program" ]] || { echo "$program is not built" >&2; exit 1; }
 
-runtime="$(mktemp -d)"
-chmod 700 "$runtime"
-cleanup() {
-  if [[ -f "$runtime/pulse/pid" ]]; then
-    kill "$(cat "$runtime/pulse/pid")" 2>/dev/null || true
-  fi
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
-
-cat >"$runtime/server.pa" <<'EOF'
-load-module module-native-protocol-unix auth-anonymous=1
-load-module module-null-sink sink_name=bench
-set-default-sink bench
-EOF
-mkdir -p "$runtime/home"
-export XDG_RUNTIME_DIR="$runtime"
-HOME="$runtime/home" pulseaudio --daemonize=yes --exit-idle-time=-1 -n -F "$runtime/server.pa" \
-  --log-target=file:"$runtime/pulseaudio.log"
-for _ in $(seq 50); do
-  pactl info >/dev/null 2>&1 && break
-  sleep 0.1
-done
-pactl info >/dev/null || { cat "$runtime/pulseaudio.log" >&2; exit 1; }
+source "$root/bench/privatepulse.sh"
 
 xvfb-run -a "$program" "$@"

@@ -3,8 +3,21 @@
 // the first sound reaching the audio server, beside the espeak-ng
 // command-line program speaking the same sentence to the same server.
 //   speech_preview [RUNS]
+// Three figures per language, medians of RUNS runs:
+//   - first: the first preview of a fresh process (engine module, voice data
+//     and sound server connection all new), a few seconds after its start;
+//   - later: previews of one process after its first, the languages taking
+//     turns as at the desk;
+//   - espeak-ng: the command-line program, a fresh process each time.
 // Needs a PulseAudio (or PipeWire) server whose default sink's monitor can
-// be recorded with parec; medians of RUNS runs per sentence.
+// be recorded with parec; bench/speech_preview.sh starts a private one.
+//
+// The recorder runs 2.5 s before anything is measured. A PulseAudio null
+// sink with nothing asking for a short latency renders ahead in blocks of up
+// to two seconds, and takes up the recorder's 5 ms only once the block under
+// way is done: a stream that starts in that window waits for the rest of it
+// (0.1-2 s), whichever program made the stream, which is the server's
+// settling and not the program's latency.
 #include "engineloader.h"
 #include "mediaengineproxy.h"
 #include "speechengineproxy.h"
@@ -17,10 +30,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cinttypes>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -59,6 +74,7 @@ public:
         close(fds[1]);
         m_pipe = fdopen(fds[0], "r");
         m_reader = std::thread([this] { read(); });
+        m_started = Clock::now();
     }
     ~Monitor() {
         m_stop = true;
@@ -68,6 +84,10 @@ public:
         std::fclose(m_pipe);
     }
 
+    //! Waits until the recorder has run for ms.
+    void Settle(int ms) const {
+        std::this_thread::sleep_until(m_started + std::chrono::milliseconds(ms));
+    }
     //! Waits for quiet lasting quietMs, then arms.
     void ArmAfterQuiet(int quietMs) {
         std::unique_lock lock(m_mutex);
@@ -106,6 +126,7 @@ private:
         }
     }
 
+    Clock::time_point m_started;
     pid_t m_parec{-1};
     FILE* m_pipe{nullptr};
     std::thread m_reader;
@@ -126,69 +147,137 @@ double Ms(Clock::time_point from, std::optional<Clock::time_point> to) {
     return to ? std::chrono::duration<double, std::milli>(*to - from).count() : -1;
 }
 
+struct Sentence {
+    const char* name;
+    QString text;
+    int item; // the language's item in the radio group
+    const char* cliVoice;
+};
+
+const Sentence Sentences[] = {
+    {"Chinese", u"星禾网吧欢迎你！"_qs, 0, "cmn-latn-pinyin"},
+    {"English", u"Welcome to the internet cafe."_qs, 1, "en-us"},
+};
+
+void Speak(TSpVoice& voice, const Sentence& s) {
+    voice.Speak(SpeechTexts::PreviewText(SpeechTexts::MemoText(s.text), s.item),
+                TSpVoice::FlagAsync);
+}
+
+//! The engines loaded as the program loads them, and the pause before the
+//! first preview, when text is being typed.
+struct Program {
+    MediaEngineProxy media;
+    SpeechEngineProxy speech;
+    EngineLoader loader{media, speech};
+
+    Program() {
+        loader.Start({QStringLiteral(PROGRAM_DIR)});
+        speech.Require(); // as in the program, loaded right after the first paint
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+};
+
+//! The child of a fresh-process run: starts as the program does, speaks
+//! sentence k once and prints the moment it asked for it.
+int FirstPreview(int k) {
+    Program program;
+    TSpVoice voice(program.speech);
+    const auto start = Clock::now();
+    Speak(voice, Sentences[k]);
+    std::printf("%" PRId64 "\n", std::int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  start.time_since_epoch())
+                                                  .count()));
+    voice.WaitUntilDone(-1);
+    return 0;
+}
+
+//! Runs FirstPreview(k) in a fresh process: the time from its request to
+//! the first sound, or -1.
+double FreshFirstPreview(Monitor& monitor, int k) {
+    monitor.ArmAfterQuiet(300);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {u"--first"_qs, QString::number(k)});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const qint64 ns = child.readAllStandardOutput().trimmed().toLongLong(&ok);
+    if (!ok)
+        return -1;
+    return Ms(Clock::time_point(std::chrono::nanoseconds(ns)), monitor.FirstSound());
+}
+
+double Cli(Monitor& monitor, int k) {
+    monitor.ArmAfterQuiet(300);
+    QProcess espeak;
+    const auto start = Clock::now();
+    espeak.start(u"espeak-ng"_qs,
+                 {u"-v"_qs, QString::fromLatin1(Sentences[k].cliVoice), Sentences[k].text});
+    const double ms = Ms(start, monitor.FirstSound());
+    espeak.waitForFinished(-1);
+    return ms;
+}
+
+void PrintRuns(const char* what, const std::vector<double>& v) {
+    std::printf("  %s:", what);
+    for (double ms : v)
+        std::printf(" %.0f", ms);
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
+    if (argc == 3 && std::strcmp(argv[1], "--first") == 0)
+        return FirstPreview(std::atoi(argv[2]) == 1 ? 1 : 0);
+    const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 7);
 
-    MediaEngineProxy media;
-    SpeechEngineProxy speech;
-    EngineLoader loader(media, speech);
-    loader.Start({QStringLiteral(PROGRAM_DIR)});
-    speech.Require(); // as in the program, loaded right after the first paint
-    // The first preview comes once text has been typed, a few seconds later.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    TSpVoice voice(speech);
     Monitor monitor;
+    monitor.Settle(2500);
 
-    struct Sentence {
-        const char* name;
-        QString text;
-        int item; // the language's item in the radio group
-        const char* cliVoice;
-    };
-    const Sentence sentences[] = {
-        {"Chinese", u"星禾网吧欢迎你！"_qs, 0, "cmn-latn-pinyin"},
-        {"English", u"Welcome to the internet cafe."_qs, 1, "en-us"},
-    };
-    // The languages take turns, as at the desk: every preview after the
-    // first switches the voice. The first preview of the run (the voice's
-    // data read for the first time) is reported on its own.
-    std::vector<double> ours[2];
+    // Fresh processes: each one's first preview, beside the espeak-ng program
+    // (a fresh process each time too), the languages taking turns.
+    std::vector<double> first[2];
     std::vector<double> cli[2];
     for (int i = 0; i < runs; ++i) {
         for (int k = 0; k < 2; ++k) {
-            const Sentence& s = sentences[k];
-            monitor.ArmAfterQuiet(300);
-            const auto start = Clock::now();
-            voice.Speak(SpeechTexts::PreviewText(SpeechTexts::MemoText(s.text), s.item),
-                        TSpVoice::FlagAsync);
-            ours[k].push_back(Ms(start, monitor.FirstSound()));
-            voice.WaitUntilDone(-1);
-
-            monitor.ArmAfterQuiet(300);
-            QProcess espeak;
-            const auto cliStart = Clock::now();
-            espeak.start(u"espeak-ng"_qs, {u"-v"_qs, QString::fromLatin1(s.cliVoice), s.text});
-            cli[k].push_back(Ms(cliStart, monitor.FirstSound()));
-            espeak.waitForFinished(-1);
+            first[k].push_back(FreshFirstPreview(monitor, k));
+            cli[k].push_back(Cli(monitor, k));
         }
     }
-    std::printf("first preview of the run (%s): %.0f ms\n", sentences[0].name, ours[0].front());
-    std::printf("%-8s %22s %22s %7s\n", "", "announcer preview (ms)", "espeak-ng program (ms)",
-                "ratio");
+
+    // One process: every preview after its first switches the language.
+    std::vector<double> later[2];
+    {
+        Program program;
+        TSpVoice voice(program.speech);
+        Speak(voice, Sentences[0]); // this process's first preview: not a later one
+        voice.WaitUntilDone(-1);
+        for (int i = 0; i < runs; ++i) {
+            for (int k : {1, 0}) {
+                monitor.ArmAfterQuiet(300);
+                const auto start = Clock::now();
+                Speak(voice, Sentences[k]);
+                later[k].push_back(Ms(start, monitor.FirstSound()));
+                voice.WaitUntilDone(-1);
+            }
+        }
+    }
+
+    std::printf("ms from the preview asked for to its first sound on the server, medians of %d runs"
+                " (-1: not heard)\n",
+                runs);
+    std::printf("%-8s %14s %15s %19s\n", "", "first preview", "later previews",
+                "espeak-ng program");
+    for (int k = 0; k < 2; ++k)
+        std::printf("%-8s %14.0f %15.0f %19.0f\n", Sentences[k].name, Median(first[k]),
+                    Median(later[k]), Median(cli[k]));
     for (int k = 0; k < 2; ++k) {
-        const double a = Median(ours[k]);
-        const double b = Median(cli[k]);
-        std::printf("%-8s %22.0f %22.0f %6.2fx\n", sentences[k].name, a, b, a / b);
-        std::printf("  each run, ours:");
-        for (double v : ours[k])
-            std::printf(" %.0f", v);
-        std::printf("; espeak-ng:");
-        for (double v : cli[k])
-            std::printf(" %.0f", v);
-        std::printf("\n");
+        std::printf("%s, each run:\n", Sentences[k].name);
+        PrintRuns("first", first[k]);
+        PrintRuns("later", later[k]);
+        PrintRuns("espeak-ng", cli[k]);
     }
     return 0;
 }
