@@ -1,5 +1,6 @@
 #include "audiodevicesink.h"
 
+#include "pulsestream.h"
 #include "speechjob.h"
 #include "speechlog.h"
 
@@ -13,9 +14,10 @@ namespace announcer {
 
 namespace {
 
-//! An output through pcaudiolib (the system's default unless a device is
-//! set), connected on first Open and again after the device changed.
-class PcAudioDevice final : public IPcmDevice {
+//! The system's output: a stream of our own where a PulseAudio (or PipeWire)
+//! server runs, else pcaudiolib (ALSA, then OSS); the default unless a
+//! device is set. Connected on each Open.
+class SystemPcmDevice final : public IPcmDevice {
 public:
     bool Open(int sampleRate) override {
         std::string wanted;
@@ -23,15 +25,12 @@ public:
             const std::lock_guard lock(m_nameMutex);
             wanted = m_wanted;
         }
-        if (m_device && wanted != m_name)
-            m_device.reset();
         if (openAs(wanted, sampleRate))
             return true;
         if (wanted.empty())
             return false;
         qCInfo(lcSpeech).noquote() << "The sound output" << QString::fromStdString(wanted)
                                    << "could not be opened; speech plays on the default";
-        m_device.reset();
         return openAs({}, sampleRate);
     }
     void SetDevice(const std::string& name) override {
@@ -39,25 +38,51 @@ public:
         m_wanted = name;
     }
     bool Write(std::span<const std::int16_t> samples) override {
-        return audio_object_write(m_device.get(), samples.data(), samples.size_bytes()) == 0;
+        if (m_pulse)
+            return m_pulse->Write(samples);
+        return audio_object_write(m_pcaudio.get(), samples.data(), samples.size_bytes()) == 0;
     }
-    void Drain() override { audio_object_drain(m_device.get()); }
-    void Flush() override { audio_object_flush(m_device.get()); }
-    void Close() override { audio_object_close(m_device.get()); }
+    void Drain() override {
+        if (m_pulse)
+            m_pulse->Drain();
+        else if (m_pcaudio)
+            audio_object_drain(m_pcaudio.get());
+    }
+    void Flush() override {
+        if (m_pulse)
+            m_pulse->Flush();
+        else if (m_pcaudio)
+            audio_object_flush(m_pcaudio.get());
+    }
+    void Close() override {
+        if (m_pulse)
+            m_pulse.reset();
+        else if (m_pcaudio)
+            audio_object_close(m_pcaudio.get());
+    }
 
 private:
     bool openAs(const std::string& name, int sampleRate) {
-        if (!m_device) {
-            m_device.reset(create_audio_device_object(name.empty() ? nullptr : name.c_str(),
-                                                      "announcer", "Speech"));
-            m_name = name;
+        m_pulse = PulseStream::Open(name, sampleRate);
+        if (m_pulse)
+            return true;
+        // No sound server, or it has no such sink (the name may be an ALSA
+        // device's): pcaudiolib, as espeak-ng plays.
+        if (m_pcaudio && name != m_pcaudioName)
+            m_pcaudio.reset();
+        if (!m_pcaudio) {
+            m_pcaudio.reset(create_audio_device_object(name.empty() ? nullptr : name.c_str(),
+                                                       "announcer", "Speech"));
+            m_pcaudioName = name;
         }
-        return m_device && audio_object_open(m_device.get(), AUDIO_OBJECT_FORMAT_S16LE,
-                                             static_cast<std::uint32_t>(sampleRate), 1) == 0;
+        return m_pcaudio && audio_object_open(m_pcaudio.get(), AUDIO_OBJECT_FORMAT_S16LE,
+                                              static_cast<std::uint32_t>(sampleRate), 1) == 0;
     }
 
-    std::unique_ptr<audio_object, void (*)(audio_object*)> m_device{nullptr, &audio_object_destroy};
-    std::string m_name; //!< what m_device was made for
+    std::unique_ptr<PulseStream> m_pulse; //!< the open stream, when on a sound server
+    std::unique_ptr<audio_object, void (*)(audio_object*)> m_pcaudio{nullptr,
+                                                                     &audio_object_destroy};
+    std::string m_pcaudioName; //!< what m_pcaudio was made for
     std::mutex m_nameMutex;
     std::string m_wanted; //!< what the next Open opens
 };
@@ -68,8 +93,12 @@ constexpr int ChunksPerSecond = 20;
 } // namespace
 
 TAudioDeviceSink::TAudioDeviceSink(std::unique_ptr<IPcmDevice> device)
-    : m_device{device ? std::move(device) : std::make_unique<PcAudioDevice>()} {
+    : m_device{device ? std::move(device) : SystemDevice()} {
     m_player = std::thread([this] { play(); });
+}
+
+std::unique_ptr<IPcmDevice> TAudioDeviceSink::SystemDevice() {
+    return std::make_unique<SystemPcmDevice>();
 }
 
 void TAudioDeviceSink::SetDevice(const std::string& name) {

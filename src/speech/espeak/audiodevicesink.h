@@ -14,10 +14,10 @@
 
 namespace announcer {
 
-//! Plays utterances on a sound device, by default the system's output through
-//! pcaudiolib (the library espeak-ng plays with: PulseAudio/PipeWire, else
-//! ALSA, else OSS). The engine writes samples as fast as it renders them; a
-//! player thread of the sink's own hands them to the device at the pace of
+//! Plays utterances on a sound device, by default the system's output: a
+//! stream of its own on a PulseAudio (or PipeWire) server, else pcaudiolib
+//! (the library espeak-ng plays with: ALSA, else OSS). The engine writes samples as fast as it
+//! renders them; a player thread of the sink's own hands them to the device at the pace of
 //! playback, so rendering never waits for the speakers. Utterances play one
 //! after the other on the sink's own stream, never mixed into the media
 //! player's. Where no device can be opened an utterance is dropped silently:
@@ -39,6 +39,9 @@ public:
     //! The device utterances play on from the next time the device opens
     //! (IPcmDevice::SetDevice); a device that cannot be opened leaves the default.
     void SetDevice(const std::string& name);
+
+    //! The system's output, the device a sink made without one plays on.
+    [[nodiscard]] static std::unique_ptr<IPcmDevice> SystemDevice();
 
     //! pcaudiolib's device name for an output named as the media engine names
     //! it: the sink of "pulse/<sink>" and "pipewire/<node>", the device of

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace announcer {
+
+//! A private PulseAudio server for one test process, with two null sinks:
+//! "test" (the default) and "other". Its clients find it through
+//! PULSE_SERVER (see UseForClients); it goes with the process, even one that
+//! aborts. Record() captures what a sink played from its monitor.
+class PulseServer {
+public:
+    PulseServer() {
+        if (!m_dir.isValid())
+            return;
+        const QString home = m_dir.filePath(u"home"_qs);
+        QDir().mkpath(home);
+        QFile config(m_dir.filePath(u"server.pa"_qs));
+        if (!config.open(QIODevice::WriteOnly))
+            return;
+        config.write("load-module module-native-protocol-unix auth-anonymous=1\n"
+                     "load-module module-null-sink sink_name=test norewinds=1\n"
+                     "load-module module-null-sink sink_name=other norewinds=1\n"
+                     "set-default-sink test\n");
+        config.close();
+        const QByteArray runtime = QFile::encodeName(m_dir.path());
+        const QByteArray homeDir = QFile::encodeName(home);
+        const QByteArray file = QFile::encodeName(config.fileName());
+        m_pid = fork();
+        if (m_pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive the test, even an aborted one
+            setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+            setenv("HOME", homeDir.constData(), 1);
+            unsetenv("PULSE_SERVER");
+            execlp("pulseaudio", "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "-F",
+                   file.constData(), "--log-target=stderr", "--log-level=error",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        m_server = "unix:" + runtime + "/pulse/native";
+        // Up once pactl gets an answer; pulseaudio takes well under a second.
+        for (int i = 0; i < 100 && m_pid > 0; ++i) {
+            if (Pactl({u"info"_qs})) {
+                m_up = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ~PulseServer() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    PulseServer(const PulseServer&) = delete;
+    PulseServer& operator=(const PulseServer&) = delete;
+
+    [[nodiscard]] bool IsUp() const { return m_up; }
+    //! Points the sound clients this process makes from now on at the server.
+    void UseForClients() const { qputenv("PULSE_SERVER", m_server); }
+
+    //! Records a sink's monitor, 16-bit mono at `rate`, from its start to Stop.
+    class Recording {
+    public:
+        Recording(const QByteArray& server, const QString& sink, int rate) {
+            if (!m_file.open())
+                return;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"PULSE_SERVER"_qs, QString::fromLocal8Bit(server));
+            m_parec.setProcessEnvironment(env);
+            m_parec.setStandardOutputFile(m_file.fileName());
+            m_parec.start(u"parec"_qs,
+                          {u"--raw"_qs, u"--format=s16le"_qs, u"--channels=1"_qs,
+                           u"--rate="_qs + QString::number(rate), u"--latency-msec=10"_qs,
+                           u"--device="_qs + sink + u".monitor"_qs});
+        }
+        ~Recording() { Stop(); }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+
+        //! True once samples flow, which they do only after the sink's
+        //! current block of rendering (up to 2 s); waits up to 5 s.
+        bool WaitReceiving() {
+            for (int i = 0; i < 100 && m_parec.state() != QProcess::NotRunning; ++i) {
+                if (QFileInfo(m_file.fileName()).size() > 0)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return false;
+        }
+        //! What was recorded so far; the recording goes on.
+        [[nodiscard]] std::vector<std::int16_t> SoFar() const {
+            QFile file(m_file.fileName());
+            return file.open(QIODevice::ReadOnly) ? Samples(file.readAll())
+                                                  : std::vector<std::int16_t>{};
+        }
+        //! Everything recorded; the recording ends here.
+        std::vector<std::int16_t> Stop() {
+            if (m_parec.state() != QProcess::NotRunning) {
+                m_parec.terminate();
+                m_parec.waitForFinished(5000);
+            }
+            return SoFar();
+        }
+
+    private:
+        static std::vector<std::int16_t> Samples(const QByteArray& data) {
+            std::vector<std::int16_t> samples(std::size_t(data.size()) / 2);
+            std::memcpy(samples.data(), data.constData(), samples.size() * 2);
+            return samples;
+        }
+
+        QTemporaryFile m_file;
+        QProcess m_parec;
+    };
+
+    //! A recording of sink ("test" or "other"); WaitReceiving before playing.
+    [[nodiscard]] std::unique_ptr<Recording> Record(const QString& sink, int rate) const {
+        return std::make_unique<Recording>(m_server, sink, rate);
+    }
+
+private:
+    bool Pactl(const QStringList& args) const {
+        QProcess pactl;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PULSE_SERVER"_qs, QString::fromLocal8Bit(m_server));
+        pactl.setProcessEnvironment(env);
+        pactl.start(u"pactl"_qs, args);
+        return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit &&
+               pactl.exitCode() == 0;
+    }
+
+    QTemporaryDir m_dir;
+    pid_t m_pid{-1};
+    QByteArray m_server;
+    bool m_up{false};
+};
+
+} // namespace announcer
