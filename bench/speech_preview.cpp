@@ -8,7 +8,9 @@
 //     and sound server connection all new), a few seconds after its start;
 //   - later: previews of one process after its first, the languages taking
 //     turns as at the desk;
-//   - espeak-ng: the command-line program, a fresh process each time.
+//   - espeak-ng: the command-line program, a fresh process each time;
+// and from a stop (what "全部停止" and Esc do) during a long preview to the
+// last sound on the server.
 // Needs a PulseAudio (or PipeWire) server whose default sink's monitor can
 // be recorded with parec; bench/speech_preview.sh starts a private one.
 //
@@ -96,6 +98,11 @@ public:
             m_changed.wait_for(lock, std::chrono::milliseconds(5));
         m_armed = true;
         m_heard.reset();
+    }
+    //! The last time sound arrived.
+    Clock::time_point LastSound() {
+        std::lock_guard lock(m_mutex);
+        return m_lastLoud;
     }
     //! The time sound first arrived after arming; waits up to 10 s.
     std::optional<Clock::time_point> FirstSound() {
@@ -249,6 +256,7 @@ int main(int argc, char** argv) {
 
     // One process: every preview after its first switches the language.
     std::vector<double> later[2];
+    std::vector<double> stopped;
     {
         Program program;
         TSpVoice voice(program.speech);
@@ -263,6 +271,21 @@ int main(int argc, char** argv) {
                 voice.WaitUntilDone(-1);
             }
         }
+        QString longText;
+        for (int i = 0; i < 10; ++i)
+            longText += u"The cafe opens at nine and closes at midnight. "_qs;
+        for (int i = 0; i < runs; ++i) {
+            monitor.ArmAfterQuiet(300);
+            voice.Speak(SpeechTexts::PreviewText(SpeechTexts::MemoText(longText), 1),
+                        TSpVoice::FlagAsync);
+            monitor.FirstSound();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000 + 37 * i));
+            const auto stop = Clock::now();
+            voice.Purge();
+            voice.WaitUntilDone(-1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            stopped.push_back(Ms(stop, monitor.LastSound()));
+        }
     }
 
     std::printf("ms from the preview asked for to its first sound on the server, medians of %d runs"
@@ -273,11 +296,13 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 2; ++k)
         std::printf("%-8s %14.0f %15.0f %19.0f\n", Sentences[k].name, Median(first[k]),
                     Median(later[k]), Median(cli[k]));
+    std::printf("from a stop to the last sound: %.0f ms\n", Median(stopped));
     for (int k = 0; k < 2; ++k) {
         std::printf("%s, each run:\n", Sentences[k].name);
         PrintRuns("first", first[k]);
         PrintRuns("later", later[k]);
         PrintRuns("espeak-ng", cli[k]);
     }
+    PrintRuns("stop", stopped);
     return 0;
 }
