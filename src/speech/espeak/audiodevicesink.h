@@ -16,12 +16,13 @@ namespace announcer {
 
 //! Plays utterances on a sound device, by default the system's output: a
 //! stream of its own on a PulseAudio (or PipeWire) server, else pcaudiolib
-//! (the library espeak-ng plays with: ALSA, else OSS). The engine writes samples as fast as it
-//! renders them; a player thread of the sink's own hands them to the device at the pace of
-//! playback, so rendering never waits for the speakers. Utterances play one
-//! after the other on the sink's own stream, never mixed into the media
-//! player's. Where no device can be opened an utterance is dropped silently:
-//! a machine without a sound card hears nothing, as from any other program.
+//! (the library espeak-ng plays with: ALSA, else OSS). The engine writes
+//! samples as fast as it renders them; a player thread of the sink's own
+//! hands them to the device at the pace of playback, so rendering never
+//! waits for the speakers. Utterances play one after the other on the sink's
+//! own stream, never mixed into the media player's. Where no device can be
+//! opened an utterance is dropped silently: a machine without a sound card
+//! hears nothing, as from any other program.
 class TAudioDeviceSink final : public ISpeechSink {
 public:
     //! Plays through device; none given: the system's default output.
@@ -43,9 +44,10 @@ public:
     //! The system's output, the device a sink made without one plays on.
     [[nodiscard]] static std::unique_ptr<IPcmDevice> SystemDevice();
 
-    //! pcaudiolib's device name for an output named as the media engine names
-    //! it: the sink of "pulse/<sink>" and "pipewire/<node>", the device of
-    //! "alsa/<device>"; empty (the default) for "auto" and anything else.
+    //! The device name (for SetDevice) of an output named as the media engine
+    //! names it: the sound server's sink of "pulse/<sink>" and
+    //! "pipewire/<node>", the ALSA device of "alsa/<device>"; empty (the
+    //! default) for "auto" and anything else.
     [[nodiscard]] static std::string PcAudioName(const QString& mediaDeviceName);
 
 private:
