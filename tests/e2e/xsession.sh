@@ -51,7 +51,10 @@ start_xvfb() {
     number=""
     read -r -t 10 number <&3 || true
     exec 3<&-
-    if [[ -n "$number" ]] && DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+    # The answer must come from this server, not from another one that has
+    # the number: this one is still running.
+    if [[ -n "$number" ]] && DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1 &&
+      kill -0 "${pids[-1]}" 2>/dev/null; then
       export DISPLAY=":$number"
       return 0
     fi
@@ -60,16 +63,25 @@ start_xvfb() {
   fail "Xvfb did not start"
 }
 
-# Starts openbox and waits until it manages the display.
+# Starts openbox and waits until it manages the display. An openbox that ends
+# at once could not open the display: the server went away under it (seen
+# once when tests started their servers at the same moment), so a new server
+# is started and openbox tried again on it.
 start_openbox() {
-  openbox >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  # Up to 30 s: a loaded machine running the sanitizer tree's tests two at a
-  # time has taken over 10 s.
-  local deadline=$((SECONDS + 30))
-  while ((SECONDS < deadline)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    sleep 0.05
+  local attempt deadline
+  for attempt in 1 2 3; do
+    openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    # Up to 30 s: a loaded machine running the sanitizer tree's tests two at
+    # a time has taken over 10 s.
+    deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)) && kill -0 "${pids[-1]}" 2>/dev/null; do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+      sleep 0.05
+    done
+    kill -0 "${pids[-1]}" 2>/dev/null && break
+    echo "openbox ended: $(tail -n 1 "$work/openbox.log"); trying a new X server" >&2
+    start_xvfb
   done
   fail "openbox did not start: $(tail -n 5 "$work/openbox.log")"
 }
