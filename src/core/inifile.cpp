@@ -112,19 +112,30 @@ template <typename View> [[nodiscard]] bool IsAscii(View text) noexcept {
 }
 
 //! Index of the last "]" in GB18030 bytes, where "]" may also be the second
-//! byte of a two-byte character: walks character by character.
+//! byte of a two-byte character: walks character by character, as the
+//! decoder does. A lead byte is 0x81 to 0xFE; one that does not start a
+//! whole two- or four-byte character stands alone (the decoder makes it a
+//! replacement character), and so do 0x80 and 0xFF.
 [[nodiscard]] qsizetype LastCloseGb18030(QByteArrayView s) noexcept {
+    const auto at = [&s](qsizetype i) { return i < s.size() ? uchar(s[i]) : uchar(0); };
+    const auto lead = [](uchar b) { return b >= 0x81 && b <= 0xFE; };
+    const auto digit = [](uchar b) { return b >= '0' && b <= '9'; };
     qsizetype last = -1;
     for (qsizetype i = 0; i < s.size();) {
-        const uchar b = uchar(s[i]);
+        const uchar b = at(i);
         if (b < 0x80) {
             if (b == ']')
                 last = i;
             ++i;
-        } else if (i + 1 < s.size() && uchar(s[i + 1]) >= '0' && uchar(s[i + 1]) <= '9') {
+        } else if (!lead(b)) {
+            ++i;
+        } else if (const uchar t = at(i + 1);
+                   (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFE)) {
+            i += 2;
+        } else if (digit(t) && lead(at(i + 2)) && digit(at(i + 3))) {
             i += 4;
         } else {
-            i += 2;
+            ++i;
         }
     }
     return last;
