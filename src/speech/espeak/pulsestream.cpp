@@ -23,20 +23,20 @@ constexpr pa_usec_t RequestUsec = 20'000;
 } // namespace
 
 std::unique_ptr<PulseStream> PulseStream::Open(const std::string& sink, int sampleRate) {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 1};
-    if (!pa_sample_spec_valid(&spec))
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 1};
+    if (!pa_sample_spec_valid(&format))
         return {};
     pa_buffer_attr buffer;
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(TargetUsec, &spec));
-    buffer.prebuf = static_cast<std::uint32_t>(pa_usec_to_bytes(PrebufferUsec, &spec));
-    buffer.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(RequestUsec, &spec));
+    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(TargetUsec, &format));
+    buffer.prebuf = static_cast<std::uint32_t>(pa_usec_to_bytes(PrebufferUsec, &format));
+    buffer.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(RequestUsec, &format));
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
     // The names the server shows for the stream, as espeak-ng's own output
     // (pcaudiolib) gave them.
     pa_simple* stream = pa_simple_new(nullptr, "announcer", PA_STREAM_PLAYBACK,
-                                      sink.empty() ? nullptr : sink.c_str(), "Speech", &spec,
+                                      sink.empty() ? nullptr : sink.c_str(), "Speech", &format,
                                       nullptr, &buffer, &error);
     if (!stream) {
         qCDebug(lcSpeech) << "No PulseAudio stream:" << pa_strerror(error);
