@@ -99,6 +99,30 @@ private Q_SLOTS:
         QCOMPARE(Child<QToolButton>("stop")->accessibleName(), u"停止"_qs);
     }
 
+    // The bar's pictures are set when the player is first shown (not while
+    // the window is being made): what happened before still shows then.
+    void picturesComeWithTheFirstShow() {
+        auto fake = std::make_unique<FakeMediaEngine>();
+        FakeMediaEngine* engine = fake.get();
+        TWindowsMediaPlayer hidden(std::move(fake));
+        hidden.setURL(u"/clips/a.wav"_qs); // Playing
+        hidden.settings().setMute(true);
+        auto* playPause = hidden.findChild<QToolButton*>(u"playPause"_qs);
+        auto* mute = hidden.findChild<QToolButton*>(u"mute"_qs);
+        QVERIFY(playPause->icon().isNull());
+        hidden.show();
+        const auto same = [&hidden](const QIcon& shown, QStyle::StandardPixmap picture) {
+            return shown.pixmap(16).toImage() ==
+                   hidden.style()->standardIcon(picture).pixmap(16).toImage();
+        };
+        QVERIFY(same(playPause->icon(), QStyle::SP_MediaPause));
+        QVERIFY(same(mute->icon(), QStyle::SP_MediaVolumeMuted));
+        QVERIFY(same(hidden.findChild<QToolButton*>(u"stop"_qs)->icon(), QStyle::SP_MediaStop));
+        // From then on the pictures follow at once.
+        Q_EMIT engine->stateChanged(State::Paused);
+        QVERIFY(same(playPause->icon(), QStyle::SP_MediaPlay));
+    }
+
     void timeAndSeekSlider() {
         auto* seek = Child<QSlider>("seek");
         auto* elapsed = Child<QLabel>("elapsed");

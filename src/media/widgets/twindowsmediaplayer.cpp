@@ -59,11 +59,13 @@ bool IsRunning(IMediaEngine::State state) {
 
 // The window shows no tooltips: a control that shows only an icon is named
 // for screen readers instead.
-QToolButton* ToolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
-                        const QString& accessibleName) {
+// The style picture a control bar button shows, kept on the button until
+// the player is first shown.
+constexpr char IconProperty[] = "standardPicture";
+
+QToolButton* ToolButton(QWidget* parent, const char* name, const QString& accessibleName) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(icon));
     button->setAccessibleName(accessibleName);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
@@ -144,9 +146,12 @@ void TWindowsMediaPlayer::BuildControls() {
     m_namePanel->setFont(nameFont);
     m_videoArea->addWidget(m_namePanel);
 
-    m_playPause = ToolButton(this, "playPause", QStyle::SP_MediaPlay, tr("播放"));
-    m_stop = ToolButton(this, "stop", QStyle::SP_MediaStop, tr("停止"));
-    m_mute = ToolButton(this, "mute", QStyle::SP_MediaVolume, tr("静音"));
+    m_playPause = ToolButton(this, "playPause", tr("播放"));
+    SetIcon(m_playPause, QStyle::SP_MediaPlay);
+    m_stop = ToolButton(this, "stop", tr("停止"));
+    SetIcon(m_stop, QStyle::SP_MediaStop);
+    m_mute = ToolButton(this, "mute", tr("静音"));
+    SetIcon(m_mute, QStyle::SP_MediaVolume);
     m_mute->setCheckable(true);
 
     m_seek = new QSlider(Qt::Horizontal, this);
@@ -259,11 +264,25 @@ void TWindowsMediaPlayer::SeekToSlider() {
     m_engine->Seek(m_seek->sliderPosition() / 1000.0);
 }
 
+void TWindowsMediaPlayer::SetIcon(QToolButton* button, QStyle::StandardPixmap picture) {
+    button->setProperty(IconProperty, int(picture));
+    if (m_iconsShown)
+        button->setIcon(style()->standardIcon(picture));
+}
+
+void TWindowsMediaPlayer::showEvent(QShowEvent* event) {
+    if (!m_iconsShown) {
+        m_iconsShown = true;
+        for (QToolButton* button : {m_playPause, m_stop, m_mute})
+            SetIcon(button, QStyle::StandardPixmap(button->property(IconProperty).toInt()));
+    }
+    QWidget::showEvent(event);
+}
+
 void TWindowsMediaPlayer::ShowState(IMediaEngine::State state) {
     const bool running = IsRunning(state);
     const bool open = state != IMediaEngine::State::Closed;
-    m_playPause->setIcon(
-        style()->standardIcon(running ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    SetIcon(m_playPause, running ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay);
     m_playPause->setAccessibleName(running ? tr("暂停") : tr("播放"));
     m_actPlayPause->setText(running ? tr("暂停") : tr("播放"));
     m_playPause->setEnabled(open);
@@ -303,8 +322,7 @@ void TWindowsMediaPlayer::ShowVolume(int volume) {
 
 void TWindowsMediaPlayer::ShowMute(bool mute) {
     m_mute->setChecked(mute);
-    m_mute->setIcon(
-        style()->standardIcon(mute ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+    SetIcon(m_mute, mute ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume);
     m_actMute->setChecked(mute);
 }
 

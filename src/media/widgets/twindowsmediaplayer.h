@@ -2,6 +2,7 @@
 
 #include "mediaengine.h"
 
+#include <QStyle>
 #include <QWidget>
 
 #include <memory>
@@ -10,6 +11,7 @@ class QAction;
 class QContextMenuEvent;
 class QLabel;
 class QMenu;
+class QShowEvent;
 class QSlider;
 class QStackedWidget;
 class QToolButton;
@@ -77,12 +79,17 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls();
     void ConnectEngine();
     void TogglePlay();
     void SeekToSlider();
+    //! Gives button the style's picture. Until the player is first shown it
+    //! is only noted: the style takes its media pictures from the icon theme,
+    //! whose first lookup would otherwise hold up the window's first paint.
+    void SetIcon(QToolButton* button, QStyle::StandardPixmap picture);
     void ShowState(announcer::IMediaEngine::State state);
     void ShowMedia(const QString& path);
     void ShowPosition(double seconds);
@@ -107,6 +114,7 @@ private:
     QSlider* m_volume{nullptr};
     QLabel* m_fileName{nullptr};
     QMenu* m_menu{nullptr};
+    bool m_iconsShown{false};
     QAction* m_actPlayPause{nullptr};
     QAction* m_actStop{nullptr};
     QAction* m_actMute{nullptr};

@@ -1,6 +1,7 @@
 #include "tschedulewidgets.h"
 
 #include "gridlinedelegate.h"
+#include "listheaderview.h"
 #include "paths.h"
 #include "schedulelog.h"
 #include "tschedulerulecontrols.h"
@@ -37,6 +38,9 @@ TScheduleWidgets::TScheduleWidgets(QTreeWidget* list, QDateTimeEdit* picker, QLi
     , m_ruleControls{ruleControls} {}
 
 void TScheduleWidgets::SetUpList(QTreeWidget& list) {
+    // Replaces the tree's own header, with the tree's alignment of captions.
+    list.setHeader(new ListHeaderView(&list));
+    list.header()->setDefaultAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     list.setColumnCount(2);
     list.setHeaderLabels({u"时间"_qs, u"播报文件"_qs});
     list.setColumnWidth(0, 120);

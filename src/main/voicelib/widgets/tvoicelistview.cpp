@@ -244,8 +244,10 @@ public:
         }
         painter->save();
         const QRect area = option.rect.adjusted(2, 0, -2, 0);
-        QFont font = option.font;
-        font.setBold(true);
+        // The group's title in the link colour with a rule after it, in the
+        // list's own font: a bold face of a CJK font is a second font file
+        // to read before the window can first be drawn.
+        const QFont font = option.font;
         painter->setFont(font);
         const QColor ink = option.palette.color(QPalette::Link);
         painter->setPen(ink);
