@@ -1,13 +1,12 @@
 #include "tsingleinstance.h"
 
+#include "localrequestserver.h"
 #include "shelllog.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -19,8 +18,6 @@ namespace {
 //! taken the request.
 constexpr char Request[] = "activate\n";
 constexpr char Reply[] = "ok\n";
-//! A request is one short line; anything longer is no request of ours.
-constexpr qint64 MaxLine = 64;
 
 } // namespace
 
@@ -32,10 +29,8 @@ TSingleInstance::TSingleInstance(const QString& folder, QString runtimeFolder, Q
                           : std::move(runtimeFolder)}
     , m_lock{LockFileName()} {}
 
-TSingleInstance::~TSingleInstance() {
-    if (m_server)
-        m_server->close(); // removes the socket file before the lock goes
-}
+// The server goes first (its destruction removes the socket file), then the lock.
+TSingleInstance::~TSingleInstance() = default;
 
 QString TSingleInstance::KeyFor(const QString& folder) {
     QString path = QFileInfo(folder).canonicalFilePath();
@@ -89,59 +84,21 @@ TSingleInstance::Outcome TSingleInstance::Start(std::chrono::milliseconds timeou
 }
 
 bool TSingleInstance::listen() {
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket file left by a copy that died; the lock says no copy uses it.
-    QLocalServer::removeServer(ServerName());
-    if (!m_server->listen(ServerName())) {
-        qCInfo(lcShell) << "cannot listen on" << ServerName() << ":" << m_server->errorString();
+    // A socket file left by a copy that died is replaced: the lock says no
+    // copy uses it.
+    m_server = std::make_unique<LocalRequestServer>(Request, Reply);
+    if (!m_server->Listen(ServerName())) {
+        qCInfo(lcShell) << "cannot listen on" << ServerName() << ":" << m_server->ErrorString();
         m_server.reset();
         return false;
     }
-    connect(m_server.get(), &QLocalServer::newConnection, this, &TSingleInstance::answer);
+    connect(m_server.get(), &LocalRequestServer::requested, this,
+            &TSingleInstance::ActivateRequested);
     return true;
 }
 
-void TSingleInstance::answer() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > MaxLine)
-                    socket->abort();
-                return;
-            }
-            const bool request = socket->readLine(MaxLine + 1) == Request;
-            if (request) {
-                socket->write(Reply);
-                socket->flush();
-            }
-            socket->disconnectFromServer();
-            if (request)
-                Q_EMIT ActivateRequested();
-        });
-    }
-}
-
 bool TSingleInstance::askRunningCopy(std::chrono::milliseconds timeout) {
-    QLocalSocket socket;
-    socket.connectToServer(ServerName());
-    // A listening socket takes the connection at once; a missing or stale
-    // one refuses it at once.
-    if (!socket.waitForConnected(1000))
-        return false;
-    socket.write(Request);
-    socket.flush();
-    // The running copy answers from its event loop: at once, unless it is
-    // busy (a long rebuild) or ending (then it closes the connection).
-    const QDeadlineTimer deadline(timeout);
-    QByteArray reply;
-    while (!reply.contains('\n') && reply.size() <= MaxLine) {
-        if (!socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 0))))
-            return false;
-        reply += socket.readAll();
-    }
-    return reply == Reply;
+    return LocalRequestServer::Ask(ServerName(), Request, timeout) == Reply;
 }
 
 } // namespace announcer

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <memory>
 
-class QLocalServer;
-
 namespace announcer {
+
+class LocalRequestServer;
 
 //! One running copy of the program per program folder: two copies on the
 //! same schedule file would play every announcement twice.
@@ -64,13 +64,12 @@ Q_SIGNALS:
 
 private:
     bool listen();
-    void answer();
     bool askRunningCopy(std::chrono::milliseconds timeout);
 
     QString m_key;
     QString m_runtimeFolder;
     ExclusiveFileLock m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<LocalRequestServer> m_server;
 };
 
 } // namespace announcer

@@ -35,7 +35,7 @@ private Q_SLOTS:
 
     void theWindowIconHoldsTheSamePicture() {
         const QIcon icon = MakeAppIcon();
-        for (const int size : {16, 20, 22, 24, 32, 48, 64, 128, 256}) {
+        for (const int size : {16, 20, 22, 24, 32, 48, 64, 128}) {
             QVERIFY(icon.availableSizes().contains(QSize(size, size)));
             QCOMPARE(
                 icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -102,6 +103,10 @@ private Q_SLOTS:
         QCOMPARE(running.Start(), Outcome::Running);
         QVERIFY(QFile::exists(running.LockFileName()));
         QVERIFY(QFile::exists(running.ServerName()));
+        // Other users cannot reach the socket, whatever the folder allows.
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(running.ServerName()).permissions() & others, QFile::Permissions());
 
         QCOMPARE(StartElsewhere(m_folder, m_runtime), Outcome::Activated);
         QTRY_COMPARE(activated.size(), 1);

@@ -1,0 +1,247 @@
+#include "localrequestserver.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// Plain POSIX sockets under Qt's event loop: the program's one use of a
+// local socket does not justify loading Qt Network and the Kerberos and proxy
+// libraries it brings before the window can show.
+
+namespace announcer {
+
+namespace {
+
+//! A file descriptor, closed with the object.
+class Fd {
+public:
+    explicit Fd(int fd = -1)
+        : m_fd{fd} {}
+    ~Fd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    [[nodiscard]] int get() const noexcept { return m_fd; }
+    [[nodiscard]] bool valid() const noexcept { return m_fd >= 0; }
+    //! Gives the descriptor up without closing it.
+    [[nodiscard]] int release() noexcept { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+//! The socket address of path; false when the path does not fit in one.
+bool AddressOf(const QString& path, sockaddr_un& address) {
+    const QByteArray native = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (native.isEmpty() || std::size_t(native.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+    return true;
+}
+
+QString SystemError(const char* what) {
+    return QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
+                                        QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+//! Waits until fd is ready for events, up to deadline; false on time out.
+bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int ready = ::poll(&p, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+} // namespace
+
+//! The listening socket and the connections being read.
+class LocalRequestServer::Listener {
+public:
+    Listener(LocalRequestServer& server, int fd, QByteArray path)
+        : m_server{server}
+        , m_fd{fd}
+        , m_path{std::move(path)}
+        , m_notifier{fd, QSocketNotifier::Read} {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, &m_server, [this] { accept(); });
+    }
+    ~Listener() {
+        m_connections.clear();
+        ::unlink(m_path.constData());
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+private:
+    struct Connection {
+        explicit Connection(int socket)
+            : fd{socket} {}
+        Fd fd;
+        QByteArray received;
+        std::unique_ptr<QSocketNotifier> notifier;
+    };
+
+    void accept() {
+        for (;;) {
+            const int fd = ::accept4(m_fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) {
+                if (errno == EINTR)
+                    continue;
+                return; // EAGAIN: all taken; anything else: the next one may do
+            }
+            auto connection = std::make_unique<Connection>(fd);
+            Connection* c = connection.get();
+            c->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            QObject::connect(c->notifier.get(), &QSocketNotifier::activated, &m_server,
+                             [this, c] { read(c); });
+            m_connections.push_back(std::move(connection));
+        }
+    }
+
+    void read(Connection* c) {
+        char buffer[256];
+        bool closed = false;
+        for (;;) {
+            const ssize_t n = ::recv(c->fd.get(), buffer, sizeof buffer, 0);
+            if (n > 0) {
+                c->received.append(buffer, n);
+                if (c->received.size() > MaxLine + 1)
+                    break;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            closed = n == 0 || errno != EAGAIN;
+            break;
+        }
+        const qsizetype end = c->received.indexOf('\n');
+        if (end < 0 && !closed && c->received.size() <= MaxLine)
+            return; // the line is not whole yet
+        const bool request =
+            end >= 0 && end <= MaxLine && c->received.left(end + 1) == m_server.m_request;
+        if (request)
+            ::send(c->fd.get(), m_server.m_reply.constData(), std::size_t(m_server.m_reply.size()),
+                   MSG_NOSIGNAL | MSG_DONTWAIT);
+        drop(c);
+        if (request)
+            Q_EMIT m_server.requested();
+    }
+
+    void drop(Connection* c) {
+        c->notifier->setEnabled(false);
+        const auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                                     [c](const auto& owned) { return owned.get() == c; });
+        if (it != m_connections.end()) {
+            // The notifier is inside the call that got here: deleted later.
+            c->notifier.release()->deleteLater();
+            m_connections.erase(it);
+        }
+    }
+
+    LocalRequestServer& m_server;
+    Fd m_fd;
+    QByteArray m_path;
+    QSocketNotifier m_notifier;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+};
+
+LocalRequestServer::LocalRequestServer(QByteArray request, QByteArray reply, QObject* parent)
+    : QObject(parent)
+    , m_request{std::move(request)}
+    , m_reply{std::move(reply)} {}
+
+LocalRequestServer::~LocalRequestServer() = default;
+
+bool LocalRequestServer::Listen(const QString& name) {
+    sockaddr_un address;
+    if (!AddressOf(name, address)) {
+        m_error = QStringLiteral("the socket path is too long");
+        return false;
+    }
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd.valid()) {
+        m_error = SystemError("socket");
+        return false;
+    }
+    ::unlink(address.sun_path);
+    // Only this user may connect, whatever the folder's own rights.
+    const mode_t mask = ::umask(0177);
+    const int bound = ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::umask(mask);
+    if (bound != 0) {
+        m_error = SystemError("bind");
+        return false;
+    }
+    if (::listen(fd.get(), 16) != 0) {
+        m_error = SystemError("listen");
+        ::unlink(address.sun_path);
+        return false;
+    }
+    m_listener = std::make_unique<Listener>(*this, fd.release(), QByteArray(address.sun_path));
+    return true;
+}
+
+QByteArray LocalRequestServer::Ask(const QString& name, const QByteArray& request,
+                                   std::chrono::milliseconds timeout) {
+    sockaddr_un address;
+    if (!AddressOf(name, address))
+        return {};
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd.valid())
+        return {};
+    const QDeadlineTimer deadline(timeout);
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        // A listening socket takes the connection at once; a missing or stale
+        // one refuses it at once. A full backlog asks to wait.
+        if (errno != EAGAIN && errno != EINPROGRESS)
+            return {};
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (!WaitFor(fd.get(), POLLOUT, deadline) ||
+            ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+            return {};
+    }
+    if (::send(fd.get(), request.constData(), std::size_t(request.size()), MSG_NOSIGNAL) !=
+        ssize_t(request.size()))
+        return {};
+    // The running copy answers from its event loop: at once, unless it is
+    // busy or ending (then it closes the connection).
+    QByteArray reply;
+    while (!reply.contains('\n') && reply.size() <= MaxLine) {
+        if (!WaitFor(fd.get(), POLLIN, deadline))
+            return {};
+        char buffer[128];
+        const ssize_t n = ::recv(fd.get(), buffer, sizeof buffer, 0);
+        if (n == 0)
+            return {};
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return {};
+        }
+        reply.append(buffer, n);
+    }
+    return reply;
+}
+
+} // namespace announcer
