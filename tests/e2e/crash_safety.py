@@ -413,6 +413,18 @@ def run(args):
                              in_flight)
         except Failure as e:
             raise Failure(f"round {round_number}, killed during {in_flight}: {e}")
+    # The last kill may have come while a write was between its temporary
+    # file and the rename: the next start removes that file.
+    if program.temporaries():
+        program.start(os.path.join(args.work, "final.log"))
+        try:
+            if program.window(args.timeout) is None:
+                raise Failure("no window appeared after the last kill")
+        finally:
+            program.kill()
+            program.reap()
+        if program.temporaries():
+            raise Failure(f"a start left a killed writer's file: {program.temporaries()}")
     # Nothing was written but the schedule: no other file in the program
     # folder, none in the home folder.
     left = sorted(os.listdir(folder))
