@@ -2,12 +2,18 @@
 
 #include "mediaengine.h"
 #include "mediaengineproxy.h"
+#include "medialog.h"
+#include "mediarouter.h"
+#include "mpvoptions.h"
+#include "soundenginemodule.h"
+#include "soundfileengine.h"
 #include "speechenginemodule.h"
 #include "speechengineproxy.h"
 
 #include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -20,12 +26,18 @@ EngineLoader::EngineLoader(MediaEngineProxy& media, SpeechEngineProxy& speech,
     , m_media{media}
     , m_speech{speech}
     , m_mediaOptions{mediaOptions}
+    , m_soundModule{QString::fromUtf16(SoundEngineModule::FileName)}
     , m_mediaModule{QString::fromUtf16(MediaEngineModule::FileName)}
     , m_speechModule{QString::fromUtf16(SpeechEngineModule::FileName)} {}
 
 EngineLoader::~EngineLoader() {
     if (m_window)
         m_window->removeEventFilter(this);
+    // A file that needs the full engine from now on plays nothing.
+    if (m_router)
+        m_router->SetFullEngineLoader(nullptr);
+    if (m_soundThread.joinable())
+        m_soundThread.join();
     if (m_mediaThread.joinable())
         m_mediaThread.join();
     if (m_speechThread.joinable())
@@ -40,7 +52,20 @@ void EngineLoader::Start(const QStringList& folders) {
         m_window->removeEventFilter(this);
         m_window = nullptr;
     }
-    m_mediaThread = std::thread([this, folders] { loadMedia(folders); });
+    m_folders = folders;
+#ifdef Q_OS_WIN
+    // The sound file engine plays on PulseAudio; on Windows mpv plays all.
+    const bool soundFiles = false;
+#else
+    // An output chosen for the full engine that is not the sound server's
+    // (tests write the sound to a file) leaves every file to it.
+    const bool soundFiles = !m_mediaOptions || m_mediaOptions->audioOutput.isEmpty() ||
+                            m_mediaOptions->audioOutput == u"pulse";
+#endif
+    if (soundFiles)
+        m_soundThread = std::thread([this, folders] { loadSound(folders); });
+    else
+        attachRouter(nullptr, u"the media output is not the sound server"_qs);
     m_speechThread = std::thread([this, folders] { loadSpeech(folders); });
 }
 
@@ -61,6 +86,48 @@ bool EngineLoader::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+void EngineLoader::loadSound(const QStringList& folders) {
+    SoundEngineModule::Factory factory = nullptr;
+    if (m_soundModule.Load(folders))
+        factory = reinterpret_cast<SoundEngineModule::Factory>(
+            m_soundModule.Symbol(SoundEngineModule::FactoryName));
+    QString error = factory ? QString() : m_soundModule.Error();
+    // Made here: it connects to the sound server, which the GUI thread
+    // should not wait for.
+    if (ISoundFileEngine* engine = factory ? factory(&error) : nullptr) {
+        engine->moveToThread(thread());
+        m_soundEngine.reset(engine);
+    }
+    QMetaObject::invokeMethod(
+        this, [this, error] { attachRouter(std::move(m_soundEngine), error); },
+        Qt::QueuedConnection);
+}
+
+void EngineLoader::attachRouter(std::unique_ptr<ISoundFileEngine> sound, const QString& error) {
+    const bool withSound = sound != nullptr;
+    auto router = std::make_unique<MediaRouter>(std::move(sound), [this] { startFullMedia(); });
+    m_router = router.get();
+    if (!withSound) {
+        // Every file goes to the full engine: it loads now, as it would for
+        // the first of them.
+        qCInfo(lcMedia).noquote() << "No sound file engine:" << error;
+        m_router->RequestFullEngine();
+    }
+    m_media.Attach(std::move(router));
+    Q_EMIT mediaSettled();
+}
+
+void EngineLoader::startFullMedia() {
+    if (m_fullMediaStarted)
+        return;
+    m_fullMediaStarted = true;
+    m_mediaThread = std::thread([this, folders = m_folders] { loadMedia(folders); });
+}
+
+MediaEngineProxy* EngineLoader::fullMedia() const {
+    return m_router ? &m_router->FullEngine() : nullptr;
+}
+
 void EngineLoader::loadMedia(const QStringList& folders) {
     MediaEngineModule::Factory factory = nullptr;
     QString error;
@@ -75,8 +142,9 @@ void EngineLoader::loadMedia(const QStringList& folders) {
             if (factory) {
                 makeMediaEngine(factory);
             } else {
-                m_media.Fail(error);
-                Q_EMIT mediaSettled();
+                if (MediaEngineProxy* full = fullMedia())
+                    full->Fail(error);
+                Q_EMIT fullMediaSettled();
             }
         },
         Qt::QueuedConnection);
@@ -84,12 +152,14 @@ void EngineLoader::loadMedia(const QStringList& folders) {
 
 void EngineLoader::makeMediaEngine(MediaEngineModule::Factory factory) {
     QString error;
-    std::unique_ptr<IMediaEngine> engine{factory(m_mediaOptions, &error)};
-    if (engine)
-        m_media.Attach(std::move(engine));
-    else
-        m_media.Fail(error);
-    Q_EMIT mediaSettled();
+    if (MediaEngineProxy* full = fullMedia()) {
+        std::unique_ptr<IMediaEngine> engine{factory(m_mediaOptions, &error)};
+        if (engine)
+            full->Attach(std::move(engine));
+        else
+            full->Fail(error);
+    }
+    Q_EMIT fullMediaSettled();
 }
 
 void EngineLoader::loadSpeech(const QStringList& folders) {

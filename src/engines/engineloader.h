@@ -2,10 +2,14 @@
 
 #include "enginemodule.h"
 #include "mediaenginemodule.h"
+#include "mediarouter.h"
+#include "soundfileengine.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
+#include <memory>
 #include <thread>
 
 class QObject;
@@ -19,10 +23,18 @@ struct MpvOptions;
 //! Brings the real engines to the window's proxies without holding up its
 //! first paint: each engine module is loaded on a thread of its own (the
 //! dynamic loader's work for libmpv's hundreds of libraries and for
-//! espeak-ng), the speech engine is started there too, and the media engine,
-//! a QObject of the GUI thread, is made there once its module is in. A
-//! module that cannot be loaded fails its proxy: the media proxy then plays
-//! nothing (a log line per file), the speech proxy raises its error box.
+//! espeak-ng), and the speech engine is started there too.
+//!
+//! The media proxy gets a MediaRouter as soon as the sound file module is in
+//! (its engine is made on the loading thread, where it connects to the sound
+//! server, and then handed to the GUI thread). The full media engine's module
+//! (libmpv) loads only when the router first needs it (a file the sound file
+//! engine cannot play, the list of outputs), or right away where there is no
+//! sound file engine (no module, no sound server, an output that is not the
+//! sound server's); its engine, a QObject of the GUI thread, is made there
+//! once its module is in. A full engine module that cannot be loaded makes
+//! the files that need it play nothing (a log line per file); a speech module
+//! that cannot be loaded makes the speech proxy raise its error box.
 //!
 //! Call order: Start() or StartAfterFirstPaint() once, on the GUI thread. The
 //! proxies must outlive the loader; destroying the loader waits for the
@@ -38,16 +50,21 @@ public:
     EngineLoader(const EngineLoader&) = delete;
     EngineLoader& operator=(const EngineLoader&) = delete;
 
-    //! Starts loading both modules from folders now.
+    //! Starts loading the sound file and speech modules from folders now.
     void Start(const QStringList& folders = EngineModule::SearchPath());
     //! Starts loading once window has painted itself for the first time
     //! (right away when it already has).
     void StartAfterFirstPaint(QObject* window,
                               const QStringList& folders = EngineModule::SearchPath());
 
+    //! The router the media proxy got, or nullptr before.
+    [[nodiscard]] MediaRouter* Router() const { return m_router; }
+
 Q_SIGNALS:
-    //! The media proxy has its engine, or has failed.
+    //! The media proxy has its router (and the sound file engine or not).
     void mediaSettled();
+    //! The full media engine has reached the router, or will not come.
+    void fullMediaSettled();
     //! The speech proxy has its engine, or has failed (emitted on the
     //! loading thread's behalf, on the GUI thread).
     void speechSettled();
@@ -56,19 +73,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void loadSound(const QStringList& folders);
+    //! On the GUI thread: gives the media proxy its router.
+    void attachRouter(std::unique_ptr<ISoundFileEngine> sound, const QString& error);
+    //! Starts loading the full media engine's module (once).
+    void startFullMedia();
     void loadMedia(const QStringList& folders);
     void loadSpeech(const QStringList& folders);
     //! On the GUI thread: makes the media engine from the loaded module.
     void makeMediaEngine(MediaEngineModule::Factory factory);
+    //! The full media engine's proxy in the router (nullptr without router).
+    [[nodiscard]] MediaEngineProxy* fullMedia() const;
 
     MediaEngineProxy& m_media;
     SpeechEngineProxy& m_speech;
     const MpvOptions* m_mediaOptions;
+    EngineModule m_soundModule;
     EngineModule m_mediaModule;
     EngineModule m_speechModule;
     QStringList m_folders;
     QObject* m_window{nullptr};
     bool m_started{false};
+    bool m_fullMediaStarted{false};
+    QPointer<MediaRouter> m_router;
+    //! The sound file engine made on its loading thread, until the router takes it.
+    std::unique_ptr<ISoundFileEngine> m_soundEngine;
+    std::thread m_soundThread;
     std::thread m_mediaThread;
     std::thread m_speechThread;
 };

@@ -41,6 +41,7 @@ void MediaEngineProxy::Attach(std::unique_ptr<IMediaEngine> engine) {
     Q_EMIT muteChanged(e->Mute());
     Q_EMIT videoChanged(e->HasVideo());
     Q_EMIT stateChanged(e->PlayState());
+    Q_EMIT settled();
 }
 
 void MediaEngineProxy::Fail(const QString& reason) {
@@ -52,6 +53,7 @@ void MediaEngineProxy::Fail(const QString& reason) {
         qCInfo(lcMedia).noquote() << "Not played:" << path << "- there is no media engine";
     m_pending.clear();
     showClosed();
+    Q_EMIT settled();
 }
 
 void MediaEngineProxy::forward(Call call) {

@@ -69,6 +69,10 @@ public:
     [[nodiscard]] QString CurrentAudioDevice() const override;
     QWidget* CreateVideoWidget(QWidget* parent) override;
 
+Q_SIGNALS:
+    //! The engine was attached, or will not come (after Attach or Fail).
+    void settled();
+
 private:
     using Call = std::function<void(IMediaEngine&)>;
     //! Forwards call, or keeps it until the engine arrives.

@@ -53,7 +53,7 @@ program_dir="$root/opt/announcer"
 # Every library the program and its engine modules link directly comes from
 # a runtime package. Debian 12 merges /lib into /usr/lib, and dpkg knows each
 # file under one of the two names.
-for binary in announcer announcer-mpv.so announcer-espeak.so; do
+for binary in announcer announcer-mpv.so announcer-sound.so announcer-espeak.so; do
   declare -A library_path=()
   while read -r library _ path _; do
     library_path[$library]="$path"

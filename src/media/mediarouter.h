@@ -1,0 +1,86 @@
+#pragma once
+
+#include "mediaengine.h"
+#include "mediaengineproxy.h"
+
+#include <functional>
+#include <memory>
+
+namespace announcer {
+
+class ISoundFileEngine;
+
+//! The media engine the window plays through: a light engine for the sound
+//! files that make up nearly all announcements, and the full media engine
+//! (libmpv) for everything else, loaded the first time it is needed.
+//!
+//! Open() gives the file to the sound file engine when that plays it on the
+//! chosen output, else to the full engine, which is asked for then (its
+//! proxy keeps the calls until it arrives). Only one of the two ever holds a
+//! media: opening on one closes the other. The state and the signals are
+//! those of the engine holding the media; volume, mute, autoStart and the
+//! output go to both. Video and the list of outputs come from the full
+//! engine; AudioDevices() waits for it to load when it is not there yet.
+//!
+//! Call order: LoadFullEngine is called at most once, on the GUI thread, and
+//! whoever it asks attaches the engine to (or fails) FullEngine().
+class MediaRouter final : public IMediaEngine {
+    Q_OBJECT
+public:
+    //! sound: the sound file engine, or nullptr where there is none (every
+    //! file then goes to the full engine). loadFullEngine: starts loading the
+    //! full engine into FullEngine().
+    MediaRouter(std::unique_ptr<ISoundFileEngine> sound, std::function<void()> loadFullEngine,
+                QObject* parent = nullptr);
+    ~MediaRouter() override;
+
+    //! The full engine's place; an engine attached here is used from then on.
+    [[nodiscard]] MediaEngineProxy& FullEngine() noexcept { return m_full; }
+    //! The sound file engine, or nullptr.
+    [[nodiscard]] ISoundFileEngine* SoundEngine() const noexcept { return m_sound.get(); }
+    //! True once the full engine was asked for.
+    [[nodiscard]] bool FullEngineRequested() const noexcept { return m_fullRequested; }
+    //! Asks for the full engine now (once; later calls do nothing).
+    void RequestFullEngine();
+    //! Replaces the loader of the full engine (nullptr: it will not come).
+    void SetFullEngineLoader(std::function<void()> load);
+
+    void Open(const QString& path) override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void Close() override;
+    void Seek(double seconds) override;
+    void SetVolume(int volume) override;
+    void SetMute(bool mute) override;
+    void SetAutoStart(bool autoStart) override;
+
+    [[nodiscard]] State PlayState() const override;
+    [[nodiscard]] QString Media() const override;
+    [[nodiscard]] int Volume() const override { return m_volume; }
+    [[nodiscard]] bool Mute() const override { return m_mute; }
+    [[nodiscard]] bool AutoStart() const override { return m_autoStart; }
+    [[nodiscard]] double Position() const override;
+    [[nodiscard]] double Duration() const override;
+    [[nodiscard]] bool HasVideo() const override;
+    [[nodiscard]] QList<AudioDevice> AudioDevices() const override;
+    void SetAudioDevice(const QString& name) override;
+    [[nodiscard]] QString CurrentAudioDevice() const override { return m_device; }
+    QWidget* CreateVideoWidget(QWidget* parent) override;
+
+private:
+    //! Forwards engine's state signals while it holds the media.
+    void follow(IMediaEngine& engine);
+
+    std::unique_ptr<ISoundFileEngine> m_sound;
+    MediaEngineProxy m_full;
+    std::function<void()> m_loadFull;
+    bool m_fullRequested{false};
+    IMediaEngine* m_current{nullptr}; //!< the engine holding (or last holding) the media
+    QString m_device{QString::fromUtf16(DefaultAudioDevice)};
+    int m_volume{100};
+    bool m_mute{false};
+    bool m_autoStart{true};
+};
+
+} // namespace announcer
