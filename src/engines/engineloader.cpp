@@ -65,7 +65,9 @@ void EngineLoader::Start(const QStringList& folders) {
     if (soundFiles)
         m_soundThread = std::thread([this, folders] { loadSound(folders); });
     else
-        attachRouter(nullptr, u"the media output is not the sound server"_qs);
+        QMetaObject::invokeMethod(
+            this, [this] { attachRouter(nullptr, u"the media output is not the sound server"_qs); },
+            Qt::QueuedConnection);
     m_speechThread = std::thread([this, folders] { loadSpeech(folders); });
 }
 

@@ -2,9 +2,11 @@
 // real ones do while the dynamic loader brings in their libraries, and make
 // engines that only keep state.
 #include "fakemediaengine.h"
+#include "fakesoundfileengine.h"
 #include "instantspeechengine.h"
 #include "ispeechengine.h"
 #include "mediaenginemodule.h"
+#include "soundenginemodule.h"
 #include "speechenginemodule.h"
 
 #include <chrono>
@@ -25,6 +27,10 @@ namespace {
 
 extern "C" Q_DECL_EXPORT IMediaEngine* announcerCreateMediaEngine(const MpvOptions*, QString*) {
     return new FakeMediaEngine;
+}
+
+extern "C" Q_DECL_EXPORT ISoundFileEngine* announcerCreateSoundEngine(QString*) {
+    return new FakeSoundFileEngine;
 }
 
 extern "C" Q_DECL_EXPORT ISpeechEngine* announcerSpeechEngine() {

@@ -1,8 +1,10 @@
 #include "clipfolder.h"
 #include "engineloader.h"
 #include "mediaengineproxy.h"
+#include "mediarouter.h"
 #include "mediatones.h"
 #include "playfile.h"
+#include "pulseserver.h"
 #include "speechengineproxy.h"
 #include "speecherror.h"
 #include "testfiles.h"
@@ -21,17 +23,22 @@ using State = IMediaEngine::State;
 // The engines reach the window's proxies from their modules, loaded on
 // threads of their own: a clip asked for before the media engine is ready
 // plays once it is, speech asked for meanwhile waits for its engine, and a
-// module that is missing leaves the program running without it.
+// module that is missing leaves the program running without it. The sound
+// file module loads at once, the full media engine's only when a file needs
+// it.
 class TestEngineLoader : public QObject {
     Q_OBJECT
 private:
     ClipFolder m_folder;
+    QString m_video;
 
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_folder.MakeWith(u"a440.wav"_qs, [](const QString& path) {
             return MediaTones::MakeTone(path, 440, 1);
         }));
+        m_video = m_folder.dir.filePath(u"v.wma"_qs);
+        QVERIFY(MediaTones::MakeTone(m_video, 880, 1));
     }
 
     void aClipAskedForWhileTheModuleLoadsPlays() {
@@ -39,6 +46,7 @@ private Q_SLOTS:
         SpeechEngineProxy speech;
         EngineLoader loader(media, speech);
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
+        QSignalSpy fullSettled(&loader, &EngineLoader::fullMediaSettled);
         loader.Start({QStringLiteral(SLOW_MODULES)});
         PlayFile(media, m_folder.clip);
         QVERIFY(!media.Ready());
@@ -48,6 +56,20 @@ private Q_SLOTS:
         QVERIFY(media.Ready());
         QCOMPARE(media.Media(), m_folder.clip);
         QCOMPARE(media.PlayState(), State::Playing);
+        // The sound file engine plays it; the full engine was not loaded.
+        MediaRouter* router = loader.Router();
+        QVERIFY(router && router->SoundEngine());
+        QCOMPARE(router->SoundEngine()->Media(), m_folder.clip);
+        QVERIFY(!router->FullEngineRequested());
+
+        // A file only the full engine plays loads it, and plays once it is in.
+        PlayFile(media, m_video);
+        QCOMPARE(media.PlayState(), State::Opening);
+        QCOMPARE(router->SoundEngine()->PlayState(), State::Closed);
+        QVERIFY(fullSettled.wait(10000));
+        QCOMPARE(media.Media(), m_video);
+        QCOMPARE(media.PlayState(), State::Playing);
+        QVERIFY(router->FullEngine().Ready());
 
         TSpVoice voice(speech);
         voice.Speak(u"hello"_qs, TSpVoice::FlagAsync);
@@ -74,13 +96,18 @@ private Q_SLOTS:
         EngineLoader loader(media, speech);
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
         QSignalSpy speechSettled(&loader, &EngineLoader::speechSettled);
+        QSignalSpy fullSettled(&loader, &EngineLoader::fullMediaSettled);
         PlayFile(media, m_folder.clip);
         loader.Start({m_folder.dir.path()});
         QVERIFY(mediaSettled.wait(10000));
-        QVERIFY(media.Failed());
+        // No sound file engine: the full engine is asked for at once, and
+        // is not there either.
+        QVERIFY(fullSettled.size() == 1 || fullSettled.wait(10000));
+        QVERIFY(loader.Router()->FullEngine().Failed());
         QCOMPARE(media.PlayState(), State::Closed);
         PlayFile(media, m_folder.clip); // silently nothing
         QCOMPARE(media.Media(), QString());
+        QCOMPARE(media.PlayState(), State::Closed);
 
         QVERIFY(speechSettled.size() == 1 || speechSettled.wait(10000));
         TSpVoice voice(speech);
@@ -92,8 +119,42 @@ private Q_SLOTS:
         }
     }
 
-    // The real modules, as the program loads them: the clip asked for before
-    // libmpv is in is heard, and the voice speaks into a wave file, which the
+    // The real sound file module on a sound server: a clip plays on it and
+    // is heard, and libmpv is not loaded for it.
+    void theRealSoundFileModule() {
+        PulseServer server;
+        QVERIFY(server.IsUp());
+        server.UseForClients();
+        auto recording = server.Record(u"test"_qs, MediaTones::SampleRate);
+        QVERIFY(recording->WaitReceiving());
+        MediaEngineProxy media;
+        SpeechEngineProxy speech;
+        {
+            EngineLoader loader(media, speech);
+            QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
+            loader.Start({QStringLiteral(PROGRAM_DIR)});
+            PlayFile(media, m_folder.clip);
+            QVERIFY(mediaSettled.wait(30000));
+            QVERIFY(loader.Router()->SoundEngine());
+            QTRY_COMPARE_WITH_TIMEOUT(media.PlayState(), State::Ended, 10000);
+            QVERIFY(!loader.Router()->FullEngineRequested());
+            QVERIFY(!MpvLoaded());
+        }
+        qunsetenv("PULSE_SERVER");
+        const QList<MediaTones::Run> heard = MediaTones::Heard(MediaTones::ToneRuns(
+            [&] {
+                const std::vector<std::int16_t> samples = recording->Stop();
+                return QByteArray(reinterpret_cast<const char*>(samples.data()),
+                                  qsizetype(samples.size() * 2));
+            }(),
+            {440}));
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == 440 && heard[0].seconds > 0.85,
+                 qPrintable(MediaTones::Describe(heard)));
+    }
+
+    // The real modules, as the program loads them, with the full engine told
+    // to write its sound to a file (so it plays every file): the clip asked
+    // for before libmpv is in is heard, and the voice speaks into a wave file, which the
     // speech module writes (the program links no sound file library); a file
     // it cannot create is the error the window shows.
     void theRealModules() {
@@ -108,6 +169,7 @@ private Q_SLOTS:
         PlayFile(*media, m_folder.clip);
         QVERIFY(mediaSettled.wait(30000));
         QVERIFY(media->Ready());
+        QVERIFY(!loader.Router()->SoundEngine());
         // The engine's own signals reach the window through the proxy.
         QTRY_COMPARE_WITH_TIMEOUT(media->PlayState(), State::Ended, 20000);
 
@@ -146,6 +208,10 @@ private Q_SLOTS:
         QVERIFY2(heard.size() == 1 && heard[0].frequency == 440,
                  qPrintable(MediaTones::Describe(heard)));
     }
+
+private:
+    //! True when libmpv is mapped into this process.
+    static bool MpvLoaded() { return ReadFile(u"/proc/self/maps"_qs).contains("libmpv"); }
 };
 
 QTEST_MAIN(TestEngineLoader)

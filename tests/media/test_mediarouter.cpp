@@ -1,0 +1,195 @@
+#include "fakemediaengine.h"
+#include "fakesoundfileengine.h"
+#include "mediarouter.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace announcer;
+using State = IMediaEngine::State;
+
+namespace {
+
+//! What the window does with a clip (PlayFile, less its check that the file
+//! exists: these files are names only).
+void PlayFile(IMediaEngine& engine, const QString& path) {
+    engine.Close();
+    engine.Open(path);
+    engine.Play();
+}
+
+//! A router over a fake sound file engine, whose full engine (a fake too)
+//! arrives when asked for, or when the test hands it over.
+struct Router {
+    explicit Router(bool withSound = true, bool attachAtOnce = true) {
+        auto engine = std::make_unique<FakeSoundFileEngine>();
+        sound = withSound ? engine.get() : nullptr;
+        router = std::make_unique<MediaRouter>(withSound ? std::move(engine) : nullptr,
+                                               [this, attachAtOnce] {
+                                                   ++loads;
+                                                   if (attachAtOnce)
+                                                       attachFull();
+                                               });
+    }
+    void attachFull() {
+        auto engine = std::make_unique<FakeMediaEngine>();
+        full = engine.get();
+        router->FullEngine().Attach(std::move(engine));
+    }
+
+    FakeSoundFileEngine* sound{};
+    FakeMediaEngine* full{};
+    int loads{0};
+    std::unique_ptr<MediaRouter> router;
+};
+
+} // namespace
+
+// Which engine plays what: the sound file engine the files it takes, on the
+// outputs it plays on; the full engine, loaded once and only when needed,
+// the rest; never both at once.
+class TestMediaRouter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void eachFileGoesToTheEngineThatPlaysIt_data() {
+        QTest::addColumn<bool>("withSound");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("bySound");
+        QTest::newRow("wav") << true << u"auto"_qs << u"a.wav"_qs << true;
+        QTest::newRow("mp3 on a pulse sink") << true << u"pulse/amp"_qs << u"a.mp3"_qs << true;
+        QTest::newRow("video") << true << u"auto"_qs << u"v.mp4"_qs << false;
+        QTest::newRow("wma") << true << u"auto"_qs << u"a.wma"_qs << false;
+        QTest::newRow("wav on ALSA") << true << u"alsa/hw:0"_qs << u"a.wav"_qs << false;
+        QTest::newRow("wav on PipeWire") << true << u"pipewire/x"_qs << u"a.wav"_qs << false;
+        QTest::newRow("no sound file engine") << false << u"auto"_qs << u"a.wav"_qs << false;
+    }
+    void eachFileGoesToTheEngineThatPlaysIt() {
+        QFETCH(bool, withSound);
+        QFETCH(QString, device);
+        QFETCH(QString, file);
+        QFETCH(bool, bySound);
+        Router r(withSound);
+        r.router->SetAudioDevice(device);
+        PlayFile(*r.router, file);
+        QCOMPARE(r.router->Media(), file);
+        QCOMPARE(r.router->PlayState(), State::Playing);
+        QCOMPARE(r.loads, bySound ? 0 : 1);
+        if (bySound)
+            QVERIFY(r.sound->calls.contains(u"Open "_qs + file));
+        else
+            QVERIFY(r.full->calls.contains(u"Open "_qs + file));
+        if (r.sound && !bySound)
+            QVERIFY(!r.sound->calls.contains(u"Open "_qs + file));
+    }
+
+    // Settings reach both engines, the full one when it arrives.
+    void settingsGoToBoth() {
+        Router r(true, false);
+        r.router->SetVolume(30);
+        r.router->SetMute(true);
+        r.router->SetAutoStart(false);
+        r.router->SetAudioDevice(u"pulse/amp"_qs);
+        QCOMPARE(r.sound->calls, QStringList({u"Volume 30"_qs, u"Mute 1"_qs, u"AutoStart 0"_qs,
+                                              u"AudioDevice pulse/amp"_qs}));
+        QCOMPARE(r.loads, 0);
+        r.router->Open(u"v.mp4"_qs);
+        QCOMPARE(r.loads, 1);
+        QCOMPARE(r.router->PlayState(), State::Paused); // kept, as autoStart is off
+        r.attachFull();
+        QCOMPARE(r.full->calls, QStringList({u"Volume 30"_qs, u"Mute 1"_qs,
+                                             u"AudioDevice pulse/amp"_qs, u"Open v.mp4"_qs}));
+        QVERIFY(!r.full->AutoStart());
+        QCOMPARE(r.router->PlayState(), State::Paused);
+        QCOMPARE(r.router->Volume(), 30);
+        QVERIFY(r.router->Mute());
+        QCOMPARE(r.router->CurrentAudioDevice(), u"pulse/amp"_qs);
+    }
+
+    // The full engine is asked for once, by the first file that needs it;
+    // the calls made meanwhile reach it in order.
+    void theFullEngineLoadsOnceWhenNeeded() {
+        Router r(true, false);
+        PlayFile(*r.router, u"a.wav"_qs);
+        PlayFile(*r.router, u"b.mp3"_qs);
+        QCOMPARE(r.loads, 0);
+        QVERIFY(!r.router->FullEngineRequested());
+        PlayFile(*r.router, u"v.mp4"_qs);
+        r.router->Pause();
+        QCOMPARE(r.router->PlayState(), State::Paused);
+        PlayFile(*r.router, u"w.mkv"_qs);
+        QCOMPARE(r.loads, 1);
+        r.attachFull();
+        QCOMPARE(r.full->calls.mid(r.full->calls.indexOf(u"Open v.mp4"_qs)),
+                 QStringList({u"Open v.mp4"_qs, u"Play"_qs, u"Pause"_qs, u"Close"_qs,
+                              u"Open w.mkv"_qs, u"Play"_qs}));
+        QCOMPARE(r.router->PlayState(), State::Playing);
+        QCOMPARE(r.router->Media(), u"w.mkv"_qs);
+        PlayFile(*r.router, u"x.avi"_qs);
+        QCOMPARE(r.loads, 1);
+    }
+
+    // Opening on one engine closes the other; the state and signals are
+    // those of the engine holding the media.
+    void onlyOneEngineSounds() {
+        Router r;
+        QSignalSpy states(r.router.get(), &IMediaEngine::stateChanged);
+        QSignalSpy media(r.router.get(), &IMediaEngine::mediaChanged);
+        PlayFile(*r.router, u"a.wav"_qs);
+        QCOMPARE(r.router->PlayState(), State::Playing);
+        PlayFile(*r.router, u"v.mp4"_qs);
+        QCOMPARE(r.sound->PlayState(), State::Closed);
+        QCOMPARE(r.sound->calls.last(), u"Close"_qs);
+        QCOMPARE(r.full->PlayState(), State::Playing);
+        // The sound file engine's own closing was not the router's.
+        QCOMPARE(media.last().first().toString(), u"v.mp4"_qs);
+        r.sound->End(); // a late signal of the engine not holding the media
+        QCOMPARE(states.last().first().value<State>(), State::Playing);
+
+        PlayFile(*r.router, u"b.mp3"_qs);
+        QCOMPARE(r.full->PlayState(), State::Closed);
+        QCOMPARE(r.full->calls.last(), u"Close"_qs);
+        QCOMPARE(r.router->Media(), u"b.mp3"_qs);
+        r.router->Pause();
+        QCOMPARE(r.sound->calls.last(), u"Pause"_qs);
+        QCOMPARE(r.router->PlayState(), State::Paused);
+        r.sound->End();
+        QCOMPARE(states.last().first().value<State>(), State::Ended);
+        QCOMPARE(r.router->PlayState(), State::Ended);
+        QVERIFY(!r.router->HasVideo());
+        r.router->Close();
+        QCOMPARE(r.router->PlayState(), State::Closed);
+        QCOMPARE(r.router->Media(), QString());
+    }
+
+    // The list of outputs is the full engine's: asked for, it loads it and
+    // waits for it, and is empty when it cannot come.
+    void theOutputListWaitsForTheFullEngine() {
+        Router r(true, false);
+        r.router->SetFullEngineLoader([&r] {
+            ++r.loads;
+            QTimer::singleShot(50, [&r] { r.attachFull(); });
+        });
+        const QList<IMediaEngine::AudioDevice> devices = r.router->AudioDevices();
+        QCOMPARE(r.loads, 1);
+        QVERIFY(r.full);
+        QCOMPARE(devices, r.full->devices);
+        QCOMPARE(r.router->AudioDevices(), r.full->devices);
+        QCOMPARE(r.loads, 1);
+
+        Router none(true, false);
+        none.router->SetFullEngineLoader([&none] {
+            QTimer::singleShot(50, [&none] { none.router->FullEngine().Fail(u"gone"_qs); });
+        });
+        QVERIFY(none.router->AudioDevices().isEmpty());
+        // Files it cannot play are then dropped; the sound file engine plays on.
+        PlayFile(*none.router, u"v.mp4"_qs);
+        QCOMPARE(none.router->PlayState(), State::Closed);
+        PlayFile(*none.router, u"a.wav"_qs);
+        QCOMPARE(none.router->PlayState(), State::Playing);
+    }
+};
+
+QTEST_MAIN(TestMediaRouter)
+#include "test_mediarouter.moc"

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "soundfileengine.h"
+
+#include <QStringList>
+
+namespace announcer {
+
+//! A sound file engine that only keeps state and records calls: it plays the
+//! files whose names end in one of `playable`, on "auto" and "pulse/..."
+//! outputs.
+class FakeSoundFileEngine final : public ISoundFileEngine {
+public:
+    using ISoundFileEngine::ISoundFileEngine;
+
+    bool TryOpen(const QString& path) override {
+        bool takes = false;
+        for (const QString& ending : std::as_const(playable))
+            takes = takes || (!path.isEmpty() && path.endsWith(ending));
+        if (!takes)
+            return false;
+        record(u"Open "_qs + path);
+        m_media = path;
+        Q_EMIT mediaChanged(path);
+        setState(m_autoStart ? State::Playing : State::Paused);
+        return true;
+    }
+    [[nodiscard]] bool PlaysOn(const QString& device) const override {
+        return device == u"auto" || device.startsWith(u"pulse/");
+    }
+    void Open(const QString& path) override {
+        if (!TryOpen(path))
+            Close();
+    }
+    void Play() override { control(u"Play"_qs, State::Playing); }
+    void Pause() override { control(u"Pause"_qs, State::Paused); }
+    void Stop() override { control(u"Stop"_qs, State::Stopped); }
+    void Close() override {
+        record(u"Close"_qs);
+        m_media.clear();
+        Q_EMIT mediaChanged({});
+        setState(State::Closed);
+    }
+    void Seek(double seconds) override { record(u"Seek "_qs + QString::number(seconds)); }
+    void SetVolume(int volume) override {
+        record(u"Volume "_qs + QString::number(volume));
+        m_volume = volume;
+    }
+    void SetMute(bool mute) override {
+        record(u"Mute "_qs + QString::number(mute));
+        m_mute = mute;
+    }
+    void SetAutoStart(bool autoStart) override {
+        record(u"AutoStart "_qs + QString::number(autoStart));
+        m_autoStart = autoStart;
+    }
+    void SetAudioDevice(const QString& name) override {
+        record(u"AudioDevice "_qs + name);
+        m_device = name;
+    }
+    [[nodiscard]] QString CurrentAudioDevice() const override { return m_device; }
+
+    [[nodiscard]] State PlayState() const override { return m_state; }
+    [[nodiscard]] QString Media() const override { return m_media; }
+    [[nodiscard]] int Volume() const override { return m_volume; }
+    [[nodiscard]] bool Mute() const override { return m_mute; }
+    [[nodiscard]] bool AutoStart() const override { return m_autoStart; }
+    [[nodiscard]] double Position() const override { return 0; }
+    [[nodiscard]] double Duration() const override { return 0; }
+
+    //! Playback reached the end of the media.
+    void End() { setState(State::Ended); }
+
+    QStringList calls;
+    QStringList playable{u".wav"_qs, u".mp3"_qs};
+
+private:
+    void record(const QString& call) { calls << call; }
+    void control(const QString& call, State state) {
+        record(call);
+        if (!m_media.isEmpty())
+            setState(state);
+    }
+    void setState(State state) {
+        if (state == m_state)
+            return;
+        m_state = state;
+        Q_EMIT stateChanged(state);
+    }
+
+    State m_state{State::Closed};
+    QString m_media;
+    QString m_device{u"auto"_qs};
+    int m_volume{100};
+    bool m_mute{false};
+    bool m_autoStart{true};
+};
+
+} // namespace announcer
