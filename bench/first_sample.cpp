@@ -1,5 +1,6 @@
 // From a request to the first sample on the sound server, for the real window
-// and media engine beside `paplay` playing the same file:
+// and its engines, loaded from their modules after the first paint as the
+// program loads them, beside `paplay` playing the same file:
 //   - first:     a double-click on a clip, the first clip after the start;
 //   - cut:       a double-click on a second clip while the first plays;
 //   - scheduled: an entry of the schedule, from the start of its second (also
@@ -11,13 +12,17 @@
 //
 //   first_sample [runs=7] [wav|mp3] [mpv options to try: name=value,...]
 //
-// Among the options, "warm-up=no" starts the engine without its warm-up.
+// The options are libmpv's, for the files it plays (the sound file engine
+// plays WAV and MP3 clips on the sound server); "warm-up=no" starts libmpv
+// without its warm-up.
 //
 // bench/first_sample.sh runs it with a private PulseAudio server and X server.
 
-#include "mpvengine.h"
+#include "engineloader.h"
+#include "mediaengineproxy.h"
+#include "mpvoptions.h"
 #include "qtdialogs.h"
-#include "speechengine.h"
+#include "speechengineproxy.h"
 #include "tfrmmain.h"
 #include "timetext.h"
 #include "tqtclocktimer.h"
@@ -283,11 +288,16 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
         else
             options.extra.append({option.section(u'=', 0, 0), option.section(u'=', 1)});
     }
-    parts.mediaEngine = std::make_unique<MpvEngine>(options);
-    parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
+    auto media = std::make_unique<MediaEngineProxy>();
+    MediaEngineProxy& mediaProxy = *media;
+    SpeechEngineProxy speech;
+    parts.mediaEngine = std::move(media);
+    parts.speechEngine = [&speech]() -> ISpeechEngine& { return speech; };
     parts.timeSource = std::make_shared<TSystemTimeSource>();
     parts.clockTimer = std::make_unique<TQtClockTimer>();
     TFrmMain window{std::move(parts)};
+    EngineLoader engines(mediaProxy, speech, &options);
+    engines.StartAfterFirstPaint(&window, {QStringLiteral(PROGRAM_DIR)});
     window.show();
 
     const auto request = [](qint64 at) {
