@@ -1,5 +1,7 @@
 #include "audiooutputsetting.h"
 #include "cornerwidget.h"
+#include "fakesoundfileengine.h"
+#include "mediarouter.h"
 #include "taudiooutputdialog.h"
 #include "testfiles.h"
 #include "tfrmmainfixture.h"
@@ -15,6 +17,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace announcer;
@@ -65,6 +68,44 @@ private Q_SLOTS:
         QCOMPARE(dialog->Devices()->currentText(), u"pulse/headset（未连接）"_qs);
         dialog->reject();
         QCOMPARE(AudioOutputSetting::Load(), u"pulse/headset"_qs);
+    }
+
+    // The outputs are the full media engine's: while only the sound file
+    // engine is loaded, opening the dialog loads it, and the dialog lists
+    // its outputs once it is in; the choice reaches both engines.
+    void theOutputListLoadsTheMediaEngine() {
+        AudioOutputSetting::Save(u"auto"_qs);
+        auto router =
+            std::make_unique<MediaRouter>(std::make_unique<FakeSoundFileEngine>(), nullptr);
+        MediaRouter& r = *router;
+        FakeMediaEngine* full = nullptr;
+        int loads = 0;
+        r.SetFullEngineLoader([&] {
+            ++loads;
+            QTimer::singleShot(200, [&] {
+                auto engine = std::make_unique<FakeMediaEngine>();
+                full = engine.get();
+                r.FullEngine().Attach(std::move(engine));
+            });
+        });
+        TFrmMainFixture f;
+        f.mediaEngine = std::move(router);
+        auto window = f.Make();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(loads, 0);
+
+        auto* dialog = openDialog<TAudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
+        QCOMPARE(loads, 1);
+        QVERIFY(full);
+        QComboBox* devices = dialog->Devices();
+        QStringList shown;
+        for (int i = 0; i < devices->count(); ++i)
+            shown << devices->itemText(i);
+        QCOMPARE(shown, (QStringList{"系统默认", "Amplifier", "Headset"}));
+        devices->setCurrentIndex(1);
+        dialog->accept();
+        QCOMPARE(full->CurrentAudioDevice(), u"pulse/amp"_qs);
+        QCOMPARE(r.SoundEngine()->CurrentAudioDevice(), u"pulse/amp"_qs);
     }
 
     void playLogViewer() {
