@@ -288,6 +288,34 @@ private Q_SLOTS:
         QCOMPARE(Describe(onOther->Stop(), {440, 880}).section(u' ', 0, 1), u"440 Hz"_qs);
         QCOMPARE(Describe(onTest->Stop(), {440, 880}).section(u' ', 0, 1), u"880 Hz"_qs);
     }
+
+    // A sound server that restarts under the engine: the next clip plays on
+    // a new connection. With no server at all it is dropped, and the player
+    // closes.
+    void aRestartedServerIsReconnected() {
+        SoundEngine engine;
+        engine.SetVolume(0);
+        engine.Open(clip(u"a440.wav"_qs)); // its stream stays for the next clip
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        engine.SetVolume(100);
+        m_server.reset();
+        m_server = std::make_unique<PulseServer>();
+        QVERIFY(m_server->IsUp());
+        m_server->UseForClients();
+        auto recording = record();
+        QVERIFY(recording);
+        engine.Open(clip(u"a440.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTest::qWait(200);
+        QCOMPARE(Describe(recording->Stop(), {440}).section(u' ', 0, 1), u"440 Hz"_qs);
+
+        m_server.reset();
+        engine.Open(clip(u"a440.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Closed, 5000);
+        QCOMPARE(engine.Media(), QString());
+        m_server = std::make_unique<PulseServer>(); // for the tests after
+        m_server->UseForClients();
+    }
 };
 
 QTEST_MAIN(TestSoundEngine)

@@ -252,6 +252,7 @@ void SoundEngine::run() {
     bool playing = false;
     bool atEnd = false;       // every frame is written
     bool endReported = false; // and heard
+    bool reconnected = false; // a new connection was tried for this media
     std::uint64_t serial = 0;
     std::vector<float> samples;
     Clock::time_point lastReport;
@@ -293,6 +294,7 @@ void SoundEngine::run() {
                 frame = 0;
                 atEnd = false;
                 endReported = false;
+                reconnected = false;
                 flush = true;
             } else if (file && playing && !m_request.playing && !endReported && stream &&
                        stream->Rate() == rate && stream->Channels() == channels) {
@@ -346,6 +348,7 @@ void SoundEngine::run() {
             const sf_count_t chunk = std::max(1, rate / ChunksPerSecond);
             samples.resize(std::size_t(chunk) * std::size_t(channels));
             const sf_count_t read = sf_readf_float(file.get(), samples.data(), chunk);
+            const std::int64_t from = frame;
             bool written = true;
             if (read > 0) {
                 const float gain = m_gain;
@@ -365,9 +368,18 @@ void SoundEngine::run() {
                 written = stream->Write(samples);
             }
             if (!written) {
+                // The connection is gone (the server restarted, say): a new
+                // one plays from the same frame; a second failure gives up.
                 stream.reset();
-                file.reset();
-                post(serial, 0, false, true);
+                if (!reconnected) {
+                    reconnected = true;
+                    frame = from;
+                    atEnd = false;
+                    sf_seek(file.get(), frame, SEEK_SET);
+                } else {
+                    file.reset();
+                    post(serial, 0, false, true);
+                }
                 lock.lock();
                 continue;
             }
