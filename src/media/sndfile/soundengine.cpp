@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace announcer {
@@ -282,6 +283,8 @@ void SoundEngine::run() {
             break;
 
         bool flush = false;
+        bool pause = false;
+        std::int64_t seekFrame = -1;
         bool reportNow = false;
         if (m_request.serial != serial) {
             serial = m_request.serial;
@@ -296,36 +299,38 @@ void SoundEngine::run() {
                 endReported = false;
                 reconnected = false;
                 flush = true;
-            } else if (file && playing && !m_request.playing && !endReported && stream &&
-                       stream->Rate() == rate && stream->Channels() == channels) {
-                // Paused: it goes on later from what was heard, not from
-                // what was written.
-                // What the flush drops is what was not heard (a sink that
-                // cannot take back what it has mixed still plays that).
-                const std::uint64_t held = stream->Latency();
-                stream->Flush();
-                const std::uint64_t left = std::min(held, stream->Latency());
-                const auto dropped =
-                    static_cast<std::int64_t>((held - left) * std::uint64_t(rate) / 1'000'000);
-                frame = std::max<std::int64_t>(0, frame - dropped);
-                sf_seek(file.get(), frame, SEEK_SET);
-                atEnd = false;
+            } else {
+                pause = file && playing && !m_request.playing && !endReported && stream &&
+                        stream->Rate() == rate && stream->Channels() == channels;
             }
-            if (m_request.seekFrame >= 0) {
-                if (file) {
-                    const sf_count_t to = sf_seek(file.get(), m_request.seekFrame, SEEK_SET);
-                    frame = to >= 0 ? to : frame;
-                    atEnd = to < 0;
-                    endReported = false;
-                }
-                m_request.seekFrame = -1;
-                flush = true;
-            }
+            seekFrame = std::exchange(m_request.seekFrame, -1);
             playing = m_request.playing;
             sink = m_request.sink;
         }
         lock.unlock();
 
+        if (pause) {
+            // It goes on later from what was heard, not from what was
+            // written. What the flush drops is what was not heard (a sink
+            // that cannot take back what it has mixed still plays that).
+            const std::uint64_t held = stream->Latency();
+            stream->Flush();
+            const std::uint64_t left = std::min(held, stream->Latency());
+            const auto dropped =
+                static_cast<std::int64_t>((held - left) * std::uint64_t(rate) / 1'000'000);
+            frame = std::max<std::int64_t>(0, frame - dropped);
+            sf_seek(file.get(), frame, SEEK_SET);
+            atEnd = false;
+        }
+        if (seekFrame >= 0) {
+            if (file) {
+                const sf_count_t to = sf_seek(file.get(), seekFrame, SEEK_SET);
+                frame = to >= 0 ? to : frame;
+                atEnd = to < 0;
+                endReported = false;
+            }
+            flush = true;
+        }
         if (flush && stream)
             stream->Flush();
         if (file && playing &&
