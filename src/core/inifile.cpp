@@ -24,6 +24,8 @@
 #endif
 
 #ifdef Q_OS_UNIX
+#include "uniquefd.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -362,29 +364,6 @@ struct Utf8Tally {
 }
 
 #ifdef Q_OS_UNIX
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) noexcept
-        : m_fd{fd} {}
-    UniqueFd(UniqueFd&& other) noexcept
-        : m_fd{std::exchange(other.m_fd, -1)} {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    UniqueFd& operator=(UniqueFd&&) = delete;
-    ~UniqueFd() { Close(); }
-
-    [[nodiscard]] int Get() const noexcept { return m_fd; }
-    [[nodiscard]] bool IsOpen() const noexcept { return m_fd >= 0; }
-    bool Close() noexcept {
-        const bool ok = m_fd < 0 || ::close(m_fd) == 0;
-        m_fd = -1;
-        return ok;
-    }
-
-private:
-    int m_fd{-1};
-};
 
 //! Opens a regular file for reading and fills st. Opened without blocking
 //! (a FIFO would wait for a writer) and checked on the open descriptor, so

@@ -1,5 +1,7 @@
 #include "localrequestserver.h"
 
+#include "uniquefd.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
@@ -24,26 +26,6 @@
 namespace announcer {
 
 namespace {
-
-//! A file descriptor, closed with the object.
-class Fd {
-public:
-    explicit Fd(int fd = -1)
-        : m_fd{fd} {}
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const noexcept { return m_fd; }
-    [[nodiscard]] bool valid() const noexcept { return m_fd >= 0; }
-    //! Gives the descriptor up without closing it.
-    [[nodiscard]] int release() noexcept { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
 
 //! The socket address of path; false when the path does not fit in one.
 bool AddressOf(const QString& path, sockaddr_un& address) {
@@ -96,14 +78,14 @@ private:
     struct Connection {
         explicit Connection(int socket)
             : fd{socket} {}
-        Fd fd;
+        UniqueFd fd;
         QByteArray received;
         std::unique_ptr<QSocketNotifier> notifier;
     };
 
     void accept() {
         for (;;) {
-            const int fd = ::accept4(m_fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            const int fd = ::accept4(m_fd.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
                 if (errno == EINTR)
                     continue;
@@ -122,7 +104,7 @@ private:
         char buffer[256];
         bool closed = false;
         for (;;) {
-            const ssize_t n = ::recv(c->fd.get(), buffer, sizeof buffer, 0);
+            const ssize_t n = ::recv(c->fd.Get(), buffer, sizeof buffer, 0);
             if (n > 0) {
                 c->received.append(buffer, n);
                 if (c->received.size() > MaxLine + 1)
@@ -140,7 +122,7 @@ private:
         const bool request =
             end >= 0 && end <= MaxLine && c->received.left(end + 1) == m_server.m_request;
         if (request)
-            ::send(c->fd.get(), m_server.m_reply.constData(), std::size_t(m_server.m_reply.size()),
+            ::send(c->fd.Get(), m_server.m_reply.constData(), std::size_t(m_server.m_reply.size()),
                    MSG_NOSIGNAL | MSG_DONTWAIT);
         drop(c);
         if (request)
@@ -159,7 +141,7 @@ private:
     }
 
     LocalRequestServer& m_server;
-    Fd m_fd;
+    UniqueFd m_fd;
     QByteArray m_path;
     QSocketNotifier m_notifier;
     std::vector<std::unique_ptr<Connection>> m_connections;
@@ -178,26 +160,26 @@ bool LocalRequestServer::Listen(const QString& name) {
         m_error = QStringLiteral("the socket path is too long");
         return false;
     }
-    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!fd.valid()) {
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd.IsOpen()) {
         m_error = SystemError("socket");
         return false;
     }
     ::unlink(address.sun_path);
     // Only this user may connect, whatever the folder's own rights.
     const mode_t mask = ::umask(0177);
-    const int bound = ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int bound = ::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     ::umask(mask);
     if (bound != 0) {
         m_error = SystemError("bind");
         return false;
     }
-    if (::listen(fd.get(), 16) != 0) {
+    if (::listen(fd.Get(), 16) != 0) {
         m_error = SystemError("listen");
         ::unlink(address.sun_path);
         return false;
     }
-    m_listener = std::make_unique<Listener>(*this, fd.release(), QByteArray(address.sun_path));
+    m_listener = std::make_unique<Listener>(*this, fd.Release(), QByteArray(address.sun_path));
     return true;
 }
 
@@ -206,32 +188,32 @@ QByteArray LocalRequestServer::Ask(const QString& name, const QByteArray& reques
     sockaddr_un address;
     if (!AddressOf(name, address))
         return {};
-    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!fd.valid())
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd.IsOpen())
         return {};
     const QDeadlineTimer deadline(timeout);
-    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         // A listening socket takes the connection at once; a missing or stale
         // one refuses it at once. A full backlog asks to wait.
         if (errno != EAGAIN && errno != EINPROGRESS)
             return {};
         int error = 0;
         socklen_t size = sizeof error;
-        if (!WaitFor(fd.get(), POLLOUT, deadline) ||
-            ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+        if (!WaitFor(fd.Get(), POLLOUT, deadline) ||
+            ::getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
             return {};
     }
-    if (::send(fd.get(), request.constData(), std::size_t(request.size()), MSG_NOSIGNAL) !=
+    if (::send(fd.Get(), request.constData(), std::size_t(request.size()), MSG_NOSIGNAL) !=
         ssize_t(request.size()))
         return {};
     // The running copy answers from its event loop: at once, unless it is
     // busy or ending (then it closes the connection).
     QByteArray reply;
     while (!reply.contains('\n') && reply.size() <= MaxLine) {
-        if (!WaitFor(fd.get(), POLLIN, deadline))
+        if (!WaitFor(fd.Get(), POLLIN, deadline))
             return {};
         char buffer[128];
-        const ssize_t n = ::recv(fd.get(), buffer, sizeof buffer, 0);
+        const ssize_t n = ::recv(fd.Get(), buffer, sizeof buffer, 0);
         if (n == 0)
             return {};
         if (n < 0) {
