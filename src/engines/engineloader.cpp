@@ -89,10 +89,8 @@ bool EngineLoader::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EngineLoader::loadSound(const QStringList& folders) {
-    SoundEngineModule::Factory factory = nullptr;
-    if (m_soundModule.Load(folders))
-        factory = reinterpret_cast<SoundEngineModule::Factory>(
-            m_soundModule.Symbol(SoundEngineModule::FactoryName));
+    const auto factory = m_soundModule.LoadEntry<SoundEngineModule::Factory>(
+        SoundEngineModule::FactoryName, folders);
     QString error = factory ? QString() : m_soundModule.Error();
     // Made here: it connects to the sound server, which the GUI thread
     // should not wait for.
@@ -131,13 +129,9 @@ MediaEngineProxy* EngineLoader::fullMedia() const {
 }
 
 void EngineLoader::loadMedia(const QStringList& folders) {
-    MediaEngineModule::Factory factory = nullptr;
-    QString error;
-    if (m_mediaModule.Load(folders))
-        factory = reinterpret_cast<MediaEngineModule::Factory>(
-            m_mediaModule.Symbol(MediaEngineModule::FactoryName));
-    if (!factory)
-        error = m_mediaModule.Error();
+    const auto factory = m_mediaModule.LoadEntry<MediaEngineModule::Factory>(
+        MediaEngineModule::FactoryName, folders);
+    const QString error = factory ? QString() : m_mediaModule.Error();
     QMetaObject::invokeMethod(
         this,
         [this, factory, error] {
@@ -165,10 +159,8 @@ void EngineLoader::makeMediaEngine(MediaEngineModule::Factory factory) {
 }
 
 void EngineLoader::loadSpeech(const QStringList& folders) {
-    SpeechEngineModule::Factory factory = nullptr;
-    if (m_speechModule.Load(folders))
-        factory = reinterpret_cast<SpeechEngineModule::Factory>(
-            m_speechModule.Symbol(SpeechEngineModule::FactoryName));
+    const auto factory = m_speechModule.LoadEntry<SpeechEngineModule::Factory>(
+        SpeechEngineModule::FactoryName, folders);
     if (ISpeechEngine* engine = factory ? factory() : nullptr)
         m_speech.Attach(*engine);
     else

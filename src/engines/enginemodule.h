@@ -32,6 +32,12 @@ public:
     //! The exported function name, or nullptr (Error() says why).
     //! Valid only after Load() succeeded.
     QFunctionPointer Symbol(const char* name);
+    //! Load() and then the entry point name as a Factory, or nullptr (Error()
+    //! says why).
+    template <class Factory>
+    Factory LoadEntry(const char* name, const QStringList& folders = SearchPath()) {
+        return Load(folders) ? reinterpret_cast<Factory>(Symbol(name)) : nullptr;
+    }
 
     [[nodiscard]] const QString& Error() const noexcept { return m_error; }
     //! The module's file as found, or empty before a successful Load().
