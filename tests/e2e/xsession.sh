@@ -30,6 +30,13 @@ trap cleanup EXIT
 # Ends the test as failed, with the end of every log in the scratch folder.
 fail() {
   echo "FAIL: $*" >&2
+  if [[ -n "${xvfb_pid:-}" ]]; then
+    # A program that could not open its display is told apart from one that
+    # failed by itself: was the server still there, and its socket?
+    local state="ended"
+    kill -0 "$xvfb_pid" 2>/dev/null && state="running"
+    echo "X server $DISPLAY (pid $xvfb_pid): $state; socket: $(ls -l "/tmp/.X11-unix/X${DISPLAY#:}" 2>&1)" >&2
+  fi
   local log
   for log in "$work"/*.log; do
     [[ -e "$log" ]] || continue
@@ -39,14 +46,17 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY. Another server starting
-# at the same moment can take the number this one picked, so the display is
-# tried before it is used, and a server that does not answer is replaced.
+# Starts Xvfb on a free display and exports DISPLAY (its pid in xvfb_pid).
+# Another server starting at the same moment can take the number this one
+# picked, so the display is tried before it is used, and a server that does
+# not answer is replaced. The server never resets: by default it resets
+# whenever its last client leaves, as the probe here does, and the program
+# started next would connect in the middle of that reset.
 start_xvfb() {
   local attempt number
   for attempt in 1 2 3; do
     exec 3<> <(:)
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     number=""
     read -r -t 10 number <&3 || true
@@ -56,6 +66,7 @@ start_xvfb() {
     if [[ -n "$number" ]] && DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1 &&
       kill -0 "${pids[-1]}" 2>/dev/null; then
       export DISPLAY=":$number"
+      xvfb_pid=${pids[-1]}
       return 0
     fi
     kill "${pids[-1]}" 2>/dev/null || true

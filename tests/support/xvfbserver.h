@@ -20,7 +20,9 @@
 namespace announcer {
 
 //! A private X server (Xvfb, with its software OpenGL) for one test process;
-//! it goes with the process, even one that aborts. Display() is ":N", or
+//! it goes with the process, even one that aborts. It never resets when its
+//! last client leaves (the probe below is such a client), so the test's own
+//! connection never meets a server in the middle of a reset. Display() is ":N", or
 //! empty when Xvfb could not be started.
 class XvfbServer {
 public:
@@ -60,7 +62,7 @@ private:
             dup2(null, STDOUT_FILENO);
             const QByteArray fd = QByteArray::number(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         ::close(fds[1]);
