@@ -230,6 +230,7 @@ bool VoiceCatalogueBuilder::IsVoiceClip(QStringView path) noexcept {
 VoiceCatalogue VoiceCatalogueBuilder::Build() {
     m_catalogue = VoiceCatalogue{};
     m_icons.clear();
+    m_themeCaches.reset();
     m_group = -1;
 
     // The sections, their keys and values, as ReadSections, ReadSection and
@@ -261,6 +262,7 @@ VoiceCatalogue VoiceCatalogueBuilder::Build() {
     }
     m_group = -1;
     m_icons.clear();
+    m_themeCaches.reset();
     return std::exchange(m_catalogue, VoiceCatalogue{});
 }
 
@@ -314,15 +316,19 @@ void VoiceCatalogueBuilder::scanFolder(const QString& folder, const NativePath& 
     m_ancestors.pop_back();
 }
 
-QIcon VoiceCatalogueBuilder::desktopIcon(const QString& path) const {
+QIcon VoiceCatalogueBuilder::desktopIcon(const QString& path) {
     const QFileInfo info(Paths::ToFileSystem(path));
     if (!info.isDir()) {
         // The icon provider falls back to a plain page for types whose own
         // icon the theme lacks; the type's generic icon (a loudspeaker for
-        // every audio file) is the better picture.
+        // every audio file) is the better picture. A name the theme's caches
+        // show missing is not asked of Qt, whose answer to it costs a read
+        // of every inherited theme's index.
+        if (!m_themeCaches)
+            m_themeCaches.emplace();
         const QMimeType type = m_mimeTypes.mimeTypeForFile(info);
         for (const QString& name : {type.iconName(), type.genericIconName()}) {
-            if (QIcon::hasThemeIcon(name))
+            if (!m_themeCaches->Lacks(name) && QIcon::hasThemeIcon(name))
                 return QIcon::fromTheme(name);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iconthemecaches.h"
 #include "voicecatalogue.h"
 
 #include <QAbstractFileIconProvider>
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace announcer {
@@ -80,7 +82,7 @@ private:
     //! does not exist or the desktop has none.
     QIcon GetFileIcon(const QString& path, Kind kind = Kind::Unknown);
     //! The desktop's icon for an existing path, looked up afresh.
-    [[nodiscard]] QIcon desktopIcon(const QString& path) const;
+    [[nodiscard]] QIcon desktopIcon(const QString& path);
 
     QString m_exePath;
     QIcon m_programIcon;
@@ -91,6 +93,8 @@ private:
     QString m_workingFolder; //!< the folder part of m_target
     std::unique_ptr<QAbstractFileIconProvider> m_iconProvider;
     QMimeDatabase m_mimeTypes;
+    //! Read at the first file's icon of a build.
+    std::optional<IconThemeCaches> m_themeCaches;
     //! Icons by file type (folder "/", or extension) for this build; a
     //! catalogue holds few types, so a short list searched from the last hit.
     std::vector<std::pair<QString, QIcon>> m_icons;
