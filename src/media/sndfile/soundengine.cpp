@@ -1,9 +1,10 @@
 #include "soundengine.h"
 
-#include "clipstream.h"
+#include "alsaclipstream.h"
 #include "exception.h"
 #include "medialog.h"
 #include "paths.h"
+#include "pulseclipstream.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -36,12 +37,17 @@ constexpr auto EndPoll = std::chrono::milliseconds(10);
 constexpr std::uint64_t EndMarginUsec = 5'000;
 
 constexpr QStringView PulsePrefix = u"pulse/";
+constexpr QStringView AlsaPrefix = u"alsa/";
 
 } // namespace
 
 SoundEngine::SoundEngine()
-    : m_warmStream{ClipStream::Open({}, WarmRate, WarmChannels)} {
-    m_available = m_warmStream != nullptr;
+    : m_warmStream{PulseClipStream::Open({}, WarmRate, WarmChannels)} {
+    if (m_warmStream)
+        m_output = Output::Pulse;
+    else if (AlsaClipStream::Probe())
+        m_output = Output::Alsa;
+    m_available = m_output != Output::None;
     if (m_available)
         m_thread = std::thread([this] { run(); });
 }
@@ -62,8 +68,29 @@ void SoundEngine::request(const std::function<void(Request&)>& change) {
 }
 
 bool SoundEngine::PlaysOn(const QString& device) const {
-    return m_available &&
-           (device == QStringView(DefaultAudioDevice) || device.startsWith(PulsePrefix));
+    if (device == QStringView(DefaultAudioDevice))
+        return m_available;
+    switch (m_output) {
+    case Output::Pulse:
+        return device.startsWith(PulsePrefix);
+    case Output::Alsa:
+        return device.startsWith(AlsaPrefix);
+    case Output::None:
+        break;
+    }
+    return false;
+}
+
+bool SoundEngine::supports(int rate, int channels) const {
+    return m_output == Output::Alsa ? AlsaClipStream::Supports(rate, channels)
+                                    : PulseClipStream::Supports(rate, channels);
+}
+
+std::unique_ptr<ClipStream> SoundEngine::openStream(const std::string& sink, int rate,
+                                                    int channels) const {
+    if (m_output == Output::Alsa)
+        return AlsaClipStream::Open(sink, rate, channels);
+    return PulseClipStream::Open(sink, rate, channels);
 }
 
 bool SoundEngine::TryOpen(const QString& path) {
@@ -72,7 +99,7 @@ bool SoundEngine::TryOpen(const QString& path) {
     SF_INFO info{};
     SndFile file{sf_open(QFile::encodeName(Paths::ToFileSystem(path)).constData(), SFM_READ, &info),
                  &sf_close};
-    if (!file || !ClipStream::Supports(info.samplerate, info.channels))
+    if (!file || !supports(info.samplerate, info.channels))
         return false;
     const int rate = info.samplerate;
     request([&](Request& r) {
@@ -198,8 +225,10 @@ void SoundEngine::SetAutoStart(bool autoStart) {
 
 void SoundEngine::SetAudioDevice(const QString& name) {
     m_device = name;
+    // The sound server's sink, or the ALSA device, after the output's prefix.
+    const QStringView prefix = m_output == Output::Alsa ? AlsaPrefix : PulsePrefix;
     const std::string sink =
-        name.startsWith(PulsePrefix) ? name.mid(PulsePrefix.size()).toStdString() : std::string();
+        name.startsWith(prefix) ? name.mid(prefix.size()).toStdString() : std::string();
     // From the next media on; the current one plays on where it is.
     const std::lock_guard lock(m_lock);
     m_request.sink = sink;
@@ -275,6 +304,14 @@ void SoundEngine::run() {
         const bool writing = file && playing && !atEnd;
         const bool ending = file && playing && atEnd && !endReported;
         const auto changed = [&] { return m_request.quit || m_request.serial != serial; };
+        if (!writing && !ending && stream && m_output == Output::Alsa) {
+            // Nothing to play for now: the device goes back to the other
+            // programs (it may be one that serves a single program at a time).
+            lock.unlock();
+            stream.reset();
+            lock.lock();
+            continue;
+        }
         if (ending)
             m_wake.wait_for(lock, EndPoll, changed);
         else if (!writing)
@@ -338,9 +375,9 @@ void SoundEngine::run() {
              streamSink != sink)) {
             stream.reset();
             streamSink = sink;
-            stream = ClipStream::Open(sink, rate, channels);
+            stream = openStream(sink, rate, channels);
             if (!stream && !sink.empty()) // a sink that is gone: the default plays
-                stream = ClipStream::Open({}, rate, channels);
+                stream = openStream({}, rate, channels);
             if (!stream) {
                 file.reset();
                 post(serial, 0, false, true);
@@ -402,6 +439,9 @@ void SoundEngine::run() {
         }
         lock.lock();
     }
+    // Quitting is silent at once, whatever was left to play.
+    if (stream)
+        stream->Flush();
 }
 
 } // namespace announcer

@@ -18,9 +18,10 @@ namespace announcer {
 class ClipStream;
 
 //! Plays sound files that libsndfile decodes (WAV in its codings, MP3, FLAC,
-//! Ogg Vorbis, Opus) on a PulseAudio stream, from a thread of its own: the
-//! light engine for the clips that make up nearly all announcements, without
-//! the full media engine's libraries in memory.
+//! Ogg Vorbis, Opus) on a PulseAudio stream, or where no sound server answers
+//! on an ALSA device, from a thread of its own: the light engine for the
+//! clips that make up nearly all announcements, without the full media
+//! engine's libraries in memory.
 //!
 //! The GUI thread keeps the state the player shows and hands the playback
 //! thread what it wants (the file, playing or not, a position, the volume);
@@ -31,20 +32,28 @@ class ClipStream;
 //!
 //! Silence is immediate: a new media, Close, Pause and Stop flush what the
 //! server holds instead of letting it drain, and a pause resumes from the
-//! position actually heard. The stream stays open from one clip to the next
-//! while the rate, the channels and the output are the same.
+//! position actually heard. On the sound server the stream stays open from
+//! one clip to the next while the rate, the channels and the output are the
+//! same. An ALSA device is opened when a clip starts or resumes and closed
+//! once it has ended, or is paused, stopped or closed: a device without a
+//! mixer plays for one program at a time, and the machine's other programs
+//! (games) keep their sound while no clip plays.
 //!
 //! Made on any thread (it connects to the server there, so that the first
-//! clip finds the connection up), then moved to the GUI thread before use.
+//! clip finds the connection up; without a server it opens and closes the
+//! ALSA device once, which reads ALSA's configuration), then moved to the
+//! GUI thread before use.
 class SoundEngine final : public ISoundFileEngine {
     Q_OBJECT
 public:
-    //! Connects to the sound server's default sink; Available() tells whether
-    //! that worked.
+    //! Connects to the sound server's default sink, or without a server
+    //! looks for ALSA's default device; Available() tells whether either
+    //! worked.
     SoundEngine();
     ~SoundEngine() override;
 
-    //! True when the sound server answered at start.
+    //! True when the sound server answered at start, or the ALSA device was
+    //! there.
     [[nodiscard]] bool Available() const noexcept { return m_available; }
 
     bool TryOpen(const QString& path) override;
@@ -72,6 +81,8 @@ public:
 
 private:
     using SndFile = std::unique_ptr<sf_private_tag, int (*)(sf_private_tag*)>;
+    //! Where the clips play, chosen when the engine is made.
+    enum class Output { None, Pulse, Alsa };
 
     //! What the GUI thread asks of the playback thread; guarded by m_lock.
     struct Request {
@@ -89,6 +100,11 @@ private:
     //! Hands the request made to the playback thread.
     void request(const std::function<void(Request&)>& change);
     void run();
+    [[nodiscard]] bool supports(int rate, int channels) const;
+    //! A stream on the output: sink names the server's sink or the ALSA
+    //! device (empty: the default).
+    [[nodiscard]] std::unique_ptr<ClipStream> openStream(const std::string& sink, int rate,
+                                                         int channels) const;
     //! On the GUI thread: the playback thread's report.
     void report(std::uint64_t serial, double position, bool ended, bool failed);
     void setState(State state);
@@ -97,6 +113,7 @@ private:
     void applyGain();
 
     bool m_available{false};
+    Output m_output{Output::None};
     std::unique_ptr<ClipStream> m_warmStream; //!< the stream opened at start, until run() takes it
     std::mutex m_lock;
     std::condition_variable m_wake;

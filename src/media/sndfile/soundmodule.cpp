@@ -12,7 +12,7 @@ extern "C" Q_DECL_EXPORT ISoundFileEngine* announcerCreateSoundEngine(QString* e
     auto engine = std::make_unique<SoundEngine>();
     if (!engine->Available()) {
         if (error)
-            *error = u"no PulseAudio server answered"_qs;
+            *error = u"no PulseAudio server answered, and no ALSA device is there"_qs;
         return nullptr;
     }
     return engine.release();

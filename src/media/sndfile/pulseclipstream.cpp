@@ -1,4 +1,4 @@
-#include "clipstream.h"
+#include "pulseclipstream.h"
 
 #include "medialog.h"
 
@@ -9,7 +9,6 @@ namespace announcer {
 
 namespace {
 
-constexpr pa_usec_t TargetUsec = 150'000;
 constexpr pa_usec_t RequestUsec = 20'000;
 
 pa_sample_spec Format(int rate, int channels) {
@@ -19,13 +18,14 @@ pa_sample_spec Format(int rate, int channels) {
 
 } // namespace
 
-bool ClipStream::Supports(int rate, int channels) {
+bool PulseClipStream::Supports(int rate, int channels) {
     const pa_sample_spec format = Format(rate, channels);
     return rate > 0 && channels > 0 && channels <= int(PA_CHANNELS_MAX) &&
            pa_sample_spec_valid(&format);
 }
 
-std::unique_ptr<ClipStream> ClipStream::Open(const std::string& sink, int rate, int channels) {
+std::unique_ptr<PulseClipStream> PulseClipStream::Open(const std::string& sink, int rate,
+                                                       int channels) {
     if (!Supports(rate, channels))
         return {};
     const pa_sample_spec format = Format(rate, channels);
@@ -45,20 +45,18 @@ std::unique_ptr<ClipStream> ClipStream::Open(const std::string& sink, int rate, 
                         << pa_strerror(error);
         return {};
     }
-    return std::unique_ptr<ClipStream>(new ClipStream(stream, sink, rate, channels));
+    return std::unique_ptr<PulseClipStream>(new PulseClipStream(stream, sink, rate, channels));
 }
 
-ClipStream::ClipStream(pa_simple* stream, std::string sink, int rate, int channels)
-    : m_stream{stream}
-    , m_sink{std::move(sink)}
-    , m_rate{rate}
-    , m_channels{channels} {}
+PulseClipStream::PulseClipStream(pa_simple* stream, std::string sink, int rate, int channels)
+    : ClipStream(std::move(sink), rate, channels)
+    , m_stream{stream} {}
 
-ClipStream::~ClipStream() {
+PulseClipStream::~PulseClipStream() {
     pa_simple_free(m_stream);
 }
 
-bool ClipStream::Write(std::span<const float> samples) {
+bool PulseClipStream::Write(std::span<const float> samples) {
     int error = 0;
     if (pa_simple_write(m_stream, samples.data(), samples.size_bytes(), &error) == 0)
         return true;
@@ -66,12 +64,12 @@ bool ClipStream::Write(std::span<const float> samples) {
     return false;
 }
 
-void ClipStream::Flush() {
+void PulseClipStream::Flush() {
     int error = 0;
     pa_simple_flush(m_stream, &error);
 }
 
-std::uint64_t ClipStream::Latency() {
+std::uint64_t PulseClipStream::Latency() {
     int error = 0;
     const pa_usec_t latency = pa_simple_get_latency(m_stream, &error);
     return latency == static_cast<pa_usec_t>(-1) ? 0 : latency;
