@@ -1,0 +1,153 @@
+// An ALSA playback device without sound hardware: it takes samples at the
+// pace of real time, so that what a program has written but not yet "played"
+// is in the buffer as on a sound card (snd_pcm_delay and a full buffer behave
+// as there), and drops them. Put behind ALSA's file plugin in a test's ALSA
+// configuration, it lets a test record what a program played and when:
+//   pcm_type.paced { lib "<this module>" }
+//   pcm.name { type file slave.pcm { type paced } file "<recording>" format raw }
+// 16-bit samples only, as some hardware devices take.
+#include <alsa/asoundlib.h>
+#include <alsa/pcm_external.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+
+#include <poll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Paced {
+    snd_pcm_ioplug_t io{};
+    int timer{-1};         // wakes a writer waiting for room every 2 ms
+    std::uint64_t base{0}; // frames played before the latest start
+    bool running{false};
+    Clock::time_point started;
+};
+
+Paced* Of(snd_pcm_ioplug_t* io) {
+    return static_cast<Paced*>(io->private_data);
+}
+
+std::uint64_t Played(Paced* p) {
+    if (!p->running)
+        return p->base;
+    const auto elapsed = std::chrono::duration<double>(Clock::now() - p->started).count();
+    // No further than what was written (appl_ptr counts from the last prepare).
+    return std::min(std::uint64_t(p->io.appl_ptr), p->base + std::uint64_t(elapsed * p->io.rate));
+}
+
+int Start(snd_pcm_ioplug_t* io) {
+    Paced* p = Of(io);
+    p->started = Clock::now();
+    p->running = true;
+    return 0;
+}
+
+int Stop(snd_pcm_ioplug_t* io) {
+    Paced* p = Of(io);
+    p->base = Played(p);
+    p->running = false;
+    return 0;
+}
+
+int Prepare(snd_pcm_ioplug_t* io) {
+    Paced* p = Of(io);
+    p->base = 0;
+    p->running = false;
+    return 0;
+}
+
+snd_pcm_sframes_t Pointer(snd_pcm_ioplug_t* io) {
+    return snd_pcm_sframes_t(Played(Of(io)) % io->buffer_size);
+}
+
+snd_pcm_sframes_t Transfer(snd_pcm_ioplug_t*, const snd_pcm_channel_area_t*, snd_pcm_uframes_t,
+                           snd_pcm_uframes_t size) {
+    return snd_pcm_sframes_t(size);
+}
+
+int PollRevents(snd_pcm_ioplug_t* io, pollfd*, unsigned, unsigned short* revents) {
+    std::uint64_t ticks = 0;
+    if (read(Of(io)->timer, &ticks, sizeof ticks) < 0 && errno != EAGAIN)
+        return -errno;
+    *revents = POLLOUT;
+    return 0;
+}
+
+int Close(snd_pcm_ioplug_t* io) {
+    Paced* p = Of(io);
+    close(p->timer);
+    delete p;
+    return 0;
+}
+
+const snd_pcm_ioplug_callback_t Callbacks = [] {
+    snd_pcm_ioplug_callback_t c{};
+    c.start = Start;
+    c.stop = Stop;
+    c.prepare = Prepare;
+    c.pointer = Pointer;
+    c.transfer = Transfer;
+    c.poll_revents = PollRevents;
+    c.close = Close;
+    return c;
+}();
+
+} // namespace
+
+extern "C" {
+
+SND_PCM_PLUGIN_DEFINE_FUNC(paced) {
+    (void)root;
+    (void)conf;
+    if (stream != SND_PCM_STREAM_PLAYBACK)
+        return -EINVAL;
+    auto* p = new Paced;
+    p->timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    const itimerspec every2ms{{0, 2'000'000}, {0, 2'000'000}};
+    if (p->timer < 0 || timerfd_settime(p->timer, 0, &every2ms, nullptr) < 0) {
+        if (p->timer >= 0)
+            close(p->timer);
+        delete p;
+        return -errno;
+    }
+    p->io.version = SND_PCM_IOPLUG_VERSION;
+    p->io.name = "paced";
+    p->io.poll_fd = p->timer;
+    p->io.poll_events = POLLIN;
+    p->io.mmap_rw = 1; // the plug layer's converters write to it by mmap
+    p->io.callback = &Callbacks;
+    p->io.private_data = p;
+    int error = snd_pcm_ioplug_create(&p->io, name, stream, mode);
+    if (error < 0) {
+        close(p->timer);
+        delete p;
+        return error;
+    }
+    const unsigned access[] = {SND_PCM_ACCESS_RW_INTERLEAVED, SND_PCM_ACCESS_MMAP_INTERLEAVED};
+    const unsigned format[] = {SND_PCM_FORMAT_S16_LE};
+    if ((error = snd_pcm_ioplug_set_param_list(&p->io, SND_PCM_IOPLUG_HW_ACCESS, 2, access)) < 0 ||
+        (error = snd_pcm_ioplug_set_param_list(&p->io, SND_PCM_IOPLUG_HW_FORMAT, 1, format)) < 0 ||
+        (error = snd_pcm_ioplug_set_param_minmax(&p->io, SND_PCM_IOPLUG_HW_CHANNELS, 1, 8)) < 0 ||
+        (error = snd_pcm_ioplug_set_param_minmax(&p->io, SND_PCM_IOPLUG_HW_RATE, 8000, 192000)) <
+            0 ||
+        (error = snd_pcm_ioplug_set_param_minmax(&p->io, SND_PCM_IOPLUG_HW_PERIOD_BYTES, 64,
+                                                 1 << 20)) < 0 ||
+        (error = snd_pcm_ioplug_set_param_minmax(&p->io, SND_PCM_IOPLUG_HW_PERIODS, 2, 64)) < 0 ||
+        (error = snd_pcm_ioplug_set_param_minmax(&p->io, SND_PCM_IOPLUG_HW_BUFFER_BYTES, 1024,
+                                                 4 << 20)) < 0) {
+        snd_pcm_ioplug_delete(&p->io);
+        return error;
+    }
+    *pcmp = p->io.pcm;
+    return 0;
+}
+
+SND_PCM_PLUGIN_SYMBOL(paced)
+}
