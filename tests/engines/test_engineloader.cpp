@@ -1,3 +1,4 @@
+#include "alsatestdevices.h"
 #include "clipfolder.h"
 #include "engineloader.h"
 #include "mediaengineproxy.h"
@@ -150,6 +151,51 @@ private Q_SLOTS:
             {440}));
         QVERIFY2(heard.size() == 1 && heard[0].frequency == 440 && heard[0].seconds > 0.85,
                  qPrintable(MediaTones::Describe(heard)));
+    }
+
+    // Without a sound server the real sound file module plays on ALSA's
+    // default device, and libmpv is not loaded for it either.
+    void theRealSoundFileModuleOnAlsa() {
+        AlsaTestDevices devices;
+        QVERIFY(devices.IsValid());
+        devices.UseForClients();
+        MediaEngineProxy media;
+        SpeechEngineProxy speech;
+        {
+            EngineLoader loader(media, speech);
+            QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
+            loader.Start({QStringLiteral(PROGRAM_DIR)});
+            PlayFile(media, m_folder.clip);
+            QVERIFY(mediaSettled.wait(30000));
+            QVERIFY(loader.Router()->SoundEngine());
+            QTRY_COMPARE_WITH_TIMEOUT(media.PlayState(), State::Ended, 10000);
+            QVERIFY(!loader.Router()->FullEngineRequested());
+            QVERIFY(!MpvLoaded());
+        }
+        AlsaTestDevices::Forget();
+        const auto heard = MediaTones::Heard(MediaTones::ToneRuns(devices.Recorded(), {440}));
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == 440 && heard[0].seconds > 0.95,
+                 qPrintable(MediaTones::Describe(heard)));
+    }
+
+    // No sound server and no ALSA device: the sound file module has nothing
+    // to play on, and the full engine is loaded at once.
+    void noServerAndNoAlsaDeviceLoadTheFullEngineAtOnce() {
+        AlsaTestDevices devices(false);
+        QVERIFY(devices.IsValid());
+        devices.UseForClients();
+        MediaEngineProxy media;
+        SpeechEngineProxy speech;
+        EngineLoader loader(media, speech);
+        QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
+        QSignalSpy fullSettled(&loader, &EngineLoader::fullMediaSettled);
+        loader.Start({QStringLiteral(PROGRAM_DIR)});
+        QVERIFY(mediaSettled.wait(30000));
+        AlsaTestDevices::Forget();
+        QVERIFY(!loader.Router()->SoundEngine());
+        QVERIFY(loader.Router()->FullEngineRequested());
+        QVERIFY(fullSettled.size() == 1 || fullSettled.wait(30000));
+        QVERIFY(loader.Router()->FullEngine().Ready());
     }
 
     // The real modules, as the program loads them, with the full engine told
