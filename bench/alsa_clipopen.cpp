@@ -1,0 +1,62 @@
+// What an ALSA device costs a clip: the sound file engine opens the device
+// when a clip starts and closes it once the clip is over. Prints the first
+// look at the device of a process (it reads ALSA's configuration; the engine
+// does this while loading), then the open (with its format set) a clip waits
+// for at its start, and the close after it, each over RUNS tries.
+//   alsa_clipopen [RUNS] [DEVICE]
+// Run it with the configuration to measure, e.g. after sourcing
+// bench/privatealsa.sh.
+#include "alsaclipstream.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace announcer;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void Print(const char* what, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-44s median %6.3f ms  min %6.3f  max %6.3f  (%zu runs)\n", what,
+                ms[ms.size() / 2], ms.front(), ms.back(), ms.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const std::string device = argc > 2 ? argv[2] : AlsaClipStream::DefaultDevice;
+    auto start = Clock::now();
+    if (!AlsaClipStream::Probe(device)) {
+        std::fprintf(stderr, "no ALSA device %s\n", device.c_str());
+        return 1;
+    }
+    std::printf("%-44s %6.3f ms\n", "first look (configuration read, open, close)",
+                Ms(Clock::now() - start));
+    std::vector<double> opens;
+    std::vector<double> closes;
+    for (int i = 0; i < runs; ++i) {
+        start = Clock::now();
+        auto stream = AlsaClipStream::Open(device, 44100, 2);
+        opens.push_back(Ms(Clock::now() - start));
+        if (!stream) {
+            std::fprintf(stderr, "cannot open %s\n", device.c_str());
+            return 1;
+        }
+        start = Clock::now();
+        stream.reset();
+        closes.push_back(Ms(Clock::now() - start));
+    }
+    Print("open at a clip's start (44.1 kHz stereo)", opens);
+    Print("close after a clip", closes);
+    return 0;
+}
