@@ -53,6 +53,8 @@ private Q_SLOTS:
         QVERIFY(engine.Available());
         QVERIFY(engine.PlaysOn(u"auto"_qs));
         QVERIFY(engine.PlaysOn(u"alsa/other"_qs));
+        QVERIFY(engine.PlaysOn(u"alsa"_qs)); // the default device
+        QVERIFY(!engine.PlaysOn(u"alsa-like"_qs));
         QVERIFY(!engine.PlaysOn(u"pulse/test"_qs));
         QVERIFY(!m_devices.HeldOpen());
 
@@ -143,7 +145,8 @@ private Q_SLOTS:
     }
 
     // "alsa/<device>" plays on that device, 16-bit samples where it takes no
-    // floats; a device that is not there leaves the default to play.
+    // floats; a device that is not there leaves the default to play, as
+    // "alsa" does.
     void playsOnTheChosenDevice() {
         SoundEngine engine;
         const qsizetype fromRec = m_devices.Recorded().size();
@@ -155,12 +158,18 @@ private Q_SLOTS:
         engine.SetAudioDevice(u"alsa/unplugged"_qs);
         engine.Open(clip(u"a880.mp3"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        engine.SetAudioDevice(u"alsa"_qs);
+        engine.Open(clip(u"a880.mp3"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen() && !m_devices.HeldOpen(u"other"_qs), 2000);
-        QCOMPARE(
-            MediaTones::Describe(Heard(recordedSince(fromOther, u"other"_qs))).section(u' ', 0, 1),
-            u"440 Hz"_qs);
-        QCOMPARE(MediaTones::Describe(Heard(recordedSince(fromRec))).section(u' ', 0, 1),
-                 u"880 Hz"_qs);
+        const auto onOther = Heard(recordedSince(fromOther, u"other"_qs));
+        QVERIFY2(onOther.size() == 1 && onOther[0].frequency == 440 &&
+                     std::abs(onOther[0].seconds - 1.0) < 0.06,
+                 qPrintable(MediaTones::Describe(onOther)));
+        double onDefault = 0; // both 880 Hz clips
+        for (const auto& run : Heard(recordedSince(fromRec)))
+            onDefault += run.frequency == 880 ? run.seconds : -10;
+        QVERIFY2(std::abs(onDefault - 2.0) < 0.1, qPrintable(QString::number(onDefault)));
     }
 };
 

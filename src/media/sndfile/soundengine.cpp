@@ -74,7 +74,8 @@ bool SoundEngine::PlaysOn(const QString& device) const {
     case Output::Pulse:
         return device.startsWith(PulsePrefix);
     case Output::Alsa:
-        return device.startsWith(AlsaPrefix);
+        // "alsa" alone is the full engine's name of ALSA's default device.
+        return device == AlsaPrefix.chopped(1) || device.startsWith(AlsaPrefix);
     case Output::None:
         break;
     }
