@@ -36,15 +36,14 @@ Pcm OpenPcm(const char* name, int& error) {
 //! Float samples when the device takes them, 16-bit ones otherwise; a 150 ms
 //! buffer, and playback that starts once 20 ms are written.
 bool Configure(snd_pcm_t* pcm, int rate, int channels, bool& floats) {
-    int error = 0;
-    for (const snd_pcm_format_t format : {SND_PCM_FORMAT_FLOAT, SND_PCM_FORMAT_S16}) {
-        error = snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(channels),
+    // Asked first, so that ALSA logs no refusal for a device without floats.
+    snd_pcm_hw_params_t* hardware = nullptr;
+    snd_pcm_hw_params_alloca(&hardware);
+    floats = snd_pcm_hw_params_any(pcm, hardware) < 0 ||
+             snd_pcm_hw_params_test_format(pcm, hardware, SND_PCM_FORMAT_FLOAT) == 0;
+    int error = snd_pcm_set_params(pcm, floats ? SND_PCM_FORMAT_FLOAT : SND_PCM_FORMAT_S16,
+                                   SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(channels),
                                    unsigned(rate), 1, unsigned(ClipStream::TargetUsec));
-        if (error == 0) {
-            floats = format == SND_PCM_FORMAT_FLOAT;
-            break;
-        }
-    }
     if (error < 0) {
         qCInfo(lcMedia) << "The ALSA device" << snd_pcm_name(pcm) << "takes no" << rate << "Hz,"
                         << channels << "channel stream:" << snd_strerror(error);
@@ -119,8 +118,10 @@ bool AlsaClipStream::Write(std::span<const float> samples) {
     std::size_t sampleSize = sizeof(float);
     if (!m_floats) {
         m_converted.resize(samples.size());
+        // The scale libsndfile reads 16-bit samples with, so that they come
+        // out as they were.
         std::transform(samples.begin(), samples.end(), m_converted.begin(), [](float s) {
-            return static_cast<std::int16_t>(std::lrint(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+            return static_cast<std::int16_t>(std::clamp(std::lrint(s * 32768.0f), -32768L, 32767L));
         });
         data = m_converted.data();
         sampleSize = sizeof(std::int16_t);
@@ -130,8 +131,10 @@ bool AlsaClipStream::Write(std::span<const float> samples) {
     const std::size_t frameSize = sampleSize * std::size_t(Channels());
     while (frames > 0) {
         snd_pcm_sframes_t written = snd_pcm_writei(m_pcm, bytes, frames);
-        if (written == -EAGAIN)
+        if (written == -EAGAIN) { // not in blocking mode; should it come, wait for room
+            snd_pcm_wait(m_pcm, 100);
             continue;
+        }
         if (written < 0) {
             // An underrun (the writer was late) or a suspend is recovered
             // and playback goes on; anything else means the device is gone.
