@@ -171,6 +171,8 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(media.PlayState(), State::Ended, 10000);
             QVERIFY(!loader.Router()->FullEngineRequested());
             QVERIFY(!MpvLoaded());
+            // The device is let go after the clip, and the recording is complete.
+            QTRY_VERIFY_WITH_TIMEOUT(!devices.HeldOpen(), 2000);
         }
         AlsaTestDevices::Forget();
         const auto heard = MediaTones::Heard(MediaTones::ToneRuns(devices.Recorded(), {440}));
