@@ -30,11 +30,12 @@ struct MpvOptions;
 //! server, and then handed to the GUI thread). The full media engine's module
 //! (libmpv) loads only when the router first needs it (a file the sound file
 //! engine cannot play, the list of outputs), or right away where there is no
-//! sound file engine (no module, no sound server, an output that is not the
-//! sound server's); its engine, a QObject of the GUI thread, is made there
-//! once its module is in. A full engine module that cannot be loaded makes
-//! the files that need it play nothing (a log line per file); a speech module
-//! that cannot be loaded makes the speech proxy raise its error box.
+//! sound file engine (no module, neither a sound server nor an ALSA device,
+//! an output that is not the sound server's); its engine, a QObject of the
+//! GUI thread, is made there once its module is in. A full engine module that
+//! cannot be loaded makes the files that need it play nothing (a log line per
+//! file); a speech module that cannot be loaded makes the speech proxy raise
+//! its error box.
 //!
 //! Call order: Start() or StartAfterFirstPaint() once, on the GUI thread. The
 //! proxies must outlive the loader; destroying the loader waits for the

@@ -440,8 +440,9 @@ void SoundEngine::run() {
         }
         lock.lock();
     }
-    // Quitting is silent at once, whatever was left to play.
-    if (stream)
+    // Quitting is silent at once: an ALSA device that is closed while it
+    // plays would play out what it holds first.
+    if (stream && m_output == Output::Alsa)
         stream->Flush();
 }
 
