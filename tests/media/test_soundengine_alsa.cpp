@@ -144,6 +144,23 @@ private Q_SLOTS:
                  described);
     }
 
+    // An underrun (the device ran out of samples: the writer was late) is
+    // recovered on the same opening of the device, and the clip plays on
+    // to its end, every sample of it once.
+    void anUnderrunIsRecovered() {
+        SoundEngine engine;
+        engine.SetAudioDevice(u"alsa/late"_qs);
+        const int opened = m_devices.Opened(u"late"_qs);
+        engine.Open(clip(u"a440.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(u"late"_qs), 2000);
+        QCOMPARE(m_devices.Opened(u"late"_qs), opened + 1);
+        const auto heard = Heard(m_devices.Recorded(u"late"_qs));
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == 440 &&
+                     std::abs(heard[0].seconds - 1.0) < 0.06,
+                 qPrintable(MediaTones::Describe(heard)));
+    }
+
     // "alsa/<device>" plays on that device, 16-bit samples where it takes no
     // floats; a device that is not there leaves the default to play, as
     // "alsa" does.

@@ -5,7 +5,10 @@
 // configuration, it lets a test record what a program played and when:
 //   pcm_type.paced { lib "<this module>" }
 //   pcm.name { type file slave.pcm { type paced } file "<recording>" format raw }
-// 16-bit samples only, as some hardware devices take.
+// 16-bit samples only, as some hardware devices take. With "xrun_at FRAMES"
+// in its definition ({ type paced xrun_at 22050 }) it runs out of samples
+// once, as a sound card does when its writer is late: the first time that
+// many frames have played since it was opened, it stops with an underrun.
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
 
@@ -13,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 
 #include <poll.h>
 #include <sys/timerfd.h>
@@ -27,6 +31,8 @@ struct Paced {
     int timer{-1};         // wakes a writer waiting for room every 2 ms
     std::uint64_t base{0}; // frames played before the latest start
     bool running{false};
+    std::uint64_t xrunAt{0}; // 0: never
+    bool xrunDone{false};
     Clock::time_point started;
 };
 
@@ -64,7 +70,13 @@ int Prepare(snd_pcm_ioplug_t* io) {
 }
 
 snd_pcm_sframes_t Pointer(snd_pcm_ioplug_t* io) {
-    return snd_pcm_sframes_t(Played(Of(io)) % io->buffer_size);
+    Paced* p = Of(io);
+    const std::uint64_t played = Played(p);
+    if (p->running && p->xrunAt > 0 && !p->xrunDone && played >= p->xrunAt) {
+        p->xrunDone = true;
+        return -EPIPE;
+    }
+    return snd_pcm_sframes_t(played % io->buffer_size);
 }
 
 snd_pcm_sframes_t Transfer(snd_pcm_ioplug_t*, const snd_pcm_channel_area_t*, snd_pcm_uframes_t,
@@ -105,10 +117,20 @@ extern "C" {
 
 SND_PCM_PLUGIN_DEFINE_FUNC(paced) {
     (void)root;
-    (void)conf;
     if (stream != SND_PCM_STREAM_PLAYBACK)
         return -EINVAL;
+    long xrunAt = 0;
+    snd_config_iterator_t i;
+    snd_config_iterator_t next;
+    snd_config_for_each(i, next, conf) {
+        snd_config_t* entry = snd_config_iterator_entry(i);
+        const char* id = nullptr;
+        if (snd_config_get_id(entry, &id) == 0 && std::string_view(id) == "xrun_at" &&
+            snd_config_get_integer(entry, &xrunAt) < 0)
+            return -EINVAL;
+    }
     auto* p = new Paced;
+    p->xrunAt = std::uint64_t(std::max(0L, xrunAt));
     p->timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     const itimerspec every2ms{{0, 2'000'000}, {0, 2'000'000}};
     if (p->timer < 0 || timerfd_settime(p->timer, 0, &every2ms, nullptr) < 0) {

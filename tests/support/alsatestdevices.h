@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -20,7 +21,9 @@ namespace announcer {
 //! system's) whose devices take samples at the pace of real time and record
 //! them raw to files, as they are written:
 //! - "default": ALSA's "plug" layer (it converts the format) before "rec";
-//! - "rec", "other": 16-bit samples only, as a hardware device takes them.
+//! - "rec", "other": 16-bit samples only, as a hardware device takes them;
+//! - "late": as those, but it runs out of samples once, half a second
+//!   (at 44.1 kHz) after it was opened, as if its writer had been late.
 //! PULSE_SERVER names a socket that does not exist and autospawn is off, so
 //! no sound server answers or is started. The tests play mono clips, so the
 //! recordings are 16-bit mono.
@@ -36,9 +39,10 @@ public:
         if (!config.open(QIODevice::WriteOnly) || !client.open(QIODevice::WriteOnly))
             return;
         QByteArray text = "pcm_type.paced { lib \"" ALSA_PACED_PCM "\" }\n";
-        for (const char* name : {"rec", "other"})
-            text += QByteArray("pcm.") + name +
-                    " { type file slave.pcm { type paced } format raw truncate false file \"" +
+        for (const char* name : {"rec", "other", "late"})
+            text += QByteArray("pcm.") + name + " { type file slave.pcm { type paced " +
+                    (name == std::string_view("late") ? "xrun_at 22050 " : "") +
+                    "} format raw truncate false file \"" +
                     QFile::encodeName(Recording(QString::fromLatin1(name))) + "\" }\n";
         if (withDefault)
             text += "pcm.!default { type plug slave { pcm \"rec\" format S16_LE } }\n";
