@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
 
 namespace announcer {
 
@@ -25,9 +28,30 @@ const char* DeviceName(const std::string& device) {
     return device.empty() ? AlsaClipStream::DefaultDevice : device.c_str();
 }
 
+__attribute__((format(printf, 5, 6))) void LogAlsaError(const char* /*file*/, int /*line*/,
+                                                        const char* function, int error,
+                                                        const char* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    qCDebug(lcMedia).nospace() << "ALSA: " << function << ": " << text << (error ? ": " : "")
+                               << (error ? snd_strerror(error) : "");
+}
+
+//! ALSA writes its own errors (a machine without a sound card gets three
+//! lines about an unknown default device) to standard error; they go to the
+//! media log's debug level instead, beside the message that says what failed.
+void RouteAlsaErrors() {
+    static std::once_flag once;
+    std::call_once(once, [] { snd_lib_error_set_handler(&LogAlsaError); });
+}
+
 //! Opens without waiting for a device that another program holds: that is
 //! an error at once, not a playback thread stuck until the game ends.
 Pcm OpenPcm(const char* name, int& error) {
+    RouteAlsaErrors();
     snd_pcm_t* pcm = nullptr;
     error = snd_pcm_open(&pcm, name, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     return Pcm{error < 0 ? nullptr : pcm};
