@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
 
 namespace announcer {
 
@@ -44,8 +43,11 @@ __attribute__((format(printf, 5, 6))) void LogAlsaError(const char* /*file*/, in
 //! lines about an unknown default device) to standard error; they go to the
 //! media log's debug level instead, beside the message that says what failed.
 void RouteAlsaErrors() {
-    static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(&LogAlsaError); });
+    static const bool routed = [] {
+        snd_lib_error_set_handler(&LogAlsaError);
+        return true;
+    }();
+    Q_UNUSED(routed);
 }
 
 //! Opens without waiting for a device that another program holds: that is
