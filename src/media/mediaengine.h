@@ -91,6 +91,10 @@ Q_SIGNALS:
     void volumeChanged(int volume);
     void muteChanged(bool mute);
     void videoChanged(bool hasVideo);
+    //! The open media (path) plays to no sound output: none took it when it
+    //! started, or the output stopped taking samples while it played. Sent
+    //! once per media; the engine's state goes on as for a media played.
+    void noSoundOutput(const QString& path);
 };
 
 } // namespace announcer
