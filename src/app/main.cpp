@@ -5,6 +5,7 @@
 #include "paths.h"
 #include "qtdialogs.h"
 #include "qttranslations.h"
+#include "readingcommand.h"
 #include "speechengineproxy.h"
 #include "startuptimeline.h"
 #include "tfrmmain.h"
@@ -20,12 +21,15 @@
 
 using namespace announcer;
 
-// The program reads no environment variable of its own and takes one
-// argument only, --minimized, which the autostart entry passes: the window
-// then starts hidden in the tray (minimised where the desktop has no tray).
+// The program reads no environment variable of its own and takes two
+// arguments: --minimized, which the autostart entry passes: the window then
+// starts hidden in the tray (minimised where the desktop has no tray); and
+// --reading TEXT, which prints what the voices say for TEXT and ends.
 // One copy runs per data folder: a second start there brings the running
 // window to the front and ends.
 int main(int argc, char** argv) {
+    if (const std::optional<int> code = readingCommand(argc, argv))
+        return *code;
     // Every sound stream of this program (media and speech) carries the role
     // "announcement", so a sound server's ducking module can lower other
     // programs' music while it plays (see the README). A role the user set
