@@ -255,6 +255,26 @@ int main(int argc, char** argv) {
         words[key] = Entry{it.value(), 0, true};
     }
 
+    // A dictionary word that holds a word of the café's takes its reading
+    // there: 谢谢合作 as 谢谢.
+    for (auto& [text, entry] : words) {
+        if (entry.preferred)
+            continue;
+        const QString word = QString::fromStdU16String(text);
+        for (qsizetype at = 0; at < word.size(); ++at) {
+            for (qsizetype length = std::min<qsizetype>(word.size() - at, LongestWord);
+                 length >= 2; --length) {
+                const QList<PinyinSyllable>* own = cafe.find(QStringView(word).sliced(at, length));
+                if (!own || length == word.size())
+                    continue;
+                const qsizetype first = QStringView(word).first(at).toUcs4().size();
+                for (qsizetype i = 0; i < own->size(); ++i)
+                    entry.syllables[first + i] = (*own)[i];
+                break;
+            }
+        }
+    }
+
     // The characters, by code point.
     QMap<char32_t, PinyinSyllable> single;
     for (auto it = characters.cbegin(); it != characters.cend(); ++it)

@@ -297,7 +297,11 @@ public:
             const int nextTone = next->text.back().unicode() - u'0';
             const QString base = item.text.chopped(1);
             int tone = item.text.back().unicode() - u'0';
-            if (previous && previous->source == next->source && HanText::isHan(next->source))
+            // 看一看, but not 一个一个.
+            const bool twice = previous && previous->source == next->source &&
+                               HanText::isHan(next->source) &&
+                               !(i >= 2 && items[i - 2].source == item.source);
+            if (twice)
                 tone = 5;
             else if (nextTone == 4 || (nextTone == 5 && item.source == U'一'))
                 tone = 2;
