@@ -79,8 +79,9 @@ bool isLabel(char32_t c) {
 }
 
 // The English voice's words for a Latin token: initials by letter name (V I
-// P, C S), words as words.
-void englishWords(const QString& token, QStringList& words) {
+// P, C S), words as words. In a stretch written in capitals (PLEASE WAIT)
+// only the words without vowels are initials.
+void englishWords(const QString& token, bool capitals, QStringList& words) {
     static const QHash<QString, QString> known = {
         {u"wifi"_qs, u"WiFi"_qs},
         {u"ok"_qs, u"O K"_qs},
@@ -98,7 +99,7 @@ void englishWords(const QString& token, QStringList& words) {
         bool vowel = false;
         for (const QChar c : letters)
             vowel = vowel || QStringView(u"aeiouyAEIOUY").contains(c);
-        if (letters.size() == 1 || (upper && letters.size() <= 5) || !vowel) {
+        if (letters.size() == 1 || (upper && letters.size() <= 5 && !capitals) || !vowel) {
             for (const QChar c : letters)
                 words.append(QString(c.toUpper()));
         } else if (upper) {
@@ -248,9 +249,9 @@ public:
         items.push_back(item);
     }
 
-    void addEnglish(const QString& token) {
+    void addEnglish(const QString& token, bool capitals) {
         QStringList words;
-        englishWords(token, words);
+        englishWords(token, capitals, words);
         for (const QString& word : words) {
             Item item;
             item.kind = Item::Kind::English;
@@ -343,22 +344,37 @@ ReadingSegments ReadingFrontEnd::read(QStringView typed) const {
             reader.addNumber(number);
             at += std::max<qsizetype>(number.length, 1);
         } else if (latinBase(c) != 0) {
-            QString token;
+            // The words of a stretch with only spaces between them.
+            QStringList tokens;
             qsizetype end = at;
-            while (end < text.size()) {
-                const char32_t letter = latinBase(text[end].unicode());
-                if (letter != 0) {
-                    token += QChar(char16_t(letter));
-                    ++end;
-                } else if ((text[end] == u'-' || text[end] == u'\'') && end + 1 < text.size() &&
-                           latinBase(text[end + 1].unicode()) != 0 && !token.isEmpty()) {
-                    token += text[end];
-                    ++end;
-                } else {
-                    break;
+            while (end < text.size() && latinBase(text[end].unicode()) != 0) {
+                QString token;
+                while (end < text.size()) {
+                    const char32_t letter = latinBase(text[end].unicode());
+                    if (letter != 0) {
+                        token += QChar(char16_t(letter));
+                        ++end;
+                    } else if ((text[end] == u'-' || text[end] == u'\'') &&
+                               end + 1 < text.size() && latinBase(text[end + 1].unicode()) != 0) {
+                        token += text[end];
+                        ++end;
+                    } else {
+                        break;
+                    }
                 }
+                tokens.append(token);
+                qsizetype next = end;
+                while (next < text.size() && text[next] == u' ')
+                    ++next;
+                if (next == end || next == text.size() || latinBase(text[next].unicode()) == 0)
+                    break;
+                end = next;
             }
-            reader.addEnglish(token);
+            bool capitals = false;
+            for (const QString& token : tokens)
+                capitals = capitals || (token.size() > 5 && token == token.toUpper());
+            for (const QString& token : tokens)
+                reader.addEnglish(token, capitals);
             at = end;
         } else if (c == U'/' && !reader.items.empty() &&
                    reader.items.back().kind == Item::Kind::Syllable && at + 1 < text.size() &&
