@@ -34,8 +34,8 @@ using namespace announcer;
 namespace {
 
 struct Said {
-    QStringList syllables;   // "ba1"
-    QStringList english;     // the English stretches, words joined by spaces
+    QStringList syllables; // "ba1"
+    QStringList english;   // the English stretches, words joined by spaces
 };
 
 QString phonemes(const QString& text) {
@@ -78,7 +78,8 @@ public:
             if (!s)
                 break;
             const QString key = bare(phonemes(s->toString()));
-            if (!m_syllables.contains(key)) // the common syllable before a rare one of the same sound
+            if (!m_syllables.contains(
+                    key)) // the common syllable before a rare one of the same sound
                 m_syllables.insert(key, QString(s->base()));
         }
     }
@@ -118,7 +119,8 @@ private:
         for (const bool coda : {true, false}) {
             if (coda && (end == word.size() || (word[end] != u'n' && word[end] != u'N')))
                 continue;
-            const auto it = m_syllables.constFind(bare(sounds + (coda ? word.mid(end, 1) : QString())));
+            const auto it =
+                m_syllables.constFind(bare(sounds + (coda ? word.mid(end, 1) : QString())));
             if (it == m_syllables.cend())
                 continue;
             out.append(*it + tone);
@@ -131,7 +133,6 @@ private:
         out.append(u"?"_qs + tone);
         return parse(word, end, out, true);
     }
-
 
     QHash<QString, QString> m_syllables;
 };
@@ -165,9 +166,9 @@ Score align(const QStringList& expected, const QStringList& got) {
         cost[0][j] = int(j);
     for (qsizetype i = 1; i <= n; ++i)
         for (qsizetype j = 1; j <= m; ++j)
-            cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1,
-                                   cost[i - 1][j - 1] +
-                                       (base(expected[i - 1]) == base(got[j - 1]) ? 0 : 1)});
+            cost[i][j] = std::min(
+                {cost[i - 1][j] + 1, cost[i][j - 1] + 1,
+                 cost[i - 1][j - 1] + (base(expected[i - 1]) == base(got[j - 1]) ? 0 : 1)});
     Score score;
     score.syllableErrors = cost[n][m];
     // The tones of the syllables the alignment pairs.
@@ -209,7 +210,9 @@ void cut(const QString& notice, QStringList& chinese, QStringList& latin) {
     chinese.append(notice.mid(from));
 }
 
-QString markdown(QString s) { return s.replace(u'|', u"\\|"_qs); }
+QString markdown(QString s) {
+    return s.replace(u'|', u"\\|"_qs);
+}
 
 } // namespace
 
@@ -305,8 +308,9 @@ int main(int argc, char** argv) {
                 latinTotal += row.latin;
         }
     }
-    std::printf("\n| | notices | syllables | syllable errors | tone errors | Latin stretches in English |\n"
-                "|---|---|---|---|---|---|\n");
+    std::printf(
+        "\n| | notices | syllables | syllable errors | tone errors | Latin stretches in English |\n"
+        "|---|---|---|---|---|---|\n");
     for (int after = 0; after < 2; ++after) {
         int wrong = 0;
         for (const Row& row : rows) {

@@ -16,7 +16,9 @@ namespace HanText {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-[[nodiscard]] constexpr bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
+[[nodiscard]] constexpr bool isDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace HanText
 

@@ -262,8 +262,8 @@ int main(int argc, char** argv) {
             continue;
         const QString word = QString::fromStdU16String(text);
         for (qsizetype at = 0; at < word.size(); ++at) {
-            for (qsizetype length = std::min<qsizetype>(word.size() - at, LongestWord);
-                 length >= 2; --length) {
+            for (qsizetype length = std::min<qsizetype>(word.size() - at, LongestWord); length >= 2;
+                 --length) {
                 const QList<PinyinSyllable>* own = cafe.find(QStringView(word).sliced(at, length));
                 if (!own || length == word.size())
                     continue;

@@ -28,10 +28,10 @@ constexpr std::u16string_view Labels[] = {u"号", u"楼", u"层", u"月", u"日"
 // Words after a number of three digits or more that make it a room: 三零二房间.
 constexpr std::u16string_view Rooms[] = {u"房", u"包间", u"包厢", u"室"};
 // Words before a number that make it a code read digit by digit.
-constexpr std::u16string_view CodeWords[] = {
-    u"密码", u"电话", u"手机", u"号码", u"账号", u"帐号", u"卡号", u"验证码", u"编号", u"工号",
-    u"分机", u"热线", u"微信", u"房间", u"房号", u"口令", u"尾号", u"单号",   u"座机", u"QQ",
-    u"qq",   u"ID",   u"id"};
+constexpr std::u16string_view CodeWords[] = {u"密码", u"电话",   u"手机", u"号码", u"账号", u"帐号",
+                                             u"卡号", u"验证码", u"编号", u"工号", u"分机", u"热线",
+                                             u"微信", u"房间",   u"房号", u"口令", u"尾号", u"单号",
+                                             u"座机", u"QQ",     u"qq",   u"ID",   u"id"};
 constexpr qsizetype LongestCardinal = 8; // digits; longer numbers are read digit by digit
 
 enum class Use {
@@ -202,8 +202,8 @@ bool isRangeSign(QChar c) {
 // spaces, colons and "是" between: "WiFi密码是" → "WiFi密码".
 QStringView contextBefore(QStringView text, qsizetype at) {
     qsizetype end = at;
-    while (end > 0 && (text[end - 1].isSpace() || text[end - 1] == u':' ||
-                       text[end - 1] == u'是' || text[end - 1] == u'为'))
+    while (end > 0 && (text[end - 1].isSpace() || text[end - 1] == u':' || text[end - 1] == u'是' ||
+                       text[end - 1] == u'为'))
         --end;
     return text.first(end);
 }
@@ -465,7 +465,8 @@ Reading read(QStringView text, qsizetype at) {
         percent = true;
         after = after.sliced(1);
     }
-    const bool money = yen || skipSpaces(after).startsWith(u'元') || skipSpaces(after).startsWith(u'块');
+    const bool money =
+        yen || skipSpaces(after).startsWith(u'元') || skipSpaces(after).startsWith(u'块');
     const Use use = percent ? Use::Plain : yen ? Use::Count : useOf(before, after);
     auto sayOne = [&](const Number& n) {
         if (percent) {

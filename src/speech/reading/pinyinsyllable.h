@@ -38,7 +38,8 @@ public:
     friend bool operator==(PinyinSyllable a, PinyinSyllable b) { return a.m_code == b.m_code; }
 
 private:
-    explicit PinyinSyllable(quint16 code) : m_code(code) {}
+    explicit PinyinSyllable(quint16 code)
+        : m_code(code) {}
     quint16 m_code = 0;
 };
 

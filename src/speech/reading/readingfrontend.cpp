@@ -18,11 +18,11 @@ namespace {
 struct Item {
     enum class Kind { Syllable, Raw, English, Pause };
     Kind kind = Kind::Syllable;
-    QString text;             // the syllable, the character, the English word or the pause mark
-    char32_t source = 0;      // the Chinese character a syllable reads
-    bool fixedTone = false;   // as the user's lexicon or the number reading said it
-    bool wordEnd = false;     // the last character of a word of several
-    bool toneChange = false;  // an 一 or 不 whose tone follows the next syllable
+    QString text;            // the syllable, the character, the English word or the pause mark
+    char32_t source = 0;     // the Chinese character a syllable reads
+    bool fixedTone = false;  // as the user's lexicon or the number reading said it
+    bool wordEnd = false;    // the last character of a word of several
+    bool toneChange = false; // an 一 or 不 whose tone follows the next syllable
 };
 
 // A character that is neither Latin nor Han but may stand for a Latin letter:
@@ -166,9 +166,8 @@ public:
                 continue;
             if (text[at].isLowSurrogate())
                 continue;
-            const char32_t c = QStringView(text.sliced(at, text[at].isHighSurrogate() ? 2 : 1))
-                                   .toUcs4()
-                                   .value(0);
+            const char32_t c =
+                QStringView(text.sliced(at, text[at].isHighSurrogate() ? 2 : 1)).toUcs4().value(0);
             const qsizetype units = c > 0xFFFF ? 2 : 1;
             // The character on its own.
             const std::optional<PinyinSyllable> single =
@@ -278,8 +277,9 @@ public:
             const Item* next = syllableAt(i + 1);
             if (item.source == U'一' && item.text == u"yi1"_qs) {
                 item.toneChange =
-                    next && !(previous && (isNumeral(previous->source) ||
-                                           previous->source == U'第' || previous->source == U'初')) &&
+                    next &&
+                    !(previous && (isNumeral(previous->source) || previous->source == U'第' ||
+                                   previous->source == U'初')) &&
                     !(isNumeral(next->source) &&
                       !QStringView(u"百千万亿").contains(QChar(char16_t(next->source)))) &&
                     !isLabel(next->source);
@@ -354,8 +354,8 @@ ReadingSegments ReadingFrontEnd::read(QStringView typed) const {
                     if (letter != 0) {
                         token += QChar(char16_t(letter));
                         ++end;
-                    } else if ((text[end] == u'-' || text[end] == u'\'') &&
-                               end + 1 < text.size() && latinBase(text[end + 1].unicode()) != 0) {
+                    } else if ((text[end] == u'-' || text[end] == u'\'') && end + 1 < text.size() &&
+                               latinBase(text[end + 1].unicode()) != 0) {
                         token += text[end];
                         ++end;
                     } else {

@@ -7,14 +7,17 @@
 #include <QtEndian>
 
 #include <cstring>
-#include <mutex>
 
 namespace announcer {
 
 namespace {
 
-quint16 u16At(const uchar* p) { return qFromLittleEndian<quint16>(p); }
-quint32 u32At(const uchar* p) { return qFromLittleEndian<quint32>(p); }
+quint16 u16At(const uchar* p) {
+    return qFromLittleEndian<quint16>(p);
+}
+quint32 u32At(const uchar* p) {
+    return qFromLittleEndian<quint32>(p);
+}
 
 } // namespace
 
@@ -25,9 +28,7 @@ QString ReadingLexicon::installedPath() {
 }
 
 std::shared_ptr<const ReadingLexicon> ReadingLexicon::installed() {
-    static std::once_flag once;
-    static std::shared_ptr<const ReadingLexicon> lexicon;
-    std::call_once(once, [] { lexicon = open(installedPath()); });
+    static const std::shared_ptr<const ReadingLexicon> lexicon = open(installedPath());
     return lexicon;
 }
 
@@ -125,7 +126,8 @@ std::optional<ReadingLexicon::Word> ReadingLexicon::word(quint32 index) const {
     word.preferred = (entry[3] & Preferred) != 0;
     const uchar* codes = entry + 4 + units * 2;
     for (int i = 0; i < count; ++i) {
-        const std::optional<PinyinSyllable> syllable = PinyinSyllable::fromCode(u16At(codes + i * 2));
+        const std::optional<PinyinSyllable> syllable =
+            PinyinSyllable::fromCode(u16At(codes + i * 2));
         if (!syllable)
             return std::nullopt;
         word.syllables.append(*syllable);

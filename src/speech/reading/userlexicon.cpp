@@ -105,8 +105,7 @@ std::shared_ptr<const UserLexicon> UserLexicon::forDataFolder(const QString& fol
     const QDateTime modified = exists ? info.lastModified() : QDateTime();
     const qint64 size = exists ? info.size() : -1;
     const QMutexLocker lock(&mutex);
-    if (cached.lexicon && cached.path == path && cached.modified == modified &&
-        cached.size == size)
+    if (cached.lexicon && cached.path == path && cached.modified == modified && cached.size == size)
         return cached.lexicon;
 
     auto lexicon = std::make_shared<UserLexicon>();

@@ -26,8 +26,8 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         QVERIFY(QFile::copy(QStringLiteral(PROGRAM), m_dir.filePath(u"announcer"_qs)));
-        QVERIFY(QFile::copy(QStringLiteral(LEXICON),
-                            m_dir.filePath(u"announcer-reading.lexicon"_qs)));
+        QVERIFY(
+            QFile::copy(QStringLiteral(LEXICON), m_dir.filePath(u"announcer-reading.lexicon"_qs)));
         QFile user(m_dir.filePath(u"reading.ini"_qs));
         QVERIFY(user.open(QIODevice::WriteOnly));
         user.write("星禾=xing1 he2\n星禾网吧 is no line\n");

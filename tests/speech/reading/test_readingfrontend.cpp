@@ -69,8 +69,7 @@ private Q_SLOTS:
         row("year", "2024年", "er4 ling2 er4 si4 nian2");
         row("years counted", "2年", "liang3 nian2");
         row("password", "密码是12345678", "mi4 ma3 shi4 yao1 er4 san1 si4 wu3 liu4 qi1 ba1");
-        row("phone number", "13812345678",
-            "yao1 san1 ba1 yao1 er4 san1 si4 wu3 liu4 qi1 ba1");
+        row("phone number", "13812345678", "yao1 san1 ba1 yao1 er4 san1 si4 wu3 liu4 qi1 ba1");
         row("over eight digits", "123456789", "yao1 er4 san1 si4 wu3 liu4 qi1 ba1 jiu3");
         row("leading zero", "010", "ling2 yao1 ling2");
         row("digit groups", "400-820-8820", "si4 ling2 ling2 ba1 er4 ling2 ba1 ba1 er4 ling2");
@@ -149,7 +148,8 @@ private Q_SLOTS:
     }
     void textIsData() {
         QFETCH(QString, text);
-        static const QRegularExpression chinese(u"^([a-z]+[1-5][,.]?( |$)|\\p{Han}[,.]?( |$))+$"_qs);
+        static const QRegularExpression chinese(
+            u"^([a-z]+[1-5][,.]?( |$)|\\p{Han}[,.]?( |$))+$"_qs);
         static const QRegularExpression english(u"^[A-Za-z]+[,.]?( [A-Za-z]+[,.]?)*$"_qs);
         for (const ReadingSegment& s : ReadingFrontEnd(m_lexicon, nullptr).read(text)) {
             const bool isChinese = s.language == ReadingSegment::Language::Chinese;
