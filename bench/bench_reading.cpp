@@ -19,7 +19,7 @@ namespace {
 // A notice of 100 characters with numbers, times, money, English and polyphones.
 const QString Notice =
     u"欢迎光临朔岚网吧！会员充值满100元送20元，活动截止到2027年1月2日。12号机的客人，"
-    "您的余额不足，请尽快到前台充值。本店WiFi密码是88888888，下午2:30重新启动，谢谢合作。"_qs;
+    "您的余额不足，请尽快到前台充值。本店WiFi密码是88888888，下午2:30重新启动，谢谢合作，祝您愉快。"_qs;
 
 std::shared_ptr<const ReadingLexicon> lexicon() {
     static const auto l = ReadingLexicon::open(QStringLiteral(LEXICON));
