@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
 
     TFrmMain FrmMain{std::move(parts)};
     StartupTimeline::Mark("window made");
+    // An error box shown while no window is active (a tick's, with the window
+    // in the tray) is the main window's, and comes back with it.
+    ErrorGuard::SetOwnerWindow(&FrmMain);
     // A later start in this folder: back from the tray and to the front, as
     // a press on the tray icon brings it.
     QObject::connect(&instance, &TSingleInstance::ActivateRequested, &FrmMain,

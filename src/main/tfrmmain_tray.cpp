@@ -1,3 +1,4 @@
+#include "foreground.h"
 #include "tcooltrayicon.h"
 #include "tfrmmain.h"
 
@@ -11,16 +12,9 @@ void TFrmMain::InitTrayIcon() {
 }
 
 // Every button and key combination does the same: bring the window back as it
-// was (normal or maximised) and to the front.
+// was (normal or maximised) and to the front, with the box it waits on.
 void TFrmMain::cltrycn1MouseDown() {
-    // Shown first, then out of the minimised state: on X11 a hidden window
-    // leaves the minimised state by being mapped at once, before its
-    // maximised state reaches the window manager.
-    setVisible(true);
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    activateWindow();
+    Foreground::Bring(*this);
 }
 
 // The window about to go to the tray keeps no taskbar button once hidden on

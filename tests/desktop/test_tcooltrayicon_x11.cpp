@@ -1,7 +1,9 @@
+#include "foreground.h"
 #include "tcooltrayicon.h"
 #include "xvfbserver.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -78,14 +80,25 @@ void Press(QPoint at, int button, int times = 1) {
          u"--repeat"_qs, QString::number(times), u"--delay"_qs, u"80"_qs, QString::number(button)});
 }
 
-//! What the main window does on a press on its icon: come back as it was and
-//! come to the front.
-void BringBack(QWidget& window) {
-    window.setVisible(true);
-    if (window.isMinimized())
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.raise();
-    window.activateWindow();
+//! The X window the window manager has focused.
+WId ActiveOnServer() {
+    return Run(u"xdotool"_qs, {u"getactivewindow"_qs}).trimmed().toULongLong();
+}
+
+//! Whether the window manager stacks window above every other window it
+//! manages.
+bool TopmostOnServer(WId window) {
+    const QString stacking =
+        Run(u"xprop"_qs, {u"-root"_qs, u"_NET_CLIENT_LIST_STACKING"_qs}).section(u'#', 1).trimmed();
+    const QStringList ids = stacking.split(u", "_qs, Qt::SkipEmptyParts);
+    // The tray host is a dock, kept above all windows.
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        const WId id = it->toULongLong(nullptr, 16);
+        if (!Run(u"xprop"_qs, {u"-id"_qs, *it, u"_NET_WM_WINDOW_TYPE"_qs})
+                 .contains(u"_NET_WM_WINDOW_TYPE_DOCK"_qs))
+            return id == window;
+    }
+    return false;
 }
 
 } // namespace
@@ -138,7 +151,7 @@ private:
             tray->SetMinimizeToTray(true);
             tray->SetIconVisible(true);
             QObject::connect(tray, &TCoolTrayIcon::OnMouseDown, &widget,
-                             [this] { BringBack(widget); });
+                             [this] { Foreground::Bring(widget); });
         }
         [[nodiscard]] QPoint IconCentre() const { return IconOnScreen().center(); }
     };
@@ -211,6 +224,89 @@ private Q_SLOTS:
             QTRY_VERIFY(!w.widget.isMinimized());
             QTRY_COMPARE(w.widget.isMaximized(), maximised);
             QTest::qWait(500); // as a person would, before minimising again
+        }
+    }
+
+    // A window that waits on a box (shown as exec() shows it: modal to the
+    // whole program), minimised with it or covered by another program's
+    // window: a press on the icon brings back both, the box in front and
+    // focused, and the box answers its keys. A box over a dialog comes back
+    // over it, and the dialog answers once the box is gone.
+    void boxComesBackWithItsWindow_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::addColumn<bool>("overDialog");
+        QTest::newRow("minimised with its box") << true << false;
+        QTest::newRow("covered") << false << false;
+        QTest::newRow("minimised, a box over a dialog") << true << true;
+    }
+    void boxComesBackWithItsWindow() {
+        QFETCH(bool, minimised);
+        QFETCH(bool, overDialog);
+        Window w;
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.widget));
+        const auto showModal = [](QWidget& box) {
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            QTRY_VERIFY(MappedOnServer(box));
+            QTRY_COMPARE(ActiveOnServer(), box.winId());
+            QTest::qWait(300); // the window manager places the box
+        };
+        QMessageBox dialog(QMessageBox::Question, u"浏览选择"_qs, u"选择文件"_qs,
+                           QMessageBox::Cancel, &w.widget);
+        if (overDialog)
+            showModal(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        QMessageBox box(QMessageBox::Information, u"提示"_qs, u"保存成功"_qs, QMessageBox::Ok,
+                        overDialog ? static_cast<QWidget*>(&dialog) : &w.widget);
+        QSignalSpy answered(&box, &QMessageBox::finished);
+        showModal(box);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(QApplication::activeModalWidget() == &box);
+
+        QProcess cover;
+        if (minimised) {
+            Run(u"xdotool"_qs, {u"windowminimize"_qs, QString::number(w.widget.winId())});
+            QTRY_VERIFY(!w.widget.isVisible());
+            QTRY_VERIFY(!MappedOnServer(box));
+        } else {
+            const QRect area = w.widget.frameGeometry().adjusted(-50, -50, 50, 50);
+            cover.start(u"xmessage"_qs, {u"-geometry"_qs,
+                                         QStringLiteral("%1x%2+%3+%4")
+                                             .arg(area.width())
+                                             .arg(area.height())
+                                             .arg(std::max(0, area.x()))
+                                             .arg(std::max(0, area.y())),
+                                         u"covering"_qs});
+            QVERIFY(cover.waitForStarted(5000));
+            QTRY_VERIFY(!TopmostOnServer(box.winId()));
+            QTRY_VERIFY(ActiveOnServer() != box.winId());
+        }
+
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        Press(w.IconCentre(), 1);
+        QTRY_VERIFY(MappedOnServer(w.widget));
+        if (overDialog)
+            QTRY_VERIFY(MappedOnServer(dialog));
+        QTRY_VERIFY(MappedOnServer(box));
+        QTRY_VERIFY(TopmostOnServer(box.winId()));
+        QTRY_COMPARE(ActiveOnServer(), box.winId());
+        QVERIFY(answered.isEmpty());
+        Run(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
+        QTRY_COMPARE(answered.count(), 1);
+        QCOMPARE(answered.at(0).at(0).toInt(), int(QMessageBox::Ok));
+        QVERIFY(w.widget.isVisible());
+        if (overDialog) {
+            QSignalSpy dialogAnswered(&dialog, &QMessageBox::finished);
+            QTRY_COMPARE(ActiveOnServer(), dialog.winId());
+            Run(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
+            QTRY_COMPARE(dialogAnswered.count(), 1);
+        }
+        if (cover.state() != QProcess::NotRunning) {
+            cover.kill();
+            cover.waitForFinished(5000);
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 namespace announcer {
@@ -20,9 +21,17 @@ QString& currentTitle() {
     return title;
 }
 
+QPointer<QWidget>& ownerWindow() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
 void showInMessageBox(const QString& message) {
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner)
+        owner = ownerWindow();
     QMessageBox box(QMessageBox::Critical, ErrorGuard::ApplicationTitle(), message, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    owner);
     box.exec();
 }
 
@@ -40,6 +49,10 @@ void SetApplicationTitle(const QString& title) {
 
 QString ApplicationTitle() {
     return currentTitle();
+}
+
+void SetOwnerWindow(QWidget* window) {
+    ownerWindow() = window;
 }
 
 void Show(const QString& message) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <exception>
 #include <functional>
 #include <utility>
@@ -17,8 +19,8 @@ namespace ErrorGuard {
 using Sink = std::function<void(const QString& message)>;
 
 //! Replaces where errors are shown (tests install a recorder). An empty sink
-//! restores the default: an error box over the active window, titled with
-//! the application title.
+//! restores the default: an error box over the active window (or the owner
+//! window), titled with the application title.
 void SetSink(Sink sink);
 
 //! The application title, which titles the error box exactly. It is kept
@@ -26,6 +28,11 @@ void SetSink(Sink sink);
 //! would append to the title of every other window and box.
 void SetApplicationTitle(const QString& title);
 [[nodiscard]] QString ApplicationTitle();
+
+//! The window an error box belongs to while no window of the program is
+//! active (an error of the clock's tick while the window is in the tray):
+//! the box then comes back with that window. Null: a box of its own.
+void SetOwnerWindow(QWidget* window);
 
 //! Shows one error message through the current sink.
 void Show(const QString& message);

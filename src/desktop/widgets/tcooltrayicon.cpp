@@ -2,6 +2,7 @@
 
 #include "desktoplog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -38,6 +39,14 @@ QIcon PlainWindowSymbol() {
     return icon;
 }
 
+//! Makes box, about to be shown, modal to its own window. Its platform window
+//! exists already and took the widget's modality when exec() set it.
+void MakeWindowModal(QWidget& box) {
+    box.setWindowModality(Qt::WindowModal);
+    if (QWindow* window = box.windowHandle())
+        window->setModality(Qt::WindowModal);
+}
+
 } // namespace
 
 TCoolTrayIcon::TCoolTrayIcon(QWidget* owner)
@@ -58,8 +67,9 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget* owner)
             });
     m_settle.setInterval(SettlePollMs);
     connect(&m_settle, &QTimer::timeout, this, &TCoolTrayIcon::SettleMinimise);
-    if (owner)
-        owner->installEventFilter(this);
+    // The owner's minimise requests, and every box as it is about to show,
+    // before its modality takes hold.
+    qApp->installEventFilter(this);
 }
 
 TCoolTrayIcon::~TCoolTrayIcon() {
@@ -81,9 +91,27 @@ void TCoolTrayIcon::UpdateTray() {
     m_tray->setVisible(m_iconVisible);
 }
 
+bool TCoolTrayIcon::OwnsBox(const QWidget& box) const {
+    for (const QWidget* w = box.parentWidget(); w; w = w->parentWidget()) {
+        if (w == m_owner)
+            return true;
+    }
+    return false;
+}
+
 bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_owner)
+    if (watched != m_owner) {
+        // A box shown with exec() is modal to the whole program, the icon
+        // included: presses on it would be dropped while the box waits,
+        // hidden in the tray with its window. Modal to its window instead,
+        // it holds back that window (and the window's other boxes) as before.
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* box = static_cast<QWidget*>(watched);
+            if (box->isWindow() && box->windowModality() == Qt::ApplicationModal && OwnsBox(*box))
+                MakeWindowModal(*box);
+        }
         return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Show) {
         if (m_inTray)
             m_shownFromTray.start();

@@ -17,6 +17,11 @@ class QWidget;
 //! normal or maximised state kept, and the icon shows. Where the desktop has no
 //! tray, a minimise stays an ordinary minimise, so the window can always come
 //! back. The icon goes with the component, which goes with its owner.
+//!
+//! A modal box or dialog of the owner window (owned by it, or by one of its
+//! boxes) is modal to that window alone, not to the whole program: the icon
+//! keeps answering while one is open, so a window minimised with its box can
+//! always be brought back.
 class TCoolTrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    [[nodiscard]] bool OwnsBox(const QWidget& box) const;
     [[nodiscard]] bool ComingBack() const;
     void SettleMinimise();
     void HideToTray();
