@@ -24,6 +24,14 @@ ExclusiveFileLock::ExclusiveFileLock(QString fileName)
 
 ExclusiveFileLock::~ExclusiveFileLock() = default;
 
+void ExclusiveFileLock::Unlock() {
+    m_lock.unlock();
+}
+
+bool ExclusiveFileLock::IsLocked() const {
+    return m_lock.isLocked();
+}
+
 ExclusiveFileLock::Result ExclusiveFileLock::TryLock() {
     if (m_lock.isLocked() || m_lock.tryLock(0))
         return Result::Locked;
@@ -39,12 +47,21 @@ ExclusiveFileLock::ExclusiveFileLock(QString fileName)
     : m_fileName{std::move(fileName)} {}
 
 ExclusiveFileLock::~ExclusiveFileLock() {
+    Unlock();
+}
+
+void ExclusiveFileLock::Unlock() {
     if (m_fd < 0)
         return;
     // Removed while still held: whoever opens the name from now on makes a
     // new file, and whoever opened this one sees it gone once it locks it.
     ::unlink(QFile::encodeName(m_fileName).constData());
     ::close(m_fd);
+    m_fd = -1;
+}
+
+bool ExclusiveFileLock::IsLocked() const {
+    return m_fd >= 0;
 }
 
 ExclusiveFileLock::Result ExclusiveFileLock::TryLock() {
@@ -83,5 +100,14 @@ ExclusiveFileLock::Result ExclusiveFileLock::TryLock() {
 }
 
 #endif
+
+bool ExclusiveFileLock::HeldElsewhere(const QString& fileName) {
+    if (!QFile::exists(fileName))
+        return false;
+    // Taken for a moment when free: a dead holder's file goes as the probe
+    // lets it go.
+    ExclusiveFileLock probe(fileName);
+    return probe.TryLock() == Result::Held;
+}
 
 } // namespace announcer

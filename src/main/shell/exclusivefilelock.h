@@ -15,7 +15,8 @@ namespace announcer {
 //! removed when the lock is let go.
 //!
 //! Call order: TryLock() until it returns Locked; the lock then holds until
-//! destruction. Another object, in this process or another, gets Held.
+//! Unlock() or destruction. Another object, in this process or another, gets
+//! Held.
 class ExclusiveFileLock {
 public:
     enum class Result {
@@ -30,7 +31,14 @@ public:
     ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
 
     Result TryLock();
+    //! Lets the lock go and removes the file; TryLock() may take it again.
+    void Unlock();
+    [[nodiscard]] bool IsLocked() const;
     [[nodiscard]] const QString& Error() const noexcept { return m_error; }
+
+    //! Whether another holds the lock on fileName, found without making the
+    //! file. A file whose holder is gone is removed.
+    [[nodiscard]] static bool HeldElsewhere(const QString& fileName);
 
 private:
     QString m_fileName;

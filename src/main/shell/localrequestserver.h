@@ -14,12 +14,21 @@ namespace announcer {
 //! pipe on Windows. A line other than the request is answered with nothing
 //! and the connection is closed; a line longer than MaxLine is no request.
 //!
+//! Connections cost the program descriptors it needs for its files, so on
+//! Linux they are limited: at most MaxConnections are held at once (a new one lets the
+//! oldest go), and one whose line has not come within ConnectionTimeout is
+//! closed. A request is sent with the connection and answered at once, so a
+//! process that opens connections by the thousand and holds them keeps
+//! neither the files nor a later start from the program.
+//!
 //! Call order: Listen() once; requested() then comes from the event loop of
 //! the thread that made the server, once for each request answered.
 class LocalRequestServer : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype MaxLine = 64;
+    static constexpr int MaxConnections = 8;
+    static constexpr std::chrono::milliseconds ConnectionTimeout{2000};
 
     //! request and reply: whole lines, ending in "\n".
     LocalRequestServer(QByteArray request, QByteArray reply, QObject* parent = nullptr);

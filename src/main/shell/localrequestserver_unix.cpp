@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,15 @@
 namespace announcer {
 
 namespace {
+
+// Connections taken from the backlog in one go, so a flood of them never
+// holds up the event loop.
+constexpr int AcceptsPerWake = 64;
+// How long the listening socket rests when the process is out of
+// descriptors: the waiting connection would wake it again at once.
+constexpr int RestMs = 200;
+// How often connections are looked at for their time limit.
+constexpr int SweepMs = 250;
 
 //! The socket address of path; false when the path does not fit in one.
 bool AddressOf(const QString& path, sockaddr_un& address) {
@@ -66,6 +76,12 @@ public:
         , m_path{std::move(path)}
         , m_notifier{fd, QSocketNotifier::Read} {
         QObject::connect(&m_notifier, &QSocketNotifier::activated, &m_server, [this] { accept(); });
+        m_rest.setSingleShot(true);
+        m_rest.setInterval(RestMs);
+        QObject::connect(&m_rest, &QTimer::timeout, &m_server,
+                         [this] { m_notifier.setEnabled(true); });
+        m_sweep.setInterval(SweepMs);
+        QObject::connect(&m_sweep, &QTimer::timeout, &m_server, [this] { dropExpired(); });
     }
     ~Listener() {
         m_connections.clear();
@@ -77,27 +93,48 @@ public:
 private:
     struct Connection {
         explicit Connection(int socket)
-            : fd{socket} {}
+            : fd{socket}
+            , deadline{ConnectionTimeout} {}
         UniqueFd fd;
+        QDeadlineTimer deadline;
         QByteArray received;
         std::unique_ptr<QSocketNotifier> notifier;
     };
 
     void accept() {
-        for (;;) {
+        for (int taken = 0; taken < AcceptsPerWake;) {
             const int fd = ::accept4(m_fd.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
                 if (errno == EINTR)
                     continue;
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                    m_notifier.setEnabled(false);
+                    m_rest.start();
+                }
                 return; // EAGAIN: all taken; anything else: the next one may do
             }
+            ++taken;
+            // The oldest goes first: a later start sends its line as it
+            // connects, so a connection held open is no request.
+            if (m_connections.size() >= std::size_t(MaxConnections))
+                drop(m_connections.front().get());
             auto connection = std::make_unique<Connection>(fd);
             Connection* c = connection.get();
             c->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
             QObject::connect(c->notifier.get(), &QSocketNotifier::activated, &m_server,
                              [this, c] { read(c); });
             m_connections.push_back(std::move(connection));
+            if (!m_sweep.isActive())
+                m_sweep.start();
+            read(c); // the line is often there already
         }
+    }
+
+    void dropExpired() {
+        while (!m_connections.empty() && m_connections.front()->deadline.hasExpired())
+            drop(m_connections.front().get());
+        if (m_connections.empty())
+            m_sweep.stop();
     }
 
     void read(Connection* c) {
@@ -144,6 +181,9 @@ private:
     UniqueFd m_fd;
     QByteArray m_path;
     QSocketNotifier m_notifier;
+    QTimer m_rest;
+    QTimer m_sweep;
+    //! Oldest first.
     std::vector<std::unique_ptr<Connection>> m_connections;
 };
 

@@ -24,10 +24,12 @@ constexpr char Reply[] = "ok\n";
 TSingleInstance::TSingleInstance(const QString& folder, QString runtimeFolder, QObject* parent)
     : QObject(parent)
     , m_key{KeyFor(folder)}
+    , m_folder{QDir::cleanPath(QDir::fromNativeSeparators(folder))}
     , m_runtimeFolder{runtimeFolder.isEmpty()
                           ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
                           : std::move(runtimeFolder)}
-    , m_lock{LockFileName()} {}
+    , m_lock{LockFileName()}
+    , m_folderLock{FolderLockFileName()} {}
 
 // The server goes first (its destruction removes the socket file), then the lock.
 TSingleInstance::~TSingleInstance() = default;
@@ -55,25 +57,60 @@ QString TSingleInstance::ServerName() const {
 #endif
 }
 
+QString TSingleInstance::FolderLockFileName() const {
+    return m_folder + u"/.announcer.lock"_qs;
+}
+
+QString TSingleInstance::FolderServerName() const {
+#ifdef Q_OS_WIN
+    return m_key;
+#else
+    return m_folder + u"/.announcer.socket"_qs;
+#endif
+}
+
 TSingleInstance::Outcome TSingleInstance::Start(std::chrono::milliseconds timeout) {
-    if (m_runtimeFolder.isEmpty()) {
-        qCInfo(lcShell) << "no runtime folder: running without the single-copy guard";
-        return Outcome::Unguarded;
-    }
     const QDeadlineTimer deadline(timeout);
+    bool toldFallback = false;
     for (;;) {
-        const ExclusiveFileLock::Result lock = m_lock.TryLock();
+        // The lock that is held, when another copy holds one; its socket is
+        // where that copy listens.
+        QString heldServer;
+        const ExclusiveFileLock::Result lock =
+            m_runtimeFolder.isEmpty() ? ExclusiveFileLock::Result::Failed : m_lock.TryLock();
         if (lock == ExclusiveFileLock::Result::Locked) {
-            listen();
-            return Outcome::Running;
-        }
-        if (lock == ExclusiveFileLock::Result::Failed) {
-            qCInfo(lcShell) << m_lock.Error() << ": running without the single-copy guard";
-            return Outcome::Unguarded;
+            // A copy that started while the runtime folder took no file runs
+            // on the program folder's lock.
+            if (!ExclusiveFileLock::HeldElsewhere(FolderLockFileName())) {
+                listen(ServerName());
+                return Outcome::Running;
+            }
+            m_lock.Unlock();
+            heldServer = FolderServerName();
+        } else if (lock == ExclusiveFileLock::Result::Failed) {
+            if (!toldFallback) {
+                toldFallback = true;
+                qCInfo(lcShell) << (m_runtimeFolder.isEmpty() ? u"no runtime folder"_qs
+                                                              : m_lock.Error())
+                                << ": the single-copy guard's lock is in the program folder";
+            }
+            const ExclusiveFileLock::Result fallback = m_folderLock.TryLock();
+            if (fallback == ExclusiveFileLock::Result::Locked) {
+                listen(FolderServerName());
+                return Outcome::Running;
+            }
+            if (fallback == ExclusiveFileLock::Result::Failed) {
+                qCInfo(lcShell) << m_folderLock.Error()
+                                << ": running without the single-copy guard";
+                return Outcome::Unguarded;
+            }
+            heldServer = FolderServerName();
+        } else {
+            heldServer = ServerName();
         }
         // Held: by a running copy, one that is still starting, or one that is
-        // ending. Ask it; when it cannot answer, try the lock again.
-        if (askRunningCopy(std::chrono::milliseconds(deadline.remainingTime())))
+        // ending. Ask it; when it cannot answer, try the locks again.
+        if (askRunningCopy(heldServer, std::chrono::milliseconds(deadline.remainingTime())))
             return Outcome::Activated;
         if (deadline.hasExpired()) {
             qCInfo(lcShell) << "the copy running in this folder does not answer";
@@ -83,12 +120,12 @@ TSingleInstance::Outcome TSingleInstance::Start(std::chrono::milliseconds timeou
     }
 }
 
-bool TSingleInstance::listen() {
+bool TSingleInstance::listen(const QString& name) {
     // A socket file left by a copy that died is replaced: the lock says no
     // copy uses it.
     m_server = std::make_unique<LocalRequestServer>(Request, Reply);
-    if (!m_server->Listen(ServerName())) {
-        qCInfo(lcShell) << "cannot listen on" << ServerName() << ":" << m_server->ErrorString();
+    if (!m_server->Listen(name)) {
+        qCInfo(lcShell) << "cannot listen on" << name << ":" << m_server->ErrorString();
         m_server.reset();
         return false;
     }
@@ -97,8 +134,8 @@ bool TSingleInstance::listen() {
     return true;
 }
 
-bool TSingleInstance::askRunningCopy(std::chrono::milliseconds timeout) {
-    return LocalRequestServer::Ask(ServerName(), Request, timeout) == Reply;
+bool TSingleInstance::askRunningCopy(const QString& name, std::chrono::milliseconds timeout) {
+    return LocalRequestServer::Ask(name, Request, timeout) == Reply;
 }
 
 } // namespace announcer

@@ -23,6 +23,11 @@ class LocalRequestServer;
 //! that start at the same instant in turn; the system releases the lock of
 //! a copy that died (even by SIGKILL), and its socket file is replaced.
 //!
+//! Where the runtime folder cannot take the lock file (there is none, or it
+//! is out of room or inodes), the lock and the socket are hidden files in the
+//! program folder itself, ".announcer.lock" and ".announcer.socket"; a copy
+//! that holds the runtime lock makes sure no copy holds that one.
+//!
 //! Call order: Start() once; on true, ActivateRequested() comes from the
 //! event loop for each later start until the object is destroyed.
 class TSingleInstance : public QObject {
@@ -35,8 +40,8 @@ public:
         Activated,
         //! Another copy holds the lock but did not answer in time.
         NoAnswer,
-        //! The lock file could not be made (no runtime folder, no room):
-        //! this copy runs without the guard.
+        //! Neither lock file could be made (no runtime folder and a program
+        //! folder that takes no file): this copy runs without the guard.
         Unguarded,
     };
 
@@ -55,20 +60,28 @@ public:
     //! front, retrying while a copy starts or ends, up to timeout.
     Outcome Start(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    //! The lock and the socket in the runtime folder.
     [[nodiscard]] QString LockFileName() const;
     [[nodiscard]] QString ServerName() const;
+    //! The lock and the socket in the program folder, where the runtime
+    //! folder cannot take them.
+    [[nodiscard]] QString FolderLockFileName() const;
+    [[nodiscard]] QString FolderServerName() const;
 
 Q_SIGNALS:
     //! A later start in the same folder asks for the window to come to the front.
     void ActivateRequested();
 
 private:
-    bool listen();
-    bool askRunningCopy(std::chrono::milliseconds timeout);
+    bool listen(const QString& name);
+    [[nodiscard]] static bool askRunningCopy(const QString& name,
+                                             std::chrono::milliseconds timeout);
 
     QString m_key;
+    QString m_folder;
     QString m_runtimeFolder;
     ExclusiveFileLock m_lock;
+    ExclusiveFileLock m_folderLock;
     std::unique_ptr<LocalRequestServer> m_server;
 };
 

@@ -1,16 +1,20 @@
 #include "exclusivefilelock.h"
+#include "localrequestserver.h"
 #include "tsingleinstance.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -61,6 +65,85 @@ bool LeaveStaleSocket(const QString& path) {
     ::close(fd);
     return bound;
 }
+
+//! The address of the socket file path.
+sockaddr_un AddressOf(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::copy(name.begin(), name.begin() + std::min<qsizetype>(name.size(), 100), address.sun_path);
+    return address;
+}
+
+//! How many descriptors this process has open.
+int OpenDescriptors() {
+    return int(QDir(u"/proc/self/fd"_qs)
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+//! A process of the same user that opens connections to the socket at path,
+//! up to count, sends nothing and holds them all until it is ended; it may
+//! have more descriptors than the program. The pipe tells how many it made.
+class ConnectionHolder {
+public:
+    ConnectionHolder(const QString& path, int count) {
+        int made[2];
+        if (::pipe2(made, O_CLOEXEC) != 0)
+            return;
+        const sockaddr_un address = AddressOf(path);
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(made[0]);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, rlim_t(count) + 64);
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            int connected = 0;
+            for (; connected < count; ++connected) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                if (fd < 0 ||
+                    ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                    break;
+            }
+            (void)!::write(made[1], &connected, sizeof connected);
+            ::pause();
+            _exit(0);
+        }
+        ::close(made[1]);
+        m_made = made[0];
+    }
+    ~ConnectionHolder() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_made >= 0)
+            ::close(m_made);
+    }
+    ConnectionHolder(const ConnectionHolder&) = delete;
+    ConnectionHolder& operator=(const ConnectionHolder&) = delete;
+
+    //! How many connections it made; -1 while it is still making them.
+    int Made() {
+        if (m_made < 0)
+            return m_count;
+        pollfd p{m_made, POLLIN, 0};
+        if (::poll(&p, 1, 0) != 1)
+            return -1;
+        int connected = -1;
+        if (::read(m_made, &connected, sizeof connected) == ssize_t(sizeof connected))
+            m_count = connected;
+        ::close(m_made);
+        m_made = -1;
+        return m_count;
+    }
+
+private:
+    pid_t m_pid{-1};
+    int m_made{-1};
+    int m_count{-1};
+};
 
 } // namespace
 
@@ -209,11 +292,101 @@ private Q_SLOTS:
         QCOMPARE(third.TryLock(), ExclusiveFileLock::Result::Held);
     }
 
-    void noRuntimeFolderRunsUnguarded() {
+    // A runtime folder that takes no file: the lock and the socket go to
+    // the program folder, a later start there is answered (whether its own
+    // runtime folder takes files again or not), and nothing is left there
+    // once the copy ends.
+    void runtimeFolderTakingNoFileFallsBackToTheFolder_data() {
+        QTest::addColumn<QString>("runtime");
+        QTest::newRow("a file in its place") << u"file"_qs;
+        QTest::newRow("missing") << u"missing/run"_qs;
+    }
+    void runtimeFolderTakingNoFileFallsBackToTheFolder() {
+        QFETCH(QString, runtime);
+        QFile(m_root.filePath(u"file"_qs)).open(QIODevice::WriteOnly);
+        const QString broken = m_root.filePath(runtime);
+        {
+            TSingleInstance running(m_folder, broken);
+            QSignalSpy activated(&running, &TSingleInstance::ActivateRequested);
+            QCOMPARE(running.Start(), Outcome::Running);
+            QVERIFY(QFile::exists(running.FolderLockFileName()));
+            QVERIFY(QFileInfo(running.FolderServerName()).exists());
+            QCOMPARE(StartElsewhere(m_folder, broken), Outcome::Activated);
+            QTRY_COMPARE(activated.size(), 1);
+            QCOMPARE(StartElsewhere(m_folder, m_runtime), Outcome::Activated);
+            QTRY_COMPARE(activated.size(), 2);
+            QCOMPARE(
+                QDir(m_runtime).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                QStringList());
+        }
+        QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                          QDir::NoDotAndDotDot),
+                 QStringList());
+        TSingleInstance next(m_folder, m_runtime);
+        QCOMPARE(next.Start(), Outcome::Running);
+    }
+
+    // A copy killed while it ran on the program folder's lock leaves its
+    // lock file there: no later start is kept out by it, and the file goes.
+    void deadFallbackCopyIsReplaced() {
+        TSingleInstance dead(m_folder, m_runtime);
+        QFile(dead.FolderLockFileName()).open(QIODevice::WriteOnly);
+        QVERIFY(LeaveStaleSocket(dead.FolderServerName()));
+        TSingleInstance running(m_folder, m_runtime);
+        QCOMPARE(running.Start(1s), Outcome::Running);
+        QVERIFY(!QFile::exists(running.FolderLockFileName()));
+    }
+
+    // Only where neither folder takes a file does a copy run unguarded.
+    void noFolderTakingTheLockRunsUnguarded() {
         const QString file = m_root.filePath(u"file"_qs);
         QFile(file).open(QIODevice::WriteOnly);
-        TSingleInstance running(m_folder, file); // a file where the folder should be
+        TSingleInstance running(m_root.filePath(u"missing/"_qs), file);
         QCOMPARE(running.Start(), Outcome::Unguarded);
+    }
+
+    // Another process of the user opens 2,000 connections and holds them.
+    // The running copy holds only a few of them at a time, so with the
+    // common limit of 1,024 descriptors it can still open its files, and a
+    // later start is still answered.
+    void heldConnectionsCostNoDescriptors() {
+        rlimit saved{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
+        rlimit limit = saved;
+        limit.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 1024);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &limit) == 0);
+        const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
+
+        TSingleInstance running(m_folder, m_runtime);
+        QSignalSpy activated(&running, &TSingleInstance::ActivateRequested);
+        QCOMPARE(running.Start(), Outcome::Running);
+        const int before = OpenDescriptors();
+        ConnectionHolder holder(running.ServerName(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(holder.Made() >= 0, 30000);
+        QCOMPARE(holder.Made(), 2000);
+        QVERIFY2(
+            OpenDescriptors() <= before + LocalRequestServer::MaxConnections,
+            qPrintable(
+                QStringLiteral("%1 descriptors, %2 before").arg(OpenDescriptors()).arg(before)));
+        QFile file(m_folder + u"timer.ini"_qs);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+        file.close();
+        QCOMPARE(StartElsewhere(m_folder, m_runtime), Outcome::Activated);
+        QTRY_COMPARE(activated.size(), 1);
+    }
+
+    // A connection that sends nothing is closed after its time.
+    void idleConnectionIsClosed() {
+        TSingleInstance running(m_folder, m_runtime);
+        QCOMPARE(running.Start(), Outcome::Running);
+        const int before = OpenDescriptors();
+        QLocalSocket socket;
+        socket.connectToServer(running.ServerName());
+        QVERIFY(socket.waitForConnected(1000));
+        QTRY_COMPARE(OpenDescriptors(), before + 2); // ours, and the copy's end
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState,
+                                  int(LocalRequestServer::ConnectionTimeout.count()) + 2000);
+        QCOMPARE(OpenDescriptors(), before);
     }
 };
 
