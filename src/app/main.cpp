@@ -17,9 +17,26 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
 
+#include <cstdio>
+
 using namespace announcer;
+
+namespace {
+
+//! A copy runs in folder but did not answer the start: said on standard
+//! error and in a box, rather than ending without a word.
+void ReportNoAnswer(const QString& folder) {
+    const QString text =
+        u"朔岚播报台已在数据文件夹 %1 中运行，但没有响应。请稍候再打开；如果它一直没有响应，请先结束它。"_qs
+            .arg(QDir::toNativeSeparators(folder));
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    QMessageBox::warning(nullptr, u"朔岚播报台"_qs, text);
+}
+
+} // namespace
 
 // The program reads no environment variable of its own and takes two
 // arguments: --minimized, which the autostart entry passes: the window then
@@ -54,6 +71,7 @@ int main(int argc, char** argv) {
     case TSingleInstance::Outcome::Activated:
         return 0;
     case TSingleInstance::Outcome::NoAnswer:
+        ReportNoAnswer(exePath);
         return 1;
     case TSingleInstance::Outcome::Running:
     case TSingleInstance::Outcome::Unguarded:

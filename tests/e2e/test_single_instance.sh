@@ -5,7 +5,9 @@
 #   window back from the tray;
 # - a copy in another folder runs on its own;
 # - two copies started at the same instant: one runs, the other ends;
-# - a copy killed with SIGKILL leaves nothing that keeps the next start out.
+# - a copy killed with SIGKILL leaves nothing that keeps the next start out;
+# - beside a copy that does not answer (stopped), a start says so on standard
+#   error and in a box, and ends with code 1 once the box is closed.
 # Usage: test_single_instance.sh ANNOUNCER_BINARY
 set -euo pipefail
 binary="$1"
@@ -73,6 +75,26 @@ start_program "$one/announcer"
 wait_end "$started"
 [[ "$code" == 0 ]] || fail "a start after the revival ended with '$code'"
 running "$revived" || fail "the revived copy ended"
+
+# A copy that does not answer: the start waits 10 s for it, then says so.
+kill -STOP "$revived"
+start_program "$one/announcer"
+hung=$started
+box=""
+for _ in $(seq 1 400); do
+  box=$(xdotool search --all --onlyvisible --pid "$hung" --name "$app_title" 2>/dev/null | head -n1 || true)
+  [[ -n "$box" ]] && break
+  sleep 0.05
+done
+[[ -n "$box" ]] || fail "a start beside a copy that does not answer showed no box"
+[[ "$(xdotool getwindowname "$box")" == "朔岚播报台" ]] ||
+  fail "the box is titled '$(xdotool getwindowname "$box")'"
+grep -q "朔岚播报台已在数据文件夹 $one/ 中运行，但没有响应" "$work/app.log" ||
+  fail "standard error does not say that the running copy does not answer"
+python3 "$e2e_dir/closewindow.py" "$box"
+wait_end "$hung"
+[[ "$code" == 1 ]] || fail "the start beside a copy that does not answer ended with '$code'"
+kill -CONT "$revived"
 
 # Two starts at the same instant in a fresh folder: one runs, one ends.
 three="$work/三号机"
