@@ -140,9 +140,9 @@ private Q_SLOTS:
         QVERIFY(f.errors.isEmpty());
     }
 
-    // In the voice list, Esc first clears a filter typed there, and only
-    // then stops the sound.
-    void escapeClearsTheFilterFirst() {
+    // In the voice list, one Esc both stops the clip that plays and clears
+    // a filter typed there; with nothing playing it clears the filter alone.
+    void escapeStopsAndClearsTheFilter() {
         TFrmMainFixture f;
         const QString clip = f.exePath + u"欢迎.wav"_qs;
         WriteFile(clip, "RIFF");
@@ -155,9 +155,14 @@ private Q_SLOTS:
         QCOMPARE(window->lv1->FilterText(), u"abc"_qs);
         QTest::keyClick(window->lv1, Qt::Key_Escape);
         QCOMPARE(window->lv1->FilterText(), QString());
-        QCOMPARE(f.engine->PlayState(), State::Playing);
-        QTest::keyClick(window->lv1, Qt::Key_Escape);
         QCOMPARE(f.engine->PlayState(), State::Stopped);
+
+        QTest::keyClicks(window->lv1, "abc");
+        const QStringList calls = f.engine->calls;
+        QTest::keyClick(window->lv1, Qt::Key_Escape);
+        QCOMPARE(window->lv1->FilterText(), QString());
+        QCOMPARE(f.engine->calls, calls);
+        QVERIFY(f.errors.isEmpty());
     }
 
     // Esc with nothing playing does nothing at all: no call reaches the player.

@@ -385,14 +385,12 @@ void TVoiceListView::resizeEvent(QResizeEvent* event) {
 }
 
 bool TVoiceListView::event(QEvent* event) {
-    // While a filter is set, Esc clears it here instead of reaching the
-    // window's own use of the key.
+    // Esc clears a filter set here and still reaches the window's own use of
+    // the key: one press both stops what plays and shows the whole list.
     if (event->type() == QEvent::ShortcutOverride && !m_model->Filter().isEmpty()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            event->accept();
-            return true;
-        }
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+            SetFilterText({});
     }
     return QListView::event(event);
 }
