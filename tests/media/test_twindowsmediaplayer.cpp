@@ -3,6 +3,8 @@
 #include "twindowsmediaplayer.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
@@ -10,11 +12,35 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QPainter>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
 #include <cmath>
 
 using namespace announcer;
 
 using State = IMediaEngine::State;
+
+namespace {
+
+//! The share of an icon's pixels, drawn at size on white, that stand out:
+//! dark enough to be told from the button's face at a glance.
+double Ink(const QIcon& icon, QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        icon.paint(&p, QRect(QPoint(), size));
+    }
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return double(dark) / (size.width() * size.height());
+}
+
+} // namespace
 
 // The control bar and context menu against a recording engine: what the staff
 // do reaches the engine, and what the engine reports reaches the bar.
@@ -274,6 +300,51 @@ private Q_SLOTS:
         Child<QSlider>("volume")->setValue(20);
         QCOMPARE(shown,
                  (QStringList{u"The player refused Stop"_qs, u"The player refused Volume"_qs}));
+    }
+
+    // With the desktop's icon theme (Adwaita, which the program falls back
+    // to), the bar shows the theme's solid pictures at a size that can be
+    // made out, in every state; the style's own are pale outlines.
+    void barShowsPicturesThatCanBeSeen() {
+        const QString theme = QIcon::themeName();
+        const QStringList paths = QIcon::themeSearchPaths();
+        // The offscreen platform knows no icon folders; the desktop's are
+        // the data folders' "icons".
+        QIcon::setThemeSearchPaths(
+            paths + QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, u"icons"_qs,
+                                              QStandardPaths::LocateDirectory));
+        QIcon::setThemeName(u"Adwaita"_qs);
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeName(theme);
+            QIcon::setThemeSearchPaths(paths);
+        });
+        if (!QIcon::hasThemeIcon(u"media-playback-start-symbolic"_qs))
+            QSKIP("the Adwaita icon theme is not installed");
+        auto fake = std::make_unique<FakeMediaEngine>();
+        FakeMediaEngine* engine = fake.get();
+        TWindowsMediaPlayer player(std::move(fake));
+        player.show();
+        player.setURL(u"/clips/a.wav"_qs); // Playing
+        const auto seen = [](const char* name, QToolButton* button) {
+            const QSize size = button->iconSize();
+            const double ink = Ink(button->icon(), size);
+            if (size.width() >= 20 && size.height() >= 20 && ink >= 0.2)
+                return true;
+            qWarning("%s: %dx%d, %.0f%% dark", name, size.width(), size.height(), ink * 100);
+            return false;
+        };
+        auto* playPause = player.findChild<QToolButton*>(u"playPause"_qs);
+        auto* stop = player.findChild<QToolButton*>(u"stop"_qs);
+        auto* mute = player.findChild<QToolButton*>(u"mute"_qs);
+        QVERIFY(seen("pause", playPause));
+        QVERIFY(seen("stop", stop));
+        QVERIFY(seen("volume", mute));
+        Q_EMIT engine->stateChanged(State::Paused);
+        QVERIFY(seen("play", playPause));
+        player.settings().setMute(true);
+        QVERIFY(seen("muted", mute));
+        // The style's own picture would not do.
+        QVERIFY(Ink(player.style()->standardIcon(QStyle::SP_MediaStop), stop->iconSize()) < 0.2);
     }
 };
 

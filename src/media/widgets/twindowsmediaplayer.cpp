@@ -62,6 +62,9 @@ bool IsRunning(IMediaEngine::State state) {
 // The style picture a control bar button shows, kept on the button until
 // the player is first shown.
 constexpr char IconProperty[] = "standardPicture";
+// The buttons' pictures, large enough to be made out at a glance beside the
+// bar's text.
+constexpr QSize ButtonIconSize{20, 20};
 
 QToolButton* ToolButton(QWidget* parent, const char* name, const QString& accessibleName) {
     auto* button = new QToolButton(parent);
@@ -69,7 +72,37 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const QString& access
     button->setAccessibleName(accessibleName);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
+    button->setIconSize(ButtonIconSize);
     return button;
+}
+
+//! The icon theme's picture of a control, the style's where the theme has
+//! none. The symbolic one first: solid and dark, where a theme's full-colour
+//! media pictures can be as pale as the style's (Adwaita's are); a theme
+//! without it gives its plain one, the name's last part taken off.
+QIcon ControlIcon(const QStyle& style, QStyle::StandardPixmap picture) {
+    QString name;
+    switch (picture) {
+    case QStyle::SP_MediaPlay:
+        name = u"media-playback-start"_qs;
+        break;
+    case QStyle::SP_MediaPause:
+        name = u"media-playback-pause"_qs;
+        break;
+    case QStyle::SP_MediaStop:
+        name = u"media-playback-stop"_qs;
+        break;
+    case QStyle::SP_MediaVolume:
+        name = u"audio-volume-high"_qs;
+        break;
+    case QStyle::SP_MediaVolumeMuted:
+        name = u"audio-volume-muted"_qs;
+        break;
+    default:
+        break;
+    }
+    const QIcon own = style.standardIcon(picture);
+    return name.isEmpty() ? own : QIcon::fromTheme(name + u"-symbolic"_qs, own);
 }
 
 } // namespace
@@ -267,7 +300,7 @@ void TWindowsMediaPlayer::SeekToSlider() {
 void TWindowsMediaPlayer::SetIcon(QToolButton* button, QStyle::StandardPixmap picture) {
     button->setProperty(IconProperty, int(picture));
     if (m_iconsShown)
-        button->setIcon(style()->standardIcon(picture));
+        button->setIcon(ControlIcon(*style(), picture));
 }
 
 void TWindowsMediaPlayer::showEvent(QShowEvent* event) {
