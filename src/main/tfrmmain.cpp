@@ -240,6 +240,19 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     cornerWidget = new CornerWidget(pgc1);
     pgc1->setCornerWidget(cornerWidget, Qt::TopRightCorner);
 
+    // What screen readers call the controls without a caption of their own:
+    // their page's caption, or the label above them.
+    const auto caption = [](const QLabel* label) {
+        QString text = label->text();
+        if (text.endsWith(u'：') || text.endsWith(u':'))
+            text.chop(1);
+        return text;
+    };
+    lv1->setAccessibleName(pgc1->tabText(pgc1->indexOf(ts1)));
+    lv2->setAccessibleName(pgc1->tabText(pgc1->indexOf(ts2)));
+    dtp1->setAccessibleName(caption(lbl4));
+    mmo1->setAccessibleName(caption(lbl5));
+
     // As designed, the player's page is the current one until start-up
     // brings the first page to the front.
     pgc1->setCurrentWidget(ts3);

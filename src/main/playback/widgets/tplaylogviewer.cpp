@@ -32,6 +32,7 @@ TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(u"lines"_qs);
+    m_list->setAccessibleName(windowTitle());
     m_list->setHeaderLabels({u"时间"_qs, u"来源"_qs, u"结果"_qs, u"文件"_qs});
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
