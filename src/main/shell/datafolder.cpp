@@ -6,6 +6,8 @@
 #include "shelllog.h"
 #include "voicecataloguebuilder.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -16,6 +18,11 @@
 #include <set>
 #include <system_error>
 
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <csignal>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace announcer::DataFolder {
@@ -25,6 +32,11 @@ namespace {
 const QString CatalogueFile = QStringLiteral("lumo.ini");
 const QString ScheduleFile = QStringLiteral("timer.ini");
 const QString ToolFolder = QStringLiteral("tool");
+//! A seed's copy is made in ".announcer-seed-<pid>-XXXXXX" beside the data
+//! folder; copies made before the pid was part of the name lack it.
+const QString SeedPrefix = QStringLiteral(".announcer-seed-");
+//! A copy that has not changed for this long is no running seed's.
+constexpr qint64 AbandonedSecs = 600;
 
 //! The folder as Qt's file functions take it: "/" separators, no trailing one.
 QString plain(const QString& folder) {
@@ -133,6 +145,36 @@ void moveSchedule(const QString& schedule, const QString& from, const QString& t
     }
 }
 
+//! Whether the process pid has ended; false where that cannot be told.
+bool processGone(qint64 pid) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(pid);
+    return false;
+#else
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#endif
+}
+
+//! Removes the copies that seeds killed midway left in parent: those whose
+//! process has ended, and any left unchanged for long (made before the pid
+//! was in the name, or with a pid another process has taken since). A copy
+//! another start is still making stays.
+void removeAbandonedSeeds(const QString& parent) {
+    const QFileInfoList copies = QDir(parent).entryInfoList(
+        {SeedPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QFileInfo& copy : copies) {
+        // "<pid>-XXXXXX"; a copy of unknown maker has no dash.
+        const QString rest = copy.fileName().mid(SeedPrefix.size());
+        bool numbered = false;
+        const qint64 pid = rest.contains(u'-') ? rest.section(u'-', 0, 0).toLongLong(&numbered) : 0;
+        const bool abandoned =
+            (numbered && processGone(pid)) || copy.lastModified().secsTo(now) > AbandonedSecs;
+        if (abandoned && QDir(copy.filePath()).removeRecursively())
+            qCInfo(lcShell) << "Removed the copy a seed left unfinished:" << copy.filePath();
+    }
+}
+
 } // namespace
 
 QString userFolder() {
@@ -166,7 +208,9 @@ bool seed(const QString& programFolder, const QString& userFolder) {
         qCInfo(lcShell) << "Cannot make the folder" << target.absolutePath();
         return false;
     }
-    QTemporaryDir staging(target.absolutePath() + u"/.announcer-seed-XXXXXX"_qs);
+    removeAbandonedSeeds(target.absolutePath());
+    QTemporaryDir staging(target.absolutePath() + u'/' + SeedPrefix +
+                          QString::number(QCoreApplication::applicationPid()) + u"-XXXXXX"_qs);
     if (!staging.isValid()) {
         qCInfo(lcShell) << "Cannot seed" << to << "-" << staging.errorString();
         return false;

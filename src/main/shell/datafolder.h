@@ -31,7 +31,8 @@ namespace DataFolder {
 //! keeping their places. Schedule entries that play a file inside the program
 //! folder are pointed at the same file inside userFolder. The copy is made
 //! beside userFolder and renamed into place when complete, so an interrupted
-//! seed leaves nothing half-made. True when userFolder exists afterwards (made
+//! seed leaves nothing half-made; what a seed killed midway left beside it is
+//! removed first. True when userFolder exists afterwards (made
 //! here or, at the same moment, by another copy of the program).
 bool seed(const QString& programFolder, const QString& userFolder);
 

@@ -8,8 +8,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace announcer;
 
@@ -41,6 +48,19 @@ struct ProgramFolder {
 
 QString withSlash(const QString& folder) {
     return folder + u'/';
+}
+
+//! The hidden folders of seeds in folder.
+QStringList SeedCopies(const QString& folder) {
+    return QDir(folder).entryList({u".announcer-seed-*"_qs},
+                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+//! Sets the modification time of the folder path to seconds ago.
+void Age(const QString& path, int seconds) {
+    const std::filesystem::path folder = QFileInfo(path).filesystemFilePath();
+    std::filesystem::last_write_time(folder, std::filesystem::last_write_time(folder) -
+                                                 std::chrono::seconds(seconds));
 }
 
 } // namespace
@@ -218,6 +238,53 @@ private Q_SLOTS:
         QVERIFY(DataFolder::seed(m_program, m_user));
         QCOMPARE(ReadFile(m_user + u"/lumo.ini"_qs), QByteArray("[另一份]\n"));
         QVERIFY(!QFileInfo::exists(m_user + u"/timer.ini"_qs));
+    }
+
+    // A first start killed while it copies leaves its hidden copy beside the
+    // data folder, and no data folder; the next start seeds anew and removes
+    // that copy.
+    void killedSeedLeavesNothingAfterTheNextStart() {
+        for (int i = 0; i < 3000; ++i)
+            WriteFile(m_program + QStringLiteral("/节日/批量/%1.wav").arg(i),
+                      QByteArray(2048, 'w'));
+        const QString share = QFileInfo(m_user).path();
+        QVERIFY(QDir().mkpath(share));
+        const pid_t child = fork();
+        if (child == 0) {
+            DataFolder::seed(m_program, m_user);
+            _exit(0);
+        }
+        // Killed once its copy has begun.
+        QDeadlineTimer deadline(20000);
+        while (SeedCopies(share).isEmpty() && !deadline.hasExpired())
+            QThread::usleep(200);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY2(WIFSIGNALED(status), "the seed ended before it could be killed");
+        QVERIFY(!QFileInfo::exists(m_user));
+        QCOMPARE(SeedCopies(share).size(), 1);
+
+        QVERIFY(DataFolder::seed(m_program, m_user));
+        QCOMPARE(SeedCopies(share), QStringList());
+        QCOMPARE(ReadFile(m_user + u"/节日/批量/2999.wav"_qs), QByteArray(2048, 'w'));
+    }
+
+    // What another start is copying at the same moment stays; what a copy
+    // of an older version left (no process in its name) goes once it has lain
+    // untouched for a while.
+    void seedsOfOthersStay() {
+        const QString share = QFileInfo(m_user).path();
+        const QString running =
+            share + QStringLiteral("/.announcer-seed-%1-AbCdEf").arg(::getppid());
+        const QString older = share + u"/.announcer-seed-Q1w2E3"_qs;
+        const QString recent = share + u"/.announcer-seed-R4t5Y6"_qs;
+        for (const QString& copy : {running, older, recent})
+            WriteFile(copy + u"/lumo.ini"_qs, "[半成品]\n");
+        Age(older, 3600);
+        QVERIFY(DataFolder::seed(m_program, m_user));
+        QCOMPARE(SeedCopies(share),
+                 (QStringList{QFileInfo(running).fileName(), QFileInfo(recent).fileName()}));
     }
 
     void userFolderIsInTheDataHome() {
