@@ -1,3 +1,4 @@
+#include "errorguard.h"
 #include "foreground.h"
 #include "tcooltrayicon.h"
 #include "xvfbserver.h"
@@ -5,9 +6,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -308,6 +311,40 @@ private Q_SLOTS:
             cover.kill();
             cover.waitForFinished(5000);
         }
+    }
+
+    // An error while the window is in the tray (a tick's): its box belongs
+    // to the window, and a press on the icon brings both back, the box in
+    // front.
+    void errorBoxInTheTrayComesBackWithTheWindow() {
+        Window w;
+        ErrorGuard::SetOwnerWindow(&w.widget);
+        const auto unset = qScopeGuard([] { ErrorGuard::SetOwnerWindow(nullptr); });
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.widget));
+        Run(u"xdotool"_qs, {u"windowminimize"_qs, QString::number(w.widget.winId())});
+        QTRY_VERIFY(!w.widget.isVisible());
+        QVERIFY(!QApplication::activeWindow());
+
+        QTimer::singleShot(0, &w.widget, [&w] {
+            QWidget* box = QApplication::activeModalWidget();
+            const auto close = qScopeGuard([&box] {
+                if (QApplication::activeModalWidget() == box && box)
+                    box->close();
+            });
+            QVERIFY(box);
+            QCOMPARE(box->parentWidget(), &w.widget);
+            QTest::qWait(QApplication::doubleClickInterval() + 300);
+            Press(w.IconCentre(), 1);
+            QTRY_VERIFY(MappedOnServer(w.widget));
+            QTRY_VERIFY(MappedOnServer(*box));
+            QTRY_VERIFY(TopmostOnServer(box->winId()));
+            QTRY_COMPARE(ActiveOnServer(), box->winId());
+            Run(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        });
+        ErrorGuard::Show(u"无法写入文件 timer.ini"_qs);
+        QVERIFY(w.widget.isVisible());
     }
 
     void hiddenWindowStaysOffTheScreen() {
