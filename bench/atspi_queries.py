@@ -9,36 +9,17 @@ list of its children (what a screen reader's or an explorer's walk asks),
 one child, and the list's state. Every call is answered on the program's
 GUI thread, so its round trip is the time that thread is kept from the
 window. Prints one line per query: median and worst, in milliseconds."""
+import os
 import statistics
 import sys
 import time
 
 import dbus
 
-ACC = 'org.a11y.atspi.Accessible'
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
+from atspi import ACC, a11y_bus, find_app  # noqa: E402
+
 ROLE_LIST = 31
-
-
-def a11y_bus():
-    session = dbus.SessionBus()
-    address = session.get_object('org.a11y.Bus', '/org/a11y/bus').GetAddress(
-        dbus_interface='org.a11y.Bus')
-    return dbus.bus.BusConnection(address)
-
-
-def find_app(bus, name, timeout=30):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        root = bus.get_object('org.a11y.atspi.Registry', '/org/a11y/atspi/accessible/root')
-        for app_bus, path in root.GetChildren(dbus_interface=ACC):
-            try:
-                obj = bus.get_object(app_bus, path)
-                if str(obj.Get(ACC, 'Name', dbus_interface=dbus.PROPERTIES_IFACE)) == name:
-                    return app_bus, path
-            except dbus.DBusException:
-                pass
-        time.sleep(0.2)
-    sys.exit(f'atspi_queries: no application {name} on the accessibility bus')
 
 
 def find_list(bus, app_bus, path, depth=0):

@@ -5,35 +5,13 @@ Lists, tables and trees are printed without their items.
 Usage: accessibletree.py APP-NAME [SECONDS]
 Waits up to SECONDS (10 by default) for the application to appear."""
 import sys
-import time
 
 import dbus
 
-ACC = 'org.a11y.atspi.Accessible'
+from atspi import ACC, a11y_bus, find_app
+
 PROPS = dbus.PROPERTIES_IFACE
 ITEM_HOLDERS = {'list', 'list box', 'table', 'tree', 'tree table'}
-
-
-def a11y_bus():
-    session = dbus.SessionBus()
-    address = session.get_object('org.a11y.Bus', '/org/a11y/bus').GetAddress(
-        dbus_interface='org.a11y.Bus')
-    return dbus.bus.BusConnection(address)
-
-
-def find_app(bus, name, timeout):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        root = bus.get_object('org.a11y.atspi.Registry', '/org/a11y/atspi/accessible/root')
-        for app_bus, path in root.GetChildren(dbus_interface=ACC):
-            try:
-                obj = bus.get_object(app_bus, path)
-                if str(obj.Get(ACC, 'Name', dbus_interface=PROPS)) == name:
-                    return app_bus, path
-            except dbus.DBusException:
-                pass
-        time.sleep(0.2)
-    sys.exit(f'accessibletree.py: no application {name} on the accessibility bus')
 
 
 def walk(bus, app_bus, path, depth=0):
