@@ -70,13 +70,12 @@ void TFrmMain::PlayLogged(const QString& fileName, PlayOrigin origin, const QDat
 }
 
 void TFrmMain::ShowPlayLog() {
+    // The viewer reads the log in the background and follows it while open.
     if (!m_playLogViewer) {
         auto* viewer = new TPlayLogViewer(*m_playLog, this);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->setWindowFlag(Qt::Window);
         m_playLogViewer = viewer;
-    } else {
-        static_cast<TPlayLogViewer*>(m_playLogViewer.data())->Reload();
     }
     m_playLogViewer->show();
     m_playLogViewer->raise();

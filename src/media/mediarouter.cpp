@@ -54,6 +54,10 @@ void MediaRouter::follow(IMediaEngine& engine) {
         if (m_current == e)
             Q_EMIT videoChanged(hasVideo);
     });
+    connect(e, &IMediaEngine::noSoundOutput, this, [this, e](const QString& path) {
+        if (m_current == e)
+            Q_EMIT noSoundOutput(path);
+    });
 }
 
 void MediaRouter::RequestFullEngine() {

@@ -279,14 +279,18 @@ private Q_SLOTS:
                             .toUtf8());
         WriteFile(f.exePath + u"timer.rules.ini"_qs, "[08:30:03]\np=paused\n");
         auto window = f.Make();
-        // The catalogue names the clip with the separator its file has.
+        // The catalogue names the clip with the separator its file has; the
+        // log with "/".
         const QString listed = f.exePath + u"voice\\bad.wav"_qs;
         f.engine->undecodable = QStringList{bad, listed};
         QCOMPARE(window->lv2->topLevelItem(3)->text(2), u"已暂停"_qs);
+        f.runUntil(QTime(8, 30, 1));
+        f.engine->Finish(); // the clip of 08:30:00 is heard to its end
         f.runUntil(QTime(8, 30, 5));
         // Asleep for 85 seconds: 08:30:10 is older than a minute, 08:30:50 is not.
         f.time->now = QDateTime(f.time->now.date(), QTime(8, 31, 30, 200), Qt::UTC);
         f.timer->Fire();
+        f.engine->Finish();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         TVoiceListView* lv1 = window->lv1;
         QTRY_VERIFY(lv1->visualRect(lv1->IndexOfItem(0)).isValid());
@@ -300,7 +304,7 @@ private Q_SLOTS:
                                      day + "08:30:02\t定时\t无法播放\t" + bad,
                                      day + "08:30:10\t定时\t错过\t" + clip,
                                      day + "08:30:50\t定时\t延迟播放\t" + clip,
-                                     day + "08:31:30\t双击\t无法播放\t" + listed}));
+                                     day + "08:31:30\t双击\t无法播放\t" + bad}));
         QCOMPARE(QFileInfo(window->PlayLog()->FileOf(QDate(2013, 10, 15))).fileName(),
                  u"playlog-2013-10.txt"_qs);
     }

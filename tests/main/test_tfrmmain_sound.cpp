@@ -2,6 +2,8 @@
 #include "cornerwidget.h"
 #include "fakesoundfileengine.h"
 #include "mediarouter.h"
+#include "playlogfiledelegate.h"
+#include "playlogmodel.h"
 #include "taudiooutputdialog.h"
 #include "testfiles.h"
 #include "tfrmmainfixture.h"
@@ -12,6 +14,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -126,12 +131,16 @@ private Q_SLOTS:
 
         auto* viewer = openDialog<TPlayLogViewer>(*window, QKeySequence(u"Ctrl+L"_qs));
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
-        QCOMPARE(viewer->List()->topLevelItemCount(), 3);
-        QCOMPARE(viewer->List()->topLevelItem(0)->text(0), u"2026-12-01 09:15:00"_qs);
-        QCOMPARE(viewer->List()->topLevelItem(0)->text(2), u"文件不存在"_qs);
+        QAbstractItemModel* lines = viewer->List()->model();
+        QTRY_VERIFY(!viewer->Model()->Loading());
+        QCOMPARE(lines->rowCount(), 3);
+        QCOMPARE(lines->index(0, 0).data().toString(), u"2026-12-01 09:15:00"_qs);
+        QCOMPARE(lines->index(0, 2).data().toString(), u"文件不存在"_qs);
         QCOMPARE(viewer->DayFilter()->count(), 3); // all days, 12-01, 11-30
+        QCOMPARE(viewer->Status()->text(), u"3 条"_qs);
         viewer->ShowDay(QDate(2026, 11, 30));
-        QCOMPARE(viewer->List()->topLevelItemCount(), 1);
+        QCOMPARE(viewer->DayFilter()->currentText(), u"2026-11-30"_qs);
+        QCOMPARE(lines->rowCount(), 1);
         viewer->findChild<QPushButton*>(u"copy"_qs)->click();
         QCOMPARE(QApplication::clipboard()->text(),
                  u"2026-11-30 22:00:00\t定时\t已播放\t/a.wav"_qs);
@@ -139,7 +148,8 @@ private Q_SLOTS:
         viewer->findChild<QPushButton*>(u"copy"_qs)->click();
         QCOMPARE(QApplication::clipboard()->text().count(u'\n'), 2);
 
-        // Opened again from the corner's menu, it is the same viewer, read afresh.
+        // Opened again from the corner's menu, it is the same viewer; a line
+        // written meanwhile shows at once, on top, with its new day.
         log.Append({at("2026-12-02 07:00:00"), PlayOrigin::Speech, PlayOutcome::Played, u"hi"_qs});
         QStringList menu;
         for (QAction* action : window->cornerWidget->menu()->actions())
@@ -149,7 +159,108 @@ private Q_SLOTS:
         QVERIFY2(entry >= 0, qPrintable(menu.join(u", ")));
         window->cornerWidget->menu()->actions().at(entry)->trigger();
         QCOMPARE(window->findChildren<TPlayLogViewer*>().size(), 1);
-        QCOMPARE(viewer->List()->topLevelItemCount(), 4);
+        QCOMPARE(lines->rowCount(), 4);
+        QCOMPARE(lines->index(0, 3).data().toString(), u"hi"_qs);
+        QCOMPARE(viewer->DayFilter()->itemText(1), u"2026-12-02"_qs);
+        QCOMPARE(viewer->Status()->text(), u"4 条"_qs);
+    }
+
+    //! A played file's name shows whole: a path too long for its column
+    //! loses the start of its folder, never its name.
+    void theFileNameShowsWhole() {
+        const QFontMetrics metrics(QApplication::font());
+        const QString name = u"欢迎光临（早班）.wav"_qs;
+        const QString path = u"/home/cafe/.local/share/announcer/voice/问候/"_qs + name;
+        const int nameWidth = metrics.horizontalAdvance(name);
+        QCOMPARE(PlayLogFileDelegate::ElidedPath(metrics, path, name.size(), 2000), path);
+        const QString shortened =
+            PlayLogFileDelegate::ElidedPath(metrics, path, name.size(), nameWidth + 60);
+        QVERIFY2(shortened.endsWith(u"/"_qs + name) && shortened.startsWith(u'…'),
+                 qPrintable(shortened));
+        QVERIFY(metrics.horizontalAdvance(shortened) <= nameWidth + 60);
+        // A name wider than the column keeps its start and its extension.
+        const QString cut =
+            PlayLogFileDelegate::ElidedPath(metrics, path, name.size(), nameWidth / 2);
+        QVERIFY2(cut.startsWith(u"欢"_qs) && cut.endsWith(u".wav"_qs) && cut.contains(u'…'),
+                 qPrintable(cut));
+    }
+
+    //! The viewer opened on a year of busy logs (12 months of 100,000 lines)
+    //! while schedule entries fall due every 2 seconds, and read again
+    //! meanwhile: each entry is heard in its own second, and the viewer
+    //! comes to show the whole log with the lines of those plays on top.
+    void theViewerNeverStopsTheClock() {
+        AudioOutputSetting::Save(u"auto"_qs);
+        TFrmMainFixture f; // the computer's clock and a real timer
+        const QDate today = QDate::currentDate();
+        constexpr int LinesPerMonth = 100'000;
+        qsizetype written = 0; // the current month's only up to yesterday
+        for (int m = 0; m < 12; ++m) {
+            const QDate month = QDate(today.year(), today.month(), 1).addMonths(-m);
+            QFile file(f.exePath + u"log/playlog-"_qs + month.toString(u"yyyy-MM"_qs) + u".txt"_qs);
+            QDir().mkpath(f.exePath + u"log"_qs);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const qint64 first = QDateTime(month, QTime(0, 0)).toSecsSinceEpoch();
+            const qint64 span = qint64(month.daysInMonth()) * 86'400;
+            QByteArray text;
+            for (int i = 0; i < LinesPerMonth; ++i) {
+                const QDateTime time =
+                    QDateTime::fromSecsSinceEpoch(first + span * i / LinesPerMonth);
+                if (time.date() >= today)
+                    break;
+                text += time.toString(u"yyyy-MM-dd HH:mm:ss"_qs).toUtf8() +
+                        "\t定时\t已播放\t/voice/" + QByteArray::number(i % 97) + ".wav\n";
+                ++written;
+            }
+            QVERIFY(file.write(text) == text.size());
+        }
+        // Ten entries, every 2 seconds from 4 seconds on, each its own file.
+        QByteArray schedule;
+        const QTime start = QTime::currentTime();
+        QStringList due;
+        for (int i = 0; i < 10; ++i) {
+            const QString second = start.addSecs(4 + 2 * i).toString(u"HH:mm:ss"_qs);
+            due << second;
+            const QString clip =
+                f.exePath + u"clip "_qs + QString(second).replace(u':', u'-') + u".wav"_qs;
+            WriteFile(clip, "RIFF");
+            schedule += '[' + second.toLatin1() + "]\na=" + clip.toUtf8() + '\n';
+        }
+        if (start.addSecs(30) < start)
+            QSKIP("The entries would pass midnight.");
+        WriteFile(f.exePath + u"timer.ini"_qs, schedule);
+
+        auto window = f.Make();
+        QStringList heard;
+        connect(f.engine, &IMediaEngine::mediaChanged, this, [&](const QString& path) {
+            if (!path.isEmpty())
+                heard << QFileInfo(path).completeBaseName().mid(5).replace(u'-', u':') +
+                             u" at "_qs + QTime::currentTime().toString(u"HH:mm:ss"_qs);
+        });
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* viewer = openDialog<TPlayLogViewer>(*window, QKeySequence(u"Ctrl+L"_qs));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        // Read again while entries fall due, and a day chosen.
+        QTRY_VERIFY_WITH_TIMEOUT(heard.size() >= 2, 20'000);
+        viewer->findChild<QPushButton*>(u"reload"_qs)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(heard.size() >= 4, 20'000);
+        QTRY_VERIFY(viewer->DayFilter()->count() > 2);
+        viewer->DayFilter()->setCurrentIndex(2);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.size() >= 10, 30'000);
+        QStringList expected;
+        for (const QString& second : std::as_const(due))
+            expected << second + u" at "_qs + second;
+        QCOMPARE(heard, expected);
+
+        viewer->ShowDay({});
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer->Model()->Loading(), 60'000);
+        // Every line, and those of the first nine entries, each cut by the next.
+        QCOMPARE(viewer->Model()->TotalLines(), written + 9);
+        // The newest: the ninth entry.
+        QCOMPARE(viewer->List()->model()->index(0, 2).data().toString(), u"被打断（0.0秒）"_qs);
+        QVERIFY(viewer->List()->model()->index(0, 3).data().toString().contains(
+            QString(due[8]).replace(u':', u'-')));
+        QVERIFY(f.errors.isEmpty());
     }
 };
 

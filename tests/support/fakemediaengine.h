@@ -26,6 +26,8 @@ public:
             return;
         }
         setState(m_autoStart ? State::Playing : State::Paused);
+        if (silent.contains(path))
+            Q_EMIT noSoundOutput(path);
     }
     void Play() override {
         record(u"Play"_qs);
@@ -81,6 +83,14 @@ public:
     [[nodiscard]] double Position() const override { return m_position; }
     [[nodiscard]] double Duration() const override { return m_duration; }
 
+    //! The open media has played to its end.
+    void Finish() {
+        if (m_media.isEmpty())
+            return;
+        Progress(m_duration, m_duration);
+        setState(State::Ended);
+    }
+
     //! Playback moved on: the media lasts duration seconds and is at position.
     void Progress(double position, double duration) {
         m_duration = duration;
@@ -99,6 +109,8 @@ public:
                                {u"pulse/headset"_qs, u"Headset"_qs}};
     //! Paths that open and are then dropped, as files that cannot be decoded are.
     QStringList undecodable;
+    //! Paths that play to no sound output (the engine says so once they start).
+    QStringList silent;
 
 private:
     QString m_device{u"auto"_qs};

@@ -1,24 +1,64 @@
 #include "playlogline.h"
 
-#include <QStringList>
+#include "playlogtext.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace announcer {
 
 namespace {
 
 constexpr auto TimeFormat = u"yyyy-MM-dd HH:mm:ss";
+constexpr QStringView LatePrefix = u"延迟播放，";
 
 const std::array<QString, 3>& originTexts() {
     static const std::array<QString, 3> texts{u"定时"_qs, u"双击"_qs, u"语音"_qs};
     return texts;
 }
 
-const std::array<QString, 5>& outcomeTexts() {
-    static const std::array<QString, 5> texts{u"已播放"_qs, u"文件不存在"_qs, u"无法播放"_qs,
-                                              u"延迟播放"_qs, u"错过"_qs};
+const std::array<QString, 8>& outcomeTexts() {
+    static const std::array<QString, 8> texts{u"已播放"_qs,   u"文件不存在"_qs, u"无法播放"_qs,
+                                              u"延迟播放"_qs, u"错过"_qs,       u"被打断"_qs,
+                                              u"已停止"_qs,   u"无声音输出"_qs};
     return texts;
+}
+
+bool tellsHeard(PlayOutcome outcome) {
+    return outcome == PlayOutcome::Cut || outcome == PlayOutcome::Stopped;
+}
+
+bool tellsLate(PlayOutcome outcome) {
+    return tellsHeard(outcome) || outcome == PlayOutcome::NoSoundOutput;
+}
+
+//! "1.2秒" under a minute, "2分05秒" from a minute on.
+QString heardText(double seconds) {
+    const qint64 tenths = std::llround(std::max(0.0, seconds) * 10);
+    if (tenths < 600)
+        return QString::number(tenths / 10) + u'.' + QString::number(tenths % 10) + u'秒';
+    const qint64 whole = (tenths + 5) / 10;
+    return QString::number(whole / 60) + u'分' +
+           QString::number(whole % 60).rightJustified(2, u'0') + u'秒';
+}
+
+//! The seconds of a heardText, or nothing.
+std::optional<double> readHeard(QStringView text) {
+    static const QRegularExpression form(
+        u"^(?:(\\d{1,5})\\.(\\d)|([1-9]\\d{0,5})分([0-5]\\d))秒$"_qs);
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    if (match.hasCaptured(1)) {
+        const int whole = match.capturedView(1).toInt();
+        if (whole >= 60)
+            return std::nullopt;
+        return whole + match.capturedView(2).toInt() / 10.0;
+    }
+    return match.capturedView(3).toInt() * 60.0 + match.capturedView(4).toInt();
 }
 
 } // namespace
@@ -31,6 +71,15 @@ QString PlayLogLine::OutcomeText(PlayOutcome outcome) {
     return outcomeTexts().at(static_cast<std::size_t>(outcome));
 }
 
+QString PlayLogLine::OutcomeField() const {
+    QString text = OutcomeText(outcome);
+    if (tellsHeard(outcome))
+        text += u'（' + heardText(heard) + u'）';
+    if (late && tellsLate(outcome))
+        text.prepend(LatePrefix);
+    return text;
+}
+
 QString PlayLogLine::ToText() const {
     QString name = file;
     for (QChar& c : name) {
@@ -38,22 +87,56 @@ QString PlayLogLine::ToText() const {
             c = u' ';
     }
     return time.toString(QString::fromUtf16(TimeFormat)) + u'\t' + OriginText(origin) + u'\t' +
-           OutcomeText(outcome) + u'\t' + name;
+           OutcomeField() + u'\t' + name;
+}
+
+bool PlayLogLine::ReadFields(QStringView origin, QStringView outcome, PlayLogLine& line) {
+    const auto from = std::find(originTexts().begin(), originTexts().end(), origin);
+    if (from == originTexts().end())
+        return false;
+    line.origin = static_cast<PlayOrigin>(from - originTexts().begin());
+    line.late = outcome.startsWith(LatePrefix);
+    if (line.late)
+        outcome = outcome.sliced(LatePrefix.size());
+    line.heard = 0;
+    for (std::size_t i = 0; i < outcomeTexts().size(); ++i) {
+        const QString& text = outcomeTexts()[i];
+        const auto kind = static_cast<PlayOutcome>(i);
+        if (!outcome.startsWith(text) || (line.late && !tellsLate(kind)))
+            continue;
+        const QStringView rest = outcome.sliced(text.size());
+        if (!tellsHeard(kind)) {
+            if (!rest.isEmpty())
+                continue;
+        } else {
+            if (!rest.startsWith(u'（') || !rest.endsWith(u'）'))
+                continue;
+            const auto heard = readHeard(rest.sliced(1, rest.size() - 2));
+            if (!heard)
+                continue;
+            line.heard = *heard;
+        }
+        line.outcome = kind;
+        return true;
+    }
+    return false;
 }
 
 std::optional<PlayLogLine> PlayLogLine::FromText(const QString& text) {
-    const QStringList fields = text.split(u'\t');
-    if (fields.size() != 4)
+    return FromUtf8(text.toUtf8());
+}
+
+std::optional<PlayLogLine> PlayLogLine::FromUtf8(QByteArrayView text) {
+    const auto fields = PlayLogText::Split(text);
+    if (!fields || !fields->file.isValidUtf8())
         return std::nullopt;
     PlayLogLine line;
-    line.time = QDateTime::fromString(fields[0], QString::fromUtf16(TimeFormat));
-    const auto origin = std::find(originTexts().begin(), originTexts().end(), fields[1]);
-    const auto outcome = std::find(outcomeTexts().begin(), outcomeTexts().end(), fields[2]);
-    if (!line.time.isValid() || origin == originTexts().end() || outcome == outcomeTexts().end())
+    if (!ReadFields(QString::fromUtf8(fields->origin), QString::fromUtf8(fields->outcome), line))
         return std::nullopt;
-    line.origin = static_cast<PlayOrigin>(origin - originTexts().begin());
-    line.outcome = static_cast<PlayOutcome>(outcome - outcomeTexts().begin());
-    line.file = fields[3];
+    line.time = QDateTime(
+        PlayLogText::DateOf(fields->wall),
+        QTime::fromMSecsSinceStartOfDay(int(fields->wall % PlayLogText::SecondsPerDay) * 1000));
+    line.file = QString::fromUtf8(fields->file);
     return line;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -9,26 +11,55 @@ namespace announcer {
 
 //! Where a play came from.
 enum class PlayOrigin { Schedule, VoiceList, Speech };
-//! What became of it.
-enum class PlayOutcome { Played, FileMissing, Undecodable, PlayedLate, Missed };
+//! What became of it. Played: heard to its end; PlayedLate: begun after
+//! its second (a catch-up) and heard to its end; Cut: cut short by the next
+//! play; Stopped: stopped before its end (Esc, the stop button, the
+//! program's end); NoSoundOutput: played to no sound output.
+enum class PlayOutcome {
+    Played,
+    FileMissing,
+    Undecodable,
+    PlayedLate,
+    Missed,
+    Cut,
+    Stopped,
+    NoSoundOutput
+};
 
 //! One line of the play log. Stored as a line of text, fields joined by tabs:
 //! "2026-12-16 22:00:00	定时	已播放	/voice/close.mp3"; the file comes last,
-//! with tabs and line breaks in it turned into spaces.
+//! with tabs and line breaks in it turned into spaces. A cut or a stop says
+//! how long the play sounded ("被打断（1.2秒）", "已停止（2分05秒）"), and a
+//! cut, stopped or silent play that began late says so first
+//! ("延迟播放，被打断（0.4秒）").
 struct PlayLogLine {
     QDateTime time;
     PlayOrigin origin{PlayOrigin::Schedule};
     PlayOutcome outcome{PlayOutcome::Played};
     QString file;
+    //! A cut, stopped or silent play that began after its second.
+    bool late{false};
+    //! How long a cut or stopped play sounded, in seconds (a tenth is kept).
+    double heard{0};
 
     //! "定时", "双击", "语音".
     [[nodiscard]] static QString OriginText(PlayOrigin origin);
-    //! "已播放", "文件不存在", "无法播放", "延迟播放", "错过".
+    //! "已播放", "文件不存在", "无法播放", "延迟播放", "错过", "被打断",
+    //! "已停止", "无声音输出".
     [[nodiscard]] static QString OutcomeText(PlayOutcome outcome);
+    //! The outcome field: OutcomeText, with how long it sounded and whether
+    //! it began late where the outcome tells them.
+    [[nodiscard]] QString OutcomeField() const;
 
     [[nodiscard]] QString ToText() const;
     //! The line read back; nothing for a line that is not one of ours.
     [[nodiscard]] static std::optional<PlayLogLine> FromText(const QString& text);
+    //! As FromText, from the log file's bytes (without the line break).
+    [[nodiscard]] static std::optional<PlayLogLine> FromUtf8(QByteArrayView text);
+    //! Reads an origin and an outcome field into line; false when either is
+    //! not ours.
+    [[nodiscard]] static bool ReadFields(QStringView origin, QStringView outcome,
+                                         PlayLogLine& line);
 
     friend bool operator==(const PlayLogLine&, const PlayLogLine&) = default;
 };

@@ -1,6 +1,9 @@
 #include "tplaylog.h"
 
+#include "paths.h"
 #include "playbacklog.h"
+#include "playlogtext.h"
+#include "uniquefd.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace announcer {
 
@@ -16,70 +25,142 @@ namespace {
 const QString Prefix = u"playlog-"_qs;
 const QString Suffix = u".txt"_qs;
 
-//! The log's files in the folder, oldest first (their names sort by month).
-QStringList logFiles(const QString& folder) {
-    static const QRegularExpression name(u"^playlog-\\d{4}-\\d{2}\\.txt$"_qs);
-    QStringList files;
-    for (const QString& entry :
-         QDir(folder).entryList({Prefix + u'*' + Suffix}, QDir::Files, QDir::Name)) {
-        if (name.match(entry).hasMatch())
-            files << entry;
+//! The month a file of the log is named after, or a null date for another file.
+QDate monthOf(const QString& name) {
+    static const QRegularExpression form(u"^playlog-(\\d{4})-(\\d{2})\\.txt$"_qs);
+    const QRegularExpressionMatch match = form.match(name);
+    if (!match.hasMatch())
+        return {};
+    return QDate(match.capturedView(1).toInt(), match.capturedView(2).toInt(), 1);
+}
+
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+//! Appends bytes to the file at path, whole or not at all; an error's text
+//! otherwise. A file that ends inside a line (cut by an older writer) gets
+//! a line break first, so that the new line stands on its own.
+std::optional<QString> appendWhole(const QString& path, QByteArray bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    UniqueFd fd{::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666)};
+    if (!fd.IsOpen())
+        return errorText(errno);
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0)
+        return errorText(errno);
+    // One copy of the program writes the log (the single-copy guard), so
+    // the file ends where this line begins.
+    const off_t before = info.st_size;
+    if (before > 0) {
+        char last = '\n';
+        if (::pread(fd.Get(), &last, 1, before - 1) == 1 && last != '\n')
+            bytes.prepend('\n');
     }
-    return files;
+    qsizetype done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::write(fd.Get(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            error = written < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += written;
+    }
+    if (done == bytes.size())
+        return fd.Close() ? std::nullopt : std::optional<QString>(errorText(errno));
+    // Take back the part written: a line is there whole or not at all.
+    if (done > 0 && ::ftruncate(fd.Get(), before) != 0)
+        qCInfo(lcPlayback).noquote()
+            << "A cut line could not be taken back from" << path << "-" << errorText(errno);
+    return errorText(error);
 }
 
 } // namespace
 
-TPlayLog::TPlayLog(QString folder)
-    : m_folder{std::move(folder)} {}
+TPlayLog::TPlayLog(QString folder, QObject* parent)
+    : QObject(parent)
+    , m_folder{std::move(folder)} {}
+
+TPlayLog::~TPlayLog() {
+    if (m_lostNow > 0)
+        qCInfo(lcPlayback).noquote()
+            << m_lostNow << "lines of the play log could not be written:" << m_folder;
+}
 
 QString TPlayLog::FileOf(const QDate& date) const {
     return QDir(m_folder).filePath(Prefix + date.toString(u"yyyy-MM"_qs) + Suffix);
 }
 
-void TPlayLog::Append(const PlayLogLine& line) {
+bool TPlayLog::Append(PlayLogLine line) {
+    line.time = PlayLogText::ExistingLocalTime(line.time);
+    if (line.origin != PlayOrigin::Speech)
+        line.file = Paths::ToFileSystem(line.file);
     const QString path = FileOf(line.time.date());
-    const bool begun = QFileInfo::exists(path);
+    const bool begun = !QFileInfo::exists(path);
     QDir().mkpath(m_folder);
-    QFile file(path);
-    const QByteArray bytes = (line.ToText() + u'\n').toUtf8();
-    // One write of a whole line to a file opened for appending: lines of two
-    // writers never interleave.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
-        qCInfo(lcPlayback).noquote()
-            << "The play log could not be written:" << path << "-" << file.errorString();
-        return;
+    if (const auto error = appendWhole(path, (line.ToText() + u'\n').toUtf8())) {
+        if (m_lostNow++ == 0)
+            qCInfo(lcPlayback).noquote() << "The play log could not be written:" << path << "-"
+                                         << *error << "(lines are counted until it can)";
+        ++m_lostTotal;
+        Q_EMIT lineLost(m_lostTotal);
+        return false;
     }
-    file.close();
-    if (!begun)
-        removeOldFiles();
+    if (m_lostNow > 0) {
+        qCInfo(lcPlayback).noquote()
+            << "The play log is written again;" << m_lostNow << "lines could not be written";
+        m_lostNow = 0;
+    }
+    Q_EMIT lineAppended(line);
+    if (begun)
+        removeOldFiles(line.time.date());
+    return true;
+}
+
+QList<TPlayLog::MonthFile> TPlayLog::Months() const {
+    QList<MonthFile> months;
+    const QDir dir(m_folder);
+    for (const QFileInfo& entry :
+         dir.entryInfoList({Prefix + u'*' + Suffix}, QDir::Files, QDir::Name | QDir::Reversed)) {
+        const QDate month = monthOf(entry.fileName());
+        if (month.isValid())
+            months.append({month, entry.filePath(), entry.size()});
+    }
+    return months;
 }
 
 QList<PlayLogLine> TPlayLog::ReadAll() const {
     QList<PlayLogLine> lines;
-    for (const QString& name : logFiles(m_folder)) {
-        QFile file(QDir(m_folder).filePath(name));
+    const QList<MonthFile> months = Months();
+    for (auto month = months.rbegin(); month != months.rend(); ++month) {
+        QFile file(month->path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QList<QByteArray> raw = file.readAll().split('\n');
         for (const QByteArray& bytes : raw) {
-            if (const auto line = PlayLogLine::FromText(QString::fromUtf8(bytes).remove(u'\r')))
+            if (const auto line = PlayLogLine::FromUtf8(bytes))
                 lines.append(*line);
         }
     }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const PlayLogLine& a, const PlayLogLine& b) { return a.time < b.time; });
+    std::stable_sort(lines.begin(), lines.end(), [](const PlayLogLine& a, const PlayLogLine& b) {
+        return PlayLogText::WallSecond(a.time.date(), a.time.time()) <
+               PlayLogText::WallSecond(b.time.date(), b.time.time());
+    });
     std::reverse(lines.begin(), lines.end());
     return lines;
 }
 
-void TPlayLog::removeOldFiles() const {
-    const QStringList files = logFiles(m_folder);
-    for (qsizetype i = 0; i + MonthsKept < files.size(); ++i) {
-        const QString path = QDir(m_folder).filePath(files[i]);
-        if (!QFile::remove(path))
-            qCInfo(lcPlayback).noquote() << "An old play log could not be removed:" << path;
+void TPlayLog::removeOldFiles(const QDate& writing) const {
+    const QDate oldestKept = QDate(writing.year(), writing.month(), 1).addMonths(1 - MonthsKept);
+    for (const MonthFile& file : Months()) {
+        if (file.month >= oldestKept)
+            continue;
+        if (!QFile::remove(file.path))
+            qCInfo(lcPlayback).noquote() << "An old play log could not be removed:" << file.path;
     }
 }
 

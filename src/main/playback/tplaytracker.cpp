@@ -1,8 +1,9 @@
 #include "tplaytracker.h"
 
-#include "mediaengine.h"
 #include "paths.h"
 #include "tplaylog.h"
+
+#include <algorithm>
 
 namespace announcer {
 
@@ -11,28 +12,34 @@ TPlayTracker::TPlayTracker(IMediaEngine& engine, TPlayLog& log, QObject* parent)
     , m_engine{engine}
     , m_log{log} {
     connect(&engine, &IMediaEngine::mediaChanged, this, &TPlayTracker::mediaChanged);
-    connect(&engine, &IMediaEngine::stateChanged, this,
-            [this](IMediaEngine::State state) { stateChanged(static_cast<int>(state)); });
+    connect(&engine, &IMediaEngine::stateChanged, this, &TPlayTracker::stateChanged);
+    connect(&engine, &IMediaEngine::positionChanged, this, &TPlayTracker::positionChanged);
+    connect(&engine, &IMediaEngine::noSoundOutput, this, &TPlayTracker::noSoundOutput);
 }
 
 TPlayTracker::~TPlayTracker() {
     if (m_pending)
-        settle(m_pending->outcome);
+        settle(PlayOutcome::Stopped);
 }
 
 void TPlayTracker::Play(const PlayLogLine& line,
                         const std::function<void(const QString& path)>& playFile) {
-    if (m_pending)
-        settle(m_pending->outcome);
     if (!Paths::FileExists(line.file)) {
+        // Nothing changes: what plays goes on.
         PlayLogLine missing = line;
         missing.outcome = PlayOutcome::FileMissing;
         m_log.Append(missing);
         playFile(line.file);
         return;
     }
+    if (m_pending)
+        settle(PlayOutcome::Cut);
     m_pending = line;
+    m_late = line.outcome == PlayOutcome::PlayedLate;
+    m_handedOver = false;
     m_opened = false;
+    m_started = false;
+    m_heard = 0;
     try {
         playFile(line.file);
     } catch (...) {
@@ -40,18 +47,39 @@ void TPlayTracker::Play(const PlayLogLine& line,
             settle(PlayOutcome::Undecodable);
         throw;
     }
-    // An engine that starts at once has told us already; one that opens in
-    // the background tells through its signals.
-    if (m_pending && m_opened && m_engine.PlayState() != IMediaEngine::State::Opening &&
-        m_engine.PlayState() != IMediaEngine::State::Closed)
-        settle(m_pending->outcome);
+    m_handedOver = true;
+    // An engine that had no place for the file (none could be loaded) says
+    // nothing more about it.
+    if (m_pending && !m_opened && m_engine.PlayState() == IMediaEngine::State::Closed)
+        settle(PlayOutcome::Undecodable);
+}
+
+double TPlayTracker::heard() const {
+    double position = m_heard;
+    if (m_opened && m_pending && m_engine.Media() == m_pending->file)
+        position = std::max(position, m_engine.Position());
+    return position;
 }
 
 void TPlayTracker::settle(PlayOutcome outcome) {
     PlayLogLine line = *m_pending;
+    line.heard = outcome == PlayOutcome::Cut || outcome == PlayOutcome::Stopped ? heard() : 0;
     m_pending.reset();
     m_opened = false;
-    line.outcome = outcome;
+    switch (outcome) {
+    case PlayOutcome::Played:
+        line.outcome = m_late ? PlayOutcome::PlayedLate : PlayOutcome::Played;
+        break;
+    case PlayOutcome::Cut:
+    case PlayOutcome::Stopped:
+    case PlayOutcome::NoSoundOutput:
+        line.outcome = outcome;
+        line.late = m_late;
+        break;
+    default:
+        line.outcome = outcome;
+        break;
+    }
     m_log.Append(line);
 }
 
@@ -62,23 +90,55 @@ void TPlayTracker::mediaChanged(const QString& path) {
         m_opened = path == m_pending->file;
         return;
     }
-    if (path != m_pending->file)
-        settle(path.isEmpty() ? PlayOutcome::Undecodable : m_pending->outcome);
+    if (path.isEmpty())
+        settle(closedOutcome());
+    else if (path != m_pending->file)
+        settle(PlayOutcome::Cut); // another media, not through Play
 }
 
-void TPlayTracker::stateChanged(int state) {
-    if (!m_pending || !m_opened)
+void TPlayTracker::stateChanged(IMediaEngine::State state) {
+    if (!m_pending)
         return;
-    switch (static_cast<IMediaEngine::State>(state)) {
-    case IMediaEngine::State::Opening:
-        return;
-    case IMediaEngine::State::Closed:
-        settle(PlayOutcome::Undecodable);
-        return;
-    default:
-        settle(m_pending->outcome);
+    if (!m_opened) {
+        // Refused by the engine after it was asked (not the close before the open).
+        if (m_handedOver && state == IMediaEngine::State::Closed)
+            settle(PlayOutcome::Undecodable);
         return;
     }
+    switch (state) {
+    case IMediaEngine::State::Ended:
+        settle(PlayOutcome::Played);
+        return;
+    case IMediaEngine::State::Stopped:
+        settle(PlayOutcome::Stopped);
+        return;
+    case IMediaEngine::State::Closed:
+        settle(closedOutcome());
+        return;
+    case IMediaEngine::State::Playing:
+        m_started = true;
+        return;
+    case IMediaEngine::State::Opening:
+    case IMediaEngine::State::Paused:
+        return;
+    }
+}
+
+PlayOutcome TPlayTracker::closedOutcome() const {
+    // Dropped before any of it sounded: it could not be played (a file the
+    // engine cannot decode goes from opening to closed). Closed after it
+    // sounded: ended before its end.
+    return m_started && heard() > 0 ? PlayOutcome::Stopped : PlayOutcome::Undecodable;
+}
+
+void TPlayTracker::positionChanged(double seconds) {
+    if (m_pending && m_opened)
+        m_heard = std::max(m_heard, seconds);
+}
+
+void TPlayTracker::noSoundOutput(const QString& path) {
+    if (m_pending && path == m_pending->file)
+        settle(PlayOutcome::NoSoundOutput);
 }
 
 } // namespace announcer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mediaengine.h"
 #include "playlogline.h"
 
 #include <QObject>
@@ -9,38 +10,56 @@
 
 namespace announcer {
 
-class IMediaEngine;
 class TPlayLog;
 
-//! Follows each play handed to the media engine to its outcome and writes
-//! it to the play log. A file that is not there is logged at once; a file
-//! the engine opens is logged as played (or played late) once the engine
-//! plays it, and as could-not-play when the engine drops it first (it cannot
-//! be decoded) or refuses the call. A play replaced by the next before either
-//! happened was handed over and counts as played.
+//! Follows each play handed to the media engine to what became of it, and
+//! writes that to the play log once it is known:
+//! - no file: logged at once (文件不存在);
+//! - the engine drops the file before any of it sounded, or refuses the
+//!   call: could not play (无法播放);
+//! - heard to its end: played (已播放, or 延迟播放 when it began late);
+//! - the next play, or another media, takes its place first: cut (被打断),
+//!   with how far it had played;
+//! - stopped (Esc, the player's stop, the program's end, a close after it
+//!   sounded): stopped (已停止), with how far it had played;
+//! - the engine tells that no sound output takes it: 无声音输出.
+//! A play is followed until one of those happens; the line keeps the time
+//! the play was asked for.
 class TPlayTracker final : public QObject {
     Q_OBJECT
 public:
     TPlayTracker(IMediaEngine& engine, TPlayLog& log, QObject* parent = nullptr);
-    //! A play still waiting for its outcome is logged as handed over.
+    //! A play still going is logged as stopped: the program ends it.
     ~TPlayTracker() override;
 
-    //! Plays line.file through playFile (PlayFile) and logs line with the
-    //! outcome found; line.outcome is what a successful start logs (played
-    //! or played late). An exception from playFile is logged as could-not-play
-    //! and goes on.
+    //! Plays line.file through playFile (PlayFile) and follows it; the play
+    //! that was followed before is over (cut). line.outcome is Played, or
+    //! PlayedLate for a play that begins after its second. An exception from
+    //! playFile is logged as could-not-play and goes on.
     void Play(const PlayLogLine& line, const std::function<void(const QString& path)>& playFile);
 
 private:
     void settle(PlayOutcome outcome);
     void mediaChanged(const QString& path);
-    void stateChanged(int state);
+    void stateChanged(IMediaEngine::State state);
+    void positionChanged(double seconds);
+    void noSoundOutput(const QString& path);
+    //! How far the followed play got, from what the engine reported.
+    [[nodiscard]] double heard() const;
+    //! What a play the engine closed came to.
+    [[nodiscard]] PlayOutcome closedOutcome() const;
 
     IMediaEngine& m_engine;
     TPlayLog& m_log;
     std::optional<PlayLogLine> m_pending;
-    //! The engine has opened the pending file.
+    bool m_late{false};
+    //! playFile has returned: what the engine reports from now on is the play's.
+    bool m_handedOver{false};
+    //! The engine has opened the followed file, and has played it.
     bool m_opened{false};
+    bool m_started{false};
+    //! The furthest position the engine reported for it.
+    double m_heard{0};
 };
 
 } // namespace announcer

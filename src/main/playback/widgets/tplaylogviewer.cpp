@@ -1,5 +1,7 @@
 #include "tplaylogviewer.h"
 
+#include "playlogfiledelegate.h"
+#include "playlogmodel.h"
 #include "tplaylog.h"
 
 #include <QApplication>
@@ -9,9 +11,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace announcer {
 
@@ -19,32 +25,47 @@ TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
     : QDialog(parent)
     , m_log{log} {
     setWindowTitle(u"播报记录"_qs);
-    resize(640, 420);
+    resize(760, 460);
 
     auto* top = new QHBoxLayout;
     auto* label = new QLabel(u"日期："_qs, this);
     m_days = new QComboBox(this);
     m_days->setObjectName(u"days"_qs);
+    m_days->addItem(u"全部日期"_qs, QDate());
     label->setBuddy(m_days);
+    m_status = new QLabel(this);
+    m_status->setObjectName(u"status"_qs);
     top->addWidget(label);
     top->addWidget(m_days);
     top->addStretch();
+    top->addWidget(m_status);
 
-    m_list = new QTreeWidget(this);
+    m_model = new PlayLogModel(log, this);
+    m_list = new QTreeView(this);
     m_list->setObjectName(u"lines"_qs);
     m_list->setAccessibleName(windowTitle());
-    m_list->setHeaderLabels({u"时间"_qs, u"来源"_qs, u"结果"_qs, u"文件"_qs});
+    m_list->setModel(m_model);
     m_list->setRootIsDecorated(false);
+    m_list->setItemsExpandable(false);
     m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setColumnWidth(0, 140);
-    m_list->setColumnWidth(1, 50);
-    m_list->setColumnWidth(2, 80);
+    m_list->setItemDelegateForColumn(PlayLogModel::FileColumn, new PlayLogFileDelegate(m_list));
+    const QFontMetrics metrics = m_list->fontMetrics();
+    const int pad = 3 * metrics.horizontalAdvance(u' ');
+    m_list->setColumnWidth(PlayLogModel::TimeColumn,
+                           metrics.horizontalAdvance(u"0000-00-00 00:00:00"_qs) + pad);
+    m_list->setColumnWidth(PlayLogModel::OriginColumn, metrics.horizontalAdvance(u"定时"_qs) + pad);
+    m_list->setColumnWidth(PlayLogModel::OutcomeColumn,
+                           metrics.horizontalAdvance(u"延迟播放，被打断（0.0秒）"_qs) + pad);
+    m_list->header()->setStretchLastSection(true);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* copy = buttons->addButton(u"复制"_qs, QDialogButtonBox::ActionRole);
     copy->setObjectName(u"copy"_qs);
     QPushButton* reload = buttons->addButton(u"刷新"_qs, QDialogButtonBox::ActionRole);
+    reload->setObjectName(u"reload"_qs);
+    buttons->button(QDialogButtonBox::Close)->setText(u"关闭"_qs);
     connect(copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(ShownText()); });
     connect(reload, &QPushButton::clicked, this, [this] { Reload(); });
@@ -55,55 +76,60 @@ TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
     layout->addWidget(m_list);
     layout->addWidget(buttons);
 
-    connect(m_days, &QComboBox::currentIndexChanged, this, [this] { fill(); });
-    Reload();
+    connect(m_days, &QComboBox::currentIndexChanged, this,
+            [this] { m_model->SetDay(m_days->currentData().toDate()); });
+    connect(m_model, &PlayLogModel::daysChanged, this, &TPlayLogViewer::showDays);
+    connect(m_model, &PlayLogModel::loaded, this, [this] {
+        showDays();
+        showStatus();
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TPlayLogViewer::showStatus);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TPlayLogViewer::showStatus);
+    connect(&log, &TPlayLog::lineLost, this, &TPlayLogViewer::showStatus);
+    showDays();
+    showStatus();
 }
 
 void TPlayLogViewer::Reload() {
-    const QDate chosen = m_days->currentData().toDate();
-    m_lines = m_log.ReadAll();
-    {
-        const QSignalBlocker block(m_days);
-        m_days->clear();
-        m_days->addItem(u"全部日期"_qs, QDate());
-        QDate last;
-        for (const PlayLogLine& line : m_lines) {
-            const QDate day = line.time.date();
-            if (day != last)
-                m_days->addItem(day.toString(u"yyyy-MM-dd"_qs), day);
-            last = day;
-        }
-        m_days->setCurrentIndex(std::max(0, m_days->findData(chosen)));
-    }
-    fill();
+    m_model->Reload();
 }
 
 void TPlayLogViewer::ShowDay(const QDate& day) {
-    m_days->setCurrentIndex(std::max(0, m_days->findData(day)));
+    m_model->SetDay(day);
+    showDays();
 }
 
 QString TPlayLogViewer::ShownText() const {
-    QStringList out;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-        out << m_list->topLevelItem(i)->data(0, Qt::UserRole).toString();
-    return out.join(u'\n');
+    return m_model->ShownText();
 }
 
-void TPlayLogViewer::fill() {
-    const QDate day = m_days->currentData().toDate();
-    m_list->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const PlayLogLine& line : m_lines) {
-        if (day.isValid() && line.time.date() != day)
-            continue;
-        auto* item = new QTreeWidgetItem(QStringList{
-            line.time.toString(u"yyyy-MM-dd HH:mm:ss"_qs), PlayLogLine::OriginText(line.origin),
-            PlayLogLine::OutcomeText(line.outcome), line.file});
-        item->setData(0, Qt::UserRole, line.ToText());
-        item->setToolTip(3, line.file);
-        items.append(item);
+void TPlayLogViewer::showDays() {
+    QDate chosen = m_model->Day();
+    QList<QDate> days = m_model->Days();
+    if (chosen.isValid() && !days.contains(chosen)) {
+        if (m_model->Loading()) {
+            // Its month is still being read.
+            days.insert(std::upper_bound(days.begin(), days.end(), chosen, std::greater<>()),
+                        chosen);
+        } else {
+            chosen = {}; // no lines that day (any more)
+            m_model->SetDay(chosen);
+        }
     }
-    m_list->addTopLevelItems(items);
+    const QSignalBlocker block(m_days);
+    m_days->clear();
+    m_days->addItem(u"全部日期"_qs, QDate());
+    for (const QDate& day : std::as_const(days))
+        m_days->addItem(day.toString(u"yyyy-MM-dd"_qs), day);
+    m_days->setCurrentIndex(std::max(0, m_days->findData(chosen)));
+}
+
+void TPlayLogViewer::showStatus() {
+    QString text = m_model->Loading() ? u"正在读取…"_qs
+                                      : u"%1 条"_qs.arg(QLocale().toString(m_model->rowCount()));
+    if (m_log.LostLines() > 0)
+        text += u"　%1 条记录未能写入"_qs.arg(m_log.LostLines());
+    m_status->setText(text);
 }
 
 } // namespace announcer

@@ -1,44 +1,51 @@
 #pragma once
 
-#include "playlogline.h"
-
+#include <QDate>
 #include <QDialog>
-#include <QList>
 
 class QComboBox;
-class QPushButton;
-class QTreeWidget;
+class QLabel;
+class QTreeView;
 
 namespace announcer {
 
+class PlayLogModel;
 class TPlayLog;
 
 //! The play log's viewer ("播报记录"): every kept line, newest first, in
 //! columns time, origin, outcome and file; a day filter ("全部日期" or one
 //! day that has lines); "复制" puts the lines shown on the clipboard as the
-//! log's own text, one line each. Reads the log when it opens and on "刷新".
+//! log's own text, one line each; "刷新" reads the log again. The log is
+//! read off the window's thread (PlayLogModel), newest month first, and
+//! lines written while the viewer is open show at once. A line tells how
+//! many lines could not be written, if any.
 class TPlayLogViewer final : public QDialog {
     Q_OBJECT
 public:
     explicit TPlayLogViewer(const TPlayLog& log, QWidget* parent = nullptr);
 
-    //! Reads the log again, keeping the chosen day where it still has lines.
+    //! Reads the log again, keeping the chosen day.
     void Reload();
     //! Shows one day's lines; a null date shows all.
     void ShowDay(const QDate& day);
     //! The lines shown, as the log's text.
     [[nodiscard]] QString ShownText() const;
 
-    [[nodiscard]] QTreeWidget* List() const { return m_list; }
+    [[nodiscard]] QTreeView* List() const { return m_list; }
     [[nodiscard]] QComboBox* DayFilter() const { return m_days; }
+    [[nodiscard]] PlayLogModel* Model() const { return m_model; }
+    //! What the viewer says of the log: reading, how many lines, lines lost.
+    [[nodiscard]] QLabel* Status() const { return m_status; }
 
 private:
-    void fill();
+    void showDays();
+    void showStatus();
 
     const TPlayLog& m_log;
-    QList<PlayLogLine> m_lines;
+    PlayLogModel* m_model{};
     QComboBox* m_days{};
-    QTreeWidget* m_list{};
+    QTreeView* m_list{};
+    QLabel* m_status{};
 };
 
 } // namespace announcer

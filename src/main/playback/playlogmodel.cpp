@@ -1,0 +1,306 @@
+#include "playlogmodel.h"
+
+#include "playlogline.h"
+#include "playlogtext.h"
+#include "tplaylog.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <memory>
+
+namespace announcer {
+
+namespace {
+
+using Row = PlayLogLoader::Row;
+
+bool earlier(const Row& a, const Row& b) {
+    return a.wall < b.wall;
+}
+
+qint64 dayOf(qint64 wall) {
+    return wall / PlayLogText::SecondsPerDay;
+}
+
+QString nameOf(const QString& path) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(slash + 1);
+}
+
+} // namespace
+
+PlayLogModel::PlayLogModel(const TPlayLog& log, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_log{log} {
+    connect(&log, &TPlayLog::lineAppended, this, &PlayLogModel::append);
+    Reload();
+}
+
+PlayLogModel::~PlayLogModel() {
+    m_loader.reset();
+}
+
+void PlayLogModel::Reload() {
+    m_loader.reset();
+    beginResetModel();
+    ++m_generation;
+    m_rows.clear();
+    m_fields.clear();
+    m_files.clear();
+    m_writtenFields.clear();
+    m_writtenFiles.clear();
+    m_waiting.clear();
+    m_days.clear();
+    m_first = m_last = 0;
+    endResetModel();
+    Q_EMIT daysChanged();
+
+    const QList<TPlayLog::MonthFile> months = m_log.Months();
+    for (const TPlayLog::MonthFile& month : months)
+        m_waiting[month.month];
+    const std::uint64_t generation = m_generation;
+    m_loader = std::make_unique<PlayLogLoader>(
+        months,
+        [this, generation](PlayLogLoader::Batch batch) {
+            auto shared = std::make_shared<PlayLogLoader::Batch>(std::move(batch));
+            QMetaObject::invokeMethod(
+                this, [this, generation, shared] { take(generation, std::move(*shared)); },
+                Qt::QueuedConnection);
+        },
+        [this, generation] {
+            QMetaObject::invokeMethod(
+                this, [this, generation] { finish(generation); }, Qt::QueuedConnection);
+        });
+}
+
+void PlayLogModel::take(std::uint64_t generation, PlayLogLoader::Batch batch) {
+    if (generation != m_generation)
+        return;
+    const auto fieldBase = quint32(m_fields.size());
+    const auto fileBase = quint32(m_files.size());
+    m_fields.append(batch.fields);
+    m_files.append(batch.files);
+    for (Row& row : batch.rows) {
+        row.fields += fieldBase;
+        row.file += fileBase;
+    }
+    // Lines of this month written since it was listed come after it.
+    const auto waiting = m_waiting.find(batch.month);
+    if (waiting != m_waiting.end()) {
+        for (const Row& row : waiting->second)
+            batch.rows.insert(std::upper_bound(batch.rows.begin(), batch.rows.end(), row, earlier),
+                              row);
+        m_waiting.erase(waiting);
+    }
+    addDays(batch.rows);
+    insert(std::move(batch.rows));
+}
+
+void PlayLogModel::finish(std::uint64_t generation) {
+    if (generation != m_generation)
+        return;
+    m_loader.reset();
+    // Months listed but not read (a file removed meanwhile): their lines
+    // written since show all the same.
+    for (auto& [month, rows] : m_waiting) {
+        addDays(rows);
+        for (const Row& row : rows)
+            insert({row});
+    }
+    m_waiting.clear();
+    Q_EMIT loaded();
+}
+
+void PlayLogModel::append(const PlayLogLine& line) {
+    const auto intern = [](QHash<QString, quint32>& ids, auto& list, const QString& key,
+                           auto value) {
+        const auto found = ids.constFind(key);
+        if (found != ids.cend())
+            return *found;
+        list.append(value);
+        const auto id = quint32(list.size() - 1);
+        ids.insert(key, id);
+        return id;
+    };
+    const QString origin = PlayLogLine::OriginText(line.origin);
+    const QString outcome = line.OutcomeField();
+    QString file = line.file;
+    file.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+    const Row row{PlayLogText::WallSecond(line.time.date(), line.time.time()),
+                  intern(m_writtenFields, m_fields, origin + u'\t' + outcome,
+                         PlayLogLoader::Fields{origin, outcome, line.origin != PlayOrigin::Speech}),
+                  intern(m_writtenFiles, m_files, file, file)};
+    const QDate month(line.time.date().year(), line.time.date().month(), 1);
+    const auto waiting = m_waiting.find(month);
+    if (waiting != m_waiting.end()) {
+        waiting->second.push_back(row);
+        return;
+    }
+    addDays({row});
+    insert({row});
+}
+
+void PlayLogModel::addDays(const std::vector<Row>& rows) {
+    const std::size_t before = m_days.size();
+    qint64 last = -1;
+    for (const Row& row : rows) {
+        const qint64 day = dayOf(row.wall);
+        if (day != last)
+            m_days.insert(day);
+        last = day;
+    }
+    if (m_days.size() != before)
+        Q_EMIT daysChanged();
+}
+
+void PlayLogModel::insert(std::vector<Row> rows) {
+    if (rows.empty())
+        return;
+    const auto n = qsizetype(rows.size());
+    const qsizetype at =
+        std::upper_bound(m_rows.begin(), m_rows.end(), rows.front(), earlier) - m_rows.begin();
+    qsizetype shownFrom = 0;
+    qsizetype shownTo = n;
+    if (m_day.isValid()) {
+        const qint64 day = m_day.toJulianDay();
+        const auto onDay = [day](const Row& row) { return dayOf(row.wall) < day; };
+        const auto beyond = [day](const Row& row) { return dayOf(row.wall) <= day; };
+        shownFrom = std::partition_point(rows.begin(), rows.end(), onDay) - rows.begin();
+        shownTo = std::partition_point(rows.begin(), rows.end(), beyond) - rows.begin();
+    }
+    if (shownFrom == shownTo) {
+        // None of them shown: the rows shown only move.
+        m_rows.insert(m_rows.begin() + at, rows.begin(), rows.end());
+        findShown();
+    } else if (shownFrom == 0 && shownTo == n) {
+        // All of them shown, together among (or before, or after) those shown.
+        const qsizetype end = m_first == m_last ? at : m_last;
+        beginInsertRows({}, int(end - at), int(end - at + n - 1));
+        m_rows.insert(m_rows.begin() + at, rows.begin(), rows.end());
+        if (m_first == m_last)
+            m_first = at;
+        m_last = end + n;
+        endInsertRows();
+    } else {
+        beginResetModel();
+        m_rows.insert(m_rows.begin() + at, rows.begin(), rows.end());
+        findShown();
+        endResetModel();
+    }
+}
+
+void PlayLogModel::findShown() {
+    if (!m_day.isValid()) {
+        m_first = 0;
+        m_last = qsizetype(m_rows.size());
+        return;
+    }
+    const qint64 day = m_day.toJulianDay();
+    m_first = std::partition_point(m_rows.begin(), m_rows.end(),
+                                   [day](const Row& row) { return dayOf(row.wall) < day; }) -
+              m_rows.begin();
+    m_last = std::partition_point(m_rows.begin() + m_first, m_rows.end(),
+                                  [day](const Row& row) { return dayOf(row.wall) <= day; }) -
+             m_rows.begin();
+}
+
+void PlayLogModel::SetDay(const QDate& day) {
+    if (day == m_day)
+        return;
+    beginResetModel();
+    m_day = day;
+    findShown();
+    endResetModel();
+}
+
+QList<QDate> PlayLogModel::Days() const {
+    QList<QDate> days;
+    days.reserve(qsizetype(m_days.size()));
+    for (auto day = m_days.rbegin(); day != m_days.rend(); ++day)
+        days.append(QDate::fromJulianDay(*day));
+    return days;
+}
+
+const Row& PlayLogModel::shownRow(int row) const {
+    return m_rows[std::size_t(m_last - 1 - row)];
+}
+
+QString PlayLogModel::LineText(int row) const {
+    const Row& r = shownRow(row);
+    const PlayLogLoader::Fields& fields = m_fields[r.fields];
+    return PlayLogText::TimeText(r.wall) + u'\t' + fields.origin + u'\t' + fields.outcome + u'\t' +
+           m_files[r.file];
+}
+
+QString PlayLogModel::ShownText() const {
+    QString text;
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0)
+            text += u'\n';
+        text += LineText(row);
+    }
+    return text;
+}
+
+int PlayLogModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_last - m_first);
+}
+
+int PlayLogModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PlayLogModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Row& row = shownRow(index.row());
+    const PlayLogLoader::Fields& fields = m_fields[row.fields];
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case TimeColumn:
+            return PlayLogText::TimeText(row.wall);
+        case OriginColumn:
+            return fields.origin;
+        case OutcomeColumn:
+            return fields.outcome;
+        case FileColumn:
+            return m_files[row.file];
+        default:
+            return {};
+        }
+    case Qt::ToolTipRole:
+        if (index.column() == FileColumn)
+            return m_files[row.file];
+        if (index.column() == OutcomeColumn)
+            return fields.outcome;
+        return {};
+    case FileNameRole:
+        if (index.column() == FileColumn && fields.isFile)
+            return nameOf(m_files[row.file]);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant PlayLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case TimeColumn:
+        return u"时间"_qs;
+    case OriginColumn:
+        return u"来源"_qs;
+    case OutcomeColumn:
+        return u"结果"_qs;
+    case FileColumn:
+        return u"文件"_qs;
+    default:
+        return {};
+    }
+}
+
+} // namespace announcer
