@@ -136,9 +136,15 @@ private Q_SLOTS:
         Router r;
         QSignalSpy states(r.router.get(), &IMediaEngine::stateChanged);
         QSignalSpy media(r.router.get(), &IMediaEngine::mediaChanged);
+        QSignalSpy silent(r.router.get(), &IMediaEngine::noSoundOutput);
         PlayFile(*r.router, u"a.wav"_qs);
         QCOMPARE(r.router->PlayState(), State::Playing);
+        Q_EMIT r.sound->noSoundOutput(u"a.wav"_qs);
         PlayFile(*r.router, u"v.mp4"_qs);
+        Q_EMIT r.sound->noSoundOutput(u"a.wav"_qs); // late
+        Q_EMIT r.full->noSoundOutput(u"v.mp4"_qs);
+        QCOMPARE(silent.size(), 2);
+        QCOMPARE(silent.last().first().toString(), u"v.mp4"_qs);
         QCOMPARE(r.sound->PlayState(), State::Closed);
         QCOMPARE(r.sound->calls.last(), u"Close"_qs);
         QCOMPARE(r.full->PlayState(), State::Playing);

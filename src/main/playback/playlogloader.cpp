@@ -22,16 +22,16 @@ constexpr int LinesPerLook = 4096;
 
 PlayLogLoader::PlayLogLoader(QList<TPlayLog::MonthFile> months, Deliver deliver,
                              std::function<void()> done)
-    : m_thread{[this, months = std::move(months), deliver = std::move(deliver),
-                done = std::move(done)] {
-        for (const TPlayLog::MonthFile& month : months) {
-            Batch batch = ReadMonth(month, &m_stop);
-            if (m_stop)
-                break;
-            deliver(std::move(batch));
-        }
-        done();
-    }} {}
+    : m_thread{
+          [this, months = std::move(months), deliver = std::move(deliver), done = std::move(done)] {
+              for (const TPlayLog::MonthFile& month : months) {
+                  Batch batch = ReadMonth(month, &m_stop);
+                  if (m_stop)
+                      break;
+                  deliver(std::move(batch));
+              }
+              done();
+          }} {}
 
 PlayLogLoader::~PlayLogLoader() {
     m_stop = true;
@@ -74,9 +74,9 @@ PlayLogLoader::Batch PlayLogLoader::ReadMonth(const TPlayLog::MonthFile& month,
         const auto split = PlayLogText::Split(line);
         if (!split)
             continue;
-        const QByteArrayView middle(split->origin.data(),
-                                    split->outcome.data() + split->outcome.size() -
-                                        split->origin.data());
+        const QByteArrayView middle(split->origin.data(), split->outcome.data() +
+                                                              split->outcome.size() -
+                                                              split->origin.data());
         const quint32 fields = intern(fieldIds, middle, [&] {
             Fields read{QString::fromUtf8(split->origin), QString::fromUtf8(split->outcome)};
             PlayLogLine parsed;

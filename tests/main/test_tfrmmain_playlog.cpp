@@ -1,0 +1,158 @@
+// The play log with the real engines, as the program has them (the sound
+// file engine, and libmpv for what it does not play): what the log says of a
+// clip cut by the next double-click, of one stopped by Esc, and of one
+// played where there is no sound output at all. The clips play on ALSA test
+// devices that record at the pace of real time (no sound server here).
+#include "alsatestdevices.h"
+#include "clicks.h"
+#include "mediarouter.h"
+#include "mediatones.h"
+#include "mpvengine.h"
+#include "testfiles.h"
+#include "soundengine.h"
+#include "tfrmmainfixture.h"
+#include "tplaylog.h"
+#include "tvoicelistview.h"
+#include "twindowsmediaplayer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace announcer;
+using State = IMediaEngine::State;
+
+namespace {
+
+//! The program's engine: the sound file engine, libmpv loaded when first needed.
+std::unique_ptr<IMediaEngine> ProgramEngine() {
+    auto router = std::make_unique<MediaRouter>(std::make_unique<SoundEngine>(), nullptr);
+    MediaRouter& r = *router;
+    r.SetFullEngineLoader([&r] { r.FullEngine().Attach(std::make_unique<MpvEngine>()); });
+    return router;
+}
+
+//! The play log's lines, oldest first, the time left out.
+QStringList Logged(const TFrmMain& window) {
+    QStringList lines;
+    for (const PlayLogLine& line : window.PlayLog()->ReadAll())
+        lines.prepend(line.ToText().section(u'\t', 1));
+    return lines;
+}
+
+//! The seconds in "被打断（1.2秒）".
+double HeardIn(const QString& line) {
+    static const QRegularExpression seconds(u"（(\\d+\\.\\d)秒）"_qs);
+    const QRegularExpressionMatch match = seconds.match(line);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
+} // namespace
+
+class TestTFrmMainPlayLog : public QObject {
+    Q_OBJECT
+private:
+    AlsaTestDevices m_devices;
+
+    //! A window on a catalogue of two clips: long.wav (3 s), short.mp3 (1 s).
+    std::unique_ptr<TFrmMain> makeWindow(TFrmMainFixture& f) {
+        [&] {
+            QVERIFY(QDir().mkpath(f.exePath + u"voice"_qs));
+            QVERIFY(MediaTones::MakeTone(f.exePath + u"voice/long.wav"_qs, 440, 3));
+            QVERIFY(MediaTones::MakeTone(f.exePath + u"voice/short.mp3"_qs, 880, 1));
+            WriteFile(f.exePath + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\n");
+        }();
+        f.mediaEngine = ProgramEngine();
+        auto window = f.Make();
+        QApplication::setActiveWindow(window.get());
+        return window;
+    }
+
+    //! Double-clicks the catalogue's entry named name.
+    static void doubleClick(TFrmMain& window, const QString& name) {
+        TVoiceListView* lv1 = window.lv1;
+        for (int i = 0; i < lv1->Catalogue().Items.size(); ++i) {
+            if (lv1->Catalogue().Items[i].Caption != name)
+                continue;
+            const QModelIndex item = lv1->IndexOfItem(i);
+            lv1->scrollTo(item);
+            QTRY_VERIFY(lv1->visualRect(item).isValid());
+            DoubleClick(lv1->viewport(), lv1->visualRect(item).center());
+            return;
+        }
+        QFAIL(qPrintable(u"No entry "_qs + name));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_devices.IsValid());
+        m_devices.UseForClients();
+    }
+
+    // A clip cut by the next after about a second says so, with how long
+    // it sounded; the next, heard to its end, is played.
+    void aCut() {
+        TFrmMainFixture f;
+        auto window = makeWindow(f);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        IMediaEngine& engine = window->wndwsmdplyr1->engine();
+        doubleClick(*window, u"long"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1.0, 10'000);
+        doubleClick(*window, u"short"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10'000);
+        const QStringList lines = Logged(*window);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(u"双击\t被打断（"_qs) &&
+                     lines[0].endsWith(u"/voice/long.wav"_qs),
+                 qPrintable(lines[0]));
+        // Cut after a second of its three.
+        QVERIFY2(HeardIn(lines[0]) >= 1.0 && HeardIn(lines[0]) < 2.5, qPrintable(lines[0]));
+        QCOMPARE(lines[1], u"双击\t已播放\t"_qs + f.exePath + u"voice/short.mp3"_qs);
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    // Esc stops the clip: stopped, with how long it sounded; nothing more
+    // is logged of it when it is played again from the player.
+    void anEscape() {
+        TFrmMainFixture f;
+        auto window = makeWindow(f);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        IMediaEngine& engine = window->wndwsmdplyr1->engine();
+        doubleClick(*window, u"long"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 0.5, 10'000);
+        QTest::keyClick(window->lv1, Qt::Key_Escape);
+        QCOMPARE(engine.PlayState(), State::Stopped);
+        const QStringList lines = Logged(*window);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(u"双击\t已停止（"_qs) &&
+                     lines[0].endsWith(u"/voice/long.wav"_qs),
+                 qPrintable(lines[0]));
+        QVERIFY2(HeardIn(lines[0]) >= 0.5 && HeardIn(lines[0]) < 2.5, qPrintable(lines[0]));
+        window->wndwsmdplyr1->controls().play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10'000);
+        QCOMPARE(Logged(*window), lines);
+    }
+
+    // No sound server and no ALSA device: the clip is played to nothing,
+    // and the log says so.
+    void noSink() {
+        AlsaTestDevices none(false);
+        none.UseForClients();
+        TFrmMainFixture f;
+        auto window = makeWindow(f);
+        m_devices.UseForClients();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        doubleClick(*window, u"short"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!Logged(*window).isEmpty(), 10'000);
+        // Until the engines tell of a media that no output takes, the clip
+        // reads as played; once they do, this mark is to go.
+        QEXPECT_FAIL("", "the engines do not yet tell that no sound output took the clip",
+                     Abort);
+        QCOMPARE(Logged(*window),
+                 QStringList{u"双击\t无声音输出\t"_qs + f.exePath + u"voice/short.mp3"_qs});
+    }
+};
+
+QTEST_MAIN(TestTFrmMainPlayLog)
+#include "test_tfrmmain_playlog.moc"
