@@ -8,8 +8,8 @@
 #include "mediarouter.h"
 #include "mediatones.h"
 #include "mpvengine.h"
-#include "testfiles.h"
 #include "soundengine.h"
+#include "testfiles.h"
 #include "tfrmmainfixture.h"
 #include "tplaylog.h"
 #include "tvoicelistview.h"
@@ -147,8 +147,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!Logged(*window).isEmpty(), 10'000);
         // Until the engines tell of a media that no output takes, the clip
         // reads as played; once they do, this mark is to go.
-        QEXPECT_FAIL("", "the engines do not yet tell that no sound output took the clip",
-                     Abort);
+        QEXPECT_FAIL("", "the engines do not yet tell that no sound output took the clip", Abort);
         QCOMPARE(Logged(*window),
                  QStringList{u"双击\t无声音输出\t"_qs + f.exePath + u"voice/short.mp3"_qs});
     }

@@ -15,8 +15,8 @@ namespace announcer {
 namespace {
 
 constexpr quint32 NotOurs = std::numeric_limits<quint32>::max();
-// Lines between two looks at the stop flag.
-constexpr int LinesPerLook = 4096;
+// How much of a file is read at a time; the stop flag is looked at between.
+constexpr qint64 PieceSize = 1 << 20;
 
 } // namespace
 
@@ -45,7 +45,6 @@ PlayLogLoader::Batch PlayLogLoader::ReadMonth(const TPlayLog::MonthFile& month,
     QFile file(month.path);
     if (!file.open(QIODevice::ReadOnly))
         return batch;
-    const QByteArray bytes = file.read(month.size);
     QHash<QByteArray, quint32> fieldIds;
     QHash<QByteArray, quint32> fileIds;
     const auto intern = [](QHash<QByteArray, quint32>& ids, QByteArrayView text, auto make) {
@@ -56,24 +55,10 @@ PlayLogLoader::Batch PlayLogLoader::ReadMonth(const TPlayLog::MonthFile& month,
         ids.insert(text.toByteArray(), id);
         return id;
     };
-
-    const char* at = bytes.constData();
-    const char* const end = at + bytes.size();
-    int sinceLook = 0;
-    while (at < end) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
-        if (!lineEnd)
-            lineEnd = end;
-        const QByteArrayView line(at, lineEnd - at);
-        at = lineEnd + 1;
-        if (++sinceLook == LinesPerLook) {
-            sinceLook = 0;
-            if (stop && *stop)
-                return batch;
-        }
+    const auto take = [&](QByteArrayView line) {
         const auto split = PlayLogText::Split(line);
         if (!split)
-            continue;
+            return;
         const QByteArrayView middle(split->origin.data(), split->outcome.data() +
                                                               split->outcome.size() -
                                                               split->origin.data());
@@ -87,7 +72,7 @@ PlayLogLoader::Batch PlayLogLoader::ReadMonth(const TPlayLog::MonthFile& month,
             return quint32(batch.fields.size() - 1);
         });
         if (fields == NotOurs)
-            continue;
+            return;
         const quint32 name = intern(fileIds, split->file, [&] {
             // Not whole: cut inside a character, as lines on a full disk were.
             if (!split->file.isValidUtf8())
@@ -97,7 +82,37 @@ PlayLogLoader::Batch PlayLogLoader::ReadMonth(const TPlayLog::MonthFile& month,
         });
         if (name != NotOurs)
             batch.rows.push_back({split->wall, fields, name});
+    };
+
+    // Read a piece at a time, as far as the file reached when listed; a
+    // line that runs over the end of a piece waits for the next.
+    QByteArray buffer;
+    qint64 left = month.size;
+    while (left > 0) {
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + qsizetype(std::min<qint64>(left, PieceSize)));
+        const qint64 read = file.read(buffer.data() + kept, buffer.size() - kept);
+        if (read <= 0) {
+            buffer.resize(kept);
+            break;
+        }
+        buffer.resize(kept + qsizetype(read));
+        left -= read;
+        const char* at = buffer.constData();
+        const char* const end = at + buffer.size();
+        for (;;) {
+            const auto* lineEnd = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+            if (!lineEnd)
+                break;
+            take(QByteArrayView(at, lineEnd - at));
+            at = lineEnd + 1;
+        }
+        buffer.remove(0, at - buffer.constData());
+        if (stop && *stop)
+            return batch;
     }
+    if (!buffer.isEmpty())
+        take(buffer); // the last line, without its line break
     const auto earlier = [](const Row& a, const Row& b) { return a.wall < b.wall; };
     if (!std::is_sorted(batch.rows.begin(), batch.rows.end(), earlier))
         std::stable_sort(batch.rows.begin(), batch.rows.end(), earlier);

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +31,8 @@ TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
     auto* label = new QLabel(u"日期："_qs, this);
     m_days = new QComboBox(this);
     m_days->setObjectName(u"days"_qs);
+    // Days arrive as the log is read: the box grows to them.
+    m_days->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_days->addItem(u"全部日期"_qs, QDate());
     label->setBuddy(m_days);
     m_status = new QLabel(this);
@@ -41,16 +43,25 @@ TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
     top->addWidget(m_status);
 
     m_model = new PlayLogModel(log, this);
-    m_list = new QTreeView(this);
+    // A table, not a tree: a tree view keeps an item of its own for every
+    // row, and lays them all out when rows come in.
+    m_list = new QTableView(this);
     m_list->setObjectName(u"lines"_qs);
     m_list->setAccessibleName(windowTitle());
     m_list->setModel(m_model);
-    m_list->setRootIsDecorated(false);
-    m_list->setItemsExpandable(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setItemDelegateForColumn(PlayLogModel::FileColumn, new PlayLogFileDelegate(m_list));
+    QHeaderView* rows = m_list->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    QHeaderView* columns = m_list->horizontalHeader();
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(true);
     const QFontMetrics metrics = m_list->fontMetrics();
     const int pad = 3 * metrics.horizontalAdvance(u' ');
     m_list->setColumnWidth(PlayLogModel::TimeColumn,
@@ -58,7 +69,6 @@ TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
     m_list->setColumnWidth(PlayLogModel::OriginColumn, metrics.horizontalAdvance(u"定时"_qs) + pad);
     m_list->setColumnWidth(PlayLogModel::OutcomeColumn,
                            metrics.horizontalAdvance(u"延迟播放，被打断（0.0秒）"_qs) + pad);
-    m_list->header()->setStretchLastSection(true);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* copy = buttons->addButton(u"复制"_qs, QDialogButtonBox::ActionRole);

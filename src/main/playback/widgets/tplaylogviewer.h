@@ -5,7 +5,7 @@
 
 class QComboBox;
 class QLabel;
-class QTreeView;
+class QTableView;
 
 namespace announcer {
 
@@ -31,7 +31,7 @@ public:
     //! The lines shown, as the log's text.
     [[nodiscard]] QString ShownText() const;
 
-    [[nodiscard]] QTreeView* List() const { return m_list; }
+    [[nodiscard]] QTableView* List() const { return m_list; }
     [[nodiscard]] QComboBox* DayFilter() const { return m_days; }
     [[nodiscard]] PlayLogModel* Model() const { return m_model; }
     //! What the viewer says of the log: reading, how many lines, lines lost.
@@ -44,7 +44,7 @@ private:
     const TPlayLog& m_log;
     PlayLogModel* m_model{};
     QComboBox* m_days{};
-    QTreeView* m_list{};
+    QTableView* m_list{};
     QLabel* m_status{};
 };
 
