@@ -8,7 +8,8 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/playlog_viewer [MONTHS=12] [LINES=100000]
 //
 // The months end yesterday; each has LINES lines over its days, clips of a
-// schedule with a few hundred files, one line in fifty a double-click (outcomes that the viewer read before it could tell cuts, so that the figures compare).
+// schedule with a few hundred files, one line in fifty a double-click (outcomes that the viewer
+// read before it could tell cuts, so that the figures compare).
 
 #include "tplaylog.h"
 #include "tplaylogviewer.h"
