@@ -15,12 +15,8 @@ void MediaEngineProxy::Attach(std::unique_ptr<IMediaEngine> engine) {
         return;
     m_engine = std::move(engine);
     IMediaEngine* e = m_engine.get();
-    // What the engine reports while it catches up with the calls kept is
-    // what this proxy reported already (a clip replaced meanwhile did not
-    // play again): the state it comes to is reported once, after.
-    QString silentMedia;
-    const auto connection = connect(e, &IMediaEngine::noSoundOutput, this,
-                                    [&silentMedia](const QString& path) { silentMedia = path; });
+    connect(e, &IMediaEngine::noSoundOutput, this, &IMediaEngine::noSoundOutput);
+
     const std::vector<Call> pending = std::exchange(m_pending, {});
     m_opened.clear();
     for (const Call& call : pending) {
@@ -31,7 +27,10 @@ void MediaEngineProxy::Attach(std::unique_ptr<IMediaEngine> engine) {
                 << "A call made before the media engine was ready failed:" << error.message();
         }
     }
-    disconnect(connection);
+    // What the engine's state went through as it made the calls kept is
+    // what this proxy reported already (a clip replaced meanwhile did not
+    // play again): its state signals are passed on from now, the state it
+    // came to first.
     connect(e, &IMediaEngine::stateChanged, this, &IMediaEngine::stateChanged);
     connect(e, &IMediaEngine::mediaChanged, this, &IMediaEngine::mediaChanged);
     connect(e, &IMediaEngine::positionChanged, this, &IMediaEngine::positionChanged);
@@ -39,7 +38,6 @@ void MediaEngineProxy::Attach(std::unique_ptr<IMediaEngine> engine) {
     connect(e, &IMediaEngine::volumeChanged, this, &IMediaEngine::volumeChanged);
     connect(e, &IMediaEngine::muteChanged, this, &IMediaEngine::muteChanged);
     connect(e, &IMediaEngine::videoChanged, this, &IMediaEngine::videoChanged);
-    connect(e, &IMediaEngine::noSoundOutput, this, &IMediaEngine::noSoundOutput);
     // The engine's own state from now on; the view follows it.
     Q_EMIT mediaChanged(e->Media());
     Q_EMIT durationChanged(e->Duration());
@@ -48,8 +46,6 @@ void MediaEngineProxy::Attach(std::unique_ptr<IMediaEngine> engine) {
     Q_EMIT muteChanged(e->Mute());
     Q_EMIT videoChanged(e->HasVideo());
     Q_EMIT stateChanged(e->PlayState());
-    if (!silentMedia.isEmpty() && silentMedia == e->Media())
-        Q_EMIT noSoundOutput(silentMedia);
     Q_EMIT settled();
 }
 

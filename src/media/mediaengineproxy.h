@@ -31,9 +31,9 @@ public:
     ~MediaEngineProxy() override;
 
     //! Takes the real engine over, makes the calls kept so far on it and
-    //! forwards from now on. Its signals while it makes them are not passed
-    //! on: the state they lead to is, once, after. A call the engine refuses
-    //! is logged, not thrown: its caller has long returned.
+    //! forwards from now on. Its state signals while it makes them are not
+    //! passed on: the state they lead to is, once, after. A call the engine
+    //! refuses is logged, not thrown: its caller has long returned.
     void Attach(std::unique_ptr<IMediaEngine> engine);
     //! No engine will come: drops the calls kept so far (with a log line).
     void Fail(const QString& reason);

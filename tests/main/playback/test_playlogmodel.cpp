@@ -62,14 +62,15 @@ private Q_SLOTS:
         QVERIFY(model.Loading());
         QVERIFY(loaded.wait());
         QVERIFY(!model.Loading());
-        QCOMPARE(model.ShownText(), u"2026-12-16 22:00:05\t定时\t已播放\t/c.wav\n"
-                                    "2026-12-16 22:00:00\t定时\t延迟播放，被打断（1分05秒）\t/d.wav\n"
-                                    "2026-10-31 23:59:59\t语音\t已播放\t明天\\停电\n"
-                                    "2026-10-01 08:00:00\t双击\t文件不存在\t/b.wav\n"
-                                    "2026-10-01 08:00:00\t定时\t已播放\tD:\\old\\a.wav"_qs);
+        QCOMPARE(model.ShownText(),
+                 u"2026-12-16 22:00:05\t定时\t已播放\t/c.wav\n"
+                 "2026-12-16 22:00:00\t定时\t延迟播放，被打断（1分05秒）\t/d.wav\n"
+                 "2026-10-31 23:59:59\t语音\t已播放\t明天\\停电\n"
+                 "2026-10-01 08:00:00\t双击\t文件不存在\t/b.wav\n"
+                 "2026-10-01 08:00:00\t定时\t已播放\tD:\\old\\a.wav"_qs);
         QCOMPARE(model.ShownText(), readAll(log));
-        QCOMPARE(model.Days(), (QList<QDate>{QDate(2026, 12, 16), QDate(2026, 10, 31),
-                                              QDate(2026, 10, 1)}));
+        QCOMPARE(model.Days(),
+                 (QList<QDate>{QDate(2026, 12, 16), QDate(2026, 10, 31), QDate(2026, 10, 1)}));
         QCOMPARE(model.index(1, PlayLogModel::OutcomeColumn).data().toString(),
                  u"延迟播放，被打断（1分05秒）"_qs);
         QCOMPARE(model.index(1, PlayLogModel::FileColumn).data(PlayLogModel::FileNameRole),
@@ -94,8 +95,8 @@ private Q_SLOTS:
         WriteFile(log.FileOf(QDate(2026, 12, 1)), month("2026-12-01 00:00:00", 40'000));
         PlayLogModel model(log);
         QSignalSpy loaded(&model, &PlayLogModel::loaded);
-        for (const char* time : {"2026-12-01 00:00:07", "2026-10-02 12:00:00", "2027-01-01 00:00:00",
-                                 "2026-12-30 08:00:00"})
+        for (const char* time : {"2026-12-01 00:00:07", "2026-10-02 12:00:00",
+                                 "2027-01-01 00:00:00", "2026-12-30 08:00:00"})
             QVERIFY(log.Append(
                 {at(time), PlayOrigin::VoiceList, PlayOutcome::Played, u"/voice/new.wav"_qs}));
         QVERIFY(loaded.wait(30'000));
@@ -122,11 +123,10 @@ private Q_SLOTS:
     void aDayShown() {
         QTemporaryDir dir;
         TPlayLog log(dir.filePath(u"log"_qs));
-        WriteFile(log.FileOf(QDate(2026, 12, 1)),
-                  "2026-12-15 09:00:00\t定时\t已播放\t/a.wav\n"
-                  "2026-12-16 08:00:00\t定时\t已播放\t/b.wav\n"
-                  "2026-12-16 22:00:00\t定时\t已播放\t/c.wav\n"
-                  "2026-12-17 07:00:00\t定时\t已播放\t/d.wav\n");
+        WriteFile(log.FileOf(QDate(2026, 12, 1)), "2026-12-15 09:00:00\t定时\t已播放\t/a.wav\n"
+                                                  "2026-12-16 08:00:00\t定时\t已播放\t/b.wav\n"
+                                                  "2026-12-16 22:00:00\t定时\t已播放\t/c.wav\n"
+                                                  "2026-12-17 07:00:00\t定时\t已播放\t/d.wav\n");
         PlayLogModel model(log);
         QSignalSpy loaded(&model, &PlayLogModel::loaded);
         QVERIFY(loaded.wait());
@@ -135,14 +135,14 @@ private Q_SLOTS:
         QCOMPARE(model.LineText(0), u"2026-12-16 22:00:00\t定时\t已播放\t/c.wav"_qs);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy days(&model, &PlayLogModel::daysChanged);
-        log.Append({at("2026-12-16 12:00:00"), PlayOrigin::VoiceList, PlayOutcome::Stopped,
-                    u"/e.wav"_qs});
+        log.Append(
+            {at("2026-12-16 12:00:00"), PlayOrigin::VoiceList, PlayOutcome::Stopped, u"/e.wav"_qs});
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(inserted[0][1].toInt(), 1);
         QCOMPARE(model.LineText(1), u"2026-12-16 12:00:00\t双击\t已停止（0.0秒）\t/e.wav"_qs);
         QCOMPARE(days.size(), 0);
-        log.Append({at("2026-12-18 12:00:00"), PlayOrigin::VoiceList, PlayOutcome::Played,
-                    u"/f.wav"_qs});
+        log.Append(
+            {at("2026-12-18 12:00:00"), PlayOrigin::VoiceList, PlayOutcome::Played, u"/f.wav"_qs});
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(days.size(), 1);
         QCOMPARE(model.Days().first(), QDate(2026, 12, 18));
@@ -152,8 +152,8 @@ private Q_SLOTS:
         // A day without lines shows none.
         model.SetDay(QDate(2025, 1, 1));
         QCOMPARE(model.rowCount(), 0);
-        log.Append({at("2025-01-01 12:00:00"), PlayOrigin::VoiceList, PlayOutcome::Played,
-                    u"/g.wav"_qs});
+        log.Append(
+            {at("2025-01-01 12:00:00"), PlayOrigin::VoiceList, PlayOutcome::Played, u"/g.wav"_qs});
         QCOMPARE(model.rowCount(), 1);
     }
 };
