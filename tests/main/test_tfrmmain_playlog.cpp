@@ -69,6 +69,27 @@ private:
         return window;
     }
 
+    //! Shows window, double-clicks long.wav and waits until `seconds` of it
+    //! were heard; the window's engine.
+    static IMediaEngine& playLong(TFrmMain& window, double seconds) {
+        IMediaEngine& engine = window.wndwsmdplyr1->engine();
+        [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            doubleClick(window, u"long"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= seconds, 10'000);
+        }();
+        return engine;
+    }
+
+    //! line tells outcome for long.wav, heard from `from` seconds to well
+    //! before its end.
+    static void verifyHeard(const QString& line, const QString& outcome, double from) {
+        QVERIFY2(line.startsWith(u"双击\t"_qs + outcome + u'（') &&
+                     line.endsWith(u"/voice/long.wav"_qs),
+                 qPrintable(line));
+        QVERIFY2(HeardIn(line) >= from && HeardIn(line) < 2.5, qPrintable(line));
+    }
+
     //! Double-clicks the catalogue's entry named name.
     static void doubleClick(TFrmMain& window, const QString& name) {
         TVoiceListView* lv1 = window.lv1;
@@ -95,19 +116,13 @@ private Q_SLOTS:
     void aCut() {
         TFrmMainFixture f;
         auto window = makeWindow(f);
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        IMediaEngine& engine = window->wndwsmdplyr1->engine();
-        doubleClick(*window, u"long"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 1.0, 10'000);
+        IMediaEngine& engine = playLong(*window, 1.0);
         doubleClick(*window, u"short"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10'000);
         const QStringList lines = Logged(*window);
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[0].startsWith(u"双击\t被打断（"_qs) &&
-                     lines[0].endsWith(u"/voice/long.wav"_qs),
-                 qPrintable(lines[0]));
         // Cut after a second of its three.
-        QVERIFY2(HeardIn(lines[0]) >= 1.0 && HeardIn(lines[0]) < 2.5, qPrintable(lines[0]));
+        verifyHeard(lines[0], u"被打断"_qs, 1.0);
         QCOMPARE(lines[1], u"双击\t已播放\t"_qs + f.exePath + u"voice/short.mp3"_qs);
         QVERIFY(f.errors.isEmpty());
     }
@@ -117,18 +132,12 @@ private Q_SLOTS:
     void anEscape() {
         TFrmMainFixture f;
         auto window = makeWindow(f);
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        IMediaEngine& engine = window->wndwsmdplyr1->engine();
-        doubleClick(*window, u"long"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= 0.5, 10'000);
+        IMediaEngine& engine = playLong(*window, 0.5);
         QTest::keyClick(window->lv1, Qt::Key_Escape);
         QCOMPARE(engine.PlayState(), State::Stopped);
         const QStringList lines = Logged(*window);
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].startsWith(u"双击\t已停止（"_qs) &&
-                     lines[0].endsWith(u"/voice/long.wav"_qs),
-                 qPrintable(lines[0]));
-        QVERIFY2(HeardIn(lines[0]) >= 0.5 && HeardIn(lines[0]) < 2.5, qPrintable(lines[0]));
+        verifyHeard(lines[0], u"已停止"_qs, 0.5);
         window->wndwsmdplyr1->controls().play();
         QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10'000);
         QCOMPARE(Logged(*window), lines);

@@ -34,6 +34,12 @@ QByteArray month(const char* first, int lines) {
     return text;
 }
 
+//! Waits until model has read the log.
+void waitLoaded(PlayLogModel& model) {
+    QSignalSpy loaded(&model, &PlayLogModel::loaded);
+    QVERIFY(loaded.wait(30'000));
+}
+
 } // namespace
 
 // The viewer's model of the play log: read in the background, newest
@@ -58,9 +64,8 @@ private Q_SLOTS:
                   "2026-12-16 22:00:00\t定时\t延迟播放，被打断（1分05秒）\t/d.wav\n"
                   "2026-12-16 22:00:09\t定时\t已播放\t/voice/\xe6\xac");
         PlayLogModel model(log);
-        QSignalSpy loaded(&model, &PlayLogModel::loaded);
         QVERIFY(model.Loading());
-        QVERIFY(loaded.wait());
+        waitLoaded(model);
         QVERIFY(!model.Loading());
         QCOMPARE(model.ShownText(),
                  u"2026-12-16 22:00:05\t定时\t已播放\t/c.wav\n"
@@ -94,12 +99,11 @@ private Q_SLOTS:
         WriteFile(log.FileOf(QDate(2026, 11, 1)), month("2026-11-01 00:00:00", 40'000));
         WriteFile(log.FileOf(QDate(2026, 12, 1)), month("2026-12-01 00:00:00", 40'000));
         PlayLogModel model(log);
-        QSignalSpy loaded(&model, &PlayLogModel::loaded);
         for (const char* time : {"2026-12-01 00:00:07", "2026-10-02 12:00:00",
                                  "2027-01-01 00:00:00", "2026-12-30 08:00:00"})
             QVERIFY(log.Append(
                 {at(time), PlayOrigin::VoiceList, PlayOutcome::Played, u"/voice/new.wav"_qs}));
-        QVERIFY(loaded.wait(30'000));
+        waitLoaded(model);
         QCOMPARE(model.TotalLines(), 3 * 40'000 + 4);
         QCOMPARE(model.rowCount(), 3 * 40'000 + 4);
         QCOMPARE(model.LineText(0), u"2027-01-01 00:00:00\t双击\t已播放\t/voice/new.wav"_qs);
@@ -113,7 +117,7 @@ private Q_SLOTS:
         log.Append({at("2027-01-01 00:00:00"), PlayOrigin::Schedule, PlayOutcome::Played,
                     u"/voice/again.wav"_qs});
         model.Reload();
-        QVERIFY(loaded.wait(30'000));
+        waitLoaded(model);
         QCOMPARE(model.ShownText(), readAll(log));
     }
 
@@ -128,8 +132,7 @@ private Q_SLOTS:
                                                   "2026-12-16 22:00:00\t定时\t已播放\t/c.wav\n"
                                                   "2026-12-17 07:00:00\t定时\t已播放\t/d.wav\n");
         PlayLogModel model(log);
-        QSignalSpy loaded(&model, &PlayLogModel::loaded);
-        QVERIFY(loaded.wait());
+        waitLoaded(model);
         model.SetDay(QDate(2026, 12, 16));
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.LineText(0), u"2026-12-16 22:00:00\t定时\t已播放\t/c.wav"_qs);
