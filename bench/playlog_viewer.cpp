@@ -1,24 +1,29 @@
 // The play log's viewer on a year of busy logs: from the viewer asked for to
 // its first screenful of lines drawn, and to every line read; the memory the
-// program held before and after, and at its peak; and the longest time the
+// program held before and after, and at its peak; the longest time the
 // window's thread went without serving its events meanwhile (what a due
-// schedule entry would have waited). One run per process (memory does not go
-// back to the system), so run it a few times:
+// schedule entry would have waited); then 复制 with every day shown, from
+// the click to the clipboard filled, and the longest wait meanwhile. One run
+// per process (memory does not go back to the system), so run it a few
+// times:
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/playlog_viewer [MONTHS=12] [LINES=100000]
 //
 // The months end yesterday; each has LINES lines over its days, clips of a
-// schedule with a few hundred files, one line in fifty a double-click (outcomes that the viewer
-// read before it could tell cuts, so that the figures compare).
+// schedule with a few hundred files, one line in fifty a double-click (with
+// outcomes that the viewer read before it could tell cuts, so that the
+// figures compare).
 
 #include "tplaylog.h"
 #include "tplaylogviewer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -104,6 +109,8 @@ int main(int argc, char** argv) {
     qint64 firstScreen = -1;
     qint64 everyLine = -1;
     qint64 longestGap = 0;
+    qint64 loadGap = 0;
+    double rssLoaded = 0;
     qint64 lastBeat = 0;
     QTimer beat;
     beat.setInterval(5);
@@ -127,13 +134,32 @@ int main(int argc, char** argv) {
         if (firstScreen < 0 && list->model()->rowCount() > 0)
             firstScreen = clock.elapsed();
     };
+    // Then 复制 with every day shown: from the click to the clipboard
+    // filled, and the window's thread's longest wait meanwhile.
+    qint64 copyStart = -1;
+    qint64 copied = -1;
+    qint64 copyGap = 0;
+    qsizetype copiedSize = 0;
+    QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, [&] {
+        if (copyStart < 0 || copied >= 0)
+            return;
+        copied = clock.elapsed() - copyStart;
+        copyGap = std::max(longestGap, clock.elapsed() - lastBeat);
+        copiedSize = QApplication::clipboard()->text().size();
+        app.quit();
+    });
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (everyLine < 0 && list && list->model()->rowCount() == total)
             everyLine = clock.elapsed();
-        if (everyLine >= 0 && firstScreen >= 0)
-            app.quit();
+        if (everyLine >= 0 && firstScreen >= 0 && copyStart < 0) {
+            loadGap = longestGap;
+            rssLoaded = statusMiB("VmRSS:");
+            longestGap = 0;
+            copyStart = clock.elapsed();
+            viewer->findChild<QPushButton*>(u"copy"_qs)->click();
+        }
     });
 
     QTimer::singleShot(0, [&] {
@@ -148,13 +174,15 @@ int main(int argc, char** argv) {
     });
     QTimer::singleShot(600'000, &app, &QApplication::quit);
     app.exec();
-    const double rssAfter = statusMiB("VmRSS:");
     const double peak = statusMiB("VmHWM:");
     std::printf("%d months of %d lines (%lld lines): first screenful %lld ms, every line %lld ms, "
-                "longest wait of the window's thread %lld ms; RSS %.1f -> %.1f MiB (peak %.1f)\n",
+                "longest wait of the window's thread %lld ms; RSS %.1f -> %.1f MiB (peak %.1f "
+                "with the copy); 复制 of every line (%lld characters) %lld ms, longest wait "
+                "meanwhile %lld ms\n",
                 months, lines, static_cast<long long>(total), static_cast<long long>(firstScreen),
-                static_cast<long long>(everyLine), static_cast<long long>(longestGap), rssBefore,
-                rssAfter, peak);
+                static_cast<long long>(everyLine), static_cast<long long>(loadGap), rssBefore,
+                rssLoaded, peak, static_cast<long long>(copiedSize), static_cast<long long>(copied),
+                static_cast<long long>(copyGap));
     delete viewer;
     return 0;
 }

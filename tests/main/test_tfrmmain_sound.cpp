@@ -141,12 +141,15 @@ private Q_SLOTS:
         viewer->ShowDay(QDate(2026, 11, 30));
         QCOMPARE(viewer->DayFilter()->currentText(), u"2026-11-30"_qs);
         QCOMPARE(lines->rowCount(), 1);
-        viewer->findChild<QPushButton*>(u"copy"_qs)->click();
-        QCOMPARE(QApplication::clipboard()->text(),
-                 u"2026-11-30 22:00:00\t定时\t已播放\t/a.wav"_qs);
+        auto* copy = viewer->findChild<QPushButton*>(u"copy"_qs);
+        copy->click();
+        QTRY_COMPARE(QApplication::clipboard()->text(),
+                     u"2026-11-30 22:00:00\t定时\t已播放\t/a.wav"_qs);
+        QTRY_VERIFY(copy->isEnabled());
         viewer->ShowDay({});
-        viewer->findChild<QPushButton*>(u"copy"_qs)->click();
-        QCOMPARE(QApplication::clipboard()->text().count(u'\n'), 2);
+        copy->click();
+        QTRY_COMPARE(QApplication::clipboard()->text().count(u'\n'), 2);
+        QCOMPARE(QApplication::clipboard()->text(), viewer->ShownText());
 
         // Opened again from the corner's menu, it is the same viewer; a line
         // written meanwhile shows at once, on top, with its new day.

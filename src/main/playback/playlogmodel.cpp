@@ -23,6 +23,32 @@ qint64 dayOf(qint64 wall) {
     return wall / PlayLogText::SecondsPerDay;
 }
 
+//! The log's text of the rows [first, last), the last first.
+template <class Iterator>
+QString textOf(Iterator first, Iterator last, const QList<PlayLogLoader::Fields>& fields,
+               const QStringList& files) {
+    QString text;
+    qsizetype size = 0;
+    for (auto row = first; row != last; ++row)
+        size += 19 + 3 + fields[row->fields].origin.size() + fields[row->fields].outcome.size() +
+                files[row->file].size() + 1;
+    text.reserve(size);
+    for (auto row = last; row != first;) {
+        --row;
+        if (row + 1 != last)
+            text += u'\n';
+        const PlayLogLoader::Fields& f = fields[row->fields];
+        text += PlayLogText::TimeText(row->wall);
+        text += u'\t';
+        text += f.origin;
+        text += u'\t';
+        text += f.outcome;
+        text += u'\t';
+        text += files[row->file];
+    }
+    return text;
+}
+
 QString nameOf(const QString& path) {
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return path.mid(slash + 1);
@@ -39,6 +65,8 @@ PlayLogModel::PlayLogModel(const TPlayLog& log, QObject* parent)
 
 PlayLogModel::~PlayLogModel() {
     m_loader.reset();
+    if (m_textMaker.joinable())
+        m_textMaker.join();
 }
 
 void PlayLogModel::Reload() {
@@ -234,14 +262,26 @@ QString PlayLogModel::LineText(int row) const {
 }
 
 QString PlayLogModel::ShownText() const {
-    QString text;
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (row > 0)
-            text += u'\n';
-        text += LineText(row);
-    }
-    return text;
+    return textOf(m_rows.begin() + m_first, m_rows.begin() + m_last, m_fields, m_files);
+}
+
+void PlayLogModel::MakeShownText(std::function<void(const QString& text)> done) {
+    if (m_textMaker.joinable())
+        m_textMaker.join();
+    const std::uint64_t request = ++m_textRequest;
+    // The thread works on a copy of the rows shown; the texts are shared.
+    std::vector<Row> rows(m_rows.begin() + m_first, m_rows.begin() + m_last);
+    m_textMaker = std::thread([this, request, rows = std::move(rows), fields = m_fields,
+                               files = m_files, done = std::move(done)]() mutable {
+        auto text = std::make_shared<QString>(textOf(rows.begin(), rows.end(), fields, files));
+        QMetaObject::invokeMethod(
+            this,
+            [this, request, text, done = std::move(done)] {
+                if (request == m_textRequest)
+                    done(*text);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 int PlayLogModel::rowCount(const QModelIndex& parent) const {

@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace announcer {
@@ -57,6 +59,10 @@ public:
     [[nodiscard]] QString LineText(int row) const;
     //! The rows shown as the log's text, a line each.
     [[nodiscard]] QString ShownText() const;
+    //! ShownText made on a thread of its own (a year of lines takes the best
+    //! part of a second), handed to done here; a call while one is being
+    //! made replaces it.
+    void MakeShownText(std::function<void(const QString& text)> done);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -86,6 +92,9 @@ private:
     const TPlayLog& m_log;
     std::unique_ptr<PlayLogLoader> m_loader;
     std::uint64_t m_generation{0};
+    //! Makes the text for MakeShownText.
+    std::thread m_textMaker;
+    std::uint64_t m_textRequest{0};
 
     //! Every line read or written, oldest first.
     std::deque<Row> m_rows;

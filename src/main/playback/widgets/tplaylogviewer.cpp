@@ -76,8 +76,14 @@ TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
     QPushButton* reload = buttons->addButton(u"刷新"_qs, QDialogButtonBox::ActionRole);
     reload->setObjectName(u"reload"_qs);
     buttons->button(QDialogButtonBox::Close)->setText(u"关闭"_qs);
-    connect(copy, &QPushButton::clicked, this,
-            [this] { QApplication::clipboard()->setText(ShownText()); });
+    connect(copy, &QPushButton::clicked, this, [this, copy] {
+        // A year of lines takes a while to put together: not on this thread.
+        copy->setEnabled(false);
+        m_model->MakeShownText([copy](const QString& text) {
+            QApplication::clipboard()->setText(text);
+            copy->setEnabled(true);
+        });
+    });
     connect(reload, &QPushButton::clicked, this, [this] { Reload(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
