@@ -41,7 +41,7 @@ expect list "即时播报(双击播报)"
 expect tree "定时设置"
 expect "spin box" "定时时间（精确到秒）"
 expect text "在这输入想要说的话"
-expect tree "播报记录"
+expect table "播报记录"
 
 close_and_wait "$app_pid" "$window"
 echo "1 passed, 0 failed"
