@@ -123,6 +123,47 @@ QTime StrToTime(const QString& text, QChar separator, const QLocale& locale) {
     return QTime(hour, fields[1], fields[2]);
 }
 
+QTime ParseTypedTime(QStringView text, QChar separator) {
+    text = text.trimmed();
+    const auto digit = [&](qsizetype i) {
+        return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+    };
+    const auto value = [&](qsizetype i, qsizetype n) {
+        int v = 0;
+        for (qsizetype k = i; k < i + n; ++k)
+            v = v * 10 + (text[k].unicode() - u'0');
+        return v;
+    };
+    const auto isSeparator = [&](qsizetype i) {
+        return i < text.size() && (text[i] == u':' || text[i] == u'\uff1a' || text[i] == separator);
+    };
+    int fields[3] = {0, 0, 0};
+    int count = 0;
+    qsizetype pos = 0;
+    qsizetype hourDigits = 0;
+    while (digit(hourDigits))
+        ++hourDigits;
+    if (hourDigits == text.size() && (hourDigits == 4 || hourDigits == 6)) {
+        // Digits alone: HHMM or HHMMSS.
+        for (qsizetype i = 0; i < hourDigits; i += 2)
+            fields[count++] = value(i, 2);
+    } else {
+        if (hourDigits < 1 || hourDigits > 2)
+            return {};
+        fields[count++] = value(0, hourDigits);
+        pos = hourDigits;
+        while (count < 3 && isSeparator(pos) && digit(pos + 1) && digit(pos + 2)) {
+            fields[count++] = value(pos + 1, 2);
+            pos += 3;
+        }
+        if (count < 2 || pos != text.size())
+            return {};
+    }
+    if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59)
+        return {};
+    return QTime(fields[0], fields[1], fields[2]);
+}
+
 } // namespace TimeText
 
 } // namespace announcer

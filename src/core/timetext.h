@@ -30,6 +30,12 @@ namespace TimeText {
 [[nodiscard]] QTime StrToTime(const QString& text, QChar separator,
                               const QLocale& locale = QLocale::system());
 
+//! A time of day as staff type it into the time picker: "22:00" and "9:05"
+//! (seconds 0), "22:00:00" and "9:05:07", "220000" and "2200"; the
+//! separator is ":", its full-width form "：" or the regional separator.
+//! Minutes and seconds have two digits each. Invalid for anything else.
+[[nodiscard]] QTime ParseTypedTime(QStringView text, QChar separator);
+
 } // namespace TimeText
 
 } // namespace announcer

@@ -89,6 +89,37 @@ private Q_SLOTS:
         }
     }
 
+    // What staff type into the time picker.
+    void typed_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("expected"); // invalid: no time
+        const QTime none;
+        QTest::newRow("HH:MM") << "22:00" << QTime(22, 0, 0);
+        QTest::newRow("H:MM") << "9:05" << QTime(9, 5, 0);
+        QTest::newRow("HH:MM:SS") << "14:20:30" << QTime(14, 20, 30);
+        QTest::newRow("H:MM:SS") << "9:05:07" << QTime(9, 5, 7);
+        QTest::newRow("HHMMSS") << "235959" << QTime(23, 59, 59);
+        QTest::newRow("HHMM") << "0730" << QTime(7, 30, 0);
+        QTest::newRow("full-width colon") << "22：00" << QTime(22, 0, 0);
+        QTest::newRow("regional separator") << "08.30" << QTime(8, 30, 0);
+        QTest::newRow("blanks around") << " 8:30 " << QTime(8, 30, 0);
+        QTest::newRow("one-digit minute") << "14:2" << none;
+        QTest::newRow("hour alone") << "14" << none;
+        QTest::newRow("five digits") << "14200" << none;
+        QTest::newRow("dangling separator") << "14:20:" << none;
+        QTest::newRow("hour 24") << "24:00" << none;
+        QTest::newRow("minute 60") << "2260" << none;
+        QTest::newRow("second 60") << "22:00:60" << none;
+        QTest::newRow("letters") << "abc" << none;
+        QTest::newRow("trailing letter") << "22:00x" << none;
+        QTest::newRow("other mark") << "22,00" << none;
+        QTest::newRow("empty") << "" << none;
+    }
+    void typed() {
+        QFETCH(QString, text);
+        QTEST(TimeText::ParseTypedTime(text, u'.'), "expected");
+    }
+
     void roundTrip() {
         for (int s = 0; s < 24 * 3600; s += 7) {
             const QTime t = QTime(0, 0).addSecs(s);

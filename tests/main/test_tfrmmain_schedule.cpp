@@ -14,6 +14,7 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -90,6 +91,51 @@ void clickRow(QTreeWidget* list, int row) {
                               : list->visualItemRect(list->topLevelItem(row)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
+}
+
+//! Types into the picker through key events, as on a keyboard; ^A
+//! select-all, ^H Backspace, ^U Up, ^E Enter, ^T Tab, ^X Esc, ^M a click into
+//! the minutes (between their two digits).
+void typeInto(TDateTimePicker* picker, const QString& keys) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i] != u'^') {
+            // ":" is typed with Shift, as on a real keyboard.
+            QTest::keyClick(picker, keys[i].toLatin1(),
+                            keys[i] == u':' ? Qt::ShiftModifier : Qt::NoModifier);
+            continue;
+        }
+        switch (keys[++i].unicode()) {
+        case u'A':
+            QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+            break;
+        case u'H':
+            QTest::keyClick(picker, Qt::Key_Backspace);
+            break;
+        case u'U':
+            QTest::keyClick(picker, Qt::Key_Up);
+            break;
+        case u'E':
+            QTest::keyClick(picker, Qt::Key_Return);
+            break;
+        case u'T':
+            QTest::keyClick(picker, Qt::Key_Tab);
+            break;
+        case u'X':
+            QTest::keyClick(picker, Qt::Key_Escape);
+            break;
+        case u'M': {
+            auto* edit = picker->findChild<QLineEdit*>();
+            const QString text = edit->text();
+            // Where the text starts: the cursor's place at position 0.
+            edit->setCursorPosition(0);
+            const int left = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            const int x = left + edit->fontMetrics().horizontalAdvance(text.left(4));
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+            QCOMPARE(edit->cursorPosition(), 4);
+            break;
+        }
+        }
+    }
 }
 
 } // namespace
@@ -199,28 +245,42 @@ private Q_SLOTS:
         QCOMPARE(marks(), u"marked plain marked marked plain"_qs);
     }
 
-    // The time picker takes a time typed whole, with or without separators,
-    // after select-all or into an emptied field; what is not a whole time
-    // gives way to the time as it was. Arrow keys and typing into one
-    // section work as before; the date part is never touched.
+    // The time picker takes a time typed whole, with or without separators
+    // and seconds, after select-all or into an emptied field; a click into a
+    // section and typing edits that section. Text that is no time stays as
+    // typed and is marked until it is mended or given up (Esc). Arrow keys
+    // and typing into one section work as before; the date part is never
+    // touched.
     void typedTime_data() {
-        QTest::addColumn<QString>("keys"); // ^A select-all, ^H Backspace, ^U Up, ^E Enter, ^T Tab
+        // ^A select-all, ^H Backspace, ^U Up, ^E Enter, ^T Tab, ^X Esc,
+        // ^M a click into the minutes
+        QTest::addColumn<QString>("keys");
         QTest::addColumn<QTime>("time");
-        QTest::newRow("with separators") << u"^A14:20:00"_qs << QTime(14, 20, 0);
-        QTest::newRow("without separators") << u"^A142000"_qs << QTime(14, 20, 0);
-        QTest::newRow("one-digit hour") << u"^A9:05:07"_qs << QTime(9, 5, 7);
-        QTest::newRow("last second of the day") << u"^A235959"_qs << QTime(23, 59, 59);
-        QTest::newRow("into an emptied field") << u"^A^H080000"_qs << QTime(8, 0, 0);
-        QTest::newRow("typo mended") << u"^A14:2^H30:00"_qs << QTime(14, 30, 0);
-        QTest::newRow("then typed again") << u"^A101010^A111111"_qs << QTime(11, 11, 11);
-        QTest::newRow("no such hour, Enter") << u"^A25:00:00^E"_qs << QTime(3, 4, 5);
-        QTest::newRow("half a time, Tab") << u"^A14:2^T"_qs << QTime(3, 4, 5);
-        QTest::newRow("half a time, Up") << u"^A14^U"_qs << QTime(4, 4, 5);
-        QTest::newRow("arrow on the hour") << u"^U"_qs << QTime(4, 4, 5);
-        QTest::newRow("typing into the hour") << u"15"_qs << QTime(15, 4, 5);
+        QTest::addColumn<QString>("shown"); // empty: the time in the display format
+        QTest::newRow("with separators") << u"^A14:20:00"_qs << QTime(14, 20, 0) << "";
+        QTest::newRow("without separators") << u"^A142000"_qs << QTime(14, 20, 0) << "";
+        QTest::newRow("one-digit hour") << u"^A9:05:07"_qs << QTime(9, 5, 7) << "";
+        QTest::newRow("last second of the day") << u"^A235959"_qs << QTime(23, 59, 59) << "";
+        QTest::newRow("HH:MM, Enter") << u"^A22:00^E"_qs << QTime(22, 0, 0) << "";
+        QTest::newRow("H:MM, Tab") << u"^A9:05^T"_qs << QTime(9, 5, 0) << "";
+        QTest::newRow("HH:MM, then seconds") << u"^A22:00:30^E"_qs << QTime(22, 0, 30) << "";
+        QTest::newRow("into an emptied field") << u"^A^H080000"_qs << QTime(8, 0, 0) << "";
+        QTest::newRow("typo mended") << u"^A14:2^H30:00"_qs << QTime(14, 30, 0) << "";
+        QTest::newRow("then typed again") << u"^A101010^A111111"_qs << QTime(11, 11, 11) << "";
+        QTest::newRow("a click into the minutes") << u"^M45^T"_qs << QTime(3, 45, 5) << "";
+        QTest::newRow("no such hour, Enter") << u"^A25:00:00^E"_qs << QTime(3, 4, 5) << "25:00:00";
+        QTest::newRow("half a time, Tab") << u"^A14:2^T"_qs << QTime(3, 4, 5) << "14:2";
+        QTest::newRow("half a time, Up") << u"^A14^U"_qs << QTime(3, 4, 5) << "14";
+        QTest::newRow("letters") << u"^Aabc^T"_qs << QTime(3, 4, 5) << "abc";
+        QTest::newRow("marked, then typed over") << u"^Aabc^E^A22:00^E"_qs << QTime(22, 0, 0) << "";
+        QTest::newRow("marked, then given up") << u"^A25:00^E^X"_qs << QTime(3, 4, 5) << "";
+        QTest::newRow("a time given up") << u"^A22:00^X"_qs << QTime(3, 4, 5) << "";
+        QTest::newRow("arrow on the hour") << u"^U"_qs << QTime(4, 4, 5) << "";
+        QTest::newRow("typing into the hour") << u"15"_qs << QTime(15, 4, 5) << "";
     }
     void typedTime() {
         QFETCH(QString, keys);
+        QFETCH(QString, shown);
         Fixture f;
         auto window = f.Make();
         window->pgc1->setCurrentWidget(window->ts2);
@@ -231,37 +291,69 @@ private Q_SLOTS:
         picker->setDateTime(QDateTime(date, QTime(3, 4, 5)));
         picker->setFocus();
         picker->setSelectedSection(QDateTimeEdit::HourSection);
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            if (keys[i] != u'^') {
-                // ":" is typed with Shift, as on a real keyboard.
-                QTest::keyClick(picker, keys[i].toLatin1(),
-                                keys[i] == u':' ? Qt::ShiftModifier : Qt::NoModifier);
-                continue;
-            }
-            switch (keys[++i].unicode()) {
-            case u'A':
-                QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
-                break;
-            case u'H':
-                QTest::keyClick(picker, Qt::Key_Backspace);
-                break;
-            case u'U':
-                QTest::keyClick(picker, Qt::Key_Up);
-                break;
-            case u'E':
-                QTest::keyClick(picker, Qt::Key_Return);
-                break;
-            case u'T':
-                QTest::keyClick(picker, Qt::Key_Tab);
-                break;
-            }
-        }
+        typeInto(picker, keys);
         QTEST(picker->time(), "time");
         QCOMPARE(picker->date(), date);
         QFETCH(QTime, time);
-        QCOMPARE(picker->text(), time.toString(picker->displayFormat()));
-        QVERIFY(!picker->IsTyping());
+        const bool noTime = !shown.isEmpty();
+        QCOMPARE(picker->text(), noTime ? shown : time.toString(picker->displayFormat()));
+        QCOMPARE(picker->HasTime(), !noTime);
+        QCOMPARE(picker->IsMarked(), noTime);
+        QCOMPARE(picker->toolTip().isEmpty(), !noTime);
         QVERIFY(f.errors.isEmpty());
+    }
+
+    // What the picker shows is what add and save write: a typed time whole,
+    // a click into a section; text that is no time writes nothing and says so.
+    void typedTimeIsTheTimeWritten() {
+        Fixture f;
+        const QString clip = f.makeClip(u"a.wav"_qs);
+        auto window = f.Make();
+        window->pgc1->setCurrentWidget(window->ts2);
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        TDateTimePicker* picker = window->dtp1;
+        picker->setTime(QTime(15, 28, 12));
+        window->lbledt2->setText(clip);
+        const auto schedule = [&] {
+            QStringList out;
+            for (const TIniFile::Section& s : TIniFile(f.exePath + u"timer.ini"_qs).ReadAll())
+                out << s.name + u'=' + QString::number(s.keys.size());
+            return out.join(u' ');
+        };
+
+        picker->setFocus();
+        typeInto(picker, u"^A22:00"_qs);
+        QTest::mouseClick(window->btn3, Qt::LeftButton);
+        QCOMPARE(rows(window->lv2).join(u' ').section(u'|', 0, 0), u"22:00:00"_qs);
+        QCOMPARE(picker->text(), u"22:00:00"_qs);
+
+        // The row is selected: a time typed without leaving the field moves it.
+        picker->setFocus();
+        typeInto(picker, u"^A9:05"_qs);
+        QTest::mouseClick(window->btn2, Qt::LeftButton);
+        QCOMPARE(rows(window->lv2).join(u' ').section(u'|', 0, 0), u"09:05:00"_qs);
+        QCOMPARE(schedule(), u"22:00:00=0 09:05:00=1"_qs);
+
+        picker->setFocus();
+        typeInto(picker, u"^M30"_qs);
+        QTest::mouseClick(window->btn3, Qt::LeftButton);
+        QCOMPARE(rows(window->lv2).last().section(u'|', 0, 0), u"09:30:00"_qs);
+
+        picker->setFocus();
+        typeInto(picker, u"^Aabc"_qs);
+        QTest::mouseClick(window->btn3, Qt::LeftButton);
+        QTest::mouseClick(window->btn2, Qt::LeftButton);
+        const QString refused = u"“abc”不是有效的时间：请输入如 22:00 或 22:00:00 的时间"_qs;
+        QCOMPARE(f.errors, (QStringList{refused, refused}));
+        QCOMPARE(picker->text(), u"abc"_qs);
+        QVERIFY(picker->IsMarked());
+        QCOMPARE(rows(window->lv2).size(), 2);
+        QCOMPARE(schedule(), u"22:00:00=0 09:05:00=1 09:30:00=1"_qs);
+        // A row clicked loads its time over the marked text.
+        clickRow(window->lv2, 0);
+        QCOMPARE(picker->text(), u"09:05:00"_qs);
+        QVERIFY(!picker->IsMarked() && picker->HasTime());
     }
 
     //! Rules and the play log through the real window: the clock honours the

@@ -28,7 +28,9 @@ public:
     //! Selects the row alone; the previous selection goes.
     virtual void SelectRow(int index) = 0;
 
-    //! The picker's time of day.
+    //! The time of day the picker shows. Throws EConvertError naming the
+    //! text when the picker shows text that is no time: nothing is added or
+    //! saved then.
     [[nodiscard]] virtual QTime PickerTime() const = 0;
     //! Sets the picker's time of day; its date part stays.
     virtual void SetPickerTime(const QTime& time) = 0;

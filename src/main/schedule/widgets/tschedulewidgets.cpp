@@ -1,9 +1,11 @@
 #include "tschedulewidgets.h"
 
+#include "exception.h"
 #include "gridlinedelegate.h"
 #include "listheaderview.h"
 #include "paths.h"
 #include "schedulelog.h"
+#include "timetext.h"
 #include "tschedulerulecontrols.h"
 
 #include <QAbstractButton>
@@ -156,11 +158,34 @@ void TScheduleWidgets::SelectRow(int index) {
 }
 
 QTime TScheduleWidgets::PickerTime() const {
-    return m_picker->time();
+    // The picker's own editing keeps its time in step with an acceptable
+    // text; text typed or pasted whole is read here, so what the picker shows
+    // is what is added or saved, or nothing is.
+    if (m_picker->hasAcceptableInput())
+        return m_picker->time();
+    const QString shown = m_picker->text();
+    QChar separator = u':';
+    for (const QChar c : m_picker->displayFormat()) {
+        if (!c.isLetterOrNumber() && !c.isSpace() && c != u'\'') {
+            separator = c;
+            break;
+        }
+    }
+    const QTime typed = TimeText::ParseTypedTime(shown, separator);
+    if (!typed.isValid())
+        throw EConvertError(
+            QStringLiteral("“%1”不是有效的时间：请输入如 22:00 或 22:00:00 的时间").arg(shown));
+    return typed;
 }
 
 void TScheduleWidgets::SetPickerTime(const QTime& time) {
     m_picker->setTime(time);
+    // Typed text stays in the field when the time it held does not change:
+    // the field is given the time's text too.
+    auto* field = m_picker->findChild<QLineEdit*>();
+    const QString shown = m_picker->locale().toString(m_picker->time(), m_picker->displayFormat());
+    if (field && field->text() != shown)
+        field->setText(shown);
 }
 
 QString TScheduleWidgets::PathText() const {

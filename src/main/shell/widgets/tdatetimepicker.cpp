@@ -1,23 +1,59 @@
 #include "tdatetimepicker.h"
 
+#include "timetext.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+
+#include <utility>
 
 namespace {
 
-// The longest whole time: "HH:MM:SS".
-constexpr qsizetype MaxTyped = 8;
+// Longer than any time, with room for a typo.
+constexpr qsizetype MaxTyped = 16;
 
-bool IsDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
+const QColor NoTimeColor{0xc0, 0x30, 0x20};
+
+QString noTimeText() {
+    return QStringLiteral("不是有效的时间：请输入如 22:00 或 22:00:00 的时间");
+}
+
+//! True for a typed time with its seconds ("14:20:00", "9:05:07",
+//! "142000"), which no further key can extend.
+bool IsWholeTime(QStringView typed) {
+    qsizetype digits = 0;
+    qsizetype others = 0;
+    for (const QChar c : typed) {
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (!c.isSpace())
+            ++others;
+    }
+    return others == 2 || (others == 0 && digits == 6);
 }
 
 } // namespace
 
 TDateTimePicker::TDateTimePicker(QWidget* parent)
-    : QDateTimeEdit(parent) {}
+    : QDateTimeEdit(parent) {
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textChanged, this,
+            [this](const QString& text) { OnTextReplaced(text); });
+    connect(this, &QDateTimeEdit::dateTimeChanged, this,
+            [this] { OnTextReplaced(textFromDateTime(dateTime())); });
+}
+
+bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+        m_clicked = true;
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
+bool TDateTimePicker::HasTime() const {
+    return !m_typing || TypedTime().isValid();
+}
 
 bool TDateTimePicker::event(QEvent* event) {
     // While typing, Esc gives the typing up here instead of reaching the
@@ -27,19 +63,22 @@ bool TDateTimePicker::event(QEvent* event) {
         event->accept();
         return true;
     }
-    return QDateTimeEdit::event(event);
+    if (!m_typing)
+        return QDateTimeEdit::event(event);
+    // The spin box writes its time into the field again on many occasions
+    // (leaving the field, being shown, a change of style): typed text that
+    // is no time stays all the same.
+    bool handled = false;
+    {
+        const QScopedValueRollback keep(m_keepTyped, true);
+        handled = QDateTimeEdit::event(event);
+    }
+    if (m_typing && !m_keepTyped && lineEdit()->text() != m_typed)
+        WriteField(m_typed);
+    return handled;
 }
 
 void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
-    const QString text = event->text();
-    const QChar c = text.size() == 1 ? text.front() : QChar();
-    // Shift is part of typing: on most keyboards ":" needs it.
-    const bool plain =
-        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
-    const bool digit = plain && IsDigit(c);
-    const bool separator = plain && !c.isNull() && IsSeparator(c);
-    const bool erase = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-
     switch (event->key()) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
@@ -54,9 +93,19 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
+    const QString text = event->text();
+    const bool clicked = std::exchange(m_clicked, false);
+    const QChar c = text.size() == 1 ? text.front() : QChar();
+    // Shift is part of typing: on most keyboards ":" needs it.
+    const bool plain =
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    const bool printable = plain && !c.isNull() && c.isPrint();
+    const bool erase =
+        plain && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete);
 
     if (!m_typing) {
-        if ((digit || (erase && plain)) && WholeTextSelected()) {
+        if (((printable && !c.isSpace()) || erase) && WholeTextSelected()) {
+            m_before = dateTime();
             m_typing = true;
             m_typed.clear();
             if (erase) {
@@ -65,16 +114,23 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
                 return;
             }
         } else {
+            // A click leaves the cursor inside a section without selecting
+            // it; typing there replaces that section, as with a selection.
+            if (clicked && printable && c.isDigit() && !lineEdit()->hasSelectedText() &&
+                currentSection() != NoSection)
+                setSelectedSection(currentSection());
             QDateTimeEdit::keyPressEvent(event);
             return;
         }
     }
 
-    if (digit || separator) {
+    // Text selected whole (a double-click, select-all) is typed over.
+    if ((printable || erase) && lineEdit()->hasSelectedText() && WholeTextSelected())
+        m_typed.clear();
+    if (printable) {
         if (m_typed.size() < MaxTyped)
             m_typed += c;
         ShowTyped();
-        TakeTyped();
         event->accept();
         return;
     }
@@ -84,37 +140,51 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
         ShowTyped();
         event->accept();
         return;
+    case Qt::Key_Delete:
+        // The typed text is edited at its end only.
+        event->accept();
+        return;
     case Qt::Key_Escape:
         GiveUpTyping();
         event->accept();
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!TakeTyped())
-            GiveUpTyping();
-        break;
     default:
-        GiveUpTyping();
+        if (event->matches(QKeySequence::SelectAll)) {
+            // Selected whole, the text is typed over by the next key.
+            lineEdit()->selectAll();
+            event->accept();
+            return;
+        }
+        // Enter, the arrow keys and the rest act on a time; on text that is
+        // no time they do nothing but mark it.
+        if (!FinishTyping()) {
+            event->accept();
+            return;
+        }
         break;
     }
     QDateTimeEdit::keyPressEvent(event);
 }
 
 void TDateTimePicker::focusOutEvent(QFocusEvent* event) {
-    if (m_typing && !TakeTyped())
-        GiveUpTyping();
+    if (m_typing)
+        FinishTyping();
     QDateTimeEdit::focusOutEvent(event);
 }
 
 void TDateTimePicker::mousePressEvent(QMouseEvent* event) {
-    if (m_typing)
-        GiveUpTyping();
+    if (m_typing && !FinishTyping()) {
+        event->accept();
+        return;
+    }
     QDateTimeEdit::mousePressEvent(event);
 }
 
 void TDateTimePicker::wheelEvent(QWheelEvent* event) {
-    if (m_typing)
-        GiveUpTyping();
+    if (m_typing && !FinishTyping()) {
+        event->accept();
+        return;
+    }
     QDateTimeEdit::wheelEvent(event);
 }
 
@@ -123,50 +193,100 @@ bool TDateTimePicker::WholeTextSelected() const {
     return edit->text().isEmpty() || edit->selectedText() == edit->text();
 }
 
-bool TDateTimePicker::IsSeparator(QChar c) const {
-    if (c == u':')
-        return true;
-    // The display format's own separators (the regional time separator).
-    const QString format = displayFormat();
-    return !c.isLetterOrNumber() && !c.isSpace() && format.contains(c);
-}
-
 QTime TDateTimePicker::TypedTime() const {
-    static const QRegularExpression withSeparators(
-        QStringLiteral("^(\\d{1,2})\\D(\\d{2})\\D(\\d{2})$"));
-    static const QRegularExpression digitsOnly(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2})$"));
-    QRegularExpressionMatch match = withSeparators.match(m_typed);
-    if (!match.hasMatch())
-        match = digitsOnly.match(m_typed);
-    if (!match.hasMatch())
-        return {};
-    return QTime(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    // The display format's separator (the regional time separator).
+    QChar separator = u':';
+    for (const QChar c : displayFormat()) {
+        if (!c.isLetterOrNumber() && !c.isSpace() && c != u'\'') {
+            separator = c;
+            break;
+        }
+    }
+    return announcer::TimeText::ParseTypedTime(m_typed, separator);
 }
 
 void TDateTimePicker::ShowTyped() {
-    // The edit's own reading of its text is kept out until a time is taken.
-    const QSignalBlocker block(lineEdit());
-    lineEdit()->setText(m_typed);
-    lineEdit()->setCursorPosition(int(m_typed.size()));
+    const QTime typed = TypedTime();
+    if (typed.isValid() && IsWholeTime(m_typed)) {
+        // Nothing more can follow a time with its seconds.
+        FinishTyping();
+        return;
+    }
+    if (typed.isValid()) {
+        SetMarked(false);
+        if (typed != time()) {
+            const QScopedValueRollback committing(m_keepTyped, true);
+            setTime(typed);
+        }
+    }
+    WriteField(m_typed);
     update();
 }
 
-bool TDateTimePicker::TakeTyped() {
-    const QTime time = TypedTime();
-    if (!time.isValid())
+bool TDateTimePicker::FinishTyping() {
+    const QTime typed = TypedTime();
+    if (!typed.isValid()) {
+        SetMarked(true);
         return false;
+    }
     m_typing = false;
     m_typed.clear();
-    setTime(time);
+    SetMarked(false);
+    {
+        const QScopedValueRollback committing(m_keepTyped, true);
+        setTime(typed);
+    }
     // setTime leaves the text alone when the time does not change.
-    const QSignalBlocker block(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));
+    WriteField(textFromDateTime(dateTime()));
     return true;
 }
 
 void TDateTimePicker::GiveUpTyping() {
     m_typing = false;
     m_typed.clear();
-    const QSignalBlocker block(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));
+    SetMarked(false);
+    {
+        const QScopedValueRollback restoring(m_keepTyped, true);
+        setDateTime(m_before);
+    }
+    WriteField(textFromDateTime(dateTime()));
+}
+
+void TDateTimePicker::WriteField(const QString& text) {
+    // Neither the spin box's reading of the text nor its validator (which
+    // would pad or mend typed text) takes part.
+    const QScopedValueRollback writing(m_keepTyped, true);
+    QLineEdit* edit = lineEdit();
+    const QSignalBlocker block(edit);
+    const QValidator* validator = edit->validator();
+    edit->setValidator(nullptr);
+    edit->setText(text);
+    edit->setCursorPosition(int(text.size()));
+    edit->setValidator(validator);
+}
+
+void TDateTimePicker::SetMarked(bool marked) {
+    if (marked == m_marked)
+        return;
+    m_marked = marked;
+    if (marked) {
+        QPalette palette = lineEdit()->palette();
+        palette.setColor(QPalette::Text, NoTimeColor);
+        lineEdit()->setPalette(palette);
+    } else {
+        // Back to the palette the field inherits.
+        lineEdit()->setPalette(QPalette());
+    }
+    setToolTip(marked ? noTimeText() : QString());
+    setAccessibleDescription(marked ? noTimeText() : QString());
+}
+
+void TDateTimePicker::OnTextReplaced(const QString& text) {
+    // A time or a text set from outside (a row loaded into the picker) ends
+    // the typing.
+    if (!m_typing || m_keepTyped || text == m_typed)
+        return;
+    m_typing = false;
+    m_typed.clear();
+    SetMarked(false);
 }

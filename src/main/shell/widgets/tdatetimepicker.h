@@ -4,25 +4,33 @@
 
 //! The time picker: a date-time edit showing a time of day in its display
 //! format, its sections edited with the arrow keys, the wheel and typing as
-//! usual.
+//! usual. A click into a section followed by typing edits that section.
 //!
 //! A whole time can also be typed at once: with the whole text selected (or
-//! the field emptied), digits and separators are collected as typed, and the
-//! time is taken as soon as they make one, with or without the separators
-//! ("14:20:00", "9:05:07", "142000"). Until then the field shows what was
-//! typed; Enter or leaving the field takes a whole time, and Esc, an arrow
-//! key, a click or a time that does not exist gives the typing up and shows
-//! the time as it was. The date part is never touched by typing.
+//! the field emptied), what is typed is collected and shown as typed, and the
+//! picker's time follows it whenever it is a time (TimeText::ParseTypedTime:
+//! "22:00", "9:05", "14:20:00", "142000"...). Enter or leaving the field ends
+//! the typing and shows the time in the display format; Esc gives the typing
+//! up and shows the time as it was before. Text that is no time is never
+//! replaced by another time: it stays as typed, marked (red, with a tooltip
+//! and an accessible description saying so), HasTime() is false, and the
+//! arrow keys and the wheel do nothing until it is mended, typed afresh or
+//! given up. The date part is never touched by typing.
 class TDateTimePicker : public QDateTimeEdit {
     Q_OBJECT
 public:
     explicit TDateTimePicker(QWidget* parent = nullptr);
 
-    //! True while typed digits are collected and not yet taken as a time.
+    //! True while typed text is shown instead of the time in the display format.
     [[nodiscard]] bool IsTyping() const noexcept { return m_typing; }
+    //! False while the picker shows typed text that is no time.
+    [[nodiscard]] bool HasTime() const;
+    //! True while the picker marks its text as no time.
+    [[nodiscard]] bool IsMarked() const noexcept { return m_marked; }
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,15 +38,29 @@ protected:
 
 private:
     [[nodiscard]] bool WholeTextSelected() const;
-    [[nodiscard]] bool IsSeparator(QChar c) const;
     //! The time the typed text makes, or an invalid time.
     [[nodiscard]] QTime TypedTime() const;
+    //! Shows the typed text; the picker's time follows it when it is a time.
     void ShowTyped();
-    //! Takes the typed time when there is a whole one; true when taken.
-    bool TakeTyped();
+    //! Ends the typing with the typed time, shown in the display format;
+    //! false (and the text marked) when the typed text is no time.
+    bool FinishTyping();
     //! Gives the typing up and shows the time as it was.
     void GiveUpTyping();
+    //! Writes the field's text as it stands, the cursor at its end.
+    void WriteField(const QString& text);
+    void SetMarked(bool marked);
+    //! Ends a typing someone else ended by setting the time.
+    void OnTextReplaced(const QString& text);
 
     bool m_typing{false};
+    bool m_marked{false};
+    //! A click placed the cursor in the field since the last key.
+    bool m_clicked{false};
+    //! Set while the picker itself writes the field (a time taken, the spin
+    //! box's own updates): no one else ended the typing.
+    bool m_keepTyped{false};
     QString m_typed;
+    //! The time before the typing began, for Esc.
+    QDateTime m_before;
 };
