@@ -404,10 +404,12 @@ struct Utf8Tally {
     }
 }
 
-//! The bytes of a regular file; nothing for anything else or on an error.
-[[nodiscard]] std::optional<QByteArray> ReadRegularFile(const QString& path) {
+//! The bytes of a regular file; nothing for anything else or on an error,
+//! and absent set when there is nothing under the name.
+[[nodiscard]] std::optional<QByteArray> ReadRegularFile(const QString& path, bool& absent) {
     struct stat st {};
     const UniqueFd fd = OpenRegularFile(QFile::encodeName(path), st);
+    absent = !fd.IsOpen() && errno == ENOENT;
     QByteArray bytes;
     if (!fd.IsOpen() || !ReadAll(fd.Get(), qsizetype(st.st_size), bytes))
         return std::nullopt;
@@ -416,8 +418,10 @@ struct Utf8Tally {
 
 #else
 
-[[nodiscard]] std::optional<QByteArray> ReadRegularFile(const QString& path) {
-    if (!QFileInfo(path).isFile())
+[[nodiscard]] std::optional<QByteArray> ReadRegularFile(const QString& path, bool& absent) {
+    const QFileInfo info(path);
+    absent = !info.exists() && !info.isSymLink();
+    if (!info.isFile())
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.isSequential())
@@ -469,13 +473,16 @@ struct WantedName {
 class ReadText {
 public:
     explicit ReadText(const QString& path) {
-        std::optional<QByteArray> bytes = ReadRegularFile(path);
+        bool absent = false;
+        std::optional<QByteArray> bytes = ReadRegularFile(path, absent);
         if (!bytes) {
-            if (QFileInfo::exists(path))
+            m_state = absent ? TIniFile::ReadState::Absent : TIniFile::ReadState::Unreadable;
+            if (!absent)
                 qCInfo(lcCore).noquote()
                     << "Read as empty:" << path << "is no regular file that can be read";
             return;
         }
+        m_state = TIniFile::ReadState::Read;
         m_bytes = std::move(*bytes);
         const Encoding encoding = DetectEncoding(m_bytes);
         if (IsUtf16(encoding)) {
@@ -503,6 +510,8 @@ public:
             pos = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
         }
     }
+
+    [[nodiscard]] TIniFile::ReadState State() const noexcept { return m_state; }
 
     [[nodiscard]] ParsedLine<QByteArrayView> Parse(QByteArrayView line) const noexcept {
         return ParseLine(line, m_gb18030);
@@ -535,6 +544,7 @@ private:
     QByteArray m_bytes;
     qsizetype m_start{0};
     bool m_gb18030{false};
+    TIniFile::ReadState m_state{TIniFile::ReadState::Absent};
     mutable std::optional<QStringDecoder> m_utf8Decoder;
     mutable std::optional<QStringDecoder> m_gbDecoder;
 };
@@ -1113,12 +1123,14 @@ void TIniFile::ReadSectionValues(const QString& section, QStringList& keys,
     });
 }
 
-QList<TIniFile::Section> TIniFile::ReadAll() const {
+QList<TIniFile::Section> TIniFile::ReadAll(ReadState* state) const {
     QList<Section> sections;
     QStringList sectionNames;
     NameList names(sectionNames);
     std::optional<NameList> keys;
     const ReadText text(FileSystemPath(m_fileName));
+    if (state)
+        *state = text.State();
     text.ForEachLine([&](QByteArrayView line) {
         if (!keys && !MayBeSection(line))
             return true;

@@ -57,8 +57,13 @@ public:
         QStringList keys;   //!< as ReadSection gives them
         QStringList values; //!< as ReadString gives them, one per key
     };
-    //! ReadSections, then ReadSectionValues of each, in one read of the file.
-    [[nodiscard]] QList<Section> ReadAll() const;
+    //! How a read went: the file read, no file under the name, or a file (or
+    //! something else) under the name that could not be read, which reads as
+    //! empty all the same.
+    enum class ReadState { Read, Absent, Unreadable };
+    //! ReadSections, then ReadSectionValues of each, in one read of the file;
+    //! state, when given, says how the read went.
+    [[nodiscard]] QList<Section> ReadAll(ReadState* state = nullptr) const;
     //! Replaces an existing key in its place, appends a new key at the end of
     //! its section, a new section at the end of the file, creates an absent
     //! file. On disk when it returns. Throws EIniFileException naming the

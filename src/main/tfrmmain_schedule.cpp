@@ -36,9 +36,11 @@ void TFrmMain::runScheduleEditor(void (TScheduleEditor::*operation)()) {
 
 void TFrmMain::LoadTimerList() {
     xTimerIni = std::make_unique<TIniFile>(ExePath + u"timer.ini"_qs);
-    // A copy killed while it wrote the schedule left its temporary file behind.
+    // A copy killed while it wrote the schedule or its rules left its
+    // temporary file behind.
     xTimerIni->RemoveStaleTemporaries();
     m_timerRules = std::make_unique<TScheduleRules>(ExePath + u"timer.rules.ini"_qs);
+    m_timerRules->RemoveStaleTemporaries();
     m_ruleCaptionDate = m_timeSource->Now().date();
     runScheduleEditor(&TScheduleEditor::Load);
 }

@@ -240,7 +240,14 @@ private Q_SLOTS:
         ini.ReadSection(u"s"_qs, list);
         QVERIFY(list.isEmpty());
         QCOMPARE(ini.ReadString(u"s"_qs, u"k"_qs, u"dflt"_qs), u"dflt"_qs);
-        QVERIFY(ini.ReadAll().isEmpty());
+        TIniFile::ReadState state{};
+        QVERIFY(ini.ReadAll(&state).isEmpty());
+        // Only nothing under the name is an absent file; the rest could not be read.
+        QCOMPARE(state, kind == u"no file"_qs ? TIniFile::ReadState::Absent
+                                              : TIniFile::ReadState::Unreadable);
+        WriteFile(dir.filePath(u"other.ini"_qs), "[s]\nk=v\n");
+        QCOMPARE(TIniFile(dir.filePath(u"other.ini"_qs)).ReadAll(&state).size(), 1);
+        QCOMPARE(state, TIniFile::ReadState::Read);
     }
 
     void deletingFromAnAbsentFileMakesNone() {

@@ -417,13 +417,31 @@ private Q_SLOTS:
         QVERIFY(gone.waitForStarted());
         const qint64 deadPid = gone.processId();
         QVERIFY(gone.waitForFinished());
-        const QString left = f.exePath + u".timer.ini.tmp"_qs + QString::number(deadPid);
-        QFile file(left);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        const QStringList left{f.exePath + u".timer.ini.tmp"_qs + QString::number(deadPid),
+                               f.exePath + u".timer.rules.ini.tmp"_qs + QString::number(deadPid)};
+        for (const QString& name : left)
+            WriteFile(name);
         auto window = f.Make();
-        QVERIFY(!QFile::exists(left));
+        for (const QString& name : left)
+            QVERIFY2(!QFile::exists(name), qPrintable(name));
         QVERIFY(!QFile::exists(f.exePath + u"timer.ini"_qs));
+    }
+
+    // A start while "timer.ini" is moved away keeps every rule: once the file
+    // is back, its entries play by their rules.
+    void startUpWithoutTheScheduleKeepsTheRules() {
+        Fixture f;
+        const QString clip = f.makeClip(u"a.wav"_qs);
+        const QByteArray rules("[08:30:00]\np=paused\n");
+        WriteFile(f.exePath + u"timer.rules.ini"_qs, rules);
+        f.Make().reset();
+        QCOMPARE(ReadFile(f.exePath + u"timer.rules.ini"_qs), rules);
+        f.writeSchedule("[08:30:00]\np=" + clip.toUtf8() + "\n");
+        auto window = f.Make();
+        QCOMPARE(window->lv2->topLevelItem(0)->text(2), u"已暂停"_qs);
+        f.engine->calls.clear();
+        f.runUntil(QTime(8, 30, 5));
+        QCOMPARE(f.engine->calls.filter(u"Open"_qs), QStringList());
     }
 
     void clockPlaysThroughThePlayer() {

@@ -25,9 +25,9 @@ bool ReadSecond(const TIniFile& ini, const QString& timeText, QStringList& keys,
 
 } // namespace
 
-QList<ScheduleEntry> ReadEntries(const TIniFile& ini) {
+QList<ScheduleEntry> ReadEntries(const TIniFile& ini, TIniFile::ReadState* state) {
     QList<ScheduleEntry> entries;
-    for (const TIniFile::Section& section : ini.ReadAll()) {
+    for (const TIniFile::Section& section : ini.ReadAll(state)) {
         for (qsizetype i = 0; i < section.keys.size(); ++i)
             entries.append(ScheduleEntry::Make(section.name, section.values[i], section.keys[i]));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inifile.h"
 #include "scheduleentry.h"
 
 #include <QDate>
@@ -7,8 +8,6 @@
 #include <QString>
 
 #include <functional>
-
-class TIniFile;
 
 namespace announcer {
 
@@ -19,8 +18,10 @@ namespace ScheduleStore {
 
 //! Every entry of the file in file order: section by section as they stand in
 //! the file, key by key within a section. Sections without keys give nothing;
-//! nothing is validated. An absent file gives an empty list (and stays absent).
-[[nodiscard]] QList<ScheduleEntry> ReadEntries(const TIniFile& ini);
+//! nothing is validated. An absent file gives an empty list (and stays absent),
+//! and so does one that cannot be read; state, when given, says which.
+[[nodiscard]] QList<ScheduleEntry> ReadEntries(const TIniFile& ini,
+                                               TIniFile::ReadState* state = nullptr);
 
 //! Plays one second of the schedule: looks for a section whose name equals
 //! timeText without regard to case and calls playFile with the value of each

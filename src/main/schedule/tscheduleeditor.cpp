@@ -22,7 +22,11 @@ TScheduleEditor::TScheduleEditor(IScheduleView& view, TIniFile& ini, const ITime
     , m_rules{rules} {}
 
 void TScheduleEditor::Load() {
-    const QList<ScheduleEntry> entries = ScheduleStore::ReadEntries(m_ini);
+    TIniFile::ReadState state{};
+    const QList<ScheduleEntry> entries = ScheduleStore::ReadEntries(m_ini, &state);
+    if (state == TIniFile::ReadState::Unreadable)
+        qCWarning(lcSchedule).noquote()
+            << "The schedule" << m_ini.FileName() << "cannot be read: the list shows nothing";
     const QHash<QString, ScheduleRule> rules =
         m_rules ? m_rules->ReadAll() : QHash<QString, ScheduleRule>();
     const QDate day = today();
@@ -31,7 +35,7 @@ void TScheduleEditor::Load() {
         m_view.SetRowRule(row, rules.value(TScheduleRules::Key(entry.Time, entry.Stamp)), day);
     }
     if (m_rules)
-        m_rules->Sweep(entries);
+        m_rules->Sweep(m_ini);
 }
 
 void TScheduleEditor::Refresh() {

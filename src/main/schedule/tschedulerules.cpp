@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <optional>
+
 namespace announcer {
 
 TScheduleRules::TScheduleRules(QString fileName)
@@ -52,22 +54,59 @@ void TScheduleRules::Remove(const QString& time, const QString& stamp) {
     m_ini.DeleteKey(time, stamp);
 }
 
-void TScheduleRules::Sweep(const QList<ScheduleEntry>& entries) {
-    if (!QFileInfo::exists(m_ini.FileName()))
-        return;
+namespace {
+
+//! The entries of the schedule by TScheduleRules::Key; nullopt unless the
+//! file was read and holds at least one section (an empty file where rules
+//! stand is one being written, or put there by mistake).
+std::optional<QSet<QString>> liveEntries(const TIniFile& schedule) {
+    TIniFile::ReadState state{};
+    const QList<TIniFile::Section> sections = schedule.ReadAll(&state);
+    if (state != TIniFile::ReadState::Read || sections.isEmpty()) {
+        qCInfo(lcSchedule).noquote() << "Every rule is kept: the schedule" << schedule.FileName()
+                                     << (state == TIniFile::ReadState::Read     ? "is empty"
+                                         : state == TIniFile::ReadState::Absent ? "is not there"
+                                                                                : "cannot be read");
+        return std::nullopt;
+    }
     QSet<QString> live;
-    for (const ScheduleEntry& entry : entries)
-        live.insert(Key(entry.Time, entry.Stamp));
-    for (const TIniFile::Section& section : m_ini.ReadAll()) {
+    for (const TIniFile::Section& section : sections) {
+        for (const QString& key : section.keys)
+            live.insert(TScheduleRules::Key(section.name, key));
+    }
+    return live;
+}
+
+} // namespace
+
+void TScheduleRules::Sweep(const TIniFile& schedule) {
+    TIniFile::ReadState rulesState{};
+    const QList<TIniFile::Section> rules = m_ini.ReadAll(&rulesState);
+    if (rulesState != TIniFile::ReadState::Read || rules.isEmpty())
+        return;
+    const std::optional<QSet<QString>> live = liveEntries(schedule);
+    if (!live)
+        return;
+    QList<std::pair<QString, QString>> orphans;
+    for (const TIniFile::Section& section : rules) {
         for (const QString& key : section.keys) {
-            if (live.contains(Key(section.name, key)))
-                continue;
-            qCInfo(lcSchedule).noquote()
-                << "Removing the rule of an entry that is no longer in the "
-                   "schedule:"
-                << section.name << key;
-            m_ini.DeleteKey(section.name, key);
+            if (!live->contains(Key(section.name, key)))
+                orphans.append({section.name, key});
         }
+    }
+    if (orphans.isEmpty())
+        return;
+    // Only an entry the schedule lacks at a second look too is gone: a file
+    // being written by another program may have been read half-way.
+    const std::optional<QSet<QString>> again = liveEntries(schedule);
+    if (!again)
+        return;
+    for (const auto& [time, stamp] : orphans) {
+        if (again->contains(Key(time, stamp)))
+            continue;
+        qCInfo(lcSchedule).noquote()
+            << "Removing the rule of an entry that is no longer in the schedule:" << time << stamp;
+        m_ini.DeleteKey(time, stamp);
     }
 }
 

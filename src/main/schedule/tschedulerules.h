@@ -30,7 +30,7 @@ namespace announcer {
 //! - delete: the entry first, then its rule.
 //! Recovery rule: a rule whose entry is not in the schedule is an orphan; it
 //! is never read for any entry (every add writes its key's rule slot afresh)
-//! and it is swept at start-up (Sweep).
+//! and it is swept at start-up (Sweep), once the schedule has been read.
 class TScheduleRules {
 public:
     explicit TScheduleRules(QString fileName);
@@ -51,8 +51,15 @@ public:
     void Put(const QString& time, const QString& stamp, const ScheduleRule& rule);
     //! Removes the entry's rule; a failure passes silently (it leaves an orphan).
     void Remove(const QString& time, const QString& stamp);
-    //! Removes every rule whose entry is not among entries. Silent on failure.
-    void Sweep(const QList<ScheduleEntry>& entries);
+    //! Removes every rule whose entry is not in the schedule file, read
+    //! afresh, and not there either when it is read once more. Only a
+    //! schedule that was read and holds sections is looked at: when it is
+    //! absent, empty or cannot be read (moved away for a moment, not yet
+    //! copied from another desk, no permission) every rule stays. Silent on
+    //! a failure to write.
+    void Sweep(const TIniFile& schedule);
+    //! Removes the temporary files that killed writers of the rules file left.
+    void RemoveStaleTemporaries() { m_ini.RemoveStaleTemporaries(); }
 
 private:
     TIniFile m_ini;

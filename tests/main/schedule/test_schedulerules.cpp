@@ -20,11 +20,15 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace announcer;
 
@@ -399,6 +403,62 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(sim->errors.isEmpty(), qPrintable(sim->errors.join(u';')));
+    }
+
+    // A start that finds the schedule moved away, empty, replaced by a
+    // folder or unreadable to the user removes no rule; once the schedule is
+    // back, its rows carry their rules and only a real orphan is swept.
+    void rulesOutliveAScheduleThatCannotBeRead_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("moved away") << "absent";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("unreadable to the user") << "unreadable";
+    }
+    void rulesOutliveAScheduleThatCannotBeRead() {
+        QFETCH(QString, how);
+        QLoggingCategory::setFilterRules(u"announcer.*.info=false"_qs);
+        const QByteArray schedule("[08:00:00]\nw=/w.wav\np=/p.wav\n[09:00:00]\no=/o.wav\n");
+        const QByteArray rules("[08:00:00]\nw=days:12345\np=paused\n[09:00:00]\n"
+                               "o=date:2026-12-24\norphan=paused\n");
+        EditorSim sim(QByteArray(), rules);
+        if (how == u"empty") {
+            WriteFile(sim.iniPath);
+        } else if (how == u"folder") {
+            QVERIFY(QDir().mkdir(sim.iniPath));
+        } else if (how == u"unreadable") {
+            // The tests run as root, who reads every file: the start runs in
+            // a child process as nobody, who may write the folder and the
+            // rules file (so a sweep would go through) but not read the schedule.
+            WriteFile(sim.iniPath, schedule);
+            SetMode(sim.iniPath, 0600);
+            SetMode(sim.rulesPath, 0666);
+            SetMode(sim.folder.path(), 0777);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 &&
+                                     ::setuid(65534) == 0 && ::access("/", W_OK) != 0;
+                if (dropped)
+                    sim.editor.Load();
+                ::_exit(dropped ? 0 : 1);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "could not run as nobody");
+        }
+        if (how == u"folder")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"timer.ini cannot be read"_qs));
+        if (how != u"unreadable")
+            sim.editor.Load();
+        QCOMPARE(ReadFile(sim.rulesPath), rules);
+
+        // The schedule is back: the rules are its rows' again.
+        QDir().rmdir(sim.iniPath);
+        WriteFile(sim.iniPath, schedule);
+        EditorSim back(schedule, ReadFile(sim.rulesPath));
+        QCOMPARE(back.rows(), u"08:00:00,w,周一至周五;08:00:00,p,已暂停;09:00:00,o,12月24日"_qs);
+        QCOMPARE(FileLines(back.rulesPath),
+                 u"[08:00:00]|w=days:12345|p=paused|[09:00:00]|o=date:2026-12-24"_qs);
     }
 
     //! Unticking the last ticked day ticks it again: a rule always has a day.
