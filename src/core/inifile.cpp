@@ -1,4 +1,5 @@
 #include "inifile.h"
+#include "inisectionindex.h"
 
 #include "corelog.h"
 #include "exception.h"
@@ -189,10 +190,41 @@ template <typename View>
     return false;
 }
 
-//! Collects names in order, each once without regard to case. The hash
-//! folds the case of every character as the comparison does (Unicode simple
-//! case folding, by code point), so names equal without regard to case hash
-//! alike; full comparison settles collisions.
+//! A hash of a name that folds its case as the comparison does (Unicode
+//! simple case folding, by code point), so names equal without regard to
+//! case hash alike.
+[[nodiscard]] std::size_t FoldedHash(QStringView name) noexcept {
+    std::size_t h = 14695981039346656037ull;
+    const qsizetype size = name.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t u = name[i].unicode();
+        if (u < 0x80) {
+            if (u >= U'A' && u <= U'Z')
+                u += U'a' - U'A';
+        } else {
+            if (QChar::isHighSurrogate(u) && i + 1 < size && name[i + 1].isLowSurrogate())
+                u = QChar::surrogateToUcs4(char16_t(u), name[++i].unicode());
+            u = QChar::toCaseFolded(u);
+        }
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
+
+//! FoldedHash of a name of ASCII bytes, without decoding it.
+[[nodiscard]] std::size_t FoldedHash(QByteArrayView ascii) noexcept {
+    std::size_t h = 14695981039346656037ull;
+    for (const char c : ascii) {
+        char32_t u = uchar(c);
+        if (u >= U'A' && u <= U'Z')
+            u += U'a' - U'A';
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
+
+//! Collects names in order, each once without regard to case, by FoldedHash;
+//! full comparison settles collisions.
 class NameList {
 public:
     explicit NameList(QStringList& names)
@@ -218,23 +250,7 @@ public:
     }
 
 private:
-    [[nodiscard]] static std::size_t Hash(QStringView name) noexcept {
-        std::size_t h = 14695981039346656037ull;
-        const qsizetype size = name.size();
-        for (qsizetype i = 0; i < size; ++i) {
-            char32_t u = name[i].unicode();
-            if (u < 0x80) {
-                if (u >= U'A' && u <= U'Z')
-                    u += U'a' - U'A';
-            } else {
-                if (QChar::isHighSurrogate(u) && i + 1 < size && name[i + 1].isLowSurrogate())
-                    u = QChar::surrogateToUcs4(char16_t(u), name[++i].unicode());
-                u = QChar::toCaseFolded(u);
-            }
-            h = (h ^ u) * 1099511628211ull;
-        }
-        return h ^ (h >> 29);
-    }
+    [[nodiscard]] static std::size_t Hash(QStringView name) noexcept { return FoldedHash(name); }
 
     void Grow() {
         m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), 0);
@@ -482,8 +498,27 @@ public:
                     << "Read as empty:" << path << "is no regular file that can be read";
             return;
         }
+        Take(std::move(*bytes));
+    }
+    //! The whole of a file that was read.
+    explicit ReadText(QByteArray bytes) { Take(std::move(bytes)); }
+    //! A piece of a file: whole lines in the file's encoding (not UTF-16).
+    ReadText(QByteArray piece, bool gb18030)
+        : m_bytes{std::move(piece)}
+        , m_gb18030{gb18030}
+        , m_state{TIniFile::ReadState::Read} {}
+
+    //! Where the text starts (after a UTF-8 byte-order mark).
+    [[nodiscard]] qsizetype Start() const noexcept { return m_start; }
+    [[nodiscard]] const QByteArray& Bytes() const noexcept { return m_bytes; }
+    [[nodiscard]] bool IsGb18030() const noexcept { return m_gb18030; }
+    //! True when the bytes are not the file's own (a UTF-16 file, held as UTF-8).
+    [[nodiscard]] bool IsConverted() const noexcept { return m_converted; }
+
+private:
+    void Take(QByteArray bytes) {
         m_state = TIniFile::ReadState::Read;
-        m_bytes = std::move(*bytes);
+        m_bytes = std::move(bytes);
         const Encoding encoding = DetectEncoding(m_bytes);
         if (IsUtf16(encoding)) {
             QStringDecoder decoder(encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE
@@ -491,18 +526,21 @@ public:
                                    KeepEveryCharacter);
             const qsizetype size = TextSize(m_bytes, encoding);
             m_bytes = QString(decoder.decode(QByteArrayView(m_bytes).sliced(2, size - 2))).toUtf8();
+            m_converted = true;
         } else if (encoding == Encoding::Utf8Bom) {
             m_start = 3;
         }
         m_gb18030 = encoding == Encoding::Gb18030;
     }
 
+public:
     //! Calls f(line) for every line, without its line break (CR LF, LF or a
-    //! lone CR); f returns false to stop.
-    template <typename F> void ForEachLine(F&& f) const {
+    //! lone CR); f returns false to stop. With from and to, for the lines
+    //! in that byte range only (from at the start of a line).
+    template <typename F> void ForEachLine(F&& f, qsizetype from = -1, qsizetype to = -1) const {
         const char* const data = m_bytes.constData();
-        const qsizetype size = m_bytes.size();
-        qsizetype pos = m_start;
+        const qsizetype size = to < 0 ? m_bytes.size() : std::min(to, m_bytes.size());
+        qsizetype pos = from < 0 ? m_start : from;
         while (pos < size) {
             const qsizetype end = FindLineBreak(data, pos, size);
             if (!f(QByteArrayView(data + pos, end - pos)))
@@ -544,6 +582,7 @@ private:
     QByteArray m_bytes;
     qsizetype m_start{0};
     bool m_gb18030{false};
+    bool m_converted{false};
     TIniFile::ReadState m_state{TIniFile::ReadState::Absent};
     mutable std::optional<QStringDecoder> m_utf8Decoder;
     mutable std::optional<QStringDecoder> m_gbDecoder;
@@ -1150,6 +1189,33 @@ QList<TIniFile::Section> TIniFile::ReadAll(ReadState* state) const {
     return sections;
 }
 
+void TIniFile::ForEachEntry(const std::function<void(const QString& section, const QString& key,
+                                                     const QString& value)>& onEntry,
+                            ReadState* state) const {
+    QStringList sectionNames;
+    NameList names(sectionNames);
+    QStringList sectionKeys;
+    std::optional<NameList> keys;
+    const ReadText text(FileSystemPath(m_fileName));
+    if (state)
+        *state = text.State();
+    text.ForEachLine([&](QByteArrayView line) {
+        if (!keys && !MayBeSection(line))
+            return true;
+        const ParsedLine parsed = text.Parse(line);
+        if (parsed.kind == LineKind::Section) {
+            keys.reset();
+            // A repeated section is hidden behind its first occurrence.
+            if (names.Add(text.Decode(parsed.name)))
+                keys.emplace(sectionKeys);
+        } else if (parsed.kind == LineKind::Key && keys && keys->Add(text.Decode(parsed.name))) {
+            onEntry(sectionNames.back(), sectionKeys.back(),
+                    ReadBackValue(text.Decode(parsed.value)));
+        }
+        return true;
+    });
+}
+
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
     const QString path = FileSystemPath(m_fileName);
     const QString sectionName = Trimmed(QStringView(OneLine(section))).toString();
@@ -1199,4 +1265,208 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident) {
 
 void TIniFile::RemoveStaleTemporaries() {
     ::RemoveStaleTemporaries(FileSystemPath(m_fileName));
+}
+
+// IniSectionIndex
+
+class IniSectionIndex::Data {
+public:
+    TIniFile::ReadState state{TIniFile::ReadState::Absent};
+    bool built{false};
+#ifdef Q_OS_UNIX
+    //! What the file under the name was at the last Refresh (valid with haveIdentity).
+    struct Identity {
+        dev_t device{};
+        ino_t inode{};
+        off_t size{};
+        timespec modified{};
+        timespec changed{};
+        bool operator==(const Identity& o) const noexcept {
+            return device == o.device && inode == o.inode && size == o.size &&
+                   modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+                   changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        }
+        static Identity Of(const struct stat& st) noexcept {
+            return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+        }
+    };
+    bool haveIdentity{false};
+    Identity identity;
+    //! The file as it was indexed; ranges are read from it.
+    UniqueFd fd;
+#endif
+    //! The whole text, where it is not read from the file (UTF-16).
+    std::optional<ReadText> text;
+    bool gb18030{false};
+    qsizetype end{0};
+    std::vector<qsizetype> offsets;  //!< of the section lines, in file order
+    std::vector<std::size_t> hashes; //!< FoldedHash of their names
+    std::vector<quint32> table;      //!< index + 1 into offsets by hash; 0 when free
+
+    void Clear() {
+#ifdef Q_OS_UNIX
+        fd.Close();
+#endif
+        text.reset();
+        offsets.clear();
+        hashes.clear();
+        table.clear();
+        end = 0;
+    }
+
+    //! Indexes the section lines of the whole text; keeps the text when it
+    //! is not the file's own bytes, or when keep says so.
+    void Index(ReadText whole, bool keep) {
+        const char* const data = whole.Bytes().constData();
+        whole.ForEachLine([&](QByteArrayView line) {
+            if (!MayBeSection(line))
+                return true;
+            const ParsedLine parsed = whole.Parse(line);
+            if (parsed.kind != LineKind::Section)
+                return true;
+            offsets.push_back(line.data() - data);
+            hashes.push_back(IsAscii(parsed.name)
+                                 ? FoldedHash(parsed.name)
+                                 : FoldedHash(QStringView(whole.Decode(parsed.name))));
+            return true;
+        });
+        end = whole.Bytes().size();
+        gb18030 = whole.IsGb18030();
+        std::size_t slots = 16;
+        while (slots < offsets.size() * 2)
+            slots *= 2;
+        table.assign(slots, 0);
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            std::size_t slot = hashes[i] & (slots - 1);
+            while (table[slot] != 0)
+                slot = (slot + 1) & (slots - 1);
+            table[slot] = quint32(i + 1);
+        }
+        if (keep || whole.IsConverted())
+            text.emplace(std::move(whole));
+    }
+
+    //! The lines of section line i, the section line first, as a piece of text.
+    [[nodiscard]] std::optional<ReadText> Piece(std::size_t i) const {
+        const qsizetype from = offsets[i];
+        const qsizetype to = i + 1 < offsets.size() ? offsets[i + 1] : end;
+#ifdef Q_OS_UNIX
+        if (!text) {
+            QByteArray bytes(to - from, Qt::Uninitialized);
+            qsizetype got = 0;
+            while (got < bytes.size()) {
+                const ssize_t n = ::pread(fd.Get(), bytes.data() + got,
+                                          std::size_t(bytes.size() - got), off_t(from + got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            bytes.truncate(got);
+            return ReadText(std::move(bytes), gb18030);
+        }
+#endif
+        return ReadText(text->Bytes().sliced(from, to - from), gb18030);
+    }
+};
+
+IniSectionIndex::IniSectionIndex(QString fileName)
+    : m_fileName{std::move(fileName)}
+    , m_data{std::make_unique<Data>()} {}
+
+IniSectionIndex::~IniSectionIndex() = default;
+
+bool IniSectionIndex::Refresh() {
+    Data& d = *m_data;
+    const QString path = FileSystemPath(m_fileName);
+#ifdef Q_OS_UNIX
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat now {};
+    const bool exists = ::stat(encoded.constData(), &now) == 0;
+    if (d.built && exists == d.haveIdentity && (!exists || Data::Identity::Of(now) == d.identity))
+        return false;
+    d.Clear();
+    d.built = true;
+    d.haveIdentity = exists;
+    if (exists)
+        d.identity = Data::Identity::Of(now);
+    struct stat st {};
+    UniqueFd fd = OpenRegularFile(encoded, st);
+    QByteArray bytes;
+    if (!fd.IsOpen() || !ReadAll(fd.Get(), qsizetype(st.st_size), bytes)) {
+        d.state = !fd.IsOpen() && errno == ENOENT ? TIniFile::ReadState::Absent
+                                                  : TIniFile::ReadState::Unreadable;
+        return true;
+    }
+    // What was read is what the next Refresh compares with.
+    d.identity = Data::Identity::Of(st);
+    d.haveIdentity = true;
+    d.state = TIniFile::ReadState::Read;
+    d.Index(ReadText(std::move(bytes)), false);
+    if (!d.text)
+        d.fd.Reset(fd.Release());
+    return true;
+#else
+    d.Clear();
+    d.built = true;
+    bool absent = false;
+    std::optional<QByteArray> bytes = ReadRegularFile(path, absent);
+    if (!bytes) {
+        d.state = absent ? TIniFile::ReadState::Absent : TIniFile::ReadState::Unreadable;
+        return true;
+    }
+    d.state = TIniFile::ReadState::Read;
+    d.Index(ReadText(std::move(*bytes)), true);
+    return true;
+#endif
+}
+
+TIniFile::ReadState IniSectionIndex::State() const noexcept {
+    return m_data->state;
+}
+
+qsizetype IniSectionIndex::SectionCount() const noexcept {
+    return qsizetype(m_data->offsets.size());
+}
+
+bool IniSectionIndex::ReadSectionValues(const QString& section, QStringList& keys,
+                                        QStringList& values) const {
+    keys.clear();
+    values.clear();
+    const Data& d = *m_data;
+    if (d.table.empty())
+        return false;
+    const WantedName wanted(section);
+    const std::size_t hash = FoldedHash(QStringView(wanted.text));
+    const std::size_t mask = d.table.size() - 1;
+    for (std::size_t slot = hash & mask; d.table[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t i = d.table[slot] - 1;
+        if (d.hashes[i] != hash)
+            continue;
+        const std::optional<ReadText> piece = d.Piece(i);
+        if (!piece)
+            continue;
+        bool first = true;
+        bool found = false;
+        NameList names(keys);
+        piece->ForEachLine([&](QByteArrayView line) {
+            const ParsedLine parsed = piece->Parse(line);
+            if (first) {
+                first = false;
+                found = parsed.kind == LineKind::Section && piece->Matches(parsed.name, wanted);
+                return found;
+            }
+            if (parsed.kind == LineKind::Section)
+                return false;
+            if (parsed.kind == LineKind::Key && names.Add(piece->Decode(parsed.name)))
+                values.append(ReadBackValue(piece->Decode(parsed.value)));
+            return true;
+        });
+        if (found)
+            return true;
+        keys.clear();
+        values.clear();
+    }
+    return false;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 //! An INI file in the Windows private-profile format: "[section]" lines and
 //! "key=value" lines. Section and key names compare without regard to case.
 //! Nothing is cached: every call reads (or rewrites) the file on disk, so
@@ -64,6 +66,11 @@ public:
     //! ReadSections, then ReadSectionValues of each, in one read of the file;
     //! state, when given, says how the read went.
     [[nodiscard]] QList<Section> ReadAll(ReadState* state = nullptr) const;
+    //! ReadAll without holding it all: onEntry gets each key of each section
+    //! ReadAll lists, in file order, with its section's name and its value.
+    void ForEachEntry(const std::function<void(const QString& section, const QString& key,
+                                               const QString& value)>& onEntry,
+                      ReadState* state = nullptr) const;
     //! Replaces an existing key in its place, appends a new key at the end of
     //! its section, a new section at the end of the file, creates an absent
     //! file. On disk when it returns. Throws EIniFileException naming the

@@ -22,6 +22,11 @@ public:
     [[nodiscard]] bool IsOpen() const noexcept { return m_fd >= 0; }
     //! Gives the descriptor up without closing it.
     [[nodiscard]] int Release() noexcept { return std::exchange(m_fd, -1); }
+    //! Closes the descriptor held and holds fd instead.
+    void Reset(int fd) noexcept {
+        Close();
+        m_fd = fd;
+    }
     bool Close() noexcept {
         const bool ok = m_fd < 0 || ::close(m_fd) == 0;
         m_fd = -1;

@@ -1,5 +1,6 @@
 #include "exception.h"
 #include "inifile.h"
+#include "inisectionindex.h"
 #include "testfiles.h"
 
 #include <QDeadlineTimer>
@@ -44,6 +45,27 @@ void CheckBulkReadsAgree(const TIniFile& ini) {
         QCOMPARE(all[s].values, values);
         QCOMPARE(bulkValues, values);
     }
+    // The section index and the streamed read agree with them too.
+    IniSectionIndex index(ini.FileName());
+    index.Refresh();
+    for (const TIniFile::Section& section : all) {
+        QStringList keys, values;
+        QVERIFY(index.ReadSectionValues(section.name, keys, values));
+        QCOMPARE(keys, section.keys);
+        QCOMPARE(values, section.values);
+    }
+    QStringList keys{u"left over"_qs}, values;
+    QVERIFY(!index.ReadSectionValues(u"no such section"_qs, keys, values));
+    QVERIFY(keys.isEmpty());
+    QStringList streamed, listed;
+    ini.ForEachEntry([&](const QString& section, const QString& key, const QString& value) {
+        streamed << section + u'|' + key + u'|' + value;
+    });
+    for (const TIniFile::Section& section : all) {
+        for (qsizetype k = 0; k < section.keys.size(); ++k)
+            listed << section.name + u'|' + section.keys[k] + u'|' + section.values[k];
+    }
+    QCOMPARE(streamed, listed);
 }
 
 QByteArray Utf16(const QString& text, bool bigEndian) {
@@ -248,6 +270,59 @@ private Q_SLOTS:
         WriteFile(dir.filePath(u"other.ini"_qs), "[s]\nk=v\n");
         QCOMPARE(TIniFile(dir.filePath(u"other.ini"_qs)).ReadAll(&state).size(), 1);
         QCOMPARE(state, TIniFile::ReadState::Read);
+    }
+
+    // The index reads the file again only when it changed, and then sees
+    // every change: a write by rename, an edit in place of the same size, a
+    // folder in its place, the file gone.
+    void sectionIndexFollowsTheFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        IniSectionIndex index(path);
+        QStringList keys, values;
+        const auto value = [&](const QString& section) {
+            index.ReadSectionValues(section, keys, values);
+            return values.join(u',');
+        };
+        QVERIFY(index.Refresh());
+        QCOMPARE(index.State(), TIniFile::ReadState::Absent);
+        QVERIFY(!index.Refresh());
+        QVERIFY(!index.ReadSectionValues(u"08:30:00"_qs, keys, values));
+
+        WriteFile(path, "[08:30:00]\na=/a.wav\n[09:00:00]\nb=/b.wav\n");
+        QVERIFY(index.Refresh());
+        QCOMPARE(index.State(), TIniFile::ReadState::Read);
+        QCOMPARE(index.SectionCount(), 2);
+        QCOMPARE(value(u"09:00:00"_qs), u"/b.wav"_qs);
+        QVERIFY(!index.Refresh());
+
+        TIniFile(path).WriteString(u"08:30:00"_qs, u"c"_qs, u"/c.wav"_qs);
+        QVERIFY(index.Refresh());
+        QCOMPARE(value(u"08:30:00"_qs), u"/a.wav,/c.wav"_qs);
+
+        // The same size, written in place, its time set back to what it was.
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QByteArray bytes = ReadFile(path);
+        bytes.replace("/b.wav", "/B.wav");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        QVERIFY(index.Refresh());
+        QCOMPARE(value(u"09:00:00"_qs), u"/B.wav"_qs);
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(index.Refresh());
+        QCOMPARE(index.State(), TIniFile::ReadState::Unreadable);
+        QVERIFY(!index.ReadSectionValues(u"09:00:00"_qs, keys, values));
+        QVERIFY(QDir().rmdir(path));
+        QVERIFY(index.Refresh());
+        QCOMPARE(index.State(), TIniFile::ReadState::Absent);
     }
 
     void deletingFromAnAbsentFileMakesNone() {

@@ -15,6 +15,7 @@
 #include "exception.h"
 #include "fuzzcheck.h"
 #include "inifile.h"
+#include "inisectionindex.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,8 @@ void CheckReads(const TIniFile& ini) {
     QStringList sections;
     ini.ReadSections(sections);
     const QList<TIniFile::Section> all = ini.ReadAll();
+    IniSectionIndex index(ini.FileName());
+    index.Refresh();
     FUZZ_CHECK(all.size() == sections.size(),
                all.size() << "sections in one read, " << sections.size() << "in ReadSections");
     for (qsizetype s = 0; s < sections.size(); ++s) {
@@ -175,7 +178,25 @@ void CheckReads(const TIniFile& ini) {
             FUZZ_CHECK(all[s].values[k] == value, name << keys[k] << all[s].values[k] << value);
             FUZZ_CHECK(bulkValues[k] == value, name << keys[k] << bulkValues[k] << value);
         }
+        QStringList indexKeys, indexValues;
+        FUZZ_CHECK(index.ReadSectionValues(name, indexKeys, indexValues), "index lacks" << name);
+        FUZZ_CHECK(indexKeys == keys, name << indexKeys << keys);
+        FUZZ_CHECK(indexValues == all[s].values, name << indexValues << all[s].values);
     }
+    qsizetype streamed = 0;
+    ini.ForEachEntry([&](const QString& name, const QString& key, const QString& value) {
+        qsizetype s = 0;
+        while (s < all.size() && all[s].name != name)
+            ++s;
+        FUZZ_CHECK(s < all.size() && all[s].keys.contains(key) &&
+                       all[s].values[all[s].keys.indexOf(key)] == value,
+                   "streamed" << name << key << value);
+        ++streamed;
+    });
+    qsizetype listed = 0;
+    for (const TIniFile::Section& section : all)
+        listed += section.keys.size();
+    FUZZ_CHECK(streamed == listed, streamed << listed);
 }
 
 QByteArray Read(const QString& path) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "inifile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+//! Finds the sections of an INI file by name without parsing the rest of
+//! it, for a reader that asks every second (the schedule clock). Refresh
+//! looks at the file (one stat) and reads it again only when it changed
+//! (another size, modification or change time, inode or device), so a
+//! change made by any program is seen at the next Refresh; in between, an
+//! index of the section lines gives a section's byte range, and only that
+//! range is read and parsed. What a read gives is what TIniFile gives for
+//! the file as it stood at the last Refresh: the first section of a name,
+//! the first key of a name within it, values as ReadString gives them.
+//!
+//! Memory: about 24 bytes per section line; the file's text itself is kept
+//! only for a UTF-16 file (read from a copy in UTF-8), otherwise ranges are
+//! read from the file as it was opened at the last Refresh.
+//! Call order: Refresh, then any reads; Refresh again whenever the file may
+//! have changed.
+class IniSectionIndex {
+public:
+    explicit IniSectionIndex(QString fileName);
+    ~IniSectionIndex();
+    IniSectionIndex(const IniSectionIndex&) = delete;
+    IniSectionIndex& operator=(const IniSectionIndex&) = delete;
+
+    [[nodiscard]] const QString& FileName() const noexcept { return m_fileName; }
+
+    //! Looks at the file and indexes it again when it changed; true when it did.
+    bool Refresh();
+    //! How the last read of the whole file went (absent before the first Refresh).
+    [[nodiscard]] TIniFile::ReadState State() const noexcept;
+    //! The number of section lines of the file, repeated names included.
+    [[nodiscard]] qsizetype SectionCount() const noexcept;
+
+    //! As TIniFile::ReadSectionValues; false (and both lists empty) when the
+    //! file has no section of that name.
+    bool ReadSectionValues(const QString& section, QStringList& keys, QStringList& values) const;
+
+    class Data;
+
+private:
+    QString m_fileName;
+    std::unique_ptr<Data> m_data;
+};
