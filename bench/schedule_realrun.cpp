@@ -1,7 +1,8 @@
 // A real run of the schedule clock: the real timer on the real event loop,
-// against a "timer.ini" that has an entry for every second of the run. For
-// every due entry it records how late after the boundary of its second it
-// reached PlayFile, and counts the due seconds that never played.
+// against a "timer.ini" that has an entry for every second of the run, ticked
+// as the window ticks it. For every due entry it records how late after the
+// boundary of its second it was handed to the player, and counts the due
+// seconds that never played or played twice.
 //
 //   schedule_realrun [minutes=5] [--whole-day]
 // --whole-day writes an entry for every second of the day (86,400 sections)
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace announcer;
 
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
 
     struct Play {
         QString path;
-        qint64 lateMs;
+        double lateMs;
     };
     QList<Play> plays;
     auto now = std::make_shared<TSystemTimeSource>();
@@ -69,12 +71,14 @@ int main(int argc, char** argv) {
     qint64 ticks = 0;
     clock.SetOnTimer([&] {
         ++ticks;
-        clock.Tick(ini, u':', [&](const QString& p) {
-            const QDateTime at = QDateTime::currentDateTime();
-            const QTime second = QTime::fromString(p.mid(7, 8), u"HH:mm:ss"_qs);
-            const int day = 24 * 3600 * 1000;
-            plays.append({p, (second.msecsTo(at.time()) + day) % day});
-        });
+        clock.Tick(ini, nullptr, u':',
+                   [&](const ScheduleEntry& e, const QDateTime& due, bool) {
+                       timespec real{};
+                       clock_gettime(CLOCK_REALTIME, &real);
+                       const double at = double(real.tv_sec) * 1e3 + double(real.tv_nsec) / 1e6;
+                       plays.append({e.Path, at - double(due.toMSecsSinceEpoch())});
+                   },
+                   {});
     });
     clock.SetEnabled(true);
     const QDateTime enabledAt = QDateTime::currentDateTime();
@@ -104,21 +108,21 @@ int main(int argc, char** argv) {
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         repeated += it.value() > 1;
 
-    QList<qint64> late;
+    QList<double> late;
     for (const Play& p : plays)
         late << p.lateMs;
     std::sort(late.begin(), late.end());
     auto pct = [&](double q) {
         return late.isEmpty()
-                   ? -1
+                   ? -1.0
                    : late[std::min<qsizetype>(late.size() - 1, qsizetype(q * late.size()))];
     };
     std::printf(
         "ticks %lld, due seconds checked %d, played %lld, missed %d, played more than once %d\n",
         ticks, due, qint64(plays.size()), missed, repeated);
-    std::printf("lateness after the second's boundary (ms): min %lld, median %lld, p90 %lld, "
-                "p99 %lld, worst %lld\n",
-                late.isEmpty() ? -1 : late.first(), pct(0.5), pct(0.9), pct(0.99),
+    std::printf("lateness after the second's boundary (ms): min %.3f, median %.3f, p95 %.3f, "
+                "p99 %.3f, worst %.3f\n",
+                late.isEmpty() ? -1 : late.first(), pct(0.5), pct(0.95), pct(0.99),
                 late.isEmpty() ? -1 : late.last());
     return missed == 0 ? 0 : 2;
 }

@@ -1292,8 +1292,8 @@ public:
     };
     bool haveIdentity{false};
     Identity identity;
-    //! The file as it was indexed; ranges are read from it.
-    UniqueFd fd;
+    //! The file's path, from which ranges are read while it is the file indexed.
+    QByteArray path;
 #endif
     //! The whole text, where it is not read from the file (UTF-16).
     std::optional<ReadText> text;
@@ -1304,9 +1304,6 @@ public:
     std::vector<quint32> table;      //!< index + 1 into offsets by hash; 0 when free
 
     void Clear() {
-#ifdef Q_OS_UNIX
-        fd.Close();
-#endif
         text.reset();
         offsets.clear();
         hashes.clear();
@@ -1346,12 +1343,17 @@ public:
             text.emplace(std::move(whole));
     }
 
-    //! The lines of section line i, the section line first, as a piece of text.
+    //! The lines of section line i, the section line first, as a piece of
+    //! text; nothing when the file is no longer the one indexed.
     [[nodiscard]] std::optional<ReadText> Piece(std::size_t i) const {
         const qsizetype from = offsets[i];
         const qsizetype to = i + 1 < offsets.size() ? offsets[i + 1] : end;
 #ifdef Q_OS_UNIX
         if (!text) {
+            struct stat st {};
+            const UniqueFd fd = OpenRegularFile(path, st);
+            if (!fd.IsOpen() || !(Identity::Of(st) == identity))
+                return std::nullopt;
             QByteArray bytes(to - from, Qt::Uninitialized);
             qsizetype got = 0;
             while (got < bytes.size()) {
@@ -1402,10 +1404,9 @@ bool IniSectionIndex::Refresh() {
     // What was read is what the next Refresh compares with.
     d.identity = Data::Identity::Of(st);
     d.haveIdentity = true;
+    d.path = encoded;
     d.state = TIniFile::ReadState::Read;
     d.Index(ReadText(std::move(bytes)), false);
-    if (!d.text)
-        d.fd.Reset(fd.Release());
     return true;
 #else
     d.Clear();
@@ -1431,7 +1432,20 @@ qsizetype IniSectionIndex::SectionCount() const noexcept {
 }
 
 bool IniSectionIndex::ReadSectionValues(const QString& section, QStringList& keys,
-                                        QStringList& values) const {
+                                        QStringList& values) {
+    // A file changed since the last Refresh is indexed again, once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool stale = false;
+        const bool found = readSectionValues(section, keys, values, stale);
+        if (!stale)
+            return found;
+        Refresh();
+    }
+    return false;
+}
+
+bool IniSectionIndex::readSectionValues(const QString& section, QStringList& keys,
+                                        QStringList& values, bool& stale) const {
     keys.clear();
     values.clear();
     const Data& d = *m_data;
@@ -1445,8 +1459,10 @@ bool IniSectionIndex::ReadSectionValues(const QString& section, QStringList& key
         if (d.hashes[i] != hash)
             continue;
         const std::optional<ReadText> piece = d.Piece(i);
-        if (!piece)
-            continue;
+        if (!piece) {
+            stale = true;
+            return false;
+        }
         bool first = true;
         bool found = false;
         NameList names(keys);

@@ -18,8 +18,8 @@
 //! the first key of a name within it, values as ReadString gives them.
 //!
 //! Memory: about 24 bytes per section line; the file's text itself is kept
-//! only for a UTF-16 file (read from a copy in UTF-8), otherwise ranges are
-//! read from the file as it was opened at the last Refresh.
+//! only for a UTF-16 file (read from a copy in UTF-8), otherwise a range is
+//! read from the file, which is open only while it is read.
 //! Call order: Refresh, then any reads; Refresh again whenever the file may
 //! have changed.
 class IniSectionIndex {
@@ -39,12 +39,16 @@ public:
     [[nodiscard]] qsizetype SectionCount() const noexcept;
 
     //! As TIniFile::ReadSectionValues; false (and both lists empty) when the
-    //! file has no section of that name.
-    bool ReadSectionValues(const QString& section, QStringList& keys, QStringList& values) const;
+    //! file has no section of that name. Reads the section's range from the
+    //! file when it is still the one indexed, else indexes the file again.
+    bool ReadSectionValues(const QString& section, QStringList& keys, QStringList& values);
 
     class Data;
 
 private:
+    bool readSectionValues(const QString& section, QStringList& keys, QStringList& values,
+                           bool& stale) const;
+
     QString m_fileName;
     std::unique_ptr<Data> m_data;
 };

@@ -366,7 +366,8 @@ private Q_SLOTS:
         WriteFile(f.exePath + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\n");
         f.writeSchedule(QStringLiteral("[08:30:00]\na=%1\n[08:30:01]\nb=/no/such.wav\n"
                                        "[08:30:02]\nc=%2\n[08:30:03]\np=%1\n"
-                                       "[08:30:10]\nm=%1\n[08:30:50]\nl=%1\n")
+                                       "[08:30:10]\nm=%1\n[08:30:50]\ncut=%1\n"
+                                       "[08:31:00]\nl=%1\n")
                             .arg(clip, bad)
                             .toUtf8());
         WriteFile(f.exePath + u"timer.rules.ini"_qs, "[08:30:03]\np=paused\n");
@@ -379,7 +380,8 @@ private Q_SLOTS:
         f.runUntil(QTime(8, 30, 1));
         f.engine->Finish(); // the clip of 08:30:00 is heard to its end
         f.runUntil(QTime(8, 30, 5));
-        // Asleep for 85 seconds: 08:30:10 is older than a minute, 08:30:50 is not.
+        // Asleep for 85 seconds: 08:30:10 is older than a minute, 08:30:50 and
+        // 08:31:00 are not; of these the later is heard, the earlier missed.
         f.time->now = QDateTime(f.time->now.date(), QTime(8, 31, 30, 200), Qt::UTC);
         f.timer->Fire();
         f.engine->Finish();
@@ -395,7 +397,8 @@ private Q_SLOTS:
                                      day + "08:30:01\t定时\t文件不存在\t/no/such.wav",
                                      day + "08:30:02\t定时\t无法播放\t" + bad,
                                      day + "08:30:10\t定时\t错过\t" + clip,
-                                     day + "08:30:50\t定时\t延迟播放\t" + clip,
+                                     day + "08:30:50\t定时\t错过\t" + clip,
+                                     day + "08:31:00\t定时\t延迟播放\t" + clip,
                                      day + "08:31:30\t双击\t无法播放\t" + bad}));
         QCOMPARE(QFileInfo(window->PlayLog()->FileOf(QDate(2013, 10, 15))).fileName(),
                  u"playlog-2013-10.txt"_qs);

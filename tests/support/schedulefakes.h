@@ -24,9 +24,10 @@ public:
     void SetTimeout(std::function<void()> onTimeout) override {
         m_onTimeout = std::move(onTimeout);
     }
-    void Start(int msec) override {
+    void Start(std::chrono::microseconds delay) override {
         active = true;
-        interval = msec;
+        // The fake clock counts milliseconds: a delay is rounded up to one.
+        interval = int((delay.count() + 999) / 1000);
         ++starts;
     }
     void Stop() override { active = false; }

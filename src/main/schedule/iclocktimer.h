@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace announcer {
@@ -13,9 +14,9 @@ public:
 
     //! The function run when an armed timer fires (once per Start).
     virtual void SetTimeout(std::function<void()> onTimeout) = 0;
-    //! Arms the timer to fire once, msec milliseconds from now; replaces an
-    //! earlier arming that has not fired yet.
-    virtual void Start(int msec) = 0;
+    //! Arms the timer to fire once, delay from now; replaces an earlier
+    //! arming that has not fired yet.
+    virtual void Start(std::chrono::microseconds delay) = 0;
     //! Disarms the timer: nothing fires until the next Start.
     virtual void Stop() = 0;
     //! True while armed and not yet fired.

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <chrono>
+
 namespace announcer {
 
 //! Where the schedule takes "now" from: the local date and time. The clock
@@ -12,6 +14,11 @@ public:
     virtual ~ITimeSource() = default;
 
     [[nodiscard]] virtual QDateTime Now() const = 0;
+    //! How long until the next second of the wall clock begins, from now;
+    //! by default as finely as Now() tells it.
+    [[nodiscard]] virtual std::chrono::microseconds UntilNextSecond() const {
+        return std::chrono::milliseconds(1000 - Now().time().msec());
+    }
 };
 
 } // namespace announcer

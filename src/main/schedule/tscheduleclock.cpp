@@ -3,14 +3,31 @@
 #include "iclocktimer.h"
 #include "inifile.h"
 #include "itimesource.h"
+#include "paths.h"
 #include "schedulelog.h"
-#include "schedulestore.h"
 #include "timetext.h"
 #include "tschedulerules.h"
 
 #include <algorithm>
 
 namespace announcer {
+
+namespace {
+
+constexpr qint64 SecondsPerDay = 24 * 60 * 60;
+
+QDateTime momentOf(qint64 second) {
+    return QDateTime(TDueSecondPlanner::DateOf(second), TDueSecondPlanner::TimeOfDay(second));
+}
+
+//! An entry due in a second of this tick.
+struct DueEntry {
+    qint64 second{};
+    ScheduleEntry entry;
+    bool exists{false};
+};
+
+} // namespace
 
 TScheduleClock::TScheduleClock(std::shared_ptr<const ITimeSource> timeSource,
                                std::unique_ptr<IClockTimer> timer)
@@ -39,106 +56,90 @@ void TScheduleClock::SetEnabled(bool enabled) {
     }
 }
 
-void TScheduleClock::Tick(const std::function<void(const QTime& second)>& handleSecond) {
-    tick(
-        [&](qint64 second, qint64) {
-            if (handleSecond)
-                handleSecond(TDueSecondPlanner::TimeOfDay(second));
-        },
-        {});
-}
-
-void TScheduleClock::Tick(const TIniFile& ini, QChar separator,
-                          const std::function<void(const QString& path)>& playFile) {
-    Tick([&](const QTime& second) {
-        ScheduleStore::PlaySection(ini, TimeText::FormatTimeText(second, separator), playFile);
-    });
-}
-
-namespace {
-
-//! The time of day a section name stands for when it is a time text with
-//! separator (the only sections the clock ever matches); invalid otherwise.
-QTime sectionTime(const QString& name, QChar separator) {
-    const QTime time =
-        QTime::fromString(name, u"HH'"_qs + separator + u"'mm'"_qs + separator + u"'ss"_qs);
-    if (!time.isValid() ||
-        QString::compare(TimeText::FormatTimeText(time, separator), name, Qt::CaseInsensitive) != 0)
-        return {};
-    return time;
-}
-
-QDateTime momentOf(qint64 second) {
-    return QDateTime(TDueSecondPlanner::DateOf(second), TDueSecondPlanner::TimeOfDay(second));
-}
-
-void reportMissed(const TIniFile& ini, const TScheduleRules* rules, QChar separator, qint64 first,
-                  qint64 last, const TScheduleClock::MissDue& missed) {
-    constexpr qint64 SecondsPerDay = 24 * 60 * 60;
-    const qint64 limit = TScheduleClock::MissedDaysLimit * SecondsPerDay;
+void TScheduleClock::reportMissed(QChar separator, qint64 first, qint64 last,
+                                  const MissDue& missed) {
+    const qint64 limit = MissedDaysLimit * SecondsPerDay;
     if (last - first + 1 > limit) {
         qCInfo(lcSchedule).noquote()
-            << "Entries missed more than" << TScheduleClock::MissedDaysLimit
-            << "days ago are not reported";
+            << "Entries missed more than" << MissedDaysLimit << "days ago are not reported";
         first = last - limit + 1;
     }
-    const QList<TIniFile::Section> sections = ini.ReadAll();
-    const QHash<QString, ScheduleRule> ruleOf =
-        rules ? rules->ReadAll() : QHash<QString, ScheduleRule>();
     QList<std::pair<qint64, ScheduleEntry>> found;
-    for (const TIniFile::Section& section : sections) {
-        const QTime time = sectionTime(section.name, separator);
-        if (!time.isValid())
-            continue;
+    const auto collect = [&](const QString& timeText, const QDate& day, qint64 second) {
+        for (ScheduleEntry& entry : m_index.EntriesAt(timeText, day))
+            found.append({second, std::move(entry)});
+    };
+    if (last - first + 1 < SecondsPerDay) {
+        for (qint64 second = first; second <= last; ++second)
+            collect(TimeText::FormatTimeText(TDueSecondPlanner::TimeOfDay(second), separator),
+                    TDueSecondPlanner::DateOf(second), second);
+    } else {
+        // Each time of day once, on every day of the gap it falls in.
+        const QDate firstDay = TDueSecondPlanner::DateOf(first);
         const QDate lastDay = TDueSecondPlanner::DateOf(last);
-        for (QDate day = TDueSecondPlanner::DateOf(first); day <= lastDay; day = day.addDays(1)) {
-            const qint64 second = TDueSecondPlanner::SecondOf(day, time);
-            if (second < first || second > last)
-                continue;
-            for (qsizetype i = 0; i < section.keys.size(); ++i) {
-                if (ruleOf.value(TScheduleRules::Key(section.name, section.keys[i])).PlaysOn(day))
-                    found.append({second, ScheduleEntry::Make(section.name, section.values[i],
-                                                              section.keys[i])});
+        for (int ofDay = 0; ofDay < SecondsPerDay; ++ofDay) {
+            const QTime time = QTime::fromMSecsSinceStartOfDay(ofDay * 1000);
+            const QString timeText = TimeText::FormatTimeText(time, separator);
+            for (QDate day = firstDay; day <= lastDay; day = day.addDays(1)) {
+                const qint64 second = TDueSecondPlanner::SecondOf(day, time);
+                if (second >= first && second <= last)
+                    collect(timeText, day, second);
             }
         }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [second, entry] : found)
         missed(entry, momentOf(second));
 }
 
-} // namespace
-
 void TScheduleClock::Tick(const TIniFile& ini, const TScheduleRules* rules, QChar separator,
                           const PlayDue& play, const MissDue& missed) {
-    tick(
-        [&](qint64 second, qint64 now) {
-            const QDateTime due = momentOf(second);
-            const bool late = second < now;
-            ScheduleStore::PlaySection(
-                ini, rules,
-                TimeText::FormatTimeText(TDueSecondPlanner::TimeOfDay(second), separator),
-                TDueSecondPlanner::DateOf(second),
-                [&](const ScheduleEntry& entry) { play(entry, due, late); });
-        },
-        [&](qint64 first, qint64 last) {
-            if (missed)
-                reportMissed(ini, rules, separator, first, last, missed);
-        });
-}
-
-void TScheduleClock::tick(const std::function<void(qint64 second, qint64 now)>& handle,
-                          const std::function<void(qint64 first, qint64 last)>& skipped) {
     m_timer->Stop();
     const qint64 now = TDueSecondPlanner::LocalSecond(m_timeSource->Now());
     const QList<qint64> due = m_planner.Take(now);
+    const auto [first, last] = m_planner.Skipped();
     try {
-        const auto [first, last] = m_planner.Skipped();
-        if (skipped && first <= last)
-            skipped(first, last);
-        for (const qint64 second : due)
-            handle(second, now);
+        if (!due.isEmpty() || first <= last)
+            m_index.Refresh(ini.FileName(), rules ? rules->FileName() : QString());
+        if (missed && first <= last)
+            reportMissed(separator, first, last, missed);
+        QList<DueEntry> found;
+        for (const qint64 second : due) {
+            for (ScheduleEntry& entry : m_index.EntriesAt(
+                     TimeText::FormatTimeText(TDueSecondPlanner::TimeOfDay(second), separator),
+                     TDueSecondPlanner::DateOf(second)))
+                found.append({second, std::move(entry)});
+        }
+        // A catch-up plays what can be heard: the latest second with an
+        // entry whose file exists plays as it would have on time; the
+        // entries of earlier seconds would be cut at once, and are missed.
+        qint64 heard = now;
+        if (due.size() > 1) {
+            heard = due.first() - 1;
+            for (DueEntry& d : found) {
+                d.exists = Paths::FileExists(d.entry.Path);
+                if (d.exists)
+                    heard = d.second;
+            }
+        }
+        int playedLate = 0;
+        int cut = 0;
+        for (const DueEntry& d : std::as_const(found)) {
+            if (d.exists && d.second != heard) {
+                ++cut;
+                if (missed)
+                    missed(d.entry, momentOf(d.second));
+                continue;
+            }
+            const bool late = d.second < now;
+            playedLate += late ? 1 : 0;
+            play(d.entry, momentOf(d.second), late);
+        }
+        if (cut > 0)
+            qCInfo(lcSchedule).noquote()
+                << "Caught up" << due.size() - 1 << "seconds: played" << playedLate
+                << "late, reported" << cut << "as missed that the one after would have cut";
     } catch (...) {
         if (m_enabled)
             arm();
@@ -157,15 +158,12 @@ void TScheduleClock::timeout() {
         return;
     if (m_onTimer)
         m_onTimer();
-    else
-        Tick({});
     if (m_enabled && !m_timer->IsActive())
         arm();
 }
 
 void TScheduleClock::arm() {
-    const int msec = m_timeSource->Now().time().msec();
-    m_timer->Start(1000 - msec + TickDelay);
+    m_timer->Start(m_timeSource->UntilNextSecond());
 }
 
 } // namespace announcer

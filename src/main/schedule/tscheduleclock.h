@@ -1,11 +1,11 @@
 #pragma once
 
 #include "scheduleentry.h"
+#include "scheduleindex.h"
 #include "tduesecondplanner.h"
 
 #include <QChar>
-#include <QString>
-#include <QTime>
+#include <QDateTime>
 
 #include <functional>
 #include <memory>
@@ -18,14 +18,15 @@ class IClockTimer;
 class ITimeSource;
 class TScheduleRules;
 
-//! The schedule clock: the window's `tmr1`. While enabled it ticks shortly
-//! after every boundary of the wall-clock second; a single-shot timer is armed
-//! afresh at the end of each tick for the next boundary, so the ticks do not
-//! drift. A tick hands every second that began since the previous tick to the
-//! tick handler, oldest first, each once (see TDueSecondPlanner): a late tick
-//! catches up the last minute, an early one hands out nothing. Seconds older
-//! than that (the computer asleep, the program blocked, the clock set
-//! forward) are not played; the entries due in them are reported as missed.
+//! The schedule clock: the window's `tmr1`. While enabled it ticks at every
+//! boundary of the wall-clock second: a single-shot timer is armed afresh at
+//! the end of each tick for the next boundary, to the microsecond, so the
+//! ticks do not drift. A tick hands every second that began since the
+//! previous tick to the schedule, oldest first, each once (see
+//! TDueSecondPlanner): a late tick catches up the last minute, an early one
+//! hands out nothing. Seconds older than that (the computer asleep, the
+//! program blocked, the clock set forward) are not played; the entries due in
+//! them are reported as missed.
 //!
 //! Call order: SetOnTimer, then SetEnabled(true); the tick handler calls Tick.
 class TScheduleClock {
@@ -39,10 +40,9 @@ public:
     //! tick came after that second had ended (a catch-up).
     using PlayDue =
         std::function<void(const ScheduleEntry& entry, const QDateTime& due, bool late)>;
-    //! An entry whose second the tick dropped: it does not play.
+    //! An entry whose second the tick dropped, or that a later entry of the
+    //! same catch-up would have cut at once: it does not play.
     using MissDue = std::function<void(const ScheduleEntry& entry, const QDateTime& due)>;
-    //! How long after the boundary of a second its tick is due, in ms.
-    static constexpr int TickDelay = 10;
 
     TScheduleClock(std::shared_ptr<const ITimeSource> timeSource,
                    std::unique_ptr<IClockTimer> timer);
@@ -60,24 +60,27 @@ public:
     void SetEnabled(bool enabled);
     [[nodiscard]] bool Enabled() const noexcept { return m_enabled; }
 
-    //! One tick: disarms the timer, calls handleSecond with the time of day of
-    //! every due second, oldest first, then arms the timer for the next
-    //! second (while enabled). When handleSecond throws, the seconds left in
-    //! this tick are dropped, the timer is armed, and the exception goes on.
-    void Tick(const std::function<void(const QTime& second)>& handleSecond);
-
-    //! One tick of the schedule (the body of `tmr1Timer`): for every due
-    //! second, makes its time text with separator and plays that section of
-    //! the schedule file (ScheduleStore::PlaySection). The clock never reads
-    //! the schedule list. An error ends the tick's playing as above.
-    void Tick(const TIniFile& ini, QChar separator,
-              const std::function<void(const QString& path)>& playFile);
-
-    //! One tick of the schedule with its rules: as above, playing only the
-    //! entries whose rule plays on the due second's date (rules may be
-    //! nullptr: every entry plays every day). First calls missed, oldest first,
-    //! with each entry whose second the tick dropped (over at most
-    //! MissedDaysLimit days), then play with each entry that is due.
+    //! One tick of the schedule (the body of `tmr1Timer`): disarms the timer,
+    //! plays the sections of the schedule file named by the time texts (with
+    //! separator) of the due seconds, then arms the timer for the next second
+    //! (while enabled). Only the entries whose rule plays on the due second's
+    //! date play (rules may be nullptr: every entry plays every day). The
+    //! files are read again only when they changed, and a second's section
+    //! is read alone; the clock never reads the schedule list.
+    //!
+    //! First missed is called, oldest first, with each entry whose second the
+    //! tick dropped (over at most MissedDaysLimit days). Then, on time, play
+    //! is called with each entry of the second, in file order: each cuts the
+    //! one before, so the last whose file exists is heard. A late tick that
+    //! catches up several seconds plays what can be heard: the entries of the
+    //! latest of them that has an entry whose file exists, as on time (late
+    //! when that second has passed); the entries with a file of the seconds
+    //! before it are reported missed (each would have been cut at once), and
+    //! those without a file are played (and found missing), all in the order
+    //! of their seconds.
+    //!
+    //! When play throws, the entries left in this tick are dropped, the timer
+    //! is armed, and the exception goes on.
     void Tick(const TIniFile& ini, const TScheduleRules* rules, QChar separator,
               const PlayDue& play, const MissDue& missed);
 
@@ -85,10 +88,7 @@ public:
     [[nodiscard]] bool Armed() const;
 
 private:
-    //! Takes the due seconds and hands each to handle(second, now), after
-    //! skipped(first, last) for the seconds dropped, if any.
-    void tick(const std::function<void(qint64 second, qint64 now)>& handle,
-              const std::function<void(qint64 first, qint64 last)>& skipped);
+    void reportMissed(QChar separator, qint64 first, qint64 last, const MissDue& missed);
     void timeout();
     void arm();
 
@@ -96,6 +96,7 @@ private:
     std::unique_ptr<IClockTimer> m_timer;
     std::function<void()> m_onTimer;
     TDueSecondPlanner m_planner{CatchUpLimit};
+    ScheduleIndex m_index;
     bool m_enabled{false};
 };
 

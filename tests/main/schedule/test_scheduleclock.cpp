@@ -50,7 +50,9 @@ struct Sim : SimulatedScheduleClock {
         ini = std::make_unique<TIniFile>(path);
         clock->SetOnTimer(Guarded([this] {
             ++ticks;
-            clock->Tick(*ini, u':', [this](const QString& p) { play(p); });
+            clock->Tick(*ini, nullptr, u':',
+                        [this](const ScheduleEntry& e, const QDateTime&, bool) { play(e.Path); },
+                        {});
         }));
         startAt(start);
     }
@@ -124,17 +126,22 @@ private Q_SLOTS:
         QCOMPARE(TDueSecondPlanner::TimeOfDay(TDueSecondPlanner::LocalSecond(b)), QTime(0, 0, 0));
     }
 
-    void armsShortlyAfterEachBoundary() {
+    void armsAtEachBoundary() {
         Sim sim({}, at(0, QTime(8, 30, 0, 400)));
         QVERIFY(sim.timer->active);
-        QCOMPARE(sim.timer->interval, 600 + TScheduleClock::TickDelay);
-        sim.time->now = at(0, QTime(8, 30, 1, 10));
+        QCOMPARE(sim.timer->interval, 600);
+        sim.time->now = at(0, QTime(8, 30, 1, 0));
         sim.timer->Fire();
         QCOMPARE(sim.timer->interval, 1000);
         // A tick whose work took 300 ms still aims at the next boundary.
-        sim.time->now = at(0, QTime(8, 30, 2, 310));
+        sim.time->now = at(0, QTime(8, 30, 2, 300));
         sim.timer->Fire();
         QCOMPARE(sim.timer->interval, 700);
+        // A tick that comes a little early hands out nothing and aims at the
+        // boundary it missed.
+        sim.time->now = at(0, QTime(8, 30, 2, 999));
+        sim.timer->Fire();
+        QCOMPARE(sim.timer->interval, 1);
         sim.clock->SetEnabled(false);
         QVERIFY(!sim.timer->active);
         const int ticks = sim.ticks;
@@ -149,9 +156,9 @@ private Q_SLOTS:
         sim.existing = {u"/v/open.wav"_qs, u"/v/midnight.wav"_qs, u"/v/last.wav"_qs};
         sim.runUntil(at(2, QTime(6, 0, 0)));
         QCOMPARE(sim.started,
-                 (QStringList{"08:30:00.010 /v/open.wav", "23:59:59.010 /v/last.wav",
-                              "00:00:00.010 /v/midnight.wav", "08:30:00.010 /v/open.wav",
-                              "23:59:59.010 /v/last.wav", "00:00:00.010 /v/midnight.wav"}));
+                 (QStringList{"08:30:00.000 /v/open.wav", "23:59:59.000 /v/last.wav",
+                              "00:00:00.000 /v/midnight.wav", "08:30:00.000 /v/open.wav",
+                              "23:59:59.000 /v/last.wav", "00:00:00.000 /v/midnight.wav"}));
     }
 
     void severalEntriesInOneSecond_data() {
@@ -169,7 +176,7 @@ private Q_SLOTS:
         sim.existing = QSet<QString>(existing.begin(), existing.end());
         sim.runUntil(at(0, QTime(8, 30, 5)));
         QCOMPARE(sim.calls,
-                 (QStringList{"08:30:00.010 /one.wav", "08:30:00.010 /two.wav", "08:30:00.010 "}));
+                 (QStringList{"08:30:00.000 /one.wav", "08:30:00.000 /two.wav", "08:30:00.000 "}));
         QTEST(sim.startedPaths(), "started");
     }
 
@@ -188,7 +195,7 @@ private Q_SLOTS:
         sim.ini->WriteString(u"08:30:04"_qs, u"k"_qs, u"/new.wav"_qs);
         sim.ini->DeleteKey(u"08:30:05"_qs, u"old"_qs);
         sim.runUntil(at(0, QTime(8, 30, 10)));
-        QCOMPARE(sim.started, QStringList{"08:30:04.010 /new.wav"});
+        QCOMPARE(sim.started, QStringList{"08:30:04.000 /new.wav"});
     }
 
     void aFailingPlayerKeepsTheClockGoing() {
@@ -200,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(sim.errors, QStringList{"The player refused /bad.wav"});
         QVERIFY(sim.armedWhenErrorShown);
         // The rest of the failing second is dropped; the next second plays.
-        QCOMPARE(sim.started, QStringList{"08:30:01.010 /good.wav"});
+        QCOMPARE(sim.started, QStringList{"08:30:01.000 /good.wav"});
         QVERIFY(sim.timer->active);
     }
 
@@ -208,7 +215,7 @@ private Q_SLOTS:
         Sim sim("[08:30:00]\na=/a.wav\n[08:30:01]\nb=/b.wav\n", at(0, QTime(8, 30, 0, 400)));
         sim.existing = {u"/a.wav"_qs, u"/b.wav"_qs};
         sim.runUntil(at(0, QTime(8, 30, 5)));
-        QCOMPARE(sim.started, QStringList{"08:30:01.010 /b.wav"});
+        QCOMPARE(sim.started, QStringList{"08:30:01.000 /b.wav"});
     }
 
     void clockSetBackPlaysAgain() {
@@ -220,8 +227,8 @@ private Q_SLOTS:
                                         "seconds after it come again");
         sim.timer->Fire(); // the tick falls in 08:00:00, which is due again
         sim.runUntil(at(0, QTime(9, 0, 0)));
-        QCOMPARE(sim.started, (QStringList{"08:30:00.010 /a.wav", "08:00:00.300 /b.wav",
-                                           "08:30:00.010 /a.wav"}));
+        QCOMPARE(sim.started, (QStringList{"08:30:00.000 /a.wav", "08:00:00.300 /b.wav",
+                                           "08:30:00.000 /a.wav"}));
     }
 
     void clockSetForward_data() {
@@ -242,7 +249,7 @@ private Q_SLOTS:
         QFETCH(QTime, jumpTo);
         Sim sim("[08:30:00]\na=/a.wav\n", at(0, QTime(8, 29, 55, 500)));
         sim.existing = {u"/a.wav"_qs};
-        sim.runUntil(at(0, QTime(8, 29, 58, 5)));
+        sim.runUntil(at(0, QTime(8, 29, 57, 995)));
         sim.time->now = at(0, jumpTo);
         QFETCH(QString, skipped);
         if (!skipped.isEmpty())
@@ -319,13 +326,34 @@ private Q_SLOTS:
             QVERIFY2(it.value() == 1, qPrintable(it.key()));
     }
 
-    //! The real timer on the real event loop: each second is handed out once,
-    //! in order, from the one after the start.
-    void realTimerHandsOutEverySecond() {
+    //! The real timer and the computer's clock on the real event loop, over
+    //! a schedule with an entry in every second of the day: each second is
+    //! played once, in order, from the one after the start.
+    void realTimerPlaysEverySecond() {
+        QTemporaryDir dir;
+        QByteArray file;
+        for (int s = 0; s < 24 * 3600; ++s) {
+            const QByteArray timeText = QTime(0, 0).addSecs(s).toString(u"HH:mm:ss"_qs).toLatin1();
+            file += "[" + timeText + "]\nk=/" + timeText + ".wav\n";
+        }
+        WriteFile(dir.filePath(u"timer.ini"_qs), file);
+        const TIniFile ini(dir.filePath(u"timer.ini"_qs));
         auto now = std::make_shared<TSystemTimeSource>();
+        // The wait to the next second, finer than Now() tells it.
+        const auto until = now->UntilNextSecond();
+        QVERIFY(until > std::chrono::microseconds(0) && until <= std::chrono::seconds(1));
         TScheduleClock clock(now, std::make_unique<TQtClockTimer>());
         QList<QTime> seconds;
-        clock.SetOnTimer([&] { clock.Tick([&](const QTime& s) { seconds << s; }); });
+        clock.SetOnTimer([&] {
+            clock.Tick(ini, nullptr, u':',
+                       [&](const ScheduleEntry& e, const QDateTime& due, bool late) {
+                           QCOMPARE(e.Path,
+                                    u'/' + due.time().toString(u"HH:mm:ss"_qs) + u".wav"_qs);
+                           QVERIFY(!late);
+                           seconds << due.time();
+                       },
+                       {});
+        });
         const QTime start = now->Now().time();
         clock.SetEnabled(true);
         QTest::qWait(3300);

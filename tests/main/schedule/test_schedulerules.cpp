@@ -40,7 +40,9 @@ QDateTime week(int day, const QTime& time) {
 }
 
 //! The schedule clock over a real "timer.ini" and "timer.rules.ini" on a
-//! simulated clock; records what it plays and what it reports missed.
+//! simulated clock; records what it plays and what it reports missed. The
+//! schedule's paths ("/a.wav") are files in the sim's folder, made for every
+//! path but those with "gone" in their name; they are told without the folder.
 struct ClockSim : SimulatedScheduleClock {
     QTemporaryDir dir;
     TIniFile ini{dir.filePath(u"timer.ini"_qs)};
@@ -49,7 +51,19 @@ struct ClockSim : SimulatedScheduleClock {
     QStringList missed; //!< "<date> <due time> <path>"
 
     ClockSim(const QByteArray& schedule, const QByteArray& ruleFile, const QDateTime& start) {
-        WriteFile(ini.FileName(), schedule);
+        QByteArray inFolder;
+        for (const QByteArray& line : schedule.split('\n')) {
+            const qsizetype equals = line.indexOf("=/");
+            if (equals < 0) {
+                inFolder += line + '\n';
+                continue;
+            }
+            const QString path = dir.path() + QString::fromUtf8(line.mid(equals + 1));
+            if (!path.contains(u"gone"_qs))
+                WriteFile(path, "RIFF");
+            inFolder += line.left(equals + 1) + path.toUtf8() + '\n';
+        }
+        WriteFile(ini.FileName(), inFolder);
         if (!ruleFile.isNull())
             WriteFile(rules.FileName(), ruleFile);
         clock->SetOnTimer([this] {
@@ -63,8 +77,8 @@ struct ClockSim : SimulatedScheduleClock {
         startAt(start);
     }
 
-    static QString text(const QDateTime& due, const ScheduleEntry& e) {
-        return due.toString(u"MM-dd HH:mm:ss "_qs) + e.Path;
+    [[nodiscard]] QString text(const QDateTime& due, const ScheduleEntry& e) const {
+        return due.toString(u"MM-dd HH:mm:ss "_qs) + e.Path.mid(dir.path().size());
     }
 };
 
@@ -203,30 +217,41 @@ private Q_SLOTS:
     }
 
     // The clock runs to Monday 07:59:00.5; the next tick comes at wake: what
-    // plays late (in order) and what is reported missed.
+    // plays (in order) and what is reported missed. A catch-up plays what can
+    // be heard: the latest second caught up whose entry has a file; the
+    // entries of the seconds before it would be cut at once and are missed,
+    // and one without a file is played (and found missing).
     void catchUpAfterAGap_data() {
         QTest::addColumn<int>("day");
         QTest::addColumn<QTime>("wake");
         QTest::addColumn<QStringList>("played");
         QTest::addColumn<QStringList>("missed");
-        QTest::newRow("ninety seconds: the entries of the last minute play late, in order")
-            << 0 << QTime(8, 0, 31, 200)
-            << QStringList{"12-21 08:00:00 /a.wav late", "12-21 08:00:30 /b.wav late"}
-            << QStringList{};
+        QTest::newRow("ninety seconds: the latest of the last minute plays late")
+            << 0 << QTime(8, 0, 31, 200) << QStringList{"12-21 08:00:30 /b.wav late"}
+            << QStringList{"12-21 08:00:00 /a.wav"};
+        QTest::newRow("the latest without a file: the one before it plays")
+            << 0 << QTime(8, 0, 41, 200)
+            << QStringList{"12-21 08:00:30 /b.wav late", "12-21 08:00:40 /gone.wav late"}
+            << QStringList{"12-21 08:00:00 /a.wav"};
+        QTest::newRow("the wake second's own entry plays on time")
+            << 0 << QTime(8, 0, 30, 200) << QStringList{"12-21 08:00:30 /b.wav"}
+            << QStringList{"12-21 08:00:00 /a.wav"};
         QTest::newRow("two minutes: the last minute plays, the rest is missed")
-            << 0 << QTime(8, 1, 5, 500) << QStringList{"12-21 08:00:30 /b.wav late"}
+            << 0 << QTime(8, 1, 5, 500)
+            << QStringList{"12-21 08:00:30 /b.wav late", "12-21 08:00:40 /gone.wav late"}
             << QStringList{"12-21 08:00:00 /a.wav"};
         QTest::newRow("a day asleep: each entry of the gap missed once, the paused one never")
             << 1 << QTime(8, 0, 40)
-            << QStringList{"12-22 08:00:00 /a.wav late", "12-22 08:00:30 /b.wav late"}
+            << QStringList{"12-22 08:00:30 /b.wav late", "12-22 08:00:40 /gone.wav"}
             << QStringList{"12-21 08:00:00 /a.wav", "12-21 08:00:30 /b.wav",
-                           "12-21 08:01:30 /c.wav"};
+                           "12-21 08:00:40 /gone.wav", "12-21 08:01:30 /c.wav",
+                           "12-22 08:00:00 /a.wav"};
     }
     void catchUpAfterAGap() {
         QFETCH(int, day);
         QFETCH(QTime, wake);
         ClockSim sim("[08:00:00]\na=/a.wav\np=/paused.wav\n[08:00:30]\nb=/b.wav\n"
-                     "[08:01:30]\nc=/c.wav\n",
+                     "[08:00:40]\ng=/gone.wav\n[08:01:30]\nc=/c.wav\n",
                      "[08:00:00]\np=paused\n", week(0, QTime(7, 58, 0, 500)));
         QLoggingCategory::setFilterRules(u"announcer.*.info=false"_qs);
         sim.runUntil(week(0, QTime(7, 59, 0, 500)));

@@ -1,4 +1,5 @@
 #include "inifile.h"
+#include "scheduleindex.h"
 #include "schedulestore.h"
 #include "testfiles.h"
 
@@ -82,36 +83,52 @@ private Q_SLOTS:
         TIniFile ini(path);
         QVERIFY(ScheduleStore::ReadEntries(ini).isEmpty());
         QVERIFY(!QFile::exists(path));
-        QStringList played;
-        ScheduleStore::PlaySection(ini, u"08:00:00"_qs, [&](const QString& p) { played << p; });
-        QVERIFY(played.isEmpty());
+        ScheduleIndex index;
+        index.Refresh(path, dir.filePath(u"timer.rules.ini"_qs));
+        QVERIFY(index.EntriesAt(u"08:00:00"_qs, QDate(2013, 10, 15)).isEmpty());
         QVERIFY(!QFile::exists(path));
     }
 
-    void playSection_data() {
+    // The entries the clock plays in one second: the section of that name
+    // alone, in file order, by their rules (the rules file mirrors the
+    // schedule; stamps compare without regard to case).
+    void entriesAt_data() {
         QTest::addColumn<QString>("timeText");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("keys in file order, empty values too")
-            << "08:30:00" << QStringList{"/a/1.wav", "", "/a/3.wav"};
+            << "08:30:00"
+            << QStringList{"08:30:00 a /a/1.wav", "08:30:00 b ", "08:30:00 c /a/3.wav"};
         QTest::newRow("section without keys") << "09:00:00" << QStringList{};
         QTest::newRow("no such section") << "10:00:00" << QStringList{};
         QTest::newRow("one-digit hour never matches") << "07:05:00" << QStringList{};
         QTest::newRow("other separator never matches") << "11:00:00" << QStringList{};
-        QTest::newRow("case of the name does not matter") << "12a00" << QStringList{"/c.wav"};
+        QTest::newRow("case of the name does not matter")
+            << "12a00" << QStringList{"12a00 z /c.wav"};
+        QTest::newRow("paused and weekday rules")
+            << "13:00:00" << QStringList{"13:00:00 Tue /tue.wav", "13:00:00 every /all.wav"};
+        QTest::newRow("the first section of a name only")
+            << "14:00:00" << QStringList{"14:00:00 f /first.wav"};
     }
-    void playSection() {
+    void entriesAt() {
         QFETCH(QString, timeText);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"timer.ini"_qs);
+        const QString rules = dir.filePath(u"timer.rules.ini"_qs);
         WriteFile(path, "[08:30:00]\na=/a/1.wav\nb=\nc=/a/3.wav\n"
                         "[09:00:00]\n"
                         "[7:05:00]\nx=/early.wav\n"
                         "[11.00.00]\ny=/dot.wav\n"
-                        "[12A00]\nz=/c.wav\n");
-        QStringList played;
-        ScheduleStore::PlaySection(TIniFile(path), timeText,
-                                   [&](const QString& p) { played << p; });
-        QTEST(played, "expected");
+                        "[12A00]\nz=/c.wav\n"
+                        "[13:00:00]\np=/paused.wav\nTue=/tue.wav\nwed=/wed.wav\nevery=/all.wav\n"
+                        "[14:00:00]\nf=/first.wav\n[14:00:00]\ns=/second.wav\n");
+        WriteFile(rules, "[13:00:00]\np=paused\ntue=days:2\nWED=days:3\n");
+        ScheduleIndex index;
+        index.Refresh(path, rules);
+        QStringList found;
+        // Tuesday 15 October 2013.
+        for (const ScheduleEntry& e : index.EntriesAt(timeText, QDate(2013, 10, 15)))
+            found << e.Time + u' ' + e.Stamp + u' ' + e.Path;
+        QTEST(found, "expected");
     }
 };
 

@@ -1,0 +1,14 @@
+#include "tsystemtimesource.h"
+
+#include <ctime>
+
+namespace announcer {
+
+std::chrono::microseconds TSystemTimeSource::UntilNextSecond() const {
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return ITimeSource::UntilNextSecond();
+    return std::chrono::microseconds((1'000'000'000 - now.tv_nsec + 999) / 1000);
+}
+
+} // namespace announcer
