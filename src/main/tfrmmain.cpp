@@ -42,7 +42,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <stdexcept>
 #include <string>
@@ -174,7 +174,7 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     btn1->setAutoRaise(true);
     lbl4 = make<QLabel>(ts2, "lbl4", {408, 94, 120, 12});
     lbl4->setText(u"定时时间（精确到秒）"_qs);
-    lv2 = make<QTreeWidget>(ts2, "lv2", {0, 0, 377, 576});
+    lv2 = make<QTreeView>(ts2, "lv2", {0, 0, 377, 576});
     TScheduleWidgets::SetUpList(*lv2);
     m_anchors->Anchor(lv2, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
     lbledt2 = make<TLabeledEdit>(ts2, "lbledt2", {408, 168, 169, 20});

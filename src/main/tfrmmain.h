@@ -18,7 +18,7 @@ class QShortcut;
 class QTabWidget;
 class QTimer;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 class TCoolTrayIcon;
 class TDateTimePicker;
 class TIniFile;
@@ -71,7 +71,7 @@ public:
     QWidget* ts2{};
     QToolButton* btn1{};
     QLabel* lbl4{};
-    QTreeWidget* lv2{};
+    QTreeView* lv2{};
     TLabeledEdit* lbledt2{};
     QPushButton* btn2{};
     QPushButton* btn3{};

@@ -20,7 +20,7 @@
 #include <QDateTimeEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace announcer;
 

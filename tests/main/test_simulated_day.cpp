@@ -21,7 +21,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <map>
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
         WriteFile(f.exePath + u"timer.ini"_qs, text);
 
         auto window = f.Make();
-        QCOMPARE(window->lv2->topLevelItemCount(), entries + 2);
+        QCOMPARE(window->lv2->model()->rowCount(), entries + 2);
         const Usage start = Usage::Now();
 
         // Each armed event fires 0 to 40 ms after its time, 1 in 50 up to

@@ -2,6 +2,7 @@
 #include "errorguard.h"
 #include "fifowatch.h"
 #include "inifile.h"
+#include "schedulelistmodel.h"
 #include "tdatetimepicker.h"
 #include "testfiles.h"
 #include "tfrmmainfixture.h"
@@ -21,7 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace announcer;
 
@@ -54,9 +55,12 @@ struct RowLook {
     QColor gridLine; //!< at the right edge of the first column
 };
 
-RowLook lookOfRow(QTreeWidget* list, int row) {
+RowLook lookOfRow(QTreeView* list, int row) {
     const QImage image = list->viewport()->grab().toImage();
-    const QRect rect = list->visualItemRect(list->topLevelItem(row));
+    const QAbstractItemModel* model = list->model();
+    const QRect rect = list->visualRect(model->index(row, 0))
+                           .united(list->visualRect(model->index(row, model->columnCount() - 1)))
+                           .intersected(image.rect());
     QHash<QRgb, int> counts;
     for (int y = rect.top() + 2; y < rect.bottom() - 1; ++y)
         for (int x = rect.left() + 2; x < rect.right() - 1; ++x)
@@ -76,19 +80,23 @@ RowLook lookOfRow(QTreeWidget* list, int row) {
     return look;
 }
 
-QStringList rows(const QTreeWidget* list) {
+QStringList rows(const QTreeView* list) {
     QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        const ScheduleEntry e = TScheduleWidgets::Entry(*item);
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        const ScheduleEntry e = TScheduleWidgets::Model(*list).Entry(i);
         out << QStringList{e.Time, e.FileName, e.Path, e.Stamp}.join(u'|');
     }
     return out;
 }
 
-void clickRow(QTreeWidget* list, int row) {
+//! What a cell of the list holds in role.
+QVariant cell(const QTreeView* list, int row, int column, int role = Qt::DisplayRole) {
+    return list->model()->index(row, column).data(role);
+}
+
+void clickRow(QTreeView* list, int row) {
     const QPoint at = row < 0 ? QPoint(40, list->viewport()->height() - 5)
-                              : list->visualItemRect(list->topLevelItem(row)).center();
+                              : list->visualRect(list->model()->index(row, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
 }
@@ -153,18 +161,19 @@ private Q_SLOTS:
         QCOMPARE(rows(window->lv2), (QStringList{"22:00:00|close.mp3|D:\\voice\\close.mp3|b",
                                                  "22:00:00|||c", "8:30:00|a.wav|/v/a.wav|a"}));
         // The two designed columns as designed, the rule beside them.
-        QCOMPARE(window->lv2->columnCount(), 3);
-        QCOMPARE(window->lv2->headerItem()->text(0), u"时间"_qs);
-        QCOMPARE(window->lv2->headerItem()->text(1), u"播报文件"_qs);
-        QCOMPARE(window->lv2->headerItem()->text(2), u"播放规则"_qs);
+        const QAbstractItemModel* model = window->lv2->model();
+        QCOMPARE(model->columnCount(), 3);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"时间"_qs);
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), u"播报文件"_qs);
+        QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), u"播放规则"_qs);
         QCOMPARE(window->lv2->columnWidth(0), 120);
         QCOMPARE(window->lv2->columnWidth(1), 220);
         QCOMPARE(window->lv2->geometry(), QRect(0, 0, 377, 576));
-        QCOMPARE(window->lv2->topLevelItem(0)->text(2), u"每天"_qs);
-        for (int i = 0; i < window->lv2->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = window->lv2->topLevelItem(i);
-            QVERIFY(!item->icon(0).isNull());
-            QCOMPARE(item->icon(0).cacheKey(), window->il2.value(0).cacheKey());
+        QCOMPARE(cell(window->lv2, 0, 2).toString(), u"每天"_qs);
+        for (int i = 0; i < model->rowCount(); ++i) {
+            const QIcon icon = cell(window->lv2, i, 0, Qt::DecorationRole).value<QIcon>();
+            QVERIFY(!icon.isNull());
+            QCOMPARE(icon.cacheKey(), window->il2.value(0).cacheKey());
         }
         QCOMPARE(window->il2.size(), 1);
     }
@@ -214,17 +223,19 @@ private Q_SLOTS:
         // Per row: "marked", "plain", or "half" for a mark drawn in part.
         const auto marks = [&] {
             QStringList out;
-            for (int i = 0; i < window->lv2->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem* item = window->lv2->topLevelItem(i);
-                const bool missing = item->data(0, TScheduleWidgets::MissingRole).toBool();
+            for (int i = 0; i < window->lv2->model()->rowCount(); ++i) {
+                const QTreeView* list = window->lv2;
+                const bool missing = cell(list, i, 0, ScheduleListModel::MissingRole).toBool();
                 const int drawn =
-                    int(item->foreground(1).color() == TScheduleWidgets::MissingColor) +
-                    int(!item->icon(1).isNull()) +
-                    int(!item->data(1, Qt::AccessibleDescriptionRole).toString().isEmpty());
+                    int(cell(list, i, 1, Qt::ForegroundRole).value<QColor>() ==
+                        ScheduleListModel::MissingColor) +
+                    int(!cell(list, i, 1, Qt::DecorationRole).value<QIcon>().isNull()) +
+                    int(!cell(list, i, 1, Qt::AccessibleDescriptionRole).toString().isEmpty());
                 out << (missing && drawn == 3    ? u"marked"_qs
                         : !missing && drawn == 0 ? u"plain"_qs
                                                  : u"half"_qs);
-                if (item->icon(0).cacheKey() != window->il2.value(0).cacheKey())
+                if (cell(list, i, 0, Qt::DecorationRole).value<QIcon>().cacheKey() !=
+                    window->il2.value(0).cacheKey())
                     out.last() += u" without its clock"_qs;
             }
             return out.join(u' ');
@@ -376,7 +387,7 @@ private Q_SLOTS:
         // log with "/".
         const QString listed = f.exePath + u"voice\\bad.wav"_qs;
         f.engine->undecodable = QStringList{bad, listed};
-        QCOMPARE(window->lv2->topLevelItem(3)->text(2), u"已暂停"_qs);
+        QCOMPARE(cell(window->lv2, 3, 2).toString(), u"已暂停"_qs);
         f.runUntil(QTime(8, 30, 1));
         f.engine->Finish(); // the clip of 08:30:00 is heard to its end
         f.runUntil(QTime(8, 30, 5));
@@ -407,7 +418,7 @@ private Q_SLOTS:
     void noScheduleFileIsNotCreated() {
         Fixture f;
         auto window = f.Make();
-        QCOMPARE(window->lv2->topLevelItemCount(), 0);
+        QCOMPARE(window->lv2->model()->rowCount(), 0);
         f.runUntil(QTime(8, 30, 10));
         window.reset();
         QVERIFY(!QFile::exists(f.exePath + u"timer.ini"_qs));
@@ -441,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(f.exePath + u"timer.rules.ini"_qs), rules);
         f.writeSchedule("[08:30:00]\np=" + clip.toUtf8() + "\n");
         auto window = f.Make();
-        QCOMPARE(window->lv2->topLevelItem(0)->text(2), u"已暂停"_qs);
+        QCOMPARE(cell(window->lv2, 0, 2).toString(), u"已暂停"_qs);
         f.engine->calls.clear();
         f.runUntil(QTime(8, 30, 5));
         QCOMPARE(f.engine->calls.filter(u"Open"_qs), QStringList());
@@ -517,7 +528,7 @@ private Q_SLOTS:
         QCOMPARE(window->dtp1->time(), QTime(8, 30, 4));
         QVERIFY(window->btn4->isEnabled());
         QTest::mouseClick(window->btn4, Qt::LeftButton);
-        QCOMPARE(window->lv2->topLevelItemCount(), 1);
+        QCOMPARE(window->lv2->model()->rowCount(), 1);
 
         f.engine->calls.clear();
         f.runUntil(QTime(8, 30, 10));

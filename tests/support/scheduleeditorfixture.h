@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
 
 #include <memory>
@@ -38,7 +38,12 @@ struct ScheduleEditorFixture {
     std::unique_ptr<TScheduleRules> rules; //!< null without rules
     FakeTimeSource time;
     QWidget page;
-    QTreeWidget* list = new QTreeWidget(&page);
+    //! Set up as the window sets lv2 up (its model is made with it).
+    QTreeView* list = [this] {
+        auto* view = new QTreeView(&page);
+        TScheduleWidgets::SetUpList(*view);
+        return view;
+    }();
     QDateTimeEdit* picker = new QDateTimeEdit(&page);
     QLineEdit* edit = new QLineEdit(&page);
     QPushButton* save = new QPushButton(&page);
@@ -55,7 +60,6 @@ struct ScheduleEditorFixture {
         , widgets(list, picker, edit, save, remove, QIcon(), controls)
         , editor(widgets, ini, time, u':', rules.get()) {
         ErrorGuard::SetSink([this](const QString& m) { errors << m; });
-        TScheduleWidgets::SetUpList(*list);
         if (controls)
             TScheduleWidgets::AddRuleColumn(*list);
         picker->setDisplayFormat(u"HH:mm:ss"_qs);

@@ -3,7 +3,10 @@
 #include "scheduleentry.h"
 #include "schedulerule.h"
 
+#include <QDate>
 #include <QTime>
+
+#include <functional>
 
 namespace announcer {
 
@@ -23,6 +26,13 @@ public:
     virtual void SetRow(int index, const ScheduleEntry& entry) = 0;
     //! Appends a row at the end of the list; returns its index.
     virtual int AppendRow(const ScheduleEntry& entry) = 0;
+    using RowSink = std::function<void(const ScheduleEntry& entry, const ScheduleRule& rule)>;
+    //! Appends, as one change of the list, every row that fill hands to
+    //! append, in order, each with its rule (the start-up's rows: a million
+    //! of them are one change, not a million); today decides how one-off
+    //! dates read.
+    virtual void AppendRows(const std::function<void(const RowSink& append)>& fill,
+                            const QDate& today) = 0;
     //! Removes a row; afterwards no row is selected.
     virtual void RemoveRow(int index) = 0;
     //! Selects the row alone; the previous selection goes.

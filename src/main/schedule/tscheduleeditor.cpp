@@ -22,18 +22,23 @@ TScheduleEditor::TScheduleEditor(IScheduleView& view, TIniFile& ini, const ITime
     , m_rules{rules} {}
 
 void TScheduleEditor::Load() {
+    const QHash<QString, ScheduleRule> rules =
+        m_rules ? m_rules->ReadAll() : QHash<QString, ScheduleRule>();
     TIniFile::ReadState state{};
-    const QList<ScheduleEntry> entries = ScheduleStore::ReadEntries(m_ini, &state);
+    m_view.AppendRows(
+        [&](const IScheduleView::RowSink& append) {
+            m_ini.ForEachEntry(
+                [&](const QString& section, const QString& key, const QString& value) {
+                    append(ScheduleEntry::Make(section, value, key),
+                           rules.isEmpty() ? ScheduleRule{}
+                                           : rules.value(TScheduleRules::Key(section, key)));
+                },
+                &state);
+        },
+        today());
     if (state == TIniFile::ReadState::Unreadable)
         qCWarning(lcSchedule).noquote()
             << "The schedule" << m_ini.FileName() << "cannot be read: the list shows nothing";
-    const QHash<QString, ScheduleRule> rules =
-        m_rules ? m_rules->ReadAll() : QHash<QString, ScheduleRule>();
-    const QDate day = today();
-    for (const ScheduleEntry& entry : entries) {
-        const int row = m_view.AppendRow(entry);
-        m_view.SetRowRule(row, rules.value(TScheduleRules::Key(entry.Time, entry.Stamp)), day);
-    }
     if (m_rules)
         m_rules->Sweep(m_ini);
 }

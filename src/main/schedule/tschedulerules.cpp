@@ -1,5 +1,6 @@
 #include "tschedulerules.h"
 
+#include "inisectionindex.h"
 #include "schedulelog.h"
 #include "schedulestore.h"
 
@@ -56,13 +57,15 @@ void TScheduleRules::Remove(const QString& time, const QString& stamp) {
 
 namespace {
 
-//! The entries of the schedule by TScheduleRules::Key; nullopt unless the
-//! file was read and holds at least one section (an empty file where rules
-//! stand is one being written, or put there by mistake).
-std::optional<QSet<QString>> liveEntries(const TIniFile& schedule) {
-    TIniFile::ReadState state{};
-    const QList<TIniFile::Section> sections = schedule.ReadAll(&state);
-    if (state != TIniFile::ReadState::Read || sections.isEmpty()) {
+//! Whether the schedule holds each of the rules' entries, by
+//! TScheduleRules::Key; nullopt unless the file was read and holds at least
+//! one section (an empty file where rules stand is one being written, or put
+//! there by mistake). Only the sections the rules name are read.
+std::optional<QSet<QString>> liveEntries(IniSectionIndex& schedule,
+                                         const QList<TIniFile::Section>& rules) {
+    schedule.Refresh();
+    const TIniFile::ReadState state = schedule.State();
+    if (state != TIniFile::ReadState::Read || schedule.SectionCount() == 0) {
         qCInfo(lcSchedule).noquote() << "Every rule is kept: the schedule" << schedule.FileName()
                                      << (state == TIniFile::ReadState::Read     ? "is empty"
                                          : state == TIniFile::ReadState::Absent ? "is not there"
@@ -70,8 +73,11 @@ std::optional<QSet<QString>> liveEntries(const TIniFile& schedule) {
         return std::nullopt;
     }
     QSet<QString> live;
-    for (const TIniFile::Section& section : sections) {
-        for (const QString& key : section.keys)
+    QStringList keys;
+    QStringList values;
+    for (const TIniFile::Section& section : rules) {
+        schedule.ReadSectionValues(section.name, keys, values);
+        for (const QString& key : std::as_const(keys))
             live.insert(TScheduleRules::Key(section.name, key));
     }
     return live;
@@ -84,7 +90,8 @@ void TScheduleRules::Sweep(const TIniFile& schedule) {
     const QList<TIniFile::Section> rules = m_ini.ReadAll(&rulesState);
     if (rulesState != TIniFile::ReadState::Read || rules.isEmpty())
         return;
-    const std::optional<QSet<QString>> live = liveEntries(schedule);
+    IniSectionIndex index(schedule.FileName());
+    const std::optional<QSet<QString>> live = liveEntries(index, rules);
     if (!live)
         return;
     QList<std::pair<QString, QString>> orphans;
@@ -98,7 +105,7 @@ void TScheduleRules::Sweep(const TIniFile& schedule) {
         return;
     // Only an entry the schedule lacks at a second look too is gone: a file
     // being written by another program may have been read half-way.
-    const std::optional<QSet<QString>> again = liveEntries(schedule);
+    const std::optional<QSet<QString>> again = liveEntries(index, rules);
     if (!again)
         return;
     for (const auto& [time, stamp] : orphans) {

@@ -2,6 +2,7 @@
 #include "inifile.h"
 #include "scheduleeditorfixture.h"
 #include "schedulefakes.h"
+#include "schedulelistmodel.h"
 #include "schedulestore.h"
 #include "testfiles.h"
 #include "tlistclickwatcher.h"
@@ -14,7 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -41,9 +42,10 @@ struct EditorFixture : ScheduleEditorFixture {
     }
 
     void click(Qt::MouseButton button, const QString& where) {
-        const QPoint point = where == u"empty"_qs
-                                 ? QPoint(50, list->viewport()->height() - 5)
-                                 : list->visualItemRect(list->topLevelItem(where.toInt())).center();
+        const QPoint point =
+            where == u"empty"_qs
+                ? QPoint(50, list->viewport()->height() - 5)
+                : list->visualRect(list->model()->index(where.toInt(), 0)).center();
         QTest::mouseClick(list->viewport(), button, {}, point);
         QCoreApplication::processEvents();
     }
@@ -52,9 +54,9 @@ struct EditorFixture : ScheduleEditorFixture {
 
     [[nodiscard]] QString rows() const {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const ScheduleEntry e = TScheduleWidgets::Entry(*list->topLevelItem(i));
-            const QString mark = list->topLevelItem(i)->isSelected() ? u"*"_qs : QString();
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            const ScheduleEntry e = TScheduleWidgets::Model(*list).Entry(i);
+            const QString mark = list->selectionModel()->isRowSelected(i) ? u"*"_qs : QString();
             out << mark + QStringList{e.Time, e.FileName, e.Path, e.Stamp}.join(u',');
         }
         return out.join(u';');
@@ -65,8 +67,8 @@ struct EditorFixture : ScheduleEditorFixture {
         QStringList inFile, inList;
         for (const ScheduleEntry& e : ScheduleStore::ReadEntries(ini))
             inFile << e.Time + u'|' + e.Path + u'|' + e.Stamp;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const ScheduleEntry e = TScheduleWidgets::Entry(*list->topLevelItem(i));
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            const ScheduleEntry e = TScheduleWidgets::Model(*list).Entry(i);
             inList << e.Time + u'|' + e.Path + u'|' + e.Stamp;
         }
         inFile.sort();

@@ -2,6 +2,7 @@
 #include "inifile.h"
 #include "scheduleeditorfixture.h"
 #include "schedulefakes.h"
+#include "schedulelistmodel.h"
 #include "schedulerule.h"
 #include "schedulestore.h"
 #include "simulatedscheduleclock.h"
@@ -23,7 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -97,10 +98,11 @@ struct EditorSim : ScheduleEditorFixture {
     }
     [[nodiscard]] QString rows() const {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = list->topLevelItem(i);
-            out << item->text(0) + u',' + item->data(0, TScheduleWidgets::StampRole).toString() +
-                       u',' + item->text(2);
+        const QAbstractItemModel* model = list->model();
+        for (int i = 0; i < model->rowCount(); ++i) {
+            out << model->index(i, 0).data().toString() + u',' +
+                       model->index(i, 0).data(ScheduleListModel::StampRole).toString() + u',' +
+                       model->index(i, 2).data().toString();
         }
         return out.join(u';');
     }

@@ -3,7 +3,7 @@
 #include "exception.h"
 #include "gridlinedelegate.h"
 #include "listheaderview.h"
-#include "paths.h"
+#include "schedulelistmodel.h"
 #include "schedulelog.h"
 #include "timetext.h"
 #include "tschedulerulecontrols.h"
@@ -14,7 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace announcer {
 
@@ -28,23 +28,26 @@ const QIcon& MissingFileIcon() {
 
 } // namespace
 
-TScheduleWidgets::TScheduleWidgets(QTreeWidget* list, QDateTimeEdit* picker, QLineEdit* pathEdit,
+TScheduleWidgets::TScheduleWidgets(QTreeView* list, QDateTimeEdit* picker, QLineEdit* pathEdit,
                                    QAbstractButton* save, QAbstractButton* remove, QIcon rowIcon,
                                    TScheduleRuleControls* ruleControls)
     : m_list{list}
+    , m_model{&Model(*list)}
     , m_picker{picker}
     , m_pathEdit{pathEdit}
     , m_save{save}
     , m_remove{remove}
-    , m_rowIcon{std::move(rowIcon)}
-    , m_ruleControls{ruleControls} {}
+    , m_ruleControls{ruleControls} {
+    m_model->SetRowIcon(rowIcon);
+}
 
-void TScheduleWidgets::SetUpList(QTreeWidget& list) {
+void TScheduleWidgets::SetUpList(QTreeView& list) {
+    auto* model = new ScheduleListModel(&list);
+    model->SetMissingFileIcon(MissingFileIcon());
+    list.setModel(model);
     // Replaces the tree's own header, with the tree's alignment of captions.
     list.setHeader(new ListHeaderView(&list));
     list.header()->setDefaultAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    list.setColumnCount(2);
-    list.setHeaderLabels({u"时间"_qs, u"播报文件"_qs});
     list.setColumnWidth(0, 120);
     list.setColumnWidth(1, 220);
     list.setRootIsDecorated(false);
@@ -67,94 +70,78 @@ void TScheduleWidgets::SetUpList(QTreeWidget& list) {
     list.setPalette(palette);
 }
 
-void TScheduleWidgets::MarkFile(QTreeWidgetItem& item) {
-    const bool missing = !Paths::FileExists(item.data(0, PathRole).toString());
-    if (missing == item.data(0, MissingRole).toBool())
-        return;
-    item.setData(0, MissingRole, missing);
-    for (int column = 0; column < 2; ++column) {
-        item.setData(column, Qt::ForegroundRole, missing ? QVariant(MissingColor) : QVariant());
-        item.setData(column, Qt::AccessibleDescriptionRole,
-                     missing ? QVariant(u"文件不存在，到时不会播放"_qs) : QVariant());
-    }
-    item.setIcon(1, missing ? MissingFileIcon() : QIcon());
-}
-
-void TScheduleWidgets::MarkFiles(QTreeWidget& list) {
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        MarkFile(*list.topLevelItem(i));
-}
-
-void TScheduleWidgets::AddRuleColumn(QTreeWidget& list) {
-    list.setColumnCount(3);
-    list.setHeaderLabels({u"时间"_qs, u"播报文件"_qs, u"播放规则"_qs});
+void TScheduleWidgets::AddRuleColumn(QTreeView& list) {
+    Model(list).SetColumns(3);
+    list.setColumnWidth(0, 120);
+    list.setColumnWidth(1, 220);
     list.setColumnWidth(2, 90);
     list.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void TScheduleWidgets::RefreshRuleCaptions(QTreeWidget& list, const QDate& today) {
-    if (list.columnCount() < 3)
-        return;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list.topLevelItem(i);
-        item->setText(2, ScheduleRule::FromText(item->data(0, RuleRole).toString()).Caption(today));
-    }
+ScheduleListModel& TScheduleWidgets::Model(const QTreeView& list) {
+    auto* model = qobject_cast<ScheduleListModel*>(list.model());
+    Q_ASSERT(model);
+    return *model;
 }
 
-ScheduleEntry TScheduleWidgets::Entry(const QTreeWidgetItem& item) {
-    return {item.text(0), item.text(1), item.data(0, PathRole).toString(),
-            item.data(0, StampRole).toString()};
+void TScheduleWidgets::MarkFiles(QTreeView& list) {
+    Model(list).ForgetFileChecks();
 }
 
-void TScheduleWidgets::SetEntry(QTreeWidgetItem& item, const ScheduleEntry& entry) {
-    item.setText(0, entry.Time);
-    item.setText(1, entry.FileName);
-    item.setData(0, PathRole, entry.Path);
-    item.setData(0, StampRole, entry.Stamp);
-    MarkFile(item);
+void TScheduleWidgets::RefreshRuleCaptions(QTreeView& list, const QDate& today) {
+    Model(list).SetToday(today);
 }
 
 int TScheduleWidgets::SelectedRow() const {
-    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
-    return selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.first());
+    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 ScheduleEntry TScheduleWidgets::Row(int index) const {
-    return Entry(*m_list->topLevelItem(index));
+    return m_model->Entry(index);
 }
 
 void TScheduleWidgets::SetRow(int index, const ScheduleEntry& entry) {
-    QTreeWidgetItem& item = *m_list->topLevelItem(index);
-    const ScheduleEntry old = Entry(item);
-    SetEntry(item, entry);
+    const ScheduleEntry old = m_model->Entry(index);
+    m_model->SetEntry(index, entry);
     qCDebug(lcSchedule).noquote() << "Row changed:" << old.Time << old.Stamp << "to" << entry.Time
                                   << entry.Stamp << entry.Path;
 }
 
 int TScheduleWidgets::AppendRow(const ScheduleEntry& entry) {
-    auto* item = new QTreeWidgetItem;
-    SetEntry(*item, entry);
-    item->setIcon(0, m_rowIcon);
-    m_list->addTopLevelItem(item);
+    const int row = m_model->Append(entry, {});
     qCDebug(lcSchedule).noquote() << "Row added:" << entry.Time << entry.Stamp << entry.Path;
-    return m_list->topLevelItemCount() - 1;
+    return row;
+}
+
+void TScheduleWidgets::AppendRows(const std::function<void(const RowSink& append)>& fill,
+                                  const QDate& today) {
+    m_model->SetToday(today);
+    const bool tell = lcSchedule().isDebugEnabled();
+    m_model->AppendRows([&](const ScheduleListModel::RowSink& append) {
+        fill([&](const ScheduleEntry& entry, const ScheduleRule& rule) {
+            append(entry, rule);
+            if (tell)
+                qCDebug(lcSchedule).noquote()
+                    << "Row added:" << entry.Time << entry.Stamp << entry.Path;
+        });
+    });
 }
 
 void TScheduleWidgets::RemoveRow(int index) {
-    const ScheduleEntry old = Row(index);
-    delete m_list->takeTopLevelItem(index);
+    const ScheduleEntry old = m_model->Entry(index);
+    m_model->Remove(index);
     qCDebug(lcSchedule).noquote() << "Row removed:" << old.Time << old.Stamp;
     // A single-selection view selects a neighbour of a removed current row;
     // after a delete no row is selected.
-    m_list->clearSelection();
-    m_list->setCurrentItem(nullptr);
+    m_list->selectionModel()->clear();
 }
 
 void TScheduleWidgets::SelectRow(int index) {
-    QTreeWidgetItem* item = m_list->topLevelItem(index);
-    m_list->clearSelection();
-    m_list->setCurrentItem(item);
-    item->setSelected(true);
+    const QModelIndex row = m_model->index(index, 0);
+    m_list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    m_list->scrollTo(row);
 }
 
 QTime TScheduleWidgets::PickerTime() const {
@@ -202,14 +189,12 @@ void TScheduleWidgets::SetEntryActionsEnabled(bool enabled) {
 }
 
 ScheduleRule TScheduleWidgets::RowRule(int index) const {
-    return ScheduleRule::FromText(m_list->topLevelItem(index)->data(0, RuleRole).toString());
+    return m_model->Rule(index);
 }
 
 void TScheduleWidgets::SetRowRule(int index, const ScheduleRule& rule, const QDate& today) {
-    QTreeWidgetItem* item = m_list->topLevelItem(index);
-    item->setData(0, RuleRole, rule.ToText());
-    if (m_list->columnCount() >= 3)
-        item->setText(2, rule.Caption(today));
+    m_model->SetToday(today);
+    m_model->SetRule(index, rule);
 }
 
 ScheduleRule TScheduleWidgets::FieldsRule() const {

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "scheduleentry.h"
+#include "schedulerule.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QIcon>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace announcer {
+
+//! The rows of the schedule list `lv2`: one per entry of "timer.ini", in the
+//! order they were added, each with its rule. Column 0 shows Time with the
+//! row icon, column 1 FileName, a third column (when there is one) the rule's
+//! caption for today; Path, Stamp and the rule travel with the row unseen
+//! (in the roles below, on every column).
+//!
+//! A row whose Path names no file (so the clock will play nothing for it) is
+//! drawn in MissingColor with a warning icon before its file name and a
+//! description for screen readers. Whether the file is there is looked at
+//! when the row is first shown after it was added, changed or the files
+//! were forgotten (ForgetFileChecks), and kept until then.
+//!
+//! Built for a million rows: a row keeps its texts in one shared pool and
+//! its time and rule as numbers into tables of the distinct ones (about 30
+//! bytes a row beside its texts); FileName and the caption are made when
+//! shown.
+class ScheduleListModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int PathRole = Qt::UserRole;
+    static constexpr int StampRole = Qt::UserRole + 1;
+    //! True on a row marked as having no file.
+    static constexpr int MissingRole = Qt::UserRole + 2;
+    //! The row's rule, as stored (ScheduleRule::ToText).
+    static constexpr int RuleRole = Qt::UserRole + 3;
+    //! The text colour of a row that has no file.
+    static constexpr QColor MissingColor{0xc0, 0x30, 0x20};
+
+    using RowSink = std::function<void(const ScheduleEntry& entry, const ScheduleRule& rule)>;
+
+    explicit ScheduleListModel(QObject* parent = nullptr);
+
+    //! The headers "时间", "播报文件" and, with a third column, "播放规则".
+    void SetColumns(int count);
+    void SetRowIcon(const QIcon& icon);
+    void SetMissingFileIcon(const QIcon& icon);
+    //! The day one-off rules are told against in the rule column.
+    void SetToday(const QDate& today);
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                      int role) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    [[nodiscard]] ScheduleEntry Entry(int row) const;
+    [[nodiscard]] ScheduleRule Rule(int row) const;
+    //! Appends a row; returns its index.
+    int Append(const ScheduleEntry& entry, const ScheduleRule& rule);
+    //! Appends every row fill hands to append, in order, as one change.
+    void AppendRows(const std::function<void(const RowSink& append)>& fill);
+    void SetEntry(int row, const ScheduleEntry& entry);
+    void SetRule(int row, const ScheduleRule& rule);
+    void Remove(int row);
+    //! Every row's file is looked at again when it is next shown.
+    void ForgetFileChecks();
+
+private:
+    struct Row {
+        qsizetype text{0}; //!< Stamp then Path, in m_pool
+        qint32 stampLength{0};
+        qint32 pathLength{0};
+        qint32 time{0};
+        qint32 rule{0};
+    };
+    enum FileCheck : quint8 { Unchecked, Present, Missing };
+
+    [[nodiscard]] Row makeRow(const ScheduleEntry& entry, const ScheduleRule& rule);
+    [[nodiscard]] QStringView stamp(const Row& row) const;
+    [[nodiscard]] QStringView path(const Row& row) const;
+    [[nodiscard]] bool missing(int row) const;
+    //! Drops the texts no row uses once they are most of the pool.
+    void compact();
+
+    std::vector<Row> m_rows;
+    QString m_pool;
+    qsizetype m_unused{0};
+    QStringList m_times;
+    QHash<QString, qint32> m_timeIds;
+    QStringList m_rules;
+    QHash<QString, qint32> m_ruleIds;
+    mutable std::vector<quint8> m_files;
+    int m_columns{2};
+    QIcon m_rowIcon;
+    QIcon m_missingIcon;
+    QDate m_today;
+};
+
+} // namespace announcer
