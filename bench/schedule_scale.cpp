@@ -37,6 +37,7 @@
 #include <ctime>
 #include <vector>
 
+#include <malloc.h>
 #include <utime.h>
 
 using namespace announcer;
@@ -126,6 +127,9 @@ int measure(const QString& folder) {
     QCoreApplication::processEvents();
     const double startMs = double(timer.nsecsElapsed()) / 1e6;
     const qint64 startKb = residentKb();
+    // What of it is the heap's free space that the C library kept.
+    ::malloc_trim(0);
+    const qint64 trimmedKb = residentKb();
     const double tabMs = openTab(*window);
     window->pgc1->setCurrentIndex(0);
     QCoreApplication::processEvents();
@@ -157,11 +161,12 @@ int measure(const QString& folder) {
     window->btn4->click();
     const double deleteMs = double(timer.nsecsElapsed()) / 1e6;
 
-    std::printf("rows %d start_ms %.1f start_kb %lld tab_ms %.1f tab_again_ms %.1f tab_kb %lld "
+    std::printf("rows %d start_ms %.1f start_kb %lld trimmed_kb %lld tab_ms %.1f tab_again_ms %.1f "
+                "tab_kb %lld "
                 "tick_cpu_ms %.3f tick_after_change_cpu_ms %.1f add_ms %.1f delete_ms %.1f "
                 "errors %lld\n",
-                window->lv2->model()->rowCount(), startMs, startKb, tabMs, tabAgainMs, tabKb,
-                median(ticks), changedMs, addMs, deleteMs, qlonglong(f.errors.size()));
+                window->lv2->model()->rowCount(), startMs, startKb, trimmedKb, tabMs, tabAgainMs,
+                tabKb, median(ticks), changedMs, addMs, deleteMs, qlonglong(f.errors.size()));
     return 0;
 }
 
@@ -197,7 +202,7 @@ int main(int argc, char** argv) {
         std::printf("%s: %s\n", i == 0 ? "empty" : "entries", lines[i].constData());
         std::fflush(stdout);
     }
-    for (const char* key : {"start_kb", "tab_kb"}) {
+    for (const char* key : {"start_kb", "trimmed_kb", "tab_kb"}) {
         const double perEntry =
             (figure(lines[1], key) - figure(lines[0], key)) * 1024 / std::max(1, entries);
         std::printf("%s: %.0f bytes per entry beyond the empty schedule's\n", key, perEntry);

@@ -681,16 +681,18 @@ public:
     QString Add(const QString& section, const QString& ident, const QString& value) {
         QStringList keys;
         NameList names(keys);
+        const WantedName wanted(section);
         bool inside = false;
-        for (const RawLine& raw : m_lines) {
-            const QString text = Text(raw);
-            const ParsedLine line = ParseLine(QStringView(text));
+        for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+            if (!inside && !MaySection(i))
+                continue;
+            const LineName line = NameOf(i);
             if (line.kind == LineKind::Section) {
                 if (inside)
                     break;
-                inside = SameName(line.name, section);
+                inside = Is(line, wanted);
             } else if (line.kind == LineKind::Key && inside) {
-                names.Add(line.name.toString());
+                names.Add(TextOf(line));
             }
         }
         QString key = ident;
@@ -722,24 +724,69 @@ private:
 
     [[nodiscard]] Found Find(QStringView section, QStringView ident) {
         Found found;
+        const WantedName wantedSection(section.toString());
+        const WantedName wantedKey(ident.toString());
         for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
-            const QString text = Text(m_lines[i]);
-            const ParsedLine line = ParseLine(QStringView(text));
+            if (found.section < 0 && !MaySection(i))
+                continue;
+            const LineName line = NameOf(i);
             if (line.kind == LineKind::Section) {
                 if (found.section >= 0)
                     break;
-                if (SameName(line.name, section))
+                if (Is(line, wantedSection))
                     found.section = found.lastKey = i;
             } else if (line.kind == LineKind::Key && found.section >= 0) {
                 found.lastKey = i;
-                if (SameName(line.name, ident)) {
+                if (Is(line, wantedKey)) {
                     found.key = i;
-                    found.keyName = line.name.toString();
+                    found.keyName = TextOf(line);
                     break;
                 }
             }
         }
         return found;
+    }
+
+    //! A line's kind and name: the name's bytes in the one-byte encodings
+    //! (decoded only where a name must be), the decoded name in UTF-16.
+    struct LineName {
+        LineKind kind{LineKind::Other};
+        QByteArrayView bytes;
+        QString text;
+    };
+
+    [[nodiscard]] QByteArrayView Content(qsizetype i) const {
+        const RawLine& line = m_lines[i];
+        return QByteArrayView(m_bytes).sliced(line.begin, line.contentEnd - line.begin);
+    }
+
+    //! False only for a line that cannot be a section line: a cheap test.
+    [[nodiscard]] bool MaySection(qsizetype i) const {
+        return UnitSize() != 1 || MayBeSection(Content(i));
+    }
+
+    [[nodiscard]] LineName NameOf(qsizetype i) {
+        if (UnitSize() == 1) {
+            const ParsedLine line = ParseLine(Content(i), m_encoding == Encoding::Gb18030);
+            return {line.kind, line.name, {}};
+        }
+        const QString text = Text(m_lines[i]);
+        const ParsedLine line = ParseLine(QStringView(text));
+        return {line.kind, {}, line.name.toString()};
+    }
+
+    [[nodiscard]] bool Is(const LineName& line, const WantedName& wanted) {
+        if (UnitSize() != 1)
+            return SameName(line.text, wanted.text);
+        if (wanted.isAscii && IsAscii(line.bytes))
+            return line.bytes.size() == wanted.ascii.size() &&
+                   qstrnicmp(line.bytes.data(), line.bytes.size(), wanted.ascii.constData(),
+                             wanted.ascii.size()) == 0;
+        return SameName(m_codec.Decode(line.bytes), wanted.text);
+    }
+
+    [[nodiscard]] QString TextOf(const LineName& line) {
+        return UnitSize() == 1 ? m_codec.Decode(line.bytes) : line.text;
     }
 
     [[nodiscard]] int UnitSize() const noexcept {
@@ -769,6 +816,22 @@ private:
         const qsizetype size = m_bytes.size();
         qsizetype begin = std::min(BomLength(m_encoding), size);
         qsizetype pos = begin;
+        if (unit == 1) {
+            const char* const data = m_bytes.constData();
+            while (pos < size) {
+                const qsizetype at = FindLineBreak(data, pos, size);
+                if (at == size)
+                    break;
+                qsizetype end = at + 1;
+                if (data[at] == '\r' && end < size && data[end] == '\n')
+                    ++end;
+                m_lines.push_back({begin, at, end});
+                begin = pos = end;
+            }
+            if (begin < size)
+                m_lines.push_back({begin, size, size});
+            return;
+        }
         while (pos < size) {
             const bool cr = IsUnit(pos, '\r');
             if (!cr && !IsUnit(pos, '\n')) {

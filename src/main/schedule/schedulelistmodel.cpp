@@ -2,6 +2,8 @@
 
 #include "paths.h"
 
+#include <algorithm>
+
 namespace announcer {
 
 namespace {
@@ -101,8 +103,7 @@ QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant ScheduleListModel::headerData(int section, Qt::Orientation orientation,
-                                       int role) const {
+QVariant ScheduleListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
@@ -141,7 +142,7 @@ ScheduleListModel::Row ScheduleListModel::makeRow(const ScheduleEntry& entry,
     m_pool.append(entry.Stamp);
     m_pool.append(entry.Path);
     row.time = idOf(entry.Time, m_times, m_timeIds);
-    row.rule = idOf(rule.ToText(), m_rules, m_ruleIds);
+    row.rule = rule.IsDefault() ? 0 : idOf(rule.ToText(), m_rules, m_ruleIds);
     return row;
 }
 
@@ -197,12 +198,14 @@ void ScheduleListModel::Remove(int row) {
     compact();
 }
 
-void ScheduleListModel::ForgetFileChecks() {
+void ScheduleListModel::ForgetFileChecks(int firstShown, int lastShown) {
     std::fill(m_files.begin(), m_files.end(), quint8(Unchecked));
-    if (!m_rows.empty())
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 1),
-                           {Qt::ForegroundRole, Qt::DecorationRole, Qt::AccessibleDescriptionRole,
-                            MissingRole});
+    firstShown = std::max(firstShown, 0);
+    lastShown = std::min(lastShown, rowCount() - 1);
+    if (firstShown <= lastShown)
+        Q_EMIT dataChanged(
+            index(firstShown, 0), index(lastShown, 1),
+            {Qt::ForegroundRole, Qt::DecorationRole, Qt::AccessibleDescriptionRole, MissingRole});
 }
 
 QStringView ScheduleListModel::stamp(const Row& row) const {

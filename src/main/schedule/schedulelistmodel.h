@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -70,8 +71,11 @@ public:
     void SetEntry(int row, const ScheduleEntry& entry);
     void SetRule(int row, const ScheduleRule& rule);
     void Remove(int row);
-    //! Every row's file is looked at again when it is next shown.
-    void ForgetFileChecks();
+    //! Every row's file is looked at again when it is next asked for. Views
+    //! are told of the rows firstShown to lastShown, the rows they show (a
+    //! change of a million rows costs a view as much as a layout of them);
+    //! the others are asked for afresh as they come into view.
+    void ForgetFileChecks(int firstShown = 0, int lastShown = INT_MAX);
 
 private:
     struct Row {

@@ -9,7 +9,12 @@
 #include "timetext.h"
 #include "tschedulerules.h"
 
+#include <QSet>
 #include <QStringList>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace announcer {
 
@@ -24,14 +29,33 @@ TScheduleEditor::TScheduleEditor(IScheduleView& view, TIniFile& ini, const ITime
 void TScheduleEditor::Load() {
     const QHash<QString, ScheduleRule> rules =
         m_rules ? m_rules->ReadAll() : QHash<QString, ScheduleRule>();
+    // Rules are looked up only in the sections that have some.
+    QSet<QString> ruleSections;
+    for (auto it = rules.keyBegin(); it != rules.keyEnd(); ++it)
+        ruleSections.insert(it->section(u'\n', 0, 0));
+    QSet<QString> seen;
+    qsizetype entries = 0;
+    QString lastSection;
+    bool sectionHasRules = false;
     TIniFile::ReadState state{};
     m_view.AppendRows(
         [&](const IScheduleView::RowSink& append) {
             m_ini.ForEachEntry(
                 [&](const QString& section, const QString& key, const QString& value) {
-                    append(ScheduleEntry::Make(section, value, key),
-                           rules.isEmpty() ? ScheduleRule{}
-                                           : rules.value(TScheduleRules::Key(section, key)));
+                    if (section != lastSection) {
+                        lastSection = section;
+                        sectionHasRules = ruleSections.contains(section.toCaseFolded());
+                    }
+                    ScheduleRule rule;
+                    if (sectionHasRules) {
+                        const QString ruleKey = TScheduleRules::Key(section, key);
+                        if (const auto it = rules.constFind(ruleKey); it != rules.cend()) {
+                            rule = *it;
+                            seen.insert(ruleKey);
+                        }
+                    }
+                    append(ScheduleEntry::Make(section, value, key), rule);
+                    ++entries;
                 },
                 &state);
         },
@@ -40,7 +64,15 @@ void TScheduleEditor::Load() {
         qCWarning(lcSchedule).noquote()
             << "The schedule" << m_ini.FileName() << "cannot be read: the list shows nothing";
     if (m_rules)
-        m_rules->Sweep(m_ini);
+        m_rules->Sweep(m_ini, seen);
+#ifdef __GLIBC__
+    // Reading a large schedule through leaves the C library's heap full of
+    // the texts decoded on the way, freed but kept from the system: a
+    // million entries left 160 MB of it.
+    constexpr qsizetype Large = 10000;
+    if (entries >= Large)
+        ::malloc_trim(0);
+#endif
 }
 
 void TScheduleEditor::Refresh() {

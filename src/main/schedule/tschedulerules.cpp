@@ -57,12 +57,11 @@ void TScheduleRules::Remove(const QString& time, const QString& stamp) {
 
 namespace {
 
-//! Whether the schedule holds each of the rules' entries, by
+//! The entries of the given sections of the schedule, by
 //! TScheduleRules::Key; nullopt unless the file was read and holds at least
-//! one section (an empty file where rules stand is one being written, or put
-//! there by mistake). Only the sections the rules name are read.
-std::optional<QSet<QString>> liveEntries(IniSectionIndex& schedule,
-                                         const QList<TIniFile::Section>& rules) {
+//! one section (an empty file where rules stand is one being written, or
+//! put there by mistake).
+std::optional<QSet<QString>> liveEntries(IniSectionIndex& schedule, const QSet<QString>& sections) {
     schedule.Refresh();
     const TIniFile::ReadState state = schedule.State();
     if (state != TIniFile::ReadState::Read || schedule.SectionCount() == 0) {
@@ -75,40 +74,48 @@ std::optional<QSet<QString>> liveEntries(IniSectionIndex& schedule,
     QSet<QString> live;
     QStringList keys;
     QStringList values;
-    for (const TIniFile::Section& section : rules) {
-        schedule.ReadSectionValues(section.name, keys, values);
+    for (const QString& section : sections) {
+        schedule.ReadSectionValues(section, keys, values);
         for (const QString& key : std::as_const(keys))
-            live.insert(TScheduleRules::Key(section.name, key));
+            live.insert(TScheduleRules::Key(section, key));
     }
     return live;
 }
 
 } // namespace
 
-void TScheduleRules::Sweep(const TIniFile& schedule) {
+void TScheduleRules::Sweep(const TIniFile& schedule, const QSet<QString>& seen) {
+    // The rules whose entries were not seen, and their sections.
+    QList<std::pair<QString, QString>> candidates;
+    QSet<QString> sections;
     TIniFile::ReadState rulesState{};
-    const QList<TIniFile::Section> rules = m_ini.ReadAll(&rulesState);
-    if (rulesState != TIniFile::ReadState::Read || rules.isEmpty())
+    m_ini.ForEachEntry(
+        [&](const QString& section, const QString& key, const QString&) {
+            if (seen.contains(Key(section, key)))
+                return;
+            candidates.append({section, key});
+            sections.insert(section);
+        },
+        &rulesState);
+    if (rulesState != TIniFile::ReadState::Read || candidates.isEmpty())
         return;
     IniSectionIndex index(schedule.FileName());
-    const std::optional<QSet<QString>> live = liveEntries(index, rules);
+    const std::optional<QSet<QString>> live = liveEntries(index, sections);
     if (!live)
         return;
     QList<std::pair<QString, QString>> orphans;
-    for (const TIniFile::Section& section : rules) {
-        for (const QString& key : section.keys) {
-            if (!live->contains(Key(section.name, key)))
-                orphans.append({section.name, key});
-        }
+    for (const auto& [time, stamp] : std::as_const(candidates)) {
+        if (!live->contains(Key(time, stamp)))
+            orphans.append({time, stamp});
     }
     if (orphans.isEmpty())
         return;
     // Only an entry the schedule lacks at a second look too is gone: a file
     // being written by another program may have been read half-way.
-    const std::optional<QSet<QString>> again = liveEntries(index, rules);
+    const std::optional<QSet<QString>> again = liveEntries(index, sections);
     if (!again)
         return;
-    for (const auto& [time, stamp] : orphans) {
+    for (const auto& [time, stamp] : std::as_const(orphans)) {
         if (again->contains(Key(time, stamp)))
             continue;
         qCInfo(lcSchedule).noquote()

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace announcer {
@@ -51,13 +52,14 @@ public:
     void Put(const QString& time, const QString& stamp, const ScheduleRule& rule);
     //! Removes the entry's rule; a failure passes silently (it leaves an orphan).
     void Remove(const QString& time, const QString& stamp);
-    //! Removes every rule whose entry is not in the schedule file, read
-    //! afresh, and not there either when it is read once more. Only a
-    //! schedule that was read and holds sections is looked at: when it is
-    //! absent, empty or cannot be read (moved away for a moment, not yet
-    //! copied from another desk, no permission) every rule stays. Silent on
-    //! a failure to write.
-    void Sweep(const TIniFile& schedule);
+    //! Removes every rule whose entry is not in the schedule file, looked at
+    //! afresh, and not there either at a second look; the rules of the
+    //! entries in seen (by Key, just read from the schedule) are not looked
+    //! for. Only a schedule that was read and holds sections is looked at:
+    //! when it is absent, empty or cannot be read (moved away for a moment,
+    //! not yet copied from another desk, no permission) every rule stays.
+    //! Silent on a failure to write.
+    void Sweep(const TIniFile& schedule, const QSet<QString>& seen = {});
     //! Removes the temporary files that killed writers of the rules file left.
     void RemoveStaleTemporaries() { m_ini.RemoveStaleTemporaries(); }
 

@@ -23,9 +23,10 @@ QString rows(const ScheduleListModel& model) {
         const ScheduleEntry shown =
             ScheduleEntry::Make(model.index(i, 0).data().toString(), path,
                                 model.index(i, 0).data(ScheduleListModel::StampRole).toString());
-        const bool agrees =
-            shown == model.Entry(i) && model.index(i, 1).data().toString() == shown.FileName &&
-            model.index(i, 0).data(ScheduleListModel::RuleRole).toString() == model.Rule(i).ToText();
+        const bool agrees = shown == model.Entry(i) &&
+                            model.index(i, 1).data().toString() == shown.FileName &&
+                            model.index(i, 0).data(ScheduleListModel::RuleRole).toString() ==
+                                model.Rule(i).ToText();
         out << QStringList{shown.Time, shown.FileName, shown.Path, shown.Stamp,
                            model.index(i, 2).data().toString()}
                        .join(u',') +
@@ -45,7 +46,8 @@ private Q_SLOTS:
     //! view can rely on.
     void rowsAndEdits() {
         ScheduleListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.SetColumns(3);
         model.SetToday(QDate(2026, 12, 16));
         QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), u"播放规则"_qs);
@@ -68,8 +70,9 @@ private Q_SLOTS:
         // A change keeps the row's place and its rule.
         model.SetEntry(1, entry(u"23:00:00"_qs, u"/e.wav"_qs, u"e"_qs));
         model.Remove(0);
-        QCOMPARE(rows(model), u"23:00:00,e.wav,/e.wav,e,周六、周日;"
-                              "8:30:00,开门.wav,/v/开门.wav,a,12月24日;09:00:00,d.wav,/d.wav,d,已暂停"_qs);
+        QCOMPARE(rows(model),
+                 u"23:00:00,e.wav,/e.wav,e,周六、周日;"
+                 "8:30:00,开门.wav,/v/开门.wav,a,12月24日;09:00:00,d.wav,/d.wav,d,已暂停"_qs);
         // The next day the one-off date has passed.
         model.SetToday(QDate(2026, 12, 25));
         QCOMPARE(model.index(1, 2).data().toString(), u"12月24日（已过）"_qs);
@@ -81,7 +84,8 @@ private Q_SLOTS:
         ScheduleListModel model;
         const QString longPath = u"/home/前台/语音/"_qs + QString(200, u'长') + u".wav"_qs;
         for (int i = 0; i < 50; ++i)
-            model.Append(entry(u"08:00:00"_qs, longPath + QString::number(i), QString::number(i)), {});
+            model.Append(entry(u"08:00:00"_qs, longPath + QString::number(i), QString::number(i)),
+                         {});
         for (int round = 0; round < 40; ++round) {
             for (int i = 0; i < 50; ++i)
                 model.SetEntry(i, entry(u"08:00:00"_qs, longPath + QString::number(i + round),
@@ -108,14 +112,16 @@ private Q_SLOTS:
         const QString later = dir.filePath(u"later.wav"_qs);
         WriteFile(here, "RIFF");
         ScheduleListModel model;
-        model.SetMissingFileIcon(QIcon(u":/qt-project.org/styles/commonstyle/images/standardbutton-ok-16.png"_qs));
+        model.SetMissingFileIcon(
+            QIcon(u":/qt-project.org/styles/commonstyle/images/standardbutton-ok-16.png"_qs));
         for (const QString& path : {here, later, QString(), dir.path()})
             model.Append(entry(u"08:00:00"_qs, path, path), {});
         // Per row "x" marked, "." plain, "?" marked in part.
         const auto marks = [&] {
             QString out;
             for (int i = 0; i < model.rowCount(); ++i) {
-                const bool missing = model.index(i, 0).data(ScheduleListModel::MissingRole).toBool();
+                const bool missing =
+                    model.index(i, 0).data(ScheduleListModel::MissingRole).toBool();
                 const int drawn =
                     int(model.index(i, 1).data(Qt::ForegroundRole).value<QColor>() ==
                         ScheduleListModel::MissingColor) +

@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QTreeView>
 
+#include <climits>
+
 namespace announcer {
 
 namespace {
@@ -85,7 +87,11 @@ ScheduleListModel& TScheduleWidgets::Model(const QTreeView& list) {
 }
 
 void TScheduleWidgets::MarkFiles(QTreeView& list) {
-    Model(list).ForgetFileChecks();
+    const QWidget* viewport = list.viewport();
+    const QModelIndex first = list.indexAt(QPoint(0, 0));
+    const QModelIndex last = list.indexAt(QPoint(0, viewport->height() - 1));
+    Model(list).ForgetFileChecks(first.isValid() ? first.row() : 0,
+                                 last.isValid() ? last.row() : INT_MAX);
 }
 
 void TScheduleWidgets::RefreshRuleCaptions(QTreeView& list, const QDate& today) {
