@@ -3,8 +3,11 @@
 // program loads them, beside `paplay` playing the same file:
 //   - first:     a double-click on a clip, the first clip after the start;
 //   - cut:       a double-click on a second clip while the first plays;
-//   - scheduled: an entry of the schedule, from the start of its second (also
-//                the first clip after the start).
+//   - scheduled: entries of the schedule, one a second, each from the start of
+//                its second (the first also the first clip after the start): a
+//                short clip, so each has ended before the next second; at
+//                least 64 entries over all runs, reported as median, p95 and
+//                maximum.
 // The sound server's default sink must be a null sink; its monitor is recorded
 // with `parec`, and the first sample above a level after the request is taken
 // as the moment the sound was heard. The recorder's own delay is the same for
@@ -236,7 +239,7 @@ std::vector<qint64> RunWindow(const QString& self, const QString& folder, const 
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(self, {u"--window"_qs, folder, mode, tryOptions});
     std::vector<qint64> requests;
-    if (!child.waitForFinished(30000))
+    if (!child.waitForFinished(150000))
         child.kill();
     for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
         if (line.startsWith("request "))
@@ -256,25 +259,29 @@ void PrintFigure(const char* name, const std::vector<double>& ours,
 int WindowMain(QApplication& app, const QString& folder, const QString& mode,
                const QString& tryOptions) {
     const QString exePath = folder + u'/';
-    qint64 scheduled = 0;
-    if (mode == u"scheduled"_qs) {
-        // An entry two seconds after the next boundary; its request is the
-        // moment that second begins.
+    // Scheduled: entries in the seconds from two seconds after the next
+    // boundary on; their requests are the moments those seconds begin.
+    std::vector<qint64> scheduled;
+    if (mode.startsWith(u"scheduled"_qs)) {
+        const int entries = std::max(1, mode.section(u' ', 1).toInt());
         timespec real{};
         clock_gettime(CLOCK_REALTIME, &real);
         const qint64 mono = NowNs();
         const qint64 realNs = qint64(real.tv_sec) * 1000000000 + real.tv_nsec;
         const qint64 boundary = (realNs / 1000000000 + 3) * 1000000000;
-        scheduled = mono + (boundary - realNs);
-        const QTime second = QDateTime::fromMSecsSinceEpoch(boundary / 1000000).time();
         QFile ini(exePath + u"timer.ini"_qs);
         if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 1;
         const QString clip =
-            QFile::exists(exePath + u"a.wav"_qs) ? exePath + u"a.wav"_qs : exePath + u"a.mp3"_qs;
-        ini.write(u"[%1]\r\nentry=%2\r\n"_qs
-                      .arg(TimeText::FormatTimeText(second, TimeText::TimeSeparator()), clip)
-                      .toUtf8());
+            QFile::exists(exePath + u"s.wav"_qs) ? exePath + u"s.wav"_qs : exePath + u"s.mp3"_qs;
+        for (int i = 0; i < entries; ++i) {
+            const qint64 due = boundary + qint64(i) * 1000000000;
+            scheduled.push_back(mono + (due - realNs));
+            const QTime second = QDateTime::fromMSecsSinceEpoch(due / 1000000).time();
+            ini.write(u"[%1]\r\nentry=%2\r\n"_qs
+                          .arg(TimeText::FormatTimeText(second, TimeText::TimeSeparator()), clip)
+                          .toUtf8());
+        }
     }
 
     TFrmMainParts parts;
@@ -310,9 +317,11 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
         request(NowNs());
         DoubleClick(list->viewport(), at);
     };
-    if (mode == u"scheduled"_qs) {
-        request(scheduled);
-        QTimer::singleShot(int((scheduled - NowNs()) / 1000000) + 1500, &app, &QApplication::quit);
+    if (!scheduled.empty()) {
+        for (const qint64 at : scheduled)
+            request(at);
+        QTimer::singleShot(int((scheduled.back() - NowNs()) / 1000000) + 1500, &app,
+                           &QApplication::quit);
     } else {
         // The staff double-click half a second after the window shows, and
         // the second clip a second into the first.
@@ -344,7 +353,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString a = dir.filePath(u"a."_qs + format);
     const QString b = dir.filePath(u"b."_qs + format);
-    if (!MakeClip(a, 440, QuietAmplitude, 2) || !MakeClip(b, 880, LoudAmplitude, 1)) {
+    const QString shortClip = dir.filePath(u"s."_qs + format);
+    if (!MakeClip(a, 440, QuietAmplitude, 2) || !MakeClip(b, 880, LoudAmplitude, 1) ||
+        !MakeClip(shortClip, 440, QuietAmplitude, 0.3)) {
         std::fprintf(stderr, "ffmpeg could not make the clips\n");
         return 1;
     }
@@ -364,6 +375,8 @@ int main(int argc, char** argv) {
     std::printf("%d runs, %s clips; ms from the request to the first sample on the server\n", runs,
                 qPrintable(format));
     std::vector<double> first, cut, scheduled, paplayA, paplayB;
+    // Scheduled entries per run: at least 64 over all runs.
+    const int entriesPerRun = (63 + runs) / runs;
     const auto ms = [](qint64 heard, qint64 request) {
         return heard < 0 ? -1.0 : double(heard - request) / 1e6;
     };
@@ -381,9 +394,15 @@ int main(int argc, char** argv) {
             c = ms(recorder.FirstSample(LoudLevel, clicks[1], 2000), clicks[1]);
         }
         QThread::msleep(300);
-        const std::vector<qint64> due = RunWindow(args[0], dir.path(), u"scheduled"_qs, tryOptions);
-        const double s =
-            due.size() == 1 ? ms(recorder.FirstSample(HeardLevel, due[0], 2000), due[0]) : -1;
+        const std::vector<qint64> due = RunWindow(
+            args[0], dir.path(), u"scheduled %1"_qs.arg(entriesPerRun), tryOptions);
+        std::vector<double> entries;
+        for (const qint64 at : due)
+            entries.push_back(ms(recorder.FirstSample(HeardLevel, at, 900), at));
+        const bool allHeard = int(due.size()) == entriesPerRun &&
+                              std::none_of(entries.begin(), entries.end(),
+                                           [](double e) { return e < 0; });
+        const double s = allHeard ? Median(entries) : -1;
         std::printf("run %d: first %6.1f  cut %6.1f  scheduled %6.1f  |  paplay A %6.1f  B %6.1f\n",
                     r + 1, f, c, s, pa, pb);
         std::fflush(stdout);
@@ -393,7 +412,7 @@ int main(int argc, char** argv) {
         }
         first.push_back(f);
         cut.push_back(c);
-        scheduled.push_back(s);
+        scheduled.insert(scheduled.end(), entries.begin(), entries.end());
         paplayA.push_back(pa);
         paplayB.push_back(pb);
         QThread::msleep(300);
@@ -402,5 +421,12 @@ int main(int argc, char** argv) {
     PrintFigure("first", first, paplayA);
     PrintFigure("cut", cut, paplayB);
     PrintFigure("scheduled", scheduled, paplayA);
+    std::sort(scheduled.begin(), scheduled.end());
+    if (!scheduled.empty())
+        std::printf("scheduled: %zu entries, median %.1f ms, p95 %.1f ms, max %.1f ms after "
+                    "their second\n",
+                    scheduled.size(), Median(scheduled),
+                    scheduled[std::min(scheduled.size() - 1, scheduled.size() * 95 / 100)],
+                    scheduled.back());
     return first.empty() ? 1 : 0;
 }
