@@ -394,14 +394,14 @@ int main(int argc, char** argv) {
             c = ms(recorder.FirstSample(LoudLevel, clicks[1], 2000), clicks[1]);
         }
         QThread::msleep(300);
-        const std::vector<qint64> due = RunWindow(
-            args[0], dir.path(), u"scheduled %1"_qs.arg(entriesPerRun), tryOptions);
+        const std::vector<qint64> due =
+            RunWindow(args[0], dir.path(), u"scheduled %1"_qs.arg(entriesPerRun), tryOptions);
         std::vector<double> entries;
         for (const qint64 at : due)
             entries.push_back(ms(recorder.FirstSample(HeardLevel, at, 900), at));
-        const bool allHeard = int(due.size()) == entriesPerRun &&
-                              std::none_of(entries.begin(), entries.end(),
-                                           [](double e) { return e < 0; });
+        const bool allHeard =
+            int(due.size()) == entriesPerRun &&
+            std::none_of(entries.begin(), entries.end(), [](double e) { return e < 0; });
         const double s = allHeard ? Median(entries) : -1;
         std::printf("run %d: first %6.1f  cut %6.1f  scheduled %6.1f  |  paplay A %6.1f  B %6.1f\n",
                     r + 1, f, c, s, pa, pb);

@@ -1,6 +1,6 @@
 // A day in fast-forward: the real window's schedule clock over the 86,400
-// seconds of a day and one more, on a real "timer.ini" read from disk at every
-// tick, with a player that only records and a clock that jumps to each armed
+// seconds of a day and one more, on a real "timer.ini" looked at on disk at
+// every tick, with a player that only records and a clock that jumps to each armed
 // timer event. The timer fires a little early or late now and then, and
 // stalls for seconds at times, as a loaded computer's does.
 //
@@ -10,8 +10,7 @@
 // open files of the process are reported at the start and the end of the day.
 //
 // ANNOUNCER_DAY_SPACING sets the seconds between entries: 120 by default; 1
-// puts an entry on every second of the day, which takes many minutes, as
-// every tick reads the whole file.
+// puts an entry on every second of the day.
 
 #include "testfiles.h"
 #include "tfrmmainfixture.h"
