@@ -8,7 +8,8 @@
 // Checked: the parser returns a time of day to the second or raises
 // EConvertError naming the text, nothing else; what it returns reads back
 // from its own time text; a time text has 8 characters and reads back, a
-// stamp has 15 with the minute twice.
+// stamp has 15 with the minute twice. The same text typed into the time
+// picker gives a time of day to the second or none, never anything else.
 
 #include "exception.h"
 #include "fuzzcheck.h"
@@ -57,6 +58,17 @@ void CheckParse(const QString& text, QChar separator, const QLocale& locale) {
     FUZZ_CHECK(TimeText::StrToTime(own, separator, locale) == time, text << own << time);
 }
 
+//! A typed time is a time of day to the second or none; what it gives reads
+//! back from its own time text, and so does every time text.
+void CheckTyped(const QString& text, QChar separator) {
+    const QTime time = TimeText::ParseTypedTime(text, separator);
+    if (!time.isValid())
+        return;
+    FUZZ_CHECK(time.msec() == 0, text << time);
+    const QString own = TimeText::FormatTimeText(time, separator);
+    FUZZ_CHECK(TimeText::ParseTypedTime(own, separator) == time, text << own << time);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,7 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(stamp.size() == 15 && stamp[6] == separator, stamp << moment);
     FUZZ_CHECK(stamp.mid(9, 2) == stamp.mid(11, 2), "the minute twice:" << stamp);
 
-    CheckParse(QString::fromUtf8(reinterpret_cast<const char*>(data) + 8, qsizetype(size - 8)),
-               separator, locale);
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data) + 8, qsizetype(size - 8));
+    CheckParse(text, separator, locale);
+    CheckTyped(text, separator);
+    FUZZ_CHECK(TimeText::ParseTypedTime(timeText, separator) ==
+                   QTime::fromMSecsSinceStartOfDay(secondOfDay * 1000),
+               timeText);
     return 0;
 }
