@@ -1225,14 +1225,17 @@ void TIniFile::ReadSectionValues(const QString& section, QStringList& keys,
     });
 }
 
-QList<TIniFile::Section> TIniFile::ReadAll(ReadState* state) const {
-    QList<Section> sections;
+namespace {
+
+//! Walks what ReadAll lists: onSection(name) for the first section of each
+//! name, then onKey(section, key, value) for the first key of each name
+//! within it, in file order.
+template <typename OnSection, typename OnKey>
+void WalkEntries(const ReadText& text, OnSection onSection, OnKey onKey) {
     QStringList sectionNames;
     NameList names(sectionNames);
+    QStringList sectionKeys;
     std::optional<NameList> keys;
-    const ReadText text(FileSystemPath(m_fileName));
-    if (state)
-        *state = text.State();
     text.ForEachLine([&](QByteArrayView line) {
         if (!keys && !MayBeSection(line))
             return true;
@@ -1241,42 +1244,44 @@ QList<TIniFile::Section> TIniFile::ReadAll(ReadState* state) const {
             keys.reset();
             // A repeated section is hidden behind its first occurrence.
             if (names.Add(text.Decode(parsed.name))) {
-                sections.append({sectionNames.back(), {}, {}});
-                keys.emplace(sections.back().keys);
+                onSection(sectionNames.back());
+                keys.emplace(sectionKeys);
             }
         } else if (parsed.kind == LineKind::Key && keys && keys->Add(text.Decode(parsed.name))) {
-            sections.back().values.append(ReadBackValue(text.Decode(parsed.value)));
+            onKey(sectionNames.back(), sectionKeys.back(),
+                  ReadBackValue(text.Decode(parsed.value)));
         }
         return true;
     });
+}
+
+} // namespace
+
+QList<TIniFile::Section> TIniFile::ReadAll(ReadState* state) const {
+    QList<Section> sections;
+    const ReadText text(FileSystemPath(m_fileName));
+    if (state)
+        *state = text.State();
+    WalkEntries(
+        text,
+        [&](const QString& name) {
+            sections.append({name, {}, {}});
+        },
+        [&](const QString&, const QString& key, const QString& value) {
+            sections.back().keys.append(key);
+            sections.back().values.append(value);
+        });
     return sections;
 }
 
 void TIniFile::ForEachEntry(const std::function<void(const QString& section, const QString& key,
                                                      const QString& value)>& onEntry,
                             ReadState* state) const {
-    QStringList sectionNames;
-    NameList names(sectionNames);
-    QStringList sectionKeys;
-    std::optional<NameList> keys;
     const ReadText text(FileSystemPath(m_fileName));
     if (state)
         *state = text.State();
-    text.ForEachLine([&](QByteArrayView line) {
-        if (!keys && !MayBeSection(line))
-            return true;
-        const ParsedLine parsed = text.Parse(line);
-        if (parsed.kind == LineKind::Section) {
-            keys.reset();
-            // A repeated section is hidden behind its first occurrence.
-            if (names.Add(text.Decode(parsed.name)))
-                keys.emplace(sectionKeys);
-        } else if (parsed.kind == LineKind::Key && keys && keys->Add(text.Decode(parsed.name))) {
-            onEntry(sectionNames.back(), sectionKeys.back(),
-                    ReadBackValue(text.Decode(parsed.value)));
-        }
-        return true;
-    });
+    WalkEntries(
+        text, [](const QString&) {}, onEntry);
 }
 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
