@@ -46,12 +46,6 @@ void TFrmMain::LoadTimerList() {
 }
 
 void TFrmMain::tmr1Timer() {
-    // A one-off entry reads as done from the day after its date on.
-    const QDate today = m_timeSource->Now().date();
-    if (today != m_ruleCaptionDate) {
-        m_ruleCaptionDate = today;
-        TScheduleWidgets::RefreshRuleCaptions(*lv2, today);
-    }
     tmr1->Tick(
         *xTimerIni, m_timerRules.get(), TimeText::TimeSeparator(),
         [this](const ScheduleEntry& entry, const QDateTime& due, bool late) {
@@ -60,6 +54,13 @@ void TFrmMain::tmr1Timer() {
         [this](const ScheduleEntry& entry, const QDateTime& due) {
             m_playLog->Append({due, PlayOrigin::Schedule, PlayOutcome::Missed, entry.Path});
         });
+    // A one-off entry reads as done from the day after its date on; the
+    // second's entries play first.
+    const QDate today = m_timeSource->Now().date();
+    if (today != m_ruleCaptionDate) {
+        m_ruleCaptionDate = today;
+        TScheduleWidgets::RefreshRuleCaptions(*lv2, today);
+    }
 }
 
 void TFrmMain::lv2Click() {

@@ -415,6 +415,18 @@ private Q_SLOTS:
                  u"playlog-2013-10.txt"_qs);
     }
 
+    // At midnight a one-off entry of the day before reads as done.
+    void aOneOffReadsAsDoneFromTheNextDay() {
+        Fixture f;
+        f.time->now = QDateTime(QDate(2013, 10, 15), QTime(23, 59, 58, 300), Qt::UTC);
+        f.writeSchedule("[08:30:00]\no=/a.wav\n");
+        WriteFile(f.exePath + u"timer.rules.ini"_qs, "[08:30:00]\no=date:2013-10-15\n");
+        auto window = f.Make();
+        QCOMPARE(cell(window->lv2, 0, 2).toString(), u"10月15日"_qs);
+        RunClockUntil(*f.time, *f.timer, QDateTime(QDate(2013, 10, 16), QTime(0, 0, 2), Qt::UTC));
+        QCOMPARE(cell(window->lv2, 0, 2).toString(), u"10月15日（已过）"_qs);
+    }
+
     void noScheduleFileIsNotCreated() {
         Fixture f;
         auto window = f.Make();

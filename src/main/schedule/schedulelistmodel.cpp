@@ -51,12 +51,14 @@ void ScheduleListModel::SetMissingFileIcon(const QIcon& icon) {
     m_missingIcon = icon;
 }
 
-void ScheduleListModel::SetToday(const QDate& today) {
+void ScheduleListModel::SetToday(const QDate& today, int firstShown, int lastShown) {
     if (today == m_today)
         return;
     m_today = today;
-    if (m_columns > 2 && !m_rows.empty())
-        Q_EMIT dataChanged(index(0, 2), index(rowCount() - 1, 2), {Qt::DisplayRole});
+    firstShown = std::max(firstShown, 0);
+    lastShown = std::min(lastShown, rowCount() - 1);
+    if (m_columns > 2 && firstShown <= lastShown)
+        Q_EMIT dataChanged(index(firstShown, 2), index(lastShown, 2), {Qt::DisplayRole});
 }
 
 int ScheduleListModel::rowCount(const QModelIndex& parent) const {

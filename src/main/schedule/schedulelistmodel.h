@@ -52,8 +52,9 @@ public:
     void SetColumns(int count);
     void SetRowIcon(const QIcon& icon);
     void SetMissingFileIcon(const QIcon& icon);
-    //! The day one-off rules are told against in the rule column.
-    void SetToday(const QDate& today);
+    //! The day one-off rules are told against in the rule column. Views are
+    //! told of the rows firstShown to lastShown (as ForgetFileChecks tells).
+    void SetToday(const QDate& today, int firstShown = 0, int lastShown = INT_MAX);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;

@@ -86,16 +86,26 @@ ScheduleListModel& TScheduleWidgets::Model(const QTreeView& list) {
     return *model;
 }
 
-void TScheduleWidgets::MarkFiles(QTreeView& list) {
-    const QWidget* viewport = list.viewport();
+namespace {
+
+//! The first and last rows the list shows (the last INT_MAX when the rows
+//! end above its bottom).
+std::pair<int, int> shownRows(QTreeView& list) {
     const QModelIndex first = list.indexAt(QPoint(0, 0));
-    const QModelIndex last = list.indexAt(QPoint(0, viewport->height() - 1));
-    Model(list).ForgetFileChecks(first.isValid() ? first.row() : 0,
-                                 last.isValid() ? last.row() : INT_MAX);
+    const QModelIndex last = list.indexAt(QPoint(0, list.viewport()->height() - 1));
+    return {first.isValid() ? first.row() : 0, last.isValid() ? last.row() : INT_MAX};
+}
+
+} // namespace
+
+void TScheduleWidgets::MarkFiles(QTreeView& list) {
+    const auto [first, last] = shownRows(list);
+    Model(list).ForgetFileChecks(first, last);
 }
 
 void TScheduleWidgets::RefreshRuleCaptions(QTreeView& list, const QDate& today) {
-    Model(list).SetToday(today);
+    const auto [first, last] = shownRows(list);
+    Model(list).SetToday(today, first, last);
 }
 
 int TScheduleWidgets::SelectedRow() const {
