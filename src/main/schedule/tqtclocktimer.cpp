@@ -46,10 +46,10 @@ void TQtClockTimer::Start(std::chrono::microseconds delay) {
     if (m_fd.IsOpen()) {
         // A zero time would disarm the timer: the shortest wait is a microsecond.
         const auto usec = std::max<std::int64_t>(delay.count(), 1);
-        itimerspec spec{};
-        spec.it_value.tv_sec = time_t(usec / 1'000'000);
-        spec.it_value.tv_nsec = long(usec % 1'000'000) * 1000;
-        ::timerfd_settime(m_fd.Get(), 0, &spec, nullptr);
+        itimerspec arming{};
+        arming.it_value.tv_sec = time_t(usec / 1'000'000);
+        arming.it_value.tv_nsec = long(usec % 1'000'000) * 1000;
+        ::timerfd_settime(m_fd.Get(), 0, &arming, nullptr);
         return;
     }
 #endif
