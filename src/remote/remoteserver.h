@@ -49,8 +49,8 @@ public:
     //! ran before. False, with failure() and errorString(), when the system
     //! refuses.
     bool start(quint16 port, const QByteArray& key);
-    //! Answers the requests waiting for the backend with 503, closes every
-    //! connection and stops listening.
+    //! Lets the requests waiting for the backend go, closes every connection
+    //! and stops listening.
     void stop();
 
     [[nodiscard]] bool isRunning() const { return m_running != nullptr; }
