@@ -13,13 +13,18 @@
   let refused = false;
   let statusTimer = 0;
 
-  function takeKey() {
+  function keyInAddress() {
     const match = /(?:^|&)key=([A-Za-z0-9_-]+)/.exec(location.hash.slice(1));
-    if (match) {
-      try { localStorage.setItem(StorageName, match[1]); } catch (e) { /* private mode */ }
+    return match ? match[1] : '';
+  }
+
+  function takeKey() {
+    const inAddress = keyInAddress();
+    if (inAddress) {
+      try { localStorage.setItem(StorageName, inAddress); } catch (e) { /* private mode */ }
       // The key leaves the address bar (and the history), not the page.
       history.replaceState(null, '', location.pathname);
-      return match[1];
+      return inAddress;
     }
     try { return localStorage.getItem(StorageName) || ''; } catch (e) { return ''; }
   }
@@ -74,6 +79,8 @@
   // wrong keys; after a lock-out the page tries again once it is over.
   function refusedUntil(ms) {
     refused = true;
+    $('playing').textContent = '—';
+    $('next').textContent = '—';
     clearInterval(statusTimer);
     statusTimer = 0;
     if (ms > 0) setTimeout(() => { refused = false; start(); }, ms);
@@ -178,6 +185,15 @@
 
   $('stop').addEventListener('click', stopAll);
   $('say').addEventListener('click', say);
+  // A new QR code opened over the page: its key from now on.
+  window.addEventListener('hashchange', () => {
+    if (!keyInAddress()) return;
+    key = takeKey();
+    refused = false;
+    $('groups').replaceChildren();
+    hideMessage();
+    start();
+  });
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') refreshStatus();
   });
