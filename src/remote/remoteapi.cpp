@@ -228,10 +228,11 @@ Reply RemoteApi::status() {
     QJsonObject next;
     if (result->next)
         next = QJsonObject{{u"time"_qs, result->next->time}, {u"file"_qs, result->next->file}};
-    return jsonReply(200, QJsonDocument(QJsonObject{
-                              {u"playing"_qs, result->playing.isEmpty() ? QJsonValue()
-                                                                        : QJsonValue(result->playing)},
-                              {u"next"_qs, result->next ? QJsonValue(next) : QJsonValue()}}));
+    return jsonReply(
+        200,
+        QJsonDocument(QJsonObject{
+            {u"playing"_qs, result->playing.isEmpty() ? QJsonValue() : QJsonValue(result->playing)},
+            {u"next"_qs, result->next ? QJsonValue(next) : QJsonValue()}}));
 }
 
 Reply RemoteApi::play(const QByteArray& body, const QString& peer) {
@@ -239,9 +240,8 @@ Reply RemoteApi::play(const QByteArray& body, const QString& peer) {
     if (!id)
         return errorReply(400, uR"(the body must be {"id": "…"})"_qs);
     auto found = std::make_shared<bool>(false);
-    if (!m_callBackend([found, id = *id, peer](IRemoteBackend& backend) {
-            *found = backend.play(id, peer);
-        }))
+    if (!m_callBackend(
+            [found, id = *id, peer](IRemoteBackend& backend) { *found = backend.play(id, peer); }))
         return busyReply();
     return *found ? okReply() : errorReply(404, u"no such entry"_qs);
 }

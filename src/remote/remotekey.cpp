@@ -42,12 +42,13 @@ QByteArray generate() {
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            throw Exception(u"无法生成遥控密钥：%1"_qs.arg(QString::fromLocal8Bit(std::strerror(errno))));
+            throw Exception(
+                u"无法生成遥控密钥：%1"_qs.arg(QString::fromLocal8Bit(std::strerror(errno))));
         filled += std::size_t(got);
     }
-    const QByteArray key = QByteArray(bytes.data(), qsizetype(bytes.size()))
-                               .toBase64(QByteArray::Base64UrlEncoding |
-                                         QByteArray::OmitTrailingEquals);
+    const QByteArray key =
+        QByteArray(bytes.data(), qsizetype(bytes.size()))
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     bytes.fill(0);
     return key;
 }

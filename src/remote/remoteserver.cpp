@@ -65,10 +65,9 @@ MHD_Result queue(MHD_Connection* connection, const RemoteApi::Reply& reply) {
     return queued;
 }
 
-MHD_Result answer(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                  const char* /*version*/, const char* uploadData, std::size_t* uploadSize,
-                  void** state) {
-    auto& api = *static_cast<RemoteApi*>(cls);
+MHD_Result answerRequest(RemoteApi& api, MHD_Connection* connection, const char* url,
+                         const char* method, const char* uploadData, std::size_t* uploadSize,
+                         void** state) {
     if (!*state) {
         auto request = std::make_unique<Request>();
         request->head.method = method;
@@ -96,6 +95,19 @@ MHD_Result answer(void* cls, MHD_Connection* connection, const char* url, const 
     return queue(connection, api.finish(request.head, request.body));
 }
 
+MHD_Result answer(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                  const char* /*version*/, const char* uploadData, std::size_t* uploadSize,
+                  void** state) {
+    // Nothing may unwind into libmicrohttpd: a request that cannot be
+    // answered (out of memory) closes its connection.
+    try {
+        return answerRequest(*static_cast<RemoteApi*>(cls), connection, url, method, uploadData,
+                             uploadSize, state);
+    } catch (...) {
+        return MHD_NO;
+    }
+}
+
 void completed(void* /*cls*/, MHD_Connection* /*connection*/, void** state,
                MHD_RequestTerminationCode /*code*/) {
     delete static_cast<Request*>(*state);
@@ -111,7 +123,8 @@ void logLine(void* /*cls*/, const char* format, va_list arguments) {
 // Why the port could not be listened on: bound here for a moment, as the
 // server would have bound it.
 int bindError(quint16 port, bool loopbackOnly) {
-    const UniqueFd probe(::socket(loopbackOnly ? AF_INET : AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const UniqueFd probe(
+        ::socket(loopbackOnly ? AF_INET : AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const UniqueFd probe4(probe.IsOpen() ? -1 : ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const int fd = probe.IsOpen() ? probe.Get() : probe4.Get();
     if (fd < 0)
@@ -172,7 +185,8 @@ bool RemoteServer::start(quint16 port, const QByteArray& key) {
     loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const auto startOn = [&](unsigned family) {
         std::array options{
-            MHD_OptionItem{MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&logLine), nullptr},
+            MHD_OptionItem{MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&logLine),
+                           nullptr},
             MHD_OptionItem{MHD_OPTION_CONNECTION_LIMIT, MaxConnections, nullptr},
             MHD_OptionItem{MHD_OPTION_PER_IP_CONNECTION_LIMIT, MaxConnectionsPerAddress, nullptr},
             MHD_OptionItem{MHD_OPTION_CONNECTION_TIMEOUT, IdleSeconds, nullptr},

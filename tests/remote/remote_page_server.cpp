@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     FakeRemoteBackend backend;
     const QStringList more{u"请保持安静"_qs, u"禁止吸烟"_qs, u"充值优惠"_qs, u"夜间套餐"_qs,
-                           u"失物招领"_qs, u"网络维护"_qs, u"饮料特价"_qs, u"包间已满"_qs};
+                           u"失物招领"_qs,   u"网络维护"_qs, u"饮料特价"_qs, u"包间已满"_qs};
     for (qsizetype i = 0; i < more.size(); ++i)
         backend.catalogue.add(i < 4 ? u"提醒"_qs : u"通知"_qs, more[i], 4 + i);
 

@@ -76,7 +76,8 @@ private Q_SLOTS:
         QTest::newRow("a prefix") << QByteArray("abcdefghijklmnopqrstuvwxy") << false;
         QTest::newRow("longer") << QByteArray("abcdefghijklmnopqrstuvwxyz0") << false;
         QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("the key and a zero byte") << QByteArray("abcdefghijklmnopqrstuvwxyz\0", 27) << false;
+        QTest::newRow("the key and a zero byte")
+            << QByteArray("abcdefghijklmnopqrstuvwxyz\0", 27) << false;
     }
     void keysMatch() {
         QFETCH(QByteArray, given);
@@ -88,7 +89,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<QByteArray>("token"); // null: none
         QTest::newRow("plain") << QByteArray("Bearer abc-_9") << QByteArray("abc-_9");
-        QTest::newRow("any case, spaces around") << QByteArray("  bEaReR   abc  ") << QByteArray("abc");
+        QTest::newRow("any case, spaces around")
+            << QByteArray("  bEaReR   abc  ") << QByteArray("abc");
         QTest::newRow("padding") << QByteArray("Bearer abc==") << QByteArray("abc==");
         QTest::newRow("no token") << QByteArray("Bearer ") << QByteArray();
         QTest::newRow("no space") << QByteArray("Bearerabc") << QByteArray();
@@ -138,7 +140,8 @@ private Q_SLOTS:
                                          u"192.168.1.23"_qs, u"not an address"_qs}),
                  (QStringList{u"192.168.1.23"_qs, u"10.0.0.8"_qs, u"2001:db8::5"_qs,
                               u"127.0.0.1"_qs, u"::1"_qs}));
-        QCOMPARE(RemoteAddresses::pageUrl(u"192.168.1.23"_qs, 8765), u"http://192.168.1.23:8765/"_qs);
+        QCOMPARE(RemoteAddresses::pageUrl(u"192.168.1.23"_qs, 8765),
+                 u"http://192.168.1.23:8765/"_qs);
         QCOMPARE(RemoteAddresses::pageUrlWithKey(u"2001:db8::5"_qs, 8765, "k_-y"),
                  u"http://[2001:db8::5]:8765/#key=k_-y"_qs);
         // The machine's own list ends with its loopback addresses.

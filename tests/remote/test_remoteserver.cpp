@@ -80,9 +80,10 @@ private Q_SLOTS:
             return HttpTestRequest("POST", path, withKey, body);
         };
         const auto say = [&](const QString& text, const char* lang) {
-            return post("/api/say", QJsonDocument(QJsonObject{{u"text"_qs, text},
-                                                              {u"lang"_qs, QString::fromLatin1(lang)}})
-                                        .toJson(QJsonDocument::Compact));
+            return post("/api/say",
+                        QJsonDocument(QJsonObject{{u"text"_qs, text},
+                                                  {u"lang"_qs, QString::fromLatin1(lang)}})
+                            .toJson(QJsonDocument::Compact));
         };
 
         row("the page", HttpTestRequest("GET", "/"), 200);
@@ -93,15 +94,23 @@ private Q_SLOTS:
         row("a path out of the page", HttpTestRequest("GET", "/../../etc/passwd"), 404);
 
         row("no key", HttpTestRequest("GET", "/api/entries"), 401);
-        row("a wrong key", HttpTestRequest("GET", "/api/entries", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), 401);
-        row("the key less its last character", HttpTestRequest("GET", "/api/entries", "{KEY-1}"), 401);
-        row("the key and one character more", HttpTestRequest("GET", "/api/entries", key + "A"), 401);
+        row("a wrong key",
+            HttpTestRequest("GET", "/api/entries", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
+            401);
+        row("the key less its last character", HttpTestRequest("GET", "/api/entries", "{KEY-1}"),
+            401);
+        row("the key and one character more", HttpTestRequest("GET", "/api/entries", key + "A"),
+            401);
         row("an empty key", HttpTestRequest("GET", "/api/entries", ""), 401);
         row("the key in the query", HttpTestRequest("GET", "/api/entries?key={KEY}"), 401);
-        row("the key as Basic", HttpTestRequest("GET", "/api/entries", {}, {}, {"Authorization: Basic {KEY}"}), 401);
-        row("the key in a cookie", HttpTestRequest("GET", "/api/entries", {}, {}, {"Cookie: key={KEY}"}), 401);
-        row("the key without a scheme", HttpTestRequest("GET", "/api/entries", {}, {}, {"Authorization: {KEY}"}), 401);
-        row("the scheme in small letters", HttpTestRequest("GET", "/api/entries", {}, {}, {"Authorization: bearer  {KEY}"}), 200);
+        row("the key as Basic",
+            HttpTestRequest("GET", "/api/entries", {}, {}, {"Authorization: Basic {KEY}"}), 401);
+        row("the key in a cookie",
+            HttpTestRequest("GET", "/api/entries", {}, {}, {"Cookie: key={KEY}"}), 401);
+        row("the key without a scheme",
+            HttpTestRequest("GET", "/api/entries", {}, {}, {"Authorization: {KEY}"}), 401);
+        row("the scheme in small letters",
+            HttpTestRequest("GET", "/api/entries", {}, {}, {"Authorization: bearer  {KEY}"}), 200);
         row("an unknown call without a key", HttpTestRequest("GET", "/api/files"), 401);
         row("an unknown call", HttpTestRequest("GET", "/api/files", key), 404);
 
@@ -125,11 +134,13 @@ private Q_SLOTS:
         row("say in Chinese", say(u"欢迎光临"_qs, "zh"), 200, {u"say zh 欢迎光临 127.0.0.1"_qs});
         row("say in English", say(u"Welcome"_qs, "en"), 200, {u"say en Welcome 127.0.0.1"_qs});
         const QString longest(2000, u'字');
-        row("say 2000 characters", say(longest, "zh"), 200, {u"say zh "_qs + longest + u" 127.0.0.1"_qs});
+        row("say 2000 characters", say(longest, "zh"), 200,
+            {u"say zh "_qs + longest + u" 127.0.0.1"_qs});
         QString astral;
         for (int i = 0; i < 2000; ++i)
             astral += u"😀"_qs;
-        row("say 2000 characters beyond 16 bits", say(astral, "zh"), 200, {u"say zh "_qs + astral + u" 127.0.0.1"_qs});
+        row("say 2000 characters beyond 16 bits", say(astral, "zh"), 200,
+            {u"say zh "_qs + astral + u" 127.0.0.1"_qs});
         row("say 2001 characters", say(longest + u'字', "zh"), 400);
         row("say an empty text", say({}, "zh"), 400);
         row("say only spaces", say(u"  \n "_qs, "zh"), 400);
@@ -138,16 +149,19 @@ private Q_SLOTS:
         row("say a text that is a number", post("/api/say", R"({"text":5,"lang":"zh"})"), 400);
 
         row("stop", post("/api/stop", ""), 200, {u"stop 127.0.0.1"_qs});
-        row("stop without a body", HttpTestRequest("POST", "/api/stop", key), 200, {u"stop 127.0.0.1"_qs});
+        row("stop without a body", HttpTestRequest("POST", "/api/stop", key), 200,
+            {u"stop 127.0.0.1"_qs});
         row("stop with {}", post("/api/stop", "{}"), 200, {u"stop 127.0.0.1"_qs});
         row("stop with a member", post("/api/stop", R"({"all":true})"), 400);
         row("stop without a key", post("/api/stop", "", {}), 401);
 
         row("a body of 16 KiB", post("/api/play", QByteArray(16 * 1024, ' ')), 400);
         row("a body over 16 KiB", post("/api/play", QByteArray(16 * 1024 + 1, ' ')), 413);
-        row("a body over 16 KiB without a key", post("/api/play", QByteArray(64 * 1024, ' '), {}), 401);
+        row("a body over 16 KiB without a key", post("/api/play", QByteArray(64 * 1024, ' '), {}),
+            401);
         row("a chunked body",
-            HttpTestRequest("POST", "/api/stop", key, {}, {"Transfer-Encoding: chunked"}) + "2\r\n{}\r\n0\r\n\r\n",
+            HttpTestRequest("POST", "/api/stop", key, {}, {"Transfer-Encoding: chunked"}) +
+                "2\r\n{}\r\n0\r\n\r\n",
             411);
         row("another site's preflight",
             HttpTestRequest("OPTIONS", "/api/say", {}, {},
@@ -166,7 +180,9 @@ private Q_SLOTS:
         QFETCH(QStringList, calls);
         Server s;
         const QString id = s.backend.id(0);
-        request.replace("{KEY-1}", s.key.chopped(1)).replace("{KEY}", s.key).replace("{ID}", id.toLatin1());
+        request.replace("{KEY-1}", s.key.chopped(1))
+            .replace("{KEY}", s.key)
+            .replace("{ID}", id.toLatin1());
         // The body's length as it is now that the id is in.
         static const QRegularExpression length(u"Content-Length: \\d+\r\n"_qs);
         const qsizetype bodyAt = request.indexOf("\r\n\r\n") + 4;
@@ -186,7 +202,8 @@ private Q_SLOTS:
             QCOMPARE(response.body, QByteArray(R"({"error":"unauthorized"})"));
             QCOMPARE(response.headers.value("www-authenticate"), QByteArray("Bearer"));
         } else if (request.contains(" /api/")) {
-            QCOMPARE(response.headers.value("content-type"), QByteArray("application/json; charset=utf-8"));
+            QCOMPARE(response.headers.value("content-type"),
+                     QByteArray("application/json; charset=utf-8"));
             QVERIFY2(!response.json().isNull(), response.body.constData());
         }
     }
@@ -250,7 +267,10 @@ private Q_SLOTS:
         Server s;
         QLoggingCategory::setFilterRules(u"announcer.remote.info=true"_qs);
         for (int i = 0; i < RemoteFailureLimiter::MaxFailures - 1; ++i)
-            QCOMPARE(s.send(HttpTestRequest("GET", "/api/status", "wrong" + QByteArray::number(i)), "127.0.0.3").status, 401);
+            QCOMPARE(s.send(HttpTestRequest("GET", "/api/status", "wrong" + QByteArray::number(i)),
+                            "127.0.0.3")
+                         .status,
+                     401);
         // Nine wrong keys: the right one is still taken.
         QCOMPARE(s.send(HttpTestRequest("GET", "/api/status", s.key), "127.0.0.3").status, 200);
         QTest::ignoreMessage(QtInfoMsg, "Refusing 127.0.0.3 for a minute after 10 wrong keys");
@@ -331,14 +351,17 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<HttpTestConnection>> idle;
         for (const QByteArray& start :
              {QByteArray(), QByteArray("GET /api/entries HTTP/1.1\r\nHost: 127"),
-              HttpTestRequest("POST", "/api/say", s.key, R"({"text":"hi","lang":"en"})").chopped(8)}) {
+              HttpTestRequest("POST", "/api/say", s.key, R"({"text":"hi","lang":"en"})")
+                  .chopped(8)}) {
             idle.push_back(std::make_unique<HttpTestConnection>(s.port()));
             QVERIFY(idle.back()->send(start));
         }
         const bool allClosed = OffThread([&] {
             bool closed = true;
             for (auto& connection : idle)
-                closed = connection->closesWithin(std::chrono::seconds(RemoteServer::IdleSeconds + 10)) && closed;
+                closed = connection->closesWithin(
+                             std::chrono::seconds(RemoteServer::IdleSeconds + 10)) &&
+                         closed;
             return closed;
         });
         QVERIFY(allClosed);
@@ -348,8 +371,8 @@ private Q_SLOTS:
     void aHungProgramHoldsARequestForItsLimitOnly() {
         Server s(300ms);
         HttpTestConnection connection(s.port());
-        QVERIFY(connection.send(HttpTestRequest("POST", "/api/play", s.key,
-                                                R"({"id":")" + s.backend.id(0).toLatin1() + R"("})")));
+        QVERIFY(connection.send(HttpTestRequest(
+            "POST", "/api/play", s.key, R"({"id":")" + s.backend.id(0).toLatin1() + R"("})")));
         // This thread, the backend's, answers nothing meanwhile.
         const HttpTestResponse response = connection.read();
         QCOMPARE(response.status, 503);

@@ -27,7 +27,8 @@ private:
 private Q_SLOTS:
     void init() {
         // A settings folder of the test's own, not there yet.
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path() + u"/new"_qs);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_config.path() + u"/new"_qs);
         QDir(m_config.path() + u"/new"_qs).removeRecursively();
     }
 
@@ -65,13 +66,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<quint16>("portRead");
         QTest::addColumn<bool>("keyRead");
-        QTest::newRow("as saved") << u"9000"_qs << u"AAAAAAAAAAAAAAAAAAAAAAAA"_qs << quint16(9000) << true;
+        QTest::newRow("as saved") << u"9000"_qs << u"AAAAAAAAAAAAAAAAAAAAAAAA"_qs << quint16(9000)
+                                  << true;
         QTest::newRow("port 0") << u"0"_qs << u""_qs << quint16(8765) << false;
         QTest::newRow("port too large") << u"70000"_qs << u""_qs << quint16(8765) << false;
         QTest::newRow("port not a number") << u"http"_qs << u""_qs << quint16(8765) << false;
         QTest::newRow("a short key") << u"9000"_qs << u"abc"_qs << quint16(9000) << false;
-        QTest::newRow("a key not URL-safe") << u"9000"_qs << u"AAAAAAAAAAAAAAAAAAAA/AAAA"_qs
-                                             << quint16(9000) << false;
+        QTest::newRow("a key not URL-safe")
+            << u"9000"_qs << u"AAAAAAAAAAAAAAAAAAAA/AAAA"_qs << quint16(9000) << false;
     }
     void whatIsNotRightReadsAsTheDefault() {
         QFETCH(QString, port);

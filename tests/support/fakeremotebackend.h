@@ -43,7 +43,7 @@ public:
         if (sayRefusal)
             return sayRefusal;
         calls << u"say %1 %2 %3"_qs.arg(language == Language::Chinese ? u"zh"_qs : u"en"_qs, text,
-                                         peer);
+                                        peer);
         return std::nullopt;
     }
     void stopAll(const QString& peer) override {

@@ -58,9 +58,9 @@ void RemoteControl::renewKey() {
 }
 
 void RemoteControl::save() {
-    m_saveProblem = m_settings.save() ? QString()
-                                      : u"设置没有保存：%1 不能写入。"_qs.arg(
-                                            RemoteSettings::fileName());
+    m_saveProblem = m_settings.save()
+                        ? QString()
+                        : u"设置没有保存：%1 不能写入。"_qs.arg(RemoteSettings::fileName());
 }
 
 void RemoteControl::apply() {
@@ -72,8 +72,8 @@ void RemoteControl::apply() {
     } else if (m_server.failure() == RemoteServer::Failure::PortInUse) {
         m_state = u"端口 %1 已被其它程序占用，请换一个端口。"_qs.arg(m_settings.port);
     } else {
-        m_state = u"无法在端口 %1 上启动手机遥控：%2"_qs.arg(m_settings.port)
-                      .arg(m_server.errorString());
+        m_state =
+            u"无法在端口 %1 上启动手机遥控：%2"_qs.arg(m_settings.port).arg(m_server.errorString());
     }
     if (!m_saveProblem.isEmpty())
         m_state += u'\n' + m_saveProblem;

@@ -112,12 +112,11 @@ void RemoteDialog::showQrCode() {
                                                 : u"启用后在这里显示二维码。"_qs);
         return;
     }
-    m_qrCodeText = RemoteAddresses::pageUrlWithKey(item->data(Qt::UserRole).toString(),
-                                                   m_control.settings().port,
-                                                   m_control.settings().key);
+    m_qrCodeText = RemoteAddresses::pageUrlWithKey(
+        item->data(Qt::UserRole).toString(), m_control.settings().port, m_control.settings().key);
     const QImage probe = QrCodeImage::make(m_qrCodeText.toUtf8(), 1);
-    const QImage image =
-        QrCodeImage::make(m_qrCodeText.toUtf8(), std::max(2, QrCodeSide / std::max(1, probe.width())));
+    const QImage image = QrCodeImage::make(m_qrCodeText.toUtf8(),
+                                           std::max(2, QrCodeSide / std::max(1, probe.width())));
     m_qrCode->setPixmap(QPixmap::fromImage(image));
 }
 

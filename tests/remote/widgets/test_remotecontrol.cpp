@@ -123,7 +123,8 @@ private Q_SLOTS:
 
         // The QR code: the address selected, with the key in the fragment.
         const QString address = dialog->addressList()->currentItem()->data(Qt::UserRole).toString();
-        QCOMPARE(dialog->qrCodeText(), RemoteAddresses::pageUrlWithKey(address, start.port, saved.key));
+        QCOMPARE(dialog->qrCodeText(),
+                 RemoteAddresses::pageUrlWithKey(address, start.port, saved.key));
         if (QStandardPaths::findExecutable(u"zbarimg"_qs).isEmpty())
             QSKIP("zbarimg (zbar-tools) is not installed: the QR code was not read back");
         QCOMPARE(scanned(*dialog), dialog->qrCodeText());
@@ -157,7 +158,8 @@ private Q_SLOTS:
         RemoteServer holder(other, Loopback);
         QVERIFY(holder.start(taken, RemoteKey::generate()));
 
-        RemoteControl control(m_backend, RemoteSettings{true, freePort(), RemoteKey::generate()}, Loopback);
+        RemoteControl control(m_backend, RemoteSettings{true, freePort(), RemoteKey::generate()},
+                              Loopback);
         QVERIFY(control.isRunning());
         RemoteDialog* dialog = openDialog(control);
         QVERIFY(dialog);
