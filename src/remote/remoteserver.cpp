@@ -120,34 +120,40 @@ void logLine(void* /*cls*/, const char* format, va_list arguments) {
     qCInfo(lcRemote).noquote() << "libmicrohttpd:" << QString::fromLocal8Bit(line.data()).trimmed();
 }
 
-// Why the port could not be listened on: bound here for a moment, as the
-// server would have bound it.
-int bindError(quint16 port, bool loopbackOnly) {
-    const UniqueFd probe(
-        ::socket(loopbackOnly ? AF_INET : AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const UniqueFd probe4(probe.IsOpen() ? -1 : ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const int fd = probe.IsOpen() ? probe.Get() : probe4.Get();
-    if (fd < 0)
+// The error binding port gives, on the address family and address the server
+// tried; 0 when it binds.
+int bindError(int family, quint16 port, bool loopbackOnly) {
+    const UniqueFd probe(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!probe.IsOpen())
         return errno;
     const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(probe.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     int result = 0;
-    if (probe.IsOpen() && !loopbackOnly) {
+    if (family == AF_INET6) {
         const int off = 0;
-        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+        ::setsockopt(probe.Get(), IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
         sockaddr_in6 address{};
         address.sin6_family = AF_INET6;
         address.sin6_port = htons(port);
         address.sin6_addr = in6addr_any;
-        result = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        result = ::bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } else {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
-        result = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        result = ::bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     }
     return result == 0 ? 0 : errno;
+}
+
+// Why the port could not be listened on: bound here for a moment, as the
+// server would have bound it.
+int bindError(quint16 port, bool loopbackOnly) {
+    if (loopbackOnly)
+        return bindError(AF_INET, port, true);
+    const int error = bindError(AF_INET6, port, false);
+    return error == EAFNOSUPPORT ? bindError(AF_INET, port, false) : error;
 }
 
 } // namespace

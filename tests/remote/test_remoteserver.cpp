@@ -19,7 +19,10 @@
 using namespace announcer;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(QList<QByteArray>)
+//! {"id": "ID"}
+static QByteArray PlayBody(const QString& id) {
+    return QJsonDocument(QJsonObject{{u"id"_qs, id}}).toJson(QJsonDocument::Compact);
+}
 
 //! The remote page's server on loopback, driven by a client that sends what
 //! it is told byte for byte, over a backend that records its calls.
@@ -41,8 +44,7 @@ private:
             return HttpTestSend(port(), request, source);
         }
         HttpTestResponse play(qsizetype entry, const char* source = "127.0.0.1") {
-            return send(HttpTestRequest("POST", "/api/play", key,
-                                        R"({"id":")" + backend.id(entry).toLatin1() + R"("})"),
+            return send(HttpTestRequest("POST", "/api/play", key, PlayBody(backend.id(entry))),
                         source);
         }
     };
@@ -371,8 +373,8 @@ private Q_SLOTS:
     void aHungProgramHoldsARequestForItsLimitOnly() {
         Server s(300ms);
         HttpTestConnection connection(s.port());
-        QVERIFY(connection.send(HttpTestRequest(
-            "POST", "/api/play", s.key, R"({"id":")" + s.backend.id(0).toLatin1() + R"("})")));
+        QVERIFY(connection.send(
+            HttpTestRequest("POST", "/api/play", s.key, PlayBody(s.backend.id(0)))));
         // This thread, the backend's, answers nothing meanwhile.
         const HttpTestResponse response = connection.read();
         QCOMPARE(response.status, 503);
@@ -396,6 +398,24 @@ private Q_SLOTS:
         QVERIFY(waiting.closesWithin(5s));
         QVERIFY(slow.closesWithin(5s));
         QVERIFY(s.backend.calls.isEmpty());
+    }
+
+    void listensOnEveryAddress() {
+        // As the program runs it: IPv6 with IPv4 beside it where the machine
+        // has IPv6; an IPv4 phone is still known by its IPv4 address.
+        FakeRemoteBackend backend;
+        RemoteServer server(backend);
+        const QByteArray key = RemoteKey::generate();
+        QVERIFY(server.start(0, key));
+        const QByteArray play = PlayBody(backend.id(0));
+        QCOMPARE(
+            HttpTestSend(server.port(), HttpTestRequest("POST", "/api/play", key, play)).status,
+            200);
+        QCOMPARE(backend.calls, QStringList{u"play "_qs + backend.id(0) + u" 127.0.0.1"_qs});
+
+        RemoteServer second(backend);
+        QVERIFY(!second.start(server.port(), RemoteKey::generate()));
+        QCOMPARE(second.failure(), RemoteServer::Failure::PortInUse);
     }
 
     void aPortInUseIsReported() {
