@@ -38,7 +38,7 @@ QStringList list() {
     const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> owned(first, &::freeifaddrs);
     QStringList addresses;
     for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP))
+        if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP) || !(entry->ifa_flags & IFF_RUNNING))
             continue;
         std::array<char, INET6_ADDRSTRLEN> text{};
         if (entry->ifa_addr->sa_family == AF_INET) {

@@ -9,7 +9,8 @@ namespace announcer {
 //! address with the key.
 namespace RemoteAddresses {
 
-//! The machine's addresses on its interfaces that are up, in order().
+//! The machine's addresses on its interfaces that are up and running, in
+//! order().
 [[nodiscard]] QStringList list();
 //! IPv4 first, then IPv6, loopback last, each once, in the order given
 //! otherwise; IPv6 link-local addresses (fe80::/10, which an address bar

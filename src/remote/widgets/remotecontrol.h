@@ -18,7 +18,9 @@ class RemoteDialog;
 //! change is saved at once and takes effect at once.
 //!
 //! Call order: made on the GUI thread once the backend is there (it starts
-//! the server when the settings have it on); the backend outlives it.
+//! the server when the settings have it on); the backend outlives it. The
+//! constructor, setEnabled() and renewKey() throw Exception when the system
+//! gives no random bytes for a key.
 class RemoteControl final : public QObject {
     Q_OBJECT
 public:
