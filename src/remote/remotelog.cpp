@@ -1,0 +1,7 @@
+#include "remotelog.h"
+
+namespace announcer {
+
+Q_LOGGING_CATEGORY(lcRemote, "announcer.remote", QtWarningMsg)
+
+} // namespace announcer
