@@ -9,6 +9,7 @@
 #include "soundfileengine.h"
 #include "speechenginemodule.h"
 #include "speechengineproxy.h"
+#include "speechlog.h"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -161,12 +162,14 @@ void EngineLoader::makeMediaEngine(MediaEngineModule::Factory factory) {
 void EngineLoader::loadSpeech(const QStringList& folders) {
     const auto factory = m_speechModule.LoadEntry<SpeechEngineModule::Factory>(
         SpeechEngineModule::FactoryName, folders);
-    if (ISpeechEngine* engine = factory ? factory() : nullptr)
+    if (ISpeechEngine* engine = factory ? factory() : nullptr) {
         m_speech.Attach(*engine);
-    else
-        // Shown in the box of 试听 and 保存, so in the window's language;
-        // the loader's own reason stays as the system gave it.
-        m_speech.Fail(QStringLiteral("无法加载语音合成引擎（%1）。").arg(m_speechModule.Error()));
+    } else {
+        // Shown in the box of 试听 and 保存: which file, and what is wrong with it.
+        const QString error = u"无法加载语音合成引擎。"_qs + m_speechModule.Error();
+        qCInfo(lcSpeech).noquote() << "No speech engine:" << error;
+        m_speech.Fail(error);
+    }
     QMetaObject::invokeMethod(
         this, [this] { Q_EMIT speechSettled(); }, Qt::QueuedConnection);
 }
