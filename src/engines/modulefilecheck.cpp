@@ -26,8 +26,7 @@ constexpr bool Is64 = sizeof(void*) == 8;
 using Ehdr = std::conditional_t<Is64, Elf64_Ehdr, Elf32_Ehdr>;
 using Phdr = std::conditional_t<Is64, Elf64_Phdr, Elf32_Phdr>;
 constexpr unsigned char OwnClass = Is64 ? ELFCLASS64 : ELFCLASS32;
-constexpr unsigned char OwnData =
-    Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ELFDATA2LSB : ELFDATA2MSB;
+constexpr unsigned char OwnData = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ELFDATA2LSB : ELFDATA2MSB;
 constexpr unsigned OwnMachine =
 #if defined(__x86_64__)
     EM_X86_64;

@@ -1,5 +1,5 @@
-#include "enginemodule.h"
 #include "engineloader.h"
+#include "enginemodule.h"
 #include "mediaengineproxy.h"
 #include "mediarouter.h"
 #include "modulefilecheck.h"
@@ -116,8 +116,8 @@ private Q_SLOTS:
             << QStringLiteral("应至少有 %1 字节").arg(last.p_offset + last.p_filesz);
         QTest::newRow("zeros, as a copy into a preallocated file leaves")
             << QByteArray(m_real.size(), '\0') << Verdict::Damaged << u"不是程序库文件"_qs;
-        QTest::newRow("a text file") << QByteArray("#!/bin/sh\nexit 0\n") << Verdict::Damaged
-                                     << u"不是程序库文件"_qs;
+        QTest::newRow("a text file")
+            << QByteArray("#!/bin/sh\nexit 0\n") << Verdict::Damaged << u"不是程序库文件"_qs;
 
         QByteArray arm = m_real;
         const Elf64_Half aarch64 = EM_AARCH64;
@@ -178,8 +178,8 @@ private Q_SLOTS:
     void otherFailuresSayWhatIsWrong() {
         const QString name = QString::fromUtf16(SpeechEngineModule::FileName);
         EngineModule noEntry(name);
-        QVERIFY(!noEntry.LoadEntry<SpeechEngineModule::Factory>(
-            SpeechEngineModule::FactoryName, {QStringLiteral(NOENTRY_MODULES)}));
+        QVERIFY(!noEntry.LoadEntry<SpeechEngineModule::Factory>(SpeechEngineModule::FactoryName,
+                                                                {QStringLiteral(NOENTRY_MODULES)}));
         QVERIFY2(noEntry.Error().contains(u"缺少入口函数 announcerSpeechEngine"_qs) &&
                      noEntry.Error().contains(QStringLiteral(NOENTRY_MODULES)),
                  qPrintable(noEntry.Error()));
@@ -197,7 +197,8 @@ private Q_SLOTS:
             QVERIFY(QFile::setPermissions(locked + u'/' + name, QFile::WriteOwner));
             EngineModule unreadable(name);
             QVERIFY(!unreadable.Load({locked}));
-            QVERIFY2(unreadable.Error().contains(u"没有读取权限"_qs), qPrintable(unreadable.Error()));
+            QVERIFY2(unreadable.Error().contains(u"没有读取权限"_qs),
+                     qPrintable(unreadable.Error()));
         }
     }
 
