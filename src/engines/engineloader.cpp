@@ -121,6 +121,24 @@ void EngineLoader::attachRouter(std::unique_ptr<ISoundFileEngine> sound, const Q
 void EngineLoader::startFullMedia() {
     if (m_fullMediaStarted)
         return;
+    // While the speech module is still loading (right after the first paint,
+    // where there is no sound file engine), libmpv's two hundred libraries
+    // would hold the dynamic loader and the disk, and a preview asked for
+    // meanwhile would wait for them: they follow once speech is in, or after
+    // SpeechFirstMs at the latest.
+    if (!m_speechSettled && m_speechThread.joinable()) {
+        if (!m_fullMediaWaiting) {
+            m_fullMediaWaiting = true;
+            QTimer::singleShot(SpeechFirstMs, this, [this] { startFullMediaNow(); });
+        }
+        return;
+    }
+    startFullMediaNow();
+}
+
+void EngineLoader::startFullMediaNow() {
+    if (m_fullMediaStarted)
+        return;
     m_fullMediaStarted = true;
     m_mediaThread = std::thread([this, folders = m_folders] { loadMedia(folders); });
 }
@@ -171,7 +189,14 @@ void EngineLoader::loadSpeech(const QStringList& folders) {
         m_speech.Fail(error);
     }
     QMetaObject::invokeMethod(
-        this, [this] { Q_EMIT speechSettled(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_speechSettled = true;
+            if (m_fullMediaWaiting)
+                startFullMediaNow();
+            Q_EMIT speechSettled();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace announcer
