@@ -1,4 +1,5 @@
 #include "audiodevicesink.h"
+#include "instantspeechengine.h"
 #include "iprogressjob.h"
 #include "longtext.h"
 #include "pacedpcmdevice.h"
@@ -63,12 +64,8 @@ struct Fixture : TFrmMainFixture {
 
 //! Renders a second of a tone into its real wave file, then fails, as an
 //! engine that meets text it cannot read.
-class FailingSpeechEngine final : public ISpeechEngine {
+class FailingSpeechEngine final : public InstantSpeechEngine {
 public:
-    void Require() const override {}
-    [[nodiscard]] int SampleRate() const override { return 22050; }
-    [[nodiscard]] bool HasVoice(const std::string&) const override { return true; }
-    [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override { return {}; }
     void Post(Request request) override {
         std::vector<std::int16_t> tone(22050);
         for (std::size_t i = 0; i < tone.size(); ++i)
