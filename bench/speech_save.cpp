@@ -49,6 +49,7 @@ public:
     QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return saveAs;
     }
+    bool ConfirmReplace(QWidget*, const QString&) override { return true; }
     bool RunProgress(QWidget* owner, const QString& title, const QString& label,
                      IProgressJob& job) override {
         return m_qt.RunProgress(owner, title, label, job);

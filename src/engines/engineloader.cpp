@@ -9,6 +9,7 @@
 #include "soundfileengine.h"
 #include "speechenginemodule.h"
 #include "speechengineproxy.h"
+#include "speechlog.h"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -120,6 +121,24 @@ void EngineLoader::attachRouter(std::unique_ptr<ISoundFileEngine> sound, const Q
 void EngineLoader::startFullMedia() {
     if (m_fullMediaStarted)
         return;
+    // While the speech module is still loading (right after the first paint,
+    // where there is no sound file engine), libmpv's two hundred libraries
+    // would hold the dynamic loader and the disk, and a preview asked for
+    // meanwhile would wait for them: they follow once speech is in, or after
+    // SpeechFirstMs at the latest.
+    if (!m_speechSettled && m_speechThread.joinable()) {
+        if (!m_fullMediaWaiting) {
+            m_fullMediaWaiting = true;
+            QTimer::singleShot(SpeechFirstMs, this, [this] { startFullMediaNow(); });
+        }
+        return;
+    }
+    startFullMediaNow();
+}
+
+void EngineLoader::startFullMediaNow() {
+    if (m_fullMediaStarted)
+        return;
     m_fullMediaStarted = true;
     m_mediaThread = std::thread([this, folders = m_folders] { loadMedia(folders); });
 }
@@ -161,14 +180,23 @@ void EngineLoader::makeMediaEngine(MediaEngineModule::Factory factory) {
 void EngineLoader::loadSpeech(const QStringList& folders) {
     const auto factory = m_speechModule.LoadEntry<SpeechEngineModule::Factory>(
         SpeechEngineModule::FactoryName, folders);
-    if (ISpeechEngine* engine = factory ? factory() : nullptr)
+    if (ISpeechEngine* engine = factory ? factory() : nullptr) {
         m_speech.Attach(*engine);
-    else
-        // Shown in the box of 试听 and 保存, so in the window's language;
-        // the loader's own reason stays as the system gave it.
-        m_speech.Fail(QStringLiteral("无法加载语音合成引擎（%1）。").arg(m_speechModule.Error()));
+    } else {
+        // Shown in the box of 试听 and 保存: which file, and what is wrong with it.
+        const QString error = u"无法加载语音合成引擎。"_qs + m_speechModule.Error();
+        qCInfo(lcSpeech).noquote() << "No speech engine:" << error;
+        m_speech.Fail(error);
+    }
     QMetaObject::invokeMethod(
-        this, [this] { Q_EMIT speechSettled(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_speechSettled = true;
+            if (m_fullMediaWaiting)
+                startFullMediaNow();
+            Q_EMIT speechSettled();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace announcer

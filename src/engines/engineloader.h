@@ -31,8 +31,10 @@ struct MpvOptions;
 //! (libmpv) loads only when the router first needs it (a file the sound file
 //! engine cannot play, the list of outputs), or right away where there is no
 //! sound file engine (no module, neither a sound server nor an ALSA device,
-//! an output that is not the sound server's); its engine, a QObject of the
-//! GUI thread, is made there once its module is in. A full engine module that
+//! an output that is not the sound server's), then once the speech module is
+//! in, so that a preview asked for at once does not wait for libmpv; its
+//! engine, a QObject of the GUI thread, is made there once its module is
+//! in. A full engine module that
 //! cannot be loaded makes the files that need it play nothing (a log line per
 //! file); a speech module that cannot be loaded makes the speech proxy raise
 //! its error box.
@@ -77,8 +79,10 @@ private:
     void loadSound(const QStringList& folders);
     //! On the GUI thread: gives the media proxy its router.
     void attachRouter(std::unique_ptr<ISoundFileEngine> sound, const QString& error);
-    //! Starts loading the full media engine's module (once).
+    //! Starts loading the full media engine's module (once), after the speech
+    //! module when that is still loading.
     void startFullMedia();
+    void startFullMediaNow();
     void loadMedia(const QStringList& folders);
     void loadSpeech(const QStringList& folders);
     //! On the GUI thread: makes the media engine from the loaded module.
@@ -96,6 +100,11 @@ private:
     QObject* m_window{nullptr};
     bool m_started{false};
     bool m_fullMediaStarted{false};
+    //! The full engine was asked for while the speech module was loading.
+    bool m_fullMediaWaiting{false};
+    bool m_speechSettled{false};
+    //! How long libmpv's load waits for the speech module's at most.
+    static constexpr int SpeechFirstMs = 1000;
     QPointer<MediaRouter> m_router;
     //! The sound file engine made on its loading thread, until the router takes it.
     std::unique_ptr<ISoundFileEngine> m_soundEngine;

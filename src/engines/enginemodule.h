@@ -24,10 +24,13 @@ public:
     [[nodiscard]] static QStringList SearchPath();
 
     //! Finds the module in SearchPath() (or at the folders given) and loads
-    //! it. Functions are bound on their first call: binding all of them now
-    //! would read the symbol tables of hundreds of libraries into memory
-    //! for calls that are never made. False, with Error() saying why,
-    //! when it is not there or cannot be loaded.
+    //! it. A file there that is not a whole shared library of this machine
+    //! (ModuleFileCheck) counts as missing: the search goes on, and is never
+    //! handed to the dynamic loader. Functions are bound on their first
+    //! call: binding all of them now would read the symbol tables of
+    //! hundreds of libraries into memory for calls that are never made.
+    //! False, with Error() saying why, when it is not there or cannot be
+    //! loaded.
     bool Load(const QStringList& folders = SearchPath());
     //! The exported function name, or nullptr (Error() says why).
     //! Valid only after Load() succeeded.
@@ -39,6 +42,8 @@ public:
         return Load(folders) ? reinterpret_cast<Factory>(Symbol(name)) : nullptr;
     }
 
+    //! Why the last Load() or Symbol() failed, in the window's language: the
+    //! file it concerns and what is wrong with it, with what to do.
     [[nodiscard]] const QString& Error() const noexcept { return m_error; }
     //! The module's file as found, or empty before a successful Load().
     [[nodiscard]] QString FilePath() const { return m_library.fileName(); }

@@ -19,22 +19,19 @@ using namespace announcer;
 
 namespace {
 
-//! Closes a stream that a failed save left open, so the partial file is
-//! complete and later previews are heard through the default output again.
-class CloseOnFailure {
+//! Drops the file of a save that failed after its stream was opened: the
+//! part written is no whole wave, and a file of that name from before stays
+//! as it was. Later previews are heard through the default output again.
+class DiscardOnFailure {
 public:
-    explicit CloseOnFailure(TSpFileStream& stream)
+    explicit DiscardOnFailure(TSpFileStream& stream)
         : m_stream{stream} {}
-    ~CloseOnFailure() {
-        if (std::uncaught_exceptions() > m_exceptions) {
-            try {
-                m_stream.Close();
-            } catch (...) { // the error that ends the save is the one shown
-            }
-        }
+    ~DiscardOnFailure() {
+        if (std::uncaught_exceptions() > m_exceptions)
+            m_stream.Discard();
     }
-    CloseOnFailure(const CloseOnFailure&) = delete;
-    CloseOnFailure& operator=(const CloseOnFailure&) = delete;
+    DiscardOnFailure(const DiscardOnFailure&) = delete;
+    DiscardOnFailure& operator=(const DiscardOnFailure&) = delete;
 
 private:
     TSpFileStream& m_stream;
@@ -70,10 +67,20 @@ void TFrmMain::btn6Click() {
 
     if (!Paths::DirectoryExists(SpeechTexts::OutputFolder(ExePath)))
         Paths::ForceDirectories(SpeechTexts::OutputFolder(ExePath));
-    const QString chosen = m_dialogs->GetSaveFileName(this, SpeechTexts::DialogFolder(ExePath),
-                                                      SpeechTexts::WaveFilter, dlgSave1FileName);
-    if (chosen.isEmpty())
-        return;
+    // A file the save would replace is replaced only when the user says so;
+    // otherwise the dialog comes back with the name chosen.
+    QString chosen;
+    QString offered = dlgSave1FileName;
+    for (;;) {
+        chosen = m_dialogs->GetSaveFileName(this, SpeechTexts::DialogFolder(ExePath),
+                                            SpeechTexts::WaveFilter, offered);
+        if (chosen.isEmpty())
+            return;
+        const QString written = SpeechTexts::WaveFileName(chosen);
+        if (!Paths::FileExists(written) || m_dialogs->ConfirmReplace(this, written))
+            break;
+        offered = chosen;
+    }
     dlgSave1FileName = chosen;
 
     if (!spflstrm1)
@@ -83,7 +90,7 @@ void TFrmMain::btn6Click() {
     spflstrm1->SetFormatType(TSpFileStream::FormatType32kHz8BitMono);
     spflstrm1->Open(SpeechTexts::WaveFileName(chosen), TSpFileStream::ModeCreateForWrite, false);
     {
-        CloseOnFailure closeOnFailure(*spflstrm1);
+        DiscardOnFailure discardOnFailure(*spflstrm1);
         spvc1->SetAllowAudioOutputFormatChangesOnNextSet(false);
         spvc1->SetAudioOutputStream(spflstrm1.get());
         // The engine's worker renders the text, not waiting for a preview

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -124,6 +125,48 @@ private Q_SLOTS:
             QString());
         QCOMPARE(seen.filters, QStringList{u"*.wav;*.wma;*.mp3"_qs});
         QCOMPARE(seen.folder, elsewhere);
+    }
+
+    // The question before a file is replaced names the file and asks in
+    // Chinese; 是 answers true, and 否, Esc and Enter (否 is the default)
+    // answer false.
+    void confirmReplace() {
+        QWidget owner;
+        owner.show();
+        QtDialogs dialogs;
+        const QString file = u"/srv/语音/欢迎.wav"_qs;
+        struct Answer {
+            const char* how;
+            bool replaced;
+        };
+        for (const Answer answer : {Answer{"是", true}, Answer{"否", false},
+                                    Answer{"Escape", false}, Answer{"Return", false}}) {
+            QString title, text;
+            QStringList buttons;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                title = box->windowTitle();
+                text = box->text();
+                for (QAbstractButton* b : box->buttons())
+                    buttons << b->text();
+                const QString how = QString::fromUtf8(answer.how);
+                if (how == u"Escape"_qs)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else if (how == u"Return"_qs)
+                    QTest::keyClick(box, Qt::Key_Return);
+                else
+                    for (QAbstractButton* b : box->buttons())
+                        if (b->text().startsWith(how))
+                            QTest::mouseClick(b, Qt::LeftButton);
+            });
+            QCOMPARE(dialogs.ConfirmReplace(&owner, file), answer.replaced);
+            QCOMPARE(title, u"确认另存为"_qs);
+            QCOMPARE(text, u"“/srv/语音/欢迎.wav”已存在。\n要替换它吗？"_qs);
+            buttons.sort();
+            QCOMPARE(buttons, (QStringList{u"否(&N)"_qs, u"是(&Y)"_qs}));
+        }
     }
 
     // A job that ends within a moment finishes without a box ever showing.

@@ -117,6 +117,12 @@ private Q_SLOTS:
             QFAIL("no error raised");
         } catch (const ESpeechError& error) {
             QVERIFY2(error.message().contains(u"announcer-espeak"_qs), qPrintable(error.message()));
+            // In the window's language throughout, naming what was searched.
+            QVERIFY2(
+                error.message().startsWith(
+                    u"无法加载语音合成引擎。找不到模块文件 announcer-espeak.so（查找过的文件夹："_qs +
+                    m_folder.dir.path()),
+                qPrintable(error.message()));
         }
     }
 

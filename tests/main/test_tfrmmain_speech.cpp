@@ -1,15 +1,18 @@
 #include "audiodevicesink.h"
+#include "instantspeechengine.h"
 #include "iprogressjob.h"
 #include "longtext.h"
 #include "pacedpcmdevice.h"
 #include "speechengine.h"
 #include "speecherror.h"
+#include "speechjob.h"
 #include "testfiles.h"
 #include "tfrmmainfixture.h"
 #include "tradiogroup.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
 #include "tvoicelistview.h"
+#include "wavefilewriter.h"
 #include "waves.h"
 
 #include <QDir>
@@ -20,6 +23,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <vector>
+
+#include <sys/mount.h>
 
 #include <sys/resource.h>
 
@@ -54,6 +60,84 @@ struct Fixture : TFrmMainFixture {
         time->now = time->now.addMSecs(timer->interval);
         timer->Fire();
     }
+};
+
+//! Renders a second of a tone into its real wave file, then fails, as an
+//! engine that meets text it cannot read.
+class FailingSpeechEngine final : public InstantSpeechEngine {
+public:
+    void Post(Request request) override {
+        std::vector<std::int16_t> tone(22050);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = std::int16_t(i % 50 < 25 ? 8000 : -8000);
+        request.sink->Begin(22050, request.job);
+        request.sink->Write(tone);
+        request.sink->End(
+            [job = request.job] { job->Finish(u"语音合成引擎无法朗读这段文字。"_qs); });
+    }
+    [[nodiscard]] std::shared_ptr<IWaveFile> CreateWaveFile(const QString& fileName,
+                                                            const IWaveFile::Format& f) override {
+        return std::make_shared<WaveFileWriter>(fileName, SampleRate(), f);
+    }
+};
+
+//! Limits the size of the files this process writes while it lives (SIGXFSZ
+//! ignored, so a write past it fails as on a full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_handler{std::signal(SIGXFSZ, SIG_IGN)} {
+        getrlimit(RLIMIT_FSIZE, &m_was);
+        rlimit small = m_was;
+        small.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_was);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    [[nodiscard]] bool IsSet() const { return m_set; }
+
+private:
+    rlimit m_was{};
+    void (*m_handler)(int);
+    bool m_set{false};
+};
+
+//! A small tmpfs at path (a folder, with its separator), to fill up;
+//! unmounted when it goes. None for an empty path.
+//! Needs the right to mount (root in the test machine's namespace).
+class FullDisk {
+public:
+    explicit FullDisk(const QString& path)
+        : m_path{QFile::encodeName(path)} {
+        if (path.isEmpty() || !QDir().mkpath(path) ||
+            mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=64k,nr_inodes=64") != 0)
+            return;
+        m_mounted = true;
+    }
+    //! Writes a file that takes up every byte left.
+    void Fill() const {
+        if (!m_mounted)
+            return;
+        QFile filler(QFile::decodeName(m_path) + u"filler"_qs);
+        if (filler.open(QIODevice::WriteOnly))
+            while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+            }
+    }
+    ~FullDisk() {
+        if (m_mounted)
+            umount(m_path.constData());
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    [[nodiscard]] bool IsMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted{false};
 };
 
 } // namespace
@@ -314,6 +398,111 @@ private Q_SLOTS:
         QCOMPARE(f.listed(), 0);
         QVERIFY(!f.window->spflstrm1->IsOpen());
         QCOMPARE(QDir(f.outFolder).entryList(QDir::Files), QStringList{});
+    }
+
+    // A save that would write over an existing file asks first, naming the
+    // file it would write ("x" and "x.wav" both write x.wav); 否 brings the
+    // dialog back with the name chosen, and the earlier file stays byte for
+    // byte. After 是 it still stays until the new wave is whole, then the
+    // new one takes its name in one step.
+    void replacesOnlyWhenAsked() {
+        Fixture f;
+        const QString name = f.outFolder + u"欢迎"_qs;
+        const QString wave = name + u".wav"_qs;
+        const QByteArray earlier = "RIFF a recording of the manager's own voice";
+        WriteFile(wave, earlier);
+        const auto files = [&] { return QDir(f.outFolder).entryList(QDir::Files); };
+
+        // 否, then cancel in the dialog that came back: nothing written.
+        f.dialogs->saveReplies << name;
+        f.dialogs->replaceReplies << false;
+        f.window->btn6Click();
+        QCOMPARE(f.dialogs->replaceQuestions, QStringList{wave});
+        QCOMPARE(f.dialogs->saveRequests.size(), 2);
+        QVERIFY(f.dialogs->saveRequests[1].endsWith(u'|' + name));
+        QCOMPARE(ReadFile(wave), earlier);
+        QCOMPARE(files(), QStringList{u"欢迎.wav"_qs});
+        QCOMPARE(f.dialogs->infos.size(), 1); // the estimate only
+        QCOMPARE(f.window->dlgSave1FileName, QString());
+
+        // The file itself chosen, 否, then a new name: no question for it.
+        f.dialogs->saveReplies << wave << f.outFolder + u"新"_qs;
+        f.dialogs->replaceReplies << false;
+        f.window->btn6Click();
+        QCOMPARE(f.dialogs->replaceQuestions, (QStringList{wave, wave}));
+        QCOMPARE(ReadFile(wave), earlier);
+        QVERIFY(ReadWave(f.outFolder + u"新.wav"_qs).seconds > 1.0);
+        QCOMPARE(f.window->dlgSave1FileName, f.outFolder + u"新"_qs);
+
+        // 是: the earlier file is there while the question is up and while the
+        // new wave is written beside it.
+        QByteArray seenAsked, seenWriting;
+        f.dialogs->onReplaceQuestion = [&](const QString&) { seenAsked = ReadFile(wave); };
+        f.dialogs->onProgress = [&](IProgressJob&) {
+            if (seenWriting.isEmpty() && QFile::exists(wave + u".part"_qs))
+                seenWriting = ReadFile(wave);
+        };
+        f.window->mmo1->setPlainText(LongChineseText(300));
+        f.dialogs->saveReplies << name;
+        f.dialogs->replaceReplies << true;
+        f.window->btn6Click();
+        QCOMPARE(f.dialogs->replaceQuestions.size(), 3);
+        QCOMPARE(seenAsked, earlier);
+        QCOMPARE(seenWriting, earlier);
+        const WaveInfo w = ReadWave(wave);
+        QCOMPARE(w.rate, 32000);
+        QVERIFY2(w.seconds > 10, qPrintable(QString::number(w.seconds)));
+        QCOMPARE(files(), (QStringList{u"新.wav"_qs, u"欢迎.wav"_qs}));
+        QVERIFY(f.dialogs->infos.last().endsWith(wave));
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    // A save that fails, at once (a full disk, a file size limit of 0) or
+    // when the engine fails after writing some of the wave, leaves no
+    // ".wav.part" and the file it would have replaced as it was.
+    void failedSaveLeavesNothingHalfMade() {
+        const QByteArray earlier = "RIFF the clip from before";
+        enum class Fault { SizeLimitZero, FullDisk, EngineFails };
+        for (const Fault fault : {Fault::SizeLimitZero, Fault::FullDisk, Fault::EngineFails}) {
+            Fixture f;
+            if (fault == Fault::EngineFails) {
+                f.speechEngine = []() -> ISpeechEngine& {
+                    static FailingSpeechEngine failing;
+                    return failing;
+                };
+                f.window = f.Make();
+            }
+            const QString folder =
+                fault == Fault::FullDisk ? f.root.path() + u"/满/"_qs : f.outFolder;
+            const FullDisk disk(fault == Fault::FullDisk ? folder : QString());
+            if (fault == Fault::FullDisk && !disk.IsMounted()) {
+                qInfo("No tmpfs can be mounted here: the full disk is left out");
+                continue;
+            }
+            const QString wave = folder + u"已有.wav"_qs;
+            QVERIFY(QDir().mkpath(folder));
+            WriteFile(wave, earlier);
+            disk.Fill();
+            const QStringList before = QDir(folder).entryList(QDir::Files);
+            f.dialogs->saveReplies << wave;
+            QString message;
+            {
+                const FileSizeLimit limit(fault == Fault::SizeLimitZero ? 0 : RLIM_INFINITY);
+                QVERIFY(limit.IsSet());
+                try {
+                    f.window->btn6Click();
+                } catch (const ESpeechError& e) {
+                    message = e.message();
+                }
+            }
+            const QString what = QString::number(int(fault)) + u": "_qs + message;
+            QVERIFY2(!message.isEmpty(), qPrintable(what));
+            QCOMPARE(f.dialogs->replaceQuestions, QStringList{wave});
+            QCOMPARE(QDir(folder).entryList(QDir::Files), before);
+            QCOMPARE(ReadFile(wave), earlier);
+            QVERIFY(!f.window->spflstrm1->IsOpen());
+            QCOMPARE(f.dialogs->infos.size(), 1);
+        }
     }
 
     // The recorder is started by its bare name, shown normally; when none

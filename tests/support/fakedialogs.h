@@ -29,6 +29,14 @@ public:
         return saveReplies.isEmpty() ? QString() : saveReplies.takeFirst();
     }
 
+    //! Takes its answer from replaceReplies; 是 when none is queued.
+    bool ConfirmReplace(QWidget*, const QString& fileName) override {
+        replaceQuestions << fileName;
+        if (onReplaceQuestion)
+            onReplaceQuestion(fileName);
+        return replaceReplies.isEmpty() || replaceReplies.takeFirst();
+    }
+
     //! Runs the event loop until the job finishes. Each round calls
     //! onProgress (the test's view into the box while it is up), then cancels
     //! the job once cancelWhen says so, as the box's 取消 would.
@@ -49,8 +57,11 @@ public:
         return !cancelled;
     }
 
-    QStringList infos, openRequests, saveRequests, progressShown;
+    QStringList infos, openRequests, saveRequests, progressShown, replaceQuestions;
     QStringList openReplies, saveReplies;
+    QList<bool> replaceReplies;
+    //! Called with the file asked about, while the question is up.
+    std::function<void(const QString&)> onReplaceQuestion;
     std::function<void(IProgressJob&)> onProgress;
     std::function<bool(const IProgressJob&)> cancelWhen;
 };

@@ -10,7 +10,7 @@ namespace announcer {
 
 //! A speech engine that speaks nothing and finishes every utterance at once;
 //! counts what was posted to it.
-class InstantSpeechEngine final : public ISpeechEngine {
+class InstantSpeechEngine : public ISpeechEngine {
 public:
     void Require() const override {}
     [[nodiscard]] int SampleRate() const override { return 22050; }

@@ -27,6 +27,10 @@ public:
     virtual QString GetSaveFileName(QWidget* owner, const QString& initialFolder,
                                     const QString& filter, const QString& lastName) = 0;
 
+    //! Asks whether the existing file fileName may be replaced (是 / 否, 否
+    //! the default, as Esc and closing the box answer): true for 是.
+    virtual bool ConfirmReplace(QWidget* owner, const QString& fileName) = 0;
+
     //! Waits for job with the event loop running (timers, the schedule clock,
     //! repaints go on), behind a modal box that shows how far it is and offers
     //! a cancel button. label is the box's text: "%1" becomes Done() and "%2"

@@ -137,12 +137,25 @@ QString QtDialogs::GetSaveFileName(QWidget* owner, const QString& initialFolder,
         else
             start = QDir(start).filePath(Paths::ExtractFileName(last));
     }
-    // No overwrite prompt: the caller replaces a file of that name without a
-    // question.
+    // The dialog asks nothing: the file a save writes is not always the name
+    // chosen (a name gets ".wav" appended), so the caller asks about the file
+    // it would replace (ConfirmReplace).
     const QString chosen = QFileDialog::getSaveFileName(
         owner, {}, start, toQtFilter(filter), nullptr,
         QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
     return QDir::toNativeSeparators(chosen);
+}
+
+bool QtDialogs::ConfirmReplace(QWidget* owner, const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, u"确认另存为"_qs,
+                    QStringLiteral("“%1”已存在。\n要替换它吗？")
+                        .arg(QDir::toNativeSeparators(Paths::ToFileSystem(fileName))),
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.button(QMessageBox::Yes)->setText(u"是(&Y)"_qs);
+    box.button(QMessageBox::No)->setText(u"否(&N)"_qs);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 bool QtDialogs::RunProgress(QWidget* owner, const QString& title, const QString& label,

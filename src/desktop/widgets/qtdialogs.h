@@ -12,6 +12,7 @@ public:
                             const QString& filter) override;
     QString GetSaveFileName(QWidget* owner, const QString& initialFolder, const QString& filter,
                             const QString& lastName) override;
+    bool ConfirmReplace(QWidget* owner, const QString& fileName) override;
     bool RunProgress(QWidget* owner, const QString& title, const QString& label,
                      IProgressJob& job) override;
 };

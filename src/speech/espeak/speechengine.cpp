@@ -208,6 +208,7 @@ void SpeechEngine::run() {
             for (const char* voice : SapiLangTag::Voices())
                 if (espeak_SetVoiceByName(voice) == EE_OK)
                     m_voices.insert(voice);
+            warmUp();
         }
         m_ready = true;
     }
@@ -259,6 +260,21 @@ void SpeechEngine::run() {
     espeak_Terminate();
 }
 
+void SpeechEngine::warmUp() {
+    // The voice a first preview speaks (Chinese: the tab starts with it, and
+    // every save speaks it) is made current and speaks a word into nothing.
+    // The first preview then finds espeak-ng's code and data in memory: a
+    // page fault of its own would wait while another thread maps libraries
+    // (libmpv's two hundred, loaded at start where no sound file engine plays).
+    const char* voice = SapiLangTag::VoiceForLangId(std::nullopt);
+    if (!m_voices.contains(voice) || espeak_SetVoiceByName(voice) != EE_OK)
+        return;
+    m_currentVoice = voice;
+    espeak_SetParameter(espeakVOLUME, Volume, 0);
+    static constexpr char Word[] = "你好";
+    espeak_Synth(Word, sizeof Word, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+}
+
 QString SpeechEngine::render(Entry& entry, Run& run) {
     const Request& request = entry.request;
     if (request.voice != m_currentVoice) {
@@ -290,6 +306,8 @@ QString SpeechEngine::render(Entry& entry, Run& run) {
 }
 
 int SpeechEngine::onSamples(short* wav, int count, const void* eventList) {
+    if (!m_run)
+        return 0; // the warm-up: its samples go nowhere
     Run& run = *m_run;
     if (run.stopped || run.yieldAt)
         return 1;

@@ -73,6 +73,8 @@ private:
 
     SpeechEngine();
     void run();
+    //! Once initialised: the first preview's voice made current and run.
+    void warmUp();
     //! The entry to render next: every first entry of its sink is a
     //! candidate; urgent ones go first, then queue order. end(): none.
     std::list<Entry>::iterator pick();

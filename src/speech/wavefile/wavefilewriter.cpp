@@ -36,9 +36,12 @@ WaveFileWriter::WaveFileWriter(const QString& fileName, int engineRate, const Fo
     info.channels = format.channels;
     info.format = SF_FORMAT_WAV | (format.bitsPerSample == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
     m_file.reset(sf_open(QFile::encodeName(m_partPath).constData(), SFM_WRITE, &info));
-    if (!m_file)
-        throw ESpeechError(QStringLiteral("无法创建文件“%1”：%2")
-                               .arg(fileName, QString::fromLocal8Bit(sf_strerror(nullptr))));
+    if (!m_file) {
+        // On a full disk the file is made but its header cannot be written.
+        const QString error = QString::fromLocal8Bit(sf_strerror(nullptr));
+        QFile::remove(m_partPath);
+        throw ESpeechError(QStringLiteral("无法创建文件“%1”：%2").arg(fileName, error));
+    }
     if (engineRate != format.sampleRate) {
         const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
