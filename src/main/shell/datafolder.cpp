@@ -245,17 +245,27 @@ bool seed(const QString& programFolder, const QString& userFolder) {
     return true;
 }
 
+QString seedFolder(const QString& programFolder) {
+    const QString folder = QDir::cleanPath(plain(programFolder) + u"/../share/announcer"_qs);
+    if (QDir(plain(programFolder)).dirName() != u"bin"_qs ||
+        !QFileInfo(folder + u'/' + CatalogueFile).isFile())
+        return {};
+    return withSeparator(folder);
+}
+
 QString choose(const QString& programFolder, const QString& userFolder) {
-    if (userFolder.isEmpty() || isWritable(programFolder))
+    const QString installed = seedFolder(programFolder);
+    const QString source = installed.isEmpty() ? programFolder : installed;
+    if (installed.isEmpty() && (userFolder.isEmpty() || isWritable(programFolder)))
         return withSeparator(programFolder);
-    if (!seed(programFolder, userFolder)) {
-        qCInfo(lcShell) << "The program folder" << programFolder
-                        << "cannot be written and no data folder could be made at" << userFolder
-                        << ": the catalogue and schedule are read from the program folder";
-        return withSeparator(programFolder);
+    if (userFolder.isEmpty() || !seed(source, userFolder)) {
+        qCInfo(lcShell) << "No data folder could be made at" << userFolder
+                        << ": the catalogue and schedule are read from" << source;
+        return withSeparator(source);
     }
-    qCInfo(lcShell) << "The program folder" << programFolder << "cannot be written: data in"
-                    << userFolder;
+    qCInfo(lcShell) << (installed.isEmpty() ? "The program folder cannot be written:"
+                                            : "An installed program:")
+                    << "data in" << userFolder << "seeded from" << source;
     return withSeparator(userFolder);
 }
 

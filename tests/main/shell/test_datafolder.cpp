@@ -63,6 +63,19 @@ void Age(const QString& path, int seconds) {
                                                  std::chrono::seconds(seconds));
 }
 
+//! Every file and folder under folder, hidden ones too, with its size.
+QStringList listing(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        entries << it.filePath() + u' ' + QString::number(it.fileInfo().size());
+    }
+    entries.sort();
+    return entries;
+}
+
 } // namespace
 
 class TestDataFolder : public QObject {
@@ -285,6 +298,68 @@ private Q_SLOTS:
         QVERIFY(DataFolder::seed(m_program, m_user));
         QCOMPARE(SeedCopies(share),
                  (QStringList{QFileInfo(running).fileName(), QFileInfo(recent).fileName()}));
+    }
+
+    // Installed as the package lays it out: the program in bin/, the seed data
+    // in share/announcer/. The data lives in the user's folder even where the
+    // program's folders can be written (as root can), and nothing is written
+    // into either of them.
+    void installedProgramSeedsFromItsShareFolder() {
+        const QString usr = m_dir->path() + u"/usr"_qs;
+        const QString share = usr + u"/share/announcer"_qs;
+        ProgramFolder{share};
+        WriteFile(usr + u"/bin/announcer"_qs, "program");
+        const QStringList before = listing(usr);
+
+        QCOMPARE(DataFolder::choose(usr + u"/bin/"_qs, m_user), withSlash(m_user));
+        QCOMPARE(ReadFile(m_user + u"/lumo.ini"_qs), ReadFile(share + u"/lumo.ini"_qs));
+        QCOMPARE(ReadFile(m_user + u"/voice/欢迎光临.wav"_qs), QByteArray("welcome"));
+        QVERIFY(QFileInfo(m_user + u"/tool/自定义/寻人.wav"_qs).isFile());
+        QVERIFY(!QFileInfo::exists(m_user + u"/announcer"_qs));
+        QCOMPARE(TIniFile(m_user + u"/timer.ini"_qs)
+                     .ReadString(u"08:30:00"_qs, u"261215:08300000"_qs, {}),
+                 m_user + u"/voice/欢迎光临.wav"_qs);
+
+        WriteFile(m_user + u"/lumo.ini"_qs, "[我的]\n");
+        QCOMPARE(DataFolder::choose(usr + u"/bin"_qs, m_user), withSlash(m_user));
+        QCOMPARE(ReadFile(m_user + u"/lumo.ini"_qs), QByteArray("[我的]\n"));
+        QCOMPARE(listing(usr), before);
+    }
+
+    // Where no data folder can be made, an installed program reads its seed
+    // data and writes nothing anywhere.
+    void installedProgramWithoutADataFolderReadsItsSeed() {
+        const QString usr = m_dir->path() + u"/usr"_qs;
+        ProgramFolder{usr + u"/share/announcer"_qs};
+        WriteFile(m_dir->path() + u"/home/.local/share"_qs);
+        const QStringList before = listing(m_dir->path());
+        QCOMPARE(DataFolder::choose(usr + u"/bin"_qs, m_user), usr + u"/share/announcer/"_qs);
+        QCOMPARE(listing(m_dir->path()), before);
+    }
+
+    void seedFolder_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("seed");
+        QTest::newRow("installed")
+            << u"usr/bin"_qs << u"usr/share/announcer/lumo.ini"_qs << u"usr/share/announcer/"_qs;
+        QTest::newRow("with the separator")
+            << u"usr/bin/"_qs << u"usr/share/announcer/lumo.ini"_qs << u"usr/share/announcer/"_qs;
+        QTest::newRow("no catalogue in the share folder")
+            << u"usr/bin"_qs << u"usr/share/announcer/timer.ini"_qs << QString();
+        QTest::newRow("a program folder not named bin")
+            << u"usr/app"_qs << u"usr/share/announcer/lumo.ini"_qs << QString();
+        QTest::newRow("a built program folder")
+            << u"build/demo"_qs << u"build/demo/lumo.ini"_qs << QString();
+    }
+    void seedFolder() {
+        QFETCH(QString, program);
+        QFETCH(QString, catalogue);
+        QFETCH(QString, seed);
+        const QString root = m_dir->path() + u'/';
+        QVERIFY(QDir().mkpath(root + program));
+        WriteFile(root + catalogue, "[g]\n");
+        QCOMPARE(DataFolder::seedFolder(root + program), seed.isEmpty() ? seed : root + seed);
     }
 
     void userFolderIsInTheDataHome() {
