@@ -28,7 +28,7 @@ QIcon MakeAppIcon() {
                         std::size_t(size) * 4);
         icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
-    return icon;
+    return QIcon::fromTheme(QStringLiteral("announcer"), icon);
 }
 
 } // namespace announcer

@@ -5,8 +5,11 @@
 namespace announcer {
 
 //! The application icon (a white loudspeaker with sound waves on a rounded
-//! blue square) at the sizes the window, taskbar and tray ask for. Its
-//! pictures are drawn when the program is built and built into it.
+//! blue square) at the sizes the window, taskbar and tray ask for: the icon
+//! theme's "announcer" where the theme has it (installed with the program,
+//! or a theme's own picture of it), so that a tray that takes icons by name
+//! draws it at its own size; else the pictures drawn when the program was
+//! built and built into it.
 [[nodiscard]] QIcon MakeAppIcon();
 
 } // namespace announcer

@@ -1,7 +1,11 @@
 #include "appicon.h"
 #include "appiconrenderer.h"
 
+#include "testfiles.h"
+
+#include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace announcer;
@@ -33,7 +37,11 @@ private Q_SLOTS:
                  qPrintable(speaker.name(QColor::HexArgb)));
     }
 
+    // Where the icon theme has no "announcer" (the program run from its build
+    // tree), the window gets the pictures built into the program.
     void theWindowIconHoldsTheSamePicture() {
+        QTemporaryDir themes;
+        QIcon::setThemeSearchPaths({themes.path()});
         const QIcon icon = MakeAppIcon();
         for (const int size : {16, 20, 22, 24, 32, 48, 64, 128}) {
             QVERIFY(icon.availableSizes().contains(QSize(size, size)));
@@ -41,6 +49,27 @@ private Q_SLOTS:
                 icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                 renderAppIcon(size));
         }
+    }
+
+    // Installed, the icon comes from the theme by its name, so that a tray
+    // that takes icons by name (and the theme's own picture, where it has
+    // one) wins; its sizes are the theme's.
+    void theThemesIconComesFirst() {
+        QTemporaryDir themes;
+        WriteFile(themes.filePath(u"hicolor/index.theme"_qs),
+                  "[Icon Theme]\nName=Hicolor\nDirectories=40x40/apps\n\n"
+                  "[40x40/apps]\nSize=40\nContext=Applications\nType=Fixed\n");
+        QVERIFY(QDir().mkpath(themes.filePath(u"hicolor/40x40/apps"_qs)));
+        QImage red(40, 40, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(themes.filePath(u"hicolor/40x40/apps/announcer.png"_qs)));
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(u"hicolor"_qs);
+
+        const QIcon icon = MakeAppIcon();
+        QCOMPARE(icon.name(), u"announcer"_qs);
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(40, 40)});
+        QCOMPARE(icon.pixmap(40).toImage().pixelColor(20, 20), QColor(Qt::red));
     }
 };
 
