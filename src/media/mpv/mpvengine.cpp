@@ -136,6 +136,10 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     if (!audioOutput.isEmpty())
         SetOption(u"ao"_qs, audioOutput);
     SetOption(u"audio-fallback-to-null"_qs, u"yes"_qs);
+    // The desktop's mixer shows the stream as the sound file engine's:
+    // client "announcer" (mpv names its icon after it too), stream "Media".
+    SetOption(u"audio-client-name"_qs, u"announcer"_qs);
+    SetOption(u"title"_qs, u"Media"_qs);
     if (!options.pcmFile.isEmpty())
         SetOption(u"ao-pcm-file"_qs, options.pcmFile);
     if (options.pcmAppend) {
