@@ -53,11 +53,15 @@ int main(int argc, char** argv) {
     // for the program stands.
     if (!qEnvironmentVariableIsSet("PULSE_PROP_OVERRIDE"))
         qputenv("PULSE_PROP_OVERRIDE", "media.role=announcement");
+    // The desktop's mixer shows the program's icon beside its streams.
+    if (!qEnvironmentVariableIsSet("PULSE_PROP"))
+        qputenv("PULSE_PROP", "application.icon_name=announcer");
     QApplication app(argc, argv);
     StartupTimeline::Mark("application made");
     QtTranslations::Install();
-    // Ties the windows to the menu entry announcer.desktop (its name and icon).
-    QGuiApplication::setDesktopFileName(u"announcer"_qs);
+    // Ties the windows to the menu entry (its name and icon): the Wayland
+    // application id, and the desktop file hint on X11.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ANNOUNCER_APP_ID));
     const bool startMinimized = app.arguments().contains(u"--minimized"_qs);
     // The folder whose catalogue and schedule this copy plays, computed here
     // once: the window and the single-copy guard both go by it. An installed

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The install rules: `cmake --install` into a staging root, with the prefix
 # the Debian package uses, lays out exactly what install-tree.txt lists: the
-# program folder under /opt, the launcher, the menu and autostart entries
-# and the icons.
+# program in bin/, its modules in lib/announcer/, the seed data and the
+# autostart entry in share/announcer/, the menu entry, the metainfo, the
+# manual page, the licence and changelog, and the icons.
 # Usage: test_install.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -15,7 +16,4 @@ source "$here/installtree.sh"
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "the install failed"; }
 check_tree "$work/root" "$here/install-tree.txt"
-# The launcher leads to the program, through which the program finds its folder.
-[[ "$(readlink -f "$work/root/usr/bin/announcer")" == "$work/root/opt/announcer/announcer" ]] ||
-  fail "the launcher does not lead to the program"
 echo "1 passed, 0 failed"
