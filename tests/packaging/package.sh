@@ -68,3 +68,12 @@ check_streams() {
     done
   done <<<"$streams"
 }
+
+# True when window $1's icon is the icon theme's "announcer" (the installed
+# one): the pictures built into the program have a 20-pixel size, which the
+# theme has not.
+theme_icon() {
+  local sizes
+  sizes=$(xprop -len 100000000 -id "$1" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)')
+  grep -q 'Icon (128 x 128)' <<<"$sizes" && ! grep -q 'Icon (20 x 20)' <<<"$sizes"
+}

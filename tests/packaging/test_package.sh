@@ -193,10 +193,7 @@ w=$(window_of "$app")
   fail "the data folder was not seeded"
 cmp -s "$data/voice/欢迎光临.wav" "$root/usr/share/announcer/voice/欢迎光临.wav" ||
   fail "the clips were not seeded"
-# The theme's picture has a 256-pixel size; those built into the program
-# stop at 128.
-xprop -len 100000000 -id "$w" _NET_WM_ICON | grep -q 'Icon (256 x 256)' ||
-  fail "the window icon is not the icon theme's"
+theme_icon "$w" || fail "the window icon is not the icon theme's"
 # The first entry of the first group, 欢迎光临: its place on the voice list.
 xdotool mousemove --window "$w" 52 85 click --repeat 2 --delay 80 1
 wait_open "$app" "$data/voice/欢迎光临.wav" || fail "a double-click did not play the seeded clip"

@@ -129,8 +129,7 @@ app=$!
 pids+=("$app")
 w=$(window_of "$app")
 [[ -n "$w" ]] || fail "no window appeared"
-xprop -len 100000000 -id "$w" _NET_WM_ICON | grep -q 'Icon (256 x 256)' ||
-  fail "the window icon is not the installed icon theme's"
+theme_icon "$w" || fail "the window icon is not the installed icon theme's"
 [[ -f "$upper/root/.local/share/announcer/voice/欢迎光临.wav" ]] || fail "root's data folder was not seeded"
 xdotool mousemove --window "$w" 52 85 click --repeat 2 --delay 80 1
 opened=""

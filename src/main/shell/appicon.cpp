@@ -2,13 +2,57 @@
 
 #include "appiconsizes.h"
 
+#include <QIconEngine>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QResource>
 
+#include <algorithm>
 #include <cstring>
 
 namespace announcer {
+
+namespace {
+
+//! The icon theme's picture of the program, offered at the sizes up to the
+//! largest built into it: the window system is sent every size offered
+//! before the first paint, and the theme's 256 pixels would cost a
+//! conversion and a transfer that no title bar or taskbar needs.
+class ThemeIconEngine final : public QIconEngine {
+public:
+    explicit ThemeIconEngine(QIcon icon)
+        : m_icon{std::move(icon)} {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        m_icon.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return m_icon.actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return m_icon.pixmap(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        const int largest = *std::max_element(std::begin(AppIconSizes), std::end(AppIconSizes));
+        QList<QSize> sizes;
+        for (const QSize& size : m_icon.availableSizes(mode, state)) {
+            if (size.width() <= largest && size.height() <= largest && !sizes.contains(size))
+                sizes.append(size);
+        }
+        return sizes;
+    }
+    QString iconName() override { return m_icon.name(); }
+    bool isNull() override { return m_icon.isNull(); }
+    QString key() const override { return QStringLiteral("announcer-theme"); }
+    QIconEngine* clone() const override { return new ThemeIconEngine(m_icon); }
+
+private:
+    QIcon m_icon;
+};
+
+} // namespace
 
 QIcon MakeAppIcon() {
     // The pixels are stored as they are drawn, uncompressed: the pictures
@@ -28,7 +72,10 @@ QIcon MakeAppIcon() {
                         std::size_t(size) * 4);
         icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
-    return QIcon::fromTheme(QStringLiteral("announcer"), icon);
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("announcer"));
+    if (themed.isNull() || themed.availableSizes().isEmpty())
+        return icon;
+    return QIcon(new ThemeIconEngine(themed));
 }
 
 } // namespace announcer

@@ -8,8 +8,9 @@ namespace announcer {
 //! blue square) at the sizes the window, taskbar and tray ask for: the icon
 //! theme's "announcer" where the theme has it (installed with the program,
 //! or a theme's own picture of it), so that a tray that takes icons by name
-//! draws it at its own size; else the pictures drawn when the program was
-//! built and built into it.
+//! draws it at its own size, offered up to the largest size built into the
+//! program; else the pictures drawn when the program was built and built
+//! into it.
 [[nodiscard]] QIcon MakeAppIcon();
 
 } // namespace announcer

@@ -53,16 +53,20 @@ private Q_SLOTS:
 
     // Installed, the icon comes from the theme by its name, so that a tray
     // that takes icons by name (and the theme's own picture, where it has
-    // one) wins; its sizes are the theme's.
+    // one) wins; its sizes are the theme's, up to the largest built in.
     void theThemesIconComesFirst() {
         QTemporaryDir themes;
         WriteFile(themes.filePath(u"hicolor/index.theme"_qs),
-                  "[Icon Theme]\nName=Hicolor\nDirectories=40x40/apps\n\n"
-                  "[40x40/apps]\nSize=40\nContext=Applications\nType=Fixed\n");
-        QVERIFY(QDir().mkpath(themes.filePath(u"hicolor/40x40/apps"_qs)));
-        QImage red(40, 40, QImage::Format_ARGB32);
-        red.fill(Qt::red);
-        QVERIFY(red.save(themes.filePath(u"hicolor/40x40/apps/announcer.png"_qs)));
+                  "[Icon Theme]\nName=Hicolor\nDirectories=40x40/apps,256x256/apps\n\n"
+                  "[40x40/apps]\nSize=40\nContext=Applications\nType=Fixed\n\n"
+                  "[256x256/apps]\nSize=256\nContext=Applications\nType=Fixed\n");
+        for (const int size : {40, 256}) {
+            const QString folder = themes.filePath(u"hicolor/%1x%1/apps"_qs.arg(size));
+            QVERIFY(QDir().mkpath(folder));
+            QImage red(size, size, QImage::Format_ARGB32);
+            red.fill(Qt::red);
+            QVERIFY(red.save(folder + u"/announcer.png"_qs));
+        }
         QIcon::setThemeSearchPaths({themes.path()});
         QIcon::setThemeName(u"hicolor"_qs);
 
