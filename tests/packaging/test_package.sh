@@ -52,7 +52,7 @@ lint=0
 LC_ALL=C.UTF-8 lintian --fail-on error,warning --display-info --pedantic --show-overrides \
   --no-cfg "$deb" >"$work/lintian.log" 2>&1 || lint=$?
 grep -E '^[A-Z]: ' "$work/lintian.log" >&2 || true
-((lint != 1)) || fail "lintian reports errors or warnings"
+((lint != 2)) || fail "lintian reports errors or warnings"
 ((lint == 0)) || fail "lintian did not run: $(tail -n 3 "$work/lintian.log")"
 
 root="$work/root"
