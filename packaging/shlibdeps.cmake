@@ -10,17 +10,20 @@ endif()
 include("${CPACK_ANNOUNCER_SHLIBDEPS_FILES}")
 
 # dpkg-shlibdeps wants to be run in a source package: an empty
-# debian/control is enough.
-file(REMOVE_RECURSE "${ANNOUNCER_SHLIBDEPS_WORK}")
-file(MAKE_DIRECTORY "${ANNOUNCER_SHLIBDEPS_WORK}/debian")
-file(WRITE "${ANNOUNCER_SHLIBDEPS_WORK}/debian/control" "")
+# debian/control is enough, in a folder of this run's own (two cpack runs
+# may make packages of the same build at once).
+string(RANDOM LENGTH 12 run)
+set(scratch "${ANNOUNCER_SHLIBDEPS_WORK}-${run}")
+file(MAKE_DIRECTORY "${scratch}/debian")
+file(WRITE "${scratch}/debian/control" "")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C dpkg-shlibdeps -O
           -dDepends ${ANNOUNCER_SHLIBDEPS_DEPENDS} -dRecommends ${ANNOUNCER_SHLIBDEPS_RECOMMENDS}
-  WORKING_DIRECTORY "${ANNOUNCER_SHLIBDEPS_WORK}"
+  WORKING_DIRECTORY "${scratch}"
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors
   RESULT_VARIABLE result)
+file(REMOVE_RECURSE "${scratch}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "dpkg-shlibdeps failed: ${errors}")
 endif()
