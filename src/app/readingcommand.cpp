@@ -28,7 +28,9 @@ std::optional<int> readingCommand(int argc, char** argv) {
     // The data folder the program would use, without seeding a new one.
     const QString programFolder = Paths::ApplicationExePath();
     const QString dataFolder =
-        DataFolder::isWritable(programFolder) ? programFolder : DataFolder::userFolder();
+        DataFolder::seedFolder(programFolder).isEmpty() && DataFolder::isWritable(programFolder)
+            ? programFolder
+            : DataFolder::userFolder();
     const ReadingFrontEnd frontEnd = ReadingFrontEnd::forDataFolder(dataFolder);
     const QString line = ReadingFrontEnd::displayLine(frontEnd.read(arguments[option + 1]));
     std::fputs(line.toUtf8().append('\n').constData(), stdout);

@@ -13,9 +13,11 @@
 #   libmpv's module's in Recommends only, every package named known to apt,
 #   and apt can satisfy them here;
 # - lintian finds no error and no warning (what else it says is printed);
-# - it holds exactly what install-tree.txt lists, its metainfo and menu entry
+# - it holds exactly what install-tree.txt lists, the program reads the
+#   reading lexicon where it is installed, its metainfo and menu entry
 #   validate together (appstreamcli validate-tree), and its manual page
-#   documents every argument the desktop entries pass;
+#   documents every option of the program and every argument the desktop
+#   entries pass;
 # - the program and its modules are hardened as Debian's builds are: full
 #   RELRO with BIND_NOW, a PIE program, the stack protector, fortified calls;
 # - started from its menu entry, the window shows the demo catalogue with the
@@ -26,10 +28,11 @@
 #   clip and a .wma (libmpv's), whose streams carry the same client, icon,
 #   name and role, and comes out with a press on the icon;
 # - without a tray, the autostart start leaves the window minimised.
-# Usage: test_package.sh BUILD_DIR VERSION
+# Usage: test_package.sh BUILD_DIR VERSION SOURCE_DIR
 set -euo pipefail
 build="$1"
 version="$2"
+source="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../e2e/xsession.sh"
 source "$here/installtree.sh"
@@ -58,6 +61,9 @@ grep -E '^[A-Z]: ' "$work/lintian.log" >&2 || true
 root="$work/root"
 dpkg -x "$deb" "$root"
 check_tree "$root" "$here/install-tree.txt"
+# The reading lexicon is found where the package puts it, in share/announcer.
+reading=$(HOME="$work" "$root/usr/bin/announcer" --reading 银行 2>&1) || fail "--reading failed: $reading"
+[[ "$reading" == "yin2 hang2" ]] || fail "the installed lexicon was not read: 银行 reads as '$reading'"
 report=$(appstreamcli validate-tree --no-net --no-color "$root" 2>&1) ||
   fail "the metainfo and the menu entry do not validate together: $report"
 ! grep -E '^ *[EW]: ' <<<"$report" || fail "AppStream errors or warnings in the tree"
@@ -67,10 +73,11 @@ zcat "$root/usr/share/doc/announcer/changelog.gz" >"$work/changelog"
 grep -q "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml ||
   fail "the metainfo's release is not $version"
 man_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$root/usr/share/man/man1/announcer.1.gz" 2>/dev/null)
-for entry in "$root"/usr/share/applications/*.desktop "$root"/usr/share/announcer/*.desktop; do
-  for argument in $(sed -n 's/^Exec=[^ ]*//p' "$entry"); do
-    grep -qF -- "$argument" <<<"$man_page" || fail "the manual page does not mention $argument"
-  done
+# Every option the program entry takes, and every argument its desktop
+# entries pass.
+for argument in $(grep -ohE '"--[a-z][a-z-]*"' "$source"/src/app/*.cpp | tr -d '"' | sort -u) \
+  $(sed -n 's/^Exec=[^ ]*//p' "$root"/usr/share/applications/*.desktop "$root"/usr/share/announcer/*.desktop); do
+  grep -qF -- "$argument" <<<"$man_page" || fail "the manual page does not mention $argument"
 done
 
 # The dependencies. dpkg-shlibdeps names each library's package with the

@@ -3,6 +3,7 @@
 #include "readinglog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
@@ -24,7 +25,10 @@ quint32 u32At(const uchar* p) {
 ReadingLexicon::~ReadingLexicon() = default;
 
 QString ReadingLexicon::installedPath() {
-    return QCoreApplication::applicationDirPath() + u"/announcer-reading.lexicon"_qs;
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString beside = folder + u"/announcer-reading.lexicon"_qs;
+    const QString shared = folder + u"/../share/announcer/announcer-reading.lexicon"_qs;
+    return QFile::exists(beside) || !QFile::exists(shared) ? beside : QDir::cleanPath(shared);
 }
 
 std::shared_ptr<const ReadingLexicon> ReadingLexicon::installed() {

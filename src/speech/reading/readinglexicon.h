@@ -42,7 +42,7 @@ public:
         QVarLengthArray<PinyinSyllable, 8> syllables;
     };
 
-    //! The lexicon file that is installed beside the program, opened on the
+    //! The lexicon file that is installed with the program, opened on the
     //! first call; null (with a line in the log) when it is missing or bad.
     [[nodiscard]] static std::shared_ptr<const ReadingLexicon> installed();
     //! The lexicon in the file at path, mapped into memory; null (with a line
@@ -50,7 +50,9 @@ public:
     [[nodiscard]] static std::shared_ptr<const ReadingLexicon> open(const QString& path);
     //! The lexicon held in data; null when it is not a lexicon of this version.
     [[nodiscard]] static std::shared_ptr<const ReadingLexicon> fromData(QByteArray data);
-    //! Where installed() looks: "announcer-reading.lexicon" in the program's folder.
+    //! Where installed() looks: "announcer-reading.lexicon" in the program's
+    //! folder, or where there is none, in share/announcer beside the
+    //! program's bin/ (as the package installs it).
     [[nodiscard]] static QString installedPath();
 
     ~ReadingLexicon();
