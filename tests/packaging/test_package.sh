@@ -109,14 +109,17 @@ has() {
 }
 depends=$(field Depends)
 recommends=$(field Recommends)
-for binary in bin/announcer lib/announcer/announcer-sound.so lib/announcer/announcer-espeak.so; do
+# The program and every module but libmpv's, which only some users need.
+binaries=(bin/announcer $(cd "$root/usr" && ls lib/announcer/*.so))
+for binary in "${binaries[@]}"; do
   for package in $(libraries_of "$root/usr/$binary" | sort -u); do
-    has "$depends" "$package" || fail "$binary links a library of $package, not in Depends: $depends"
+    if [[ "$binary" == */announcer-mpv.so ]]; then
+      has "$depends" "$package" || has "$recommends" "$package" ||
+        fail "announcer-mpv.so links a library of $package, in neither Depends nor Recommends"
+    else
+      has "$depends" "$package" || fail "$binary links a library of $package, not in Depends: $depends"
+    fi
   done
-done
-for package in $(libraries_of "$root/usr/lib/announcer/announcer-mpv.so" | sort -u); do
-  has "$depends" "$package" || has "$recommends" "$package" ||
-    fail "announcer-mpv.so links a library of $package, in neither Depends nor Recommends"
 done
 has "$recommends" libmpv2 || fail "libmpv2 is not recommended: $recommends"
 ! grep -qE '(^|, )libmpv2' <<<"$depends" || fail "libmpv2 in Depends"
@@ -132,8 +135,7 @@ apt-get install --simulate -o Debug::NoLocking=1 "$deb" >"$work/apt.log" 2>&1 ||
 
 # Hardened as Debian builds are: what readelf reads back from each binary.
 fortified=0
-for binary in bin/announcer lib/announcer/announcer-mpv.so lib/announcer/announcer-sound.so \
-  lib/announcer/announcer-espeak.so; do
+for binary in "${binaries[@]}"; do
   file="$root/usr/$binary"
   dynamic=$(readelf -dW "$file")
   grep -qE '\(FLAGS\) +.*BIND_NOW|\(FLAGS_1\) +Flags:.* NOW' <<<"$dynamic" || fail "$binary: no BIND_NOW"
