@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program (installing what is missing) and starts it on the demo
 # program folder build/demo/.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voice list of 200,000 clips in a window of its own, for the
 // accessibility figures (bench/accessibility.sh):
 //   a11y_list ours    the program's list

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Accessibility figures: how long a screen reader's queries keep the GUI
 # thread busy with a voice list of 200,000 clips, the program's list beside a
 # plain QListView of the same rows as Qt exposes it. Starts its own D-Bus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an ALSA device costs a clip: the sound file engine opens the device
 // when a clip starts and closes it once the clip is over. Prints the first
 // look at the device of a process (it reads ALSA's configuration; the engine

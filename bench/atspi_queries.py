@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times what a screen reader asks of a list over AT-SPI, call by call.
 
   atspi_queries.py APP-NAME [RUNS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TIniFile on schedule files: the clock reads the sections and the values of
 // the current second every tick; the editor writes one key per change.
 

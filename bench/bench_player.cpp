@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media player: how long PlayFile takes to get a file playing (the engine
 // reports playback started), with a player that is already up (warm) and one
 // made for the call (cold), side by side with the mpv command-line player

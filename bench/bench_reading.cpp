@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading front end's cost: a 100-character notice, as a preview reads
 // it, and texts of 1,000 to 20,000 characters, as a save reads them, to show
 // that the time grows with the length and no faster. The user lexicon's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule clock's tick as the window runs it (TScheduleClock::Tick with
 // the rules file, as tmr1Timer calls it, without the player and the play log)
 // on a large "timer.ini": a second with a section (its entries handed to the

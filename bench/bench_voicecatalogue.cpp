@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voice catalogue on a generated program folder: 50 sections naming
 // 1,000 folders of 20 audio files each (20,000 files; trees of 100,000 and
 // 200,000 files as well), timed side by side with find(1) walking the same tree, and the

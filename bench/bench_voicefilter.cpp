@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing in the voice list: one keystroke of the filter on a large list, from
 // the key to the list drawn again (the view lays its rows out in batches; the
 // figure is the time until the first batch is on screen, as the user sees it).

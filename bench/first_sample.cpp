@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a request to the first sample on the sound server, for the real window
 // and its engines, loaded from their modules after the first paint as the
 // program loads them, beside `paplay` playing the same file:

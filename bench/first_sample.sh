@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs first_sample against a private PulseAudio server whose default sink is
 # a null sink, on a private X server, so the figures come from a real sound
 # server and nothing of the user's session is touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for the start-up figures: a minimal Qt Widgets program that
 // shows a tab widget with one Chinese label, in the font the announcer's
 // window uses.

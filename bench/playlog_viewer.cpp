@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play log's viewer on a year of busy logs: from the viewer asked for to
 // its first screenful of lines drawn, and to every line read; the memory the
 // program held before and after, and at its peak; the longest time the

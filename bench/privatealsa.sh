@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmark scripts: the case of a machine without a sound
 # server, where clips play on ALSA. ALSA reads the system's configuration and
 # then one of its own whose default device is a null device behind the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmark scripts: starts a private PulseAudio server whose
 # default sink is a null sink named "bench", in a private runtime folder, and
 # stops it and removes the folder when the script exits. Nothing of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // reading_accuracy [NOTICES.tsv]: how right the Mandarin voice reads café
 // notices, syllable by syllable and tone by tone, before and after the
 // reading front end (not a Google benchmark: a score, printed as tables).

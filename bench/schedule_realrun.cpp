@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real run of the schedule clock: the real timer on the real event loop,
 // against a "timer.ini" that has an entry for every second of the run, ticked
 // as the window ticks it. For every due entry it records how late after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A large schedule through the real window (over the fakes of the tests, on
 // the offscreen platform): "timer.ini" with a million entries (and a rules
 // file giving every tenth a rule), measured beside an empty schedule, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preview latency: from the preview asked for (what the speech tab's "试听"
 // does, on the engine loaded from its module as the program loads it) to
 // the first sound reaching the audio server, beside the espeak-ng

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs speech_preview against a private PulseAudio server whose default sink
 # is a null sink, so the figures come from a real sound server and nothing of
 # the user's session is touched.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The first speech preview of the installed program as a user starts it:
 a fresh process of the real program, its window shown, the speech tab
 clicked, then 试听 clicked (XTest, as a mouse does) at a set moment after the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first speech preview of the installed program as a user starts it: the
 # build installed as the package lays it out (into a scratch root), started
 # through its launcher under a private X server with a window manager, on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save of a long text through the real window, speech engine and progress
 // box, while the real schedule clock plays an entry every second; beside it,
 // the espeak-ng command-line program plus sox making the same 32 kHz 8-bit

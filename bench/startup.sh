@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up figures beside a minimal Qt Widgets program (a tab widget with one
 # Chinese label in the same font): time from process start to the window
 # mapped, and resident memory once idle (the engines loaded), for the program

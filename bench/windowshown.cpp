@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and reports, on one line, the milliseconds from its start
 // to its first top-level window being mapped on the X display, and its
 // resident memory after it has been idle for a while; then ends it.

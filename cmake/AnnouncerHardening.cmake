@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's build flags, as dpkg-buildflags gives them with every hardening
 # feature on (DEB_BUILD_MAINT_OPTIONS=hardening=+all unless the environment
 # says otherwise): fortified functions, the stack protector, format checks,

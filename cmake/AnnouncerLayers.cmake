@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers of the libraries, checked when the build is configured: a library
 # must not link (directly or through another) what its layer leaves out. The
 # compiler and the linker then keep the code in line: a logic library that

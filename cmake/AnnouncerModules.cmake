@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # announcer_engine_module(target output-name): makes target a run-time loaded
 # engine module named output-name, built beside the program (so the program
 # finds it in the build tree as it does when installed). Only the symbols the

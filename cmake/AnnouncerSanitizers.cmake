@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sanitizer build (ANNOUNCER_SANITIZE, clang only): everything of ours is
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, and with the
 # coverage that libFuzzer steers by, so the fuzz targets (tests/fuzz) build

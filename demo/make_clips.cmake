@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Speaks the demo clips with espeak-ng into CLIPS_DIR, at their places in a
 # program folder (voice/, tool/自定义/), so no audio is kept in the
 # repository. Clips already there are left alone; without espeak-ng the

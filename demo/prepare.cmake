@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lays out the demo program folder DEMO_DIR, wherever it is: copies the demo
 # files and the clips of CLIPS_DIR that are not there yet (the program writes
 # timer.ini and the user may change the rest, so nothing there is replaced),

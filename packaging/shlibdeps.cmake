@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack before it makes the Debian package (CPACK_PROJECT_CONFIG_FILE):
 # adds the shared libraries the built binaries link to the package's
 # dependencies, as dpkg-shlibdeps computes them from the libraries' symbols

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a tracked C++ file differs from what clang-format 14 makes of it
 # under the root .clang-format. Other clang-format versions format differently,
 # so only 14 (Debian 12's) is used. With --fix, formats the files in place.

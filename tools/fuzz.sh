@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the fuzz targets of the sanitizer tree for longer than the test
 # command does: each for SECONDS (default 600), one after the other, on a
 # copy of its corpus (tests/fuzz/corpus/<target>) grown in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's pictures: the program on a fresh copy of the demo folder
 # under a private X server, one picture of each tab, written as small PNGs to
 # docs/screenshots/. Needs a build (tools/setup.sh or ./run.sh makes one).

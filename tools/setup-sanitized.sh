@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the sanitizer tree build-asan/: everything built by
 # clang with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz
 # targets added, the benchmarks left out. Expects the packages that

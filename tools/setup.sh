@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then configures and builds into build/.
 # Shared by run.sh, test.sh and CI. Idempotent and quick when nothing changed.
 # The packages: what the program needs to run, and what building and testing

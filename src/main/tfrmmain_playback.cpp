@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's playback: every file is played through PlayFile; the
 // corner stops all sound and shows what plays.
 #include "tfrmmain.h"

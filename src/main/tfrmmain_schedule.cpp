@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule's handlers of the main window: thin, they bind the window's
 // controls to the schedule store, the clock and the editor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's speech handlers: preview, save to a wave file, and the
 // sound recorder.
 #include "tfrmmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's voice library handlers: rebuilding the list and the
 // double-click that plays a clip or hands an entry to the desktop.
 #include "tfrmmain.h"

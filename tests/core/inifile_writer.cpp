@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helper process for the INI file tests: writes to one file from outside the
 // test process, so the test can kill it mid-write or run two at once.
 //   inifile_writer count <file>                  counts "counter"/"value" up forever

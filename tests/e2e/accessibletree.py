@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints what a screen reader finds of an application over AT-SPI: one line
 per object, "ROLE<TAB>NAME", the objects of every window in tree order.
 Lists, tables and trees are printed without their items.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the AT-SPI helpers share (the end-to-end tests' and the
 benchmarks'): the accessibility bus of the D-Bus session, and an application
 on it found by name."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Kills the real program at random moments while its schedule is edited
 through the window, and checks "timer.ini" after every kill.
 

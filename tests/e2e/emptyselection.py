@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Owns the X clipboard and the primary selection and offers no format: asked
 for its targets it answers an empty list, asked for anything else it refuses.
 Prints "ready" once it owns both, and runs until it loses them or is killed.

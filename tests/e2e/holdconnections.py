@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Opens COUNT connections to the local socket at PATH, as another process of
 the same user could, sends nothing on them and holds them all until it is
 ended. It may have more descriptors than the program it connects to. Prints

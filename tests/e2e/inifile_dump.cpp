@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints an INI file as the program's own reader sees it, as JSON: a list of
 // sections, each {"name", "keys", "values"} in file order.
 // Usage: inifile_dump FILE

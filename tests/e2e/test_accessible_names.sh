@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader finds in the real program, read over AT-SPI (a D-Bus
 # session of the test's own with the accessibility bus, under its own Xvfb):
 # the voice list, the schedule list, the time picker, the speech memo and the

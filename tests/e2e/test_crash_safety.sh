@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under its own Xvfb and window manager, killed with SIGKILL
 # at random moments while entries are added, saved and deleted through its
 # window; after every kill "timer.ini" must hold every entry the window showed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program with its engine modules cut short, as an interrupted copy
 # or update leaves them, under its own Xvfb with a window manager: it starts
 # and stays up (the dynamic loader would die of SIGBUS on such a file), the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The single-copy guard under pressure, with real processes of the program
 # under their own Xvfb, a window manager and a tray host:
 # - another process of the user opens 2,000 connections to the guard's socket

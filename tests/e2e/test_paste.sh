@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pasting into the real program under its own Xvfb, from a clipboard and a
 # primary selection whose owner (another process) offers no format, and from
 # an empty clipboard: ctrl+V, shift+Insert and a middle click into each text

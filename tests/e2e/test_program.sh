@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a program folder of its own, under its own Xvfb: it
 # starts with the window titled and centred, lists the catalogue, shows the
 # schedule, plays a scheduled entry when its second comes (the player shows

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One running copy per program folder, with real processes of the program
 # under their own Xvfb, a window manager and a tray host:
 # - a second start in the folder ends with code 0 and brings the running

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window is never lost while it waits on a box: the real program under
 # its own Xvfb, a window manager and a tray host, with the file dialog of
 # 浏览选择 open (a box modal to the window):

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the end-to-end helpers share of Xlib, through ctypes: the library with
 the calls every helper makes typed, and the connection to $DISPLAY."""
 import ctypes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests and tools/screenshots.sh: a scratch folder,
 # removed on exit together with every process the caller started, a private X
 # server with a window manager and a tray host on it, and the program's

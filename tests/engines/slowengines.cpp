@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for the engine modules that take their time to load, as the
 // real ones do while the dynamic loader brings in their libraries, and make
 // engines that only keep state.

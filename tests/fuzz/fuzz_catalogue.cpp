@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue's values on an arbitrary "lumo.ini": each value read by the
 // real INI reader, resolved into its target as the voice list does, and the
 // resolved entry double-clicked with a recording player and desktop.

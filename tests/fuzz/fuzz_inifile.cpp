@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader and writer on arbitrary file bytes, in each encoding.
 //
 // Input: a mode byte, an argument length n, the file's bytes, then n bytes of

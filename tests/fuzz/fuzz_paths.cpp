@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path helpers on arbitrary text: the input's bytes taken as UTF-16 code
 // units, lone surrogates and all.
 //

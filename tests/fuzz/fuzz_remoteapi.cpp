@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote page's requests as the server hands them over: a method, a
 // path, the Authorization, Content-Length and Transfer-Encoding headers and
 // a body, one per line of the input (the body the rest), answered by a fresh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time-text parser on arbitrary text, and the time texts and stamps made
 // from arbitrary moments, under a few regional settings.
 //

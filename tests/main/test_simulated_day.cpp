@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A day in fast-forward: the real window's schedule clock over the 86,400
 // seconds of a day and one more, on a real "timer.ini" looked at on disk at
 // every tick, with a player that only records and a clock that jumps to each armed

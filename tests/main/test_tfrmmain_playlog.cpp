@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play log with the real engines, as the program has them (the sound
 // file engine, and libmpv for what it does not play): what the log says of a
 // clip cut by the next double-click, of one stopped by Esc, and of one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakemediaengine.h"
 #include "fakesoundfileengine.h"
 #include "mediarouter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound file engine on a real sound server: a private PulseAudio server
 // with null sinks, whose monitors are recorded and read for the tones the
 // test clips carry.

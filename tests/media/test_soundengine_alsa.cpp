@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound file engine where no sound server answers: it plays on ALSA's
 // devices, here ones that record what they are given at the pace of real
 // time, and holds a device open only while a clip plays.

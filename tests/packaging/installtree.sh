@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the packaging tests: check_tree ROOT TABLE checks that ROOT holds
 # exactly what TABLE lists, each entry of its kind. Expects a fail function.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the package tests, after tests/e2e/xsession.sh: the package
 # made from a build tree, and a private PulseAudio server to play into.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The install rules: `cmake --install` into a staging root, with the prefix
 # the Debian package uses, lays out exactly what install-tree.txt lists: the
 # program in bin/, its modules in lib/announcer/, the seed data and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by cpack from the install rules, checked as
 # Debian's tools check a package, then unpacked into a throw-away root with
 # dpkg -x (dpkg -i would change this machine under every other test; the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package installed into a clean Debian 12 root (debootstrap, minbase,
 # from Debian's archive) without its recommendations, as
 # `apt install --no-install-recommends` puts it on a new PC, and the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote page's server for the browser test: the real server on
 // loopback (a free port, a new key) over a recording backend with a
 // catalogue long enough to scroll. Prints "listening PORT KEY", then each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaks once through a fresh process's speech engine and prints what the
 // voice and the file stream raised; test_tspvoice runs it with the engine's
 // data hidden to see the "engine missing" errors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech output on a real sound server: a private PulseAudio server with
 // null sinks, whose monitors are recorded and compared with the samples the
 // system's output was handed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ALSA playback device without sound hardware: it takes samples at the
 // pace of real time, so that what a program has written but not yet "played"
 // is in the buffer as on a sound card (snd_pcm_delay and a full buffer behave

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of the media engine module.
 #include "exception.h"
 #include "mediaenginemodule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of the sound file engine module.
 #include "soundengine.h"
 #include "soundenginemodule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of the speech engine module.
 #include "speechengine.h"
 #include "speechenginemodule.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sources of the built-in lexicon as text, into OUT: libime's pinyin
 # dictionary DICT dumped by PINYINDICT (libime_pinyindict), and the Unihan
 # readings UNIHAN unpacked by BZIP2.

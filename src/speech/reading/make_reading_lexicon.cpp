@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_reading_lexicon: the build tool that writes the built-in lexicon
 // (see readinglexicon.h) from
 //  - the text dump of libime's pinyin dictionary (libime_pinyindict -d

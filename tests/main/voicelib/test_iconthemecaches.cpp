@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon theme caches against real caches written by gtk-update-icon-cache
 // and against Qt's own lookup: whatever they call absent, Qt does not find.
 

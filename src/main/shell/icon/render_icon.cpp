@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the application icon at the sizes given:
 //   render_icon FOLDER SIZE...          FOLDER/SIZExSIZE/apps/announcer.png,
 //                                       for the desktop's icon theme;
