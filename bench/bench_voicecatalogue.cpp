@@ -3,6 +3,12 @@
 // 1,000 folders of 20 audio files each (20,000 files; trees of 100,000 and
 // 200,000 files as well), timed side by side with find(1) walking the same tree, and the
 // memory of a process that shows the built list in the view.
+//
+// A million clips (1,000 folders of 1,000), made once per run (about half a
+// minute; set ANNOUNCER_BENCH_MILLION to a folder to keep them there from
+// one run to the next): catalogued by their 1,000 folders, and by a key of
+// their own each (1,000 sections of 1,000 keys), to the list built and to
+// the list drawn in the view, beside find(1) over the same tree.
 #include "qtbenchmain.h"
 #include "tvoicelistview.h"
 #include "voicecataloguebuilder.h"
@@ -15,9 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 using namespace announcer;
 
@@ -71,6 +80,72 @@ private:
     QString m_exePath;
     QString m_catalogueOnly;
 };
+
+//! 1,000 folders of 1,000 clips each under lib/, and program folders beside
+//! it whose catalogues name the same clips: "tree/" by their folders (one key
+//! per folder, a section each), "keys/" by a key per clip (a section of 1,000
+//! keys per folder), and "keys-100k/" the first 100 folders' clips so.
+class MillionTree {
+public:
+    static constexpr int FolderCount = 1000;
+    static constexpr int PerFolder = 1000;
+
+    MillionTree() {
+        const QString kept = qEnvironmentVariable("ANNOUNCER_BENCH_MILLION");
+        m_root = kept.isEmpty() ? m_dir.path() : kept;
+        if (!QFile::exists(m_root + u"/keys/lumo.ini"_qs))
+            Make();
+    }
+    //! The program folder whose catalogue names the folders (0), every clip
+    //! (1) or the first 100,000 clips (2) by a key each.
+    [[nodiscard]] QString ExePath(std::int64_t kind) const {
+        return m_root + (kind == 0 ? u"/tree/"_qs : kind == 1 ? u"/keys/"_qs : u"/keys-100k/"_qs);
+    }
+    [[nodiscard]] QString Clips() const { return m_root + u"/lib"_qs; }
+
+private:
+    void Make() {
+        QByteArray tree;
+        QByteArray keys;
+        QByteArray someKeys;
+        for (int f = 0; f < FolderCount; ++f) {
+            const QByteArray folder = "lib\\s" + QByteArray::number(f);
+            const QByteArray native = QFile::encodeName(m_root) + "/lib/s" + QByteArray::number(f);
+            QDir().mkpath(QFile::decodeName(native));
+            const QByteArray section = "[分组" + QByteArray::number(f) + "]\r\n";
+            tree += section + "k" + QByteArray::number(f) + "=.\\..\\" + folder + "\\\r\n";
+            keys += section;
+            for (int i = 0; i < PerFolder; ++i) {
+                const QByteArray name = "语音 " + QByteArray::number(i);
+                const QByteArray path = native + '/' + name + ".wav";
+                const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (fd < 0)
+                    std::abort();
+                ::close(fd);
+                keys += name + "=.\\..\\" + folder + "\\" + name + ".wav\r\n";
+            }
+            if (f == 99)
+                someKeys = keys;
+        }
+        for (const auto& [name, text] :
+             {std::pair{"tree", &tree}, std::pair{"keys-100k", &someKeys},
+              std::pair{"keys", &keys}}) {
+            const QString exe = m_root + u'/' + QLatin1StringView(name);
+            QDir().mkpath(exe);
+            QFile file(exe + u"/lumo.ini"_qs);
+            if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size())
+                std::abort();
+        }
+    }
+
+    QTemporaryDir m_dir;
+    QString m_root;
+};
+
+MillionTree& Million() {
+    static MillionTree tree;
+    return tree;
+}
 
 Tree& TreeOf(int files) {
     static std::map<int, std::unique_ptr<Tree>> trees;
@@ -186,6 +261,59 @@ void BM_LoadIntoView(benchmark::State& state) {
     state.counters["entries"] = double(view->Catalogue().Items.size());
 }
 
+//! find(1) walking the million clips, as BM_FindWalk.
+void BM_FindWalkMillion(benchmark::State& state) {
+    const QByteArray command = "find '" + QFile::encodeName(Million().Clips()) + "'";
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        FILE* pipe = ::popen(command.constData(), "r");
+        if (!pipe) {
+            state.SkipWithError("find could not start");
+            return;
+        }
+        char buffer[65536];
+        lines = 0;
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            lines += std::count(buffer, buffer + n, '\n');
+        ::pclose(pipe);
+    }
+    state.counters["names"] = double(lines);
+}
+
+//! The million clips built into a list: catalogued by folder (0) or by a
+//! key each (1); and the first 100,000 by a key each (2).
+void BM_BuildMillion(benchmark::State& state) {
+    VoiceCatalogueBuilder builder = Builder(Million().ExePath(state.range(0)));
+    qsizetype items = 0;
+    for (auto _ : state) {
+        VoiceCatalogue c = builder.Build();
+        items = c.Items.size();
+        benchmark::DoNotOptimize(c);
+    }
+    state.counters["entries"] = double(items);
+}
+
+//! The million clips from the catalogue to the list drawn in a view: the
+//! build, the view's model and its first layout batch and paint, as the
+//! window's start meets them.
+void BM_ShowMillion(benchmark::State& state) {
+    const QString exe = Million().ExePath(state.range(0));
+    qsizetype items = 0;
+    for (auto _ : state) {
+        auto view = std::make_unique<TVoiceListView>();
+        view->resize(680, 580);
+        view->LoadCatalogue(Builder(exe).Build());
+        view->show();
+        view->viewport()->repaint();
+        QApplication::processEvents();
+        items = view->Catalogue().Items.size();
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = double(items);
+}
+
 } // namespace
 
 BENCHMARK(BM_FindWalk)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -195,6 +323,11 @@ BENCHMARK(BM_ReadCatalogueFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 // One iteration: the memory of one list on show. Run each size in a process
 // of its own (--benchmark_filter=ShowInView/20000) for a clean figure.
 BENCHMARK(BM_ShowInView)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The million clips: by folder (0), by a key each (1), and the first 100,000
+// by a key each (2).
+BENCHMARK(BM_FindWalkMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMillion)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowMillion)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return RunQtBenchmarks(argc, argv);

@@ -8,17 +8,24 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringBuilder>
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <numeric>
+#include <thread>
+#include <utility>
 
 #ifndef Q_OS_WIN
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace announcer {
@@ -202,6 +209,265 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
 #endif
 }
 
+//! What path names, as QFileInfo's isDir() and isFile() tell (links
+//! followed): a folder, a regular file, or nothing to open.
+Kind KindOfPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return Kind::Folder;
+    return info.isFile() ? Kind::File : Kind::Missing;
+}
+
+//! Names (without "/") in one folder, each with the entry it is the path of.
+using FolderNames = std::vector<std::pair<QByteArrayView, std::size_t>>;
+
+#ifndef Q_OS_WIN
+//! The kind of name in the open folder dir, links followed.
+Kind KindAt(int dir, const char* name) {
+    struct stat st {};
+    if (::fstatat(dir, name, &st, 0) != 0)
+        return Kind::Missing;
+    if (S_ISDIR(st.st_mode))
+        return Kind::Folder;
+    return S_ISREG(st.st_mode) ? Kind::File : Kind::Missing;
+}
+
+//! Sets kinds[i] for every name of names, all in folder (the path up to and
+//! including its last "/"). The folder is opened once and its listing gives
+//! the types, so a name costs no path look-up of its own. A link, and a name
+//! the listing did not show (a file system that matches names without regard
+//! to case; a listing cut short because it is far longer than the names), is
+//! looked up inside the open folder.
+void ReadKinds(const QByteArray& folder, const FolderNames& names, std::vector<Kind>& kinds) {
+    const std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.constData()));
+    if (!dir) {
+        const int error = errno;
+        for (const auto& [name, i] : names) {
+            // A folder that may be searched but not listed still leads to its files.
+            kinds[i] = error == ENOENT || error == ENOTDIR
+                           ? Kind::Missing
+                           : KindOfPath(QFile::decodeName(folder + name.toByteArray()));
+        }
+        return;
+    }
+    const int fd = ::dirfd(dir.get());
+    // The listing shows names even where the folder may not be searched and
+    // nothing in it can be reached: there each path is asked for itself.
+    if (::faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
+        for (const auto& [name, i] : names)
+            kinds[i] = KindOfPath(QFile::decodeName(folder + name.toByteArray()));
+        return;
+    }
+    // Each name with its first entry: a name keyed twice is looked up once.
+    QHash<QByteArrayView, std::size_t> wanted;
+    wanted.reserve(qsizetype(names.size()));
+    for (const auto& [name, i] : names) {
+        if (!wanted.contains(name))
+            wanted.insert(name, i);
+    }
+    qsizetype left = wanted.size();
+    // A folder far larger than the names asked of it is read only so far,
+    // so the cost stays in proportion to the keys.
+    const std::size_t budget = std::max<std::size_t>(4096, 16 * names.size());
+    for (std::size_t read = 0; left > 0 && read < budget; ++read) {
+        const dirent* d = ::readdir(dir.get());
+        if (!d)
+            break;
+        const auto it = wanted.constFind(QByteArrayView(d->d_name));
+        if (it == wanted.cend() || kinds[*it] != Kind::Unknown)
+            continue;
+        --left;
+        switch (d->d_type) {
+        case DT_DIR:
+            kinds[*it] = Kind::Folder;
+            break;
+        case DT_REG:
+            kinds[*it] = Kind::File;
+            break;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            kinds[*it] = KindAt(fd, d->d_name);
+            break;
+        default: // a FIFO, a device, a socket
+            kinds[*it] = Kind::Missing;
+            break;
+        }
+    }
+    for (const auto& [name, i] : names) {
+        const std::size_t first = wanted.value(name);
+        if (kinds[first] == Kind::Unknown)
+            kinds[first] = KindAt(fd, name.toByteArray().constData());
+        kinds[i] = kinds[first];
+    }
+}
+#endif
+
+#ifndef Q_OS_WIN
+//! Appends the bytes the file system spells path with (UTF-8, every "\" a
+//! "/") to out. False, with out as it was, for a path that holds a NUL or a
+//! lone surrogate, whose bytes are not simply those.
+bool AppendNative(QStringView path, QByteArray& out) {
+    const qsizetype start = out.size();
+    if (out.capacity() - start < 3 * path.size())
+        out.reserve(std::max(2 * out.capacity(), start + 3 * path.size()));
+    out.resize(start + 3 * path.size());
+    auto* to = reinterpret_cast<unsigned char*>(out.data() + start);
+    const char16_t* from = path.utf16();
+    const char16_t* const end = from + path.size();
+    for (; from != end; ++from) {
+        const char32_t c = *from;
+        if (c < 0x80) {
+            if (c == 0)
+                break;
+            *to++ = c == u'\\' ? '/' : (unsigned char)c;
+        } else if (c < 0x800) {
+            *to++ = 0xc0 | (c >> 6);
+            *to++ = 0x80 | (c & 0x3f);
+        } else if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || from + 1 == end || !QChar::isLowSurrogate(from[1]))
+                break;
+            const char32_t u = QChar::surrogateToUcs4(char16_t(c), from[1]);
+            ++from;
+            *to++ = 0xf0 | (u >> 18);
+            *to++ = 0x80 | ((u >> 12) & 0x3f);
+            *to++ = 0x80 | ((u >> 6) & 0x3f);
+            *to++ = 0x80 | (u & 0x3f);
+        } else {
+            *to++ = 0xe0 | (c >> 12);
+            *to++ = 0x80 | ((c >> 6) & 0x3f);
+            *to++ = 0x80 | (c & 0x3f);
+        }
+    }
+    if (from != end) {
+        out.resize(start);
+        return false;
+    }
+    out.resize(to - reinterpret_cast<unsigned char*>(out.data()));
+    return true;
+}
+#endif
+
+//! What each of many paths names, as KindOfPath() tells of the path the file
+//! system spells it with. Away from Windows, the paths in a folder that holds
+//! many of them are told by one reading of that folder (ReadKinds()). The
+//! work is shared by every thread that calls Work(): each takes the next
+//! folder nobody has taken.
+class KindLookUp {
+public:
+    //! paths must stay as they are until the last Work() has returned.
+    explicit KindLookUp(const std::vector<QStringView>& paths)
+        : m_paths{paths}
+        , m_kinds(paths.size(), Kind::Unknown) {}
+
+    //! The first call sorts the paths by folder before any folder is read; a
+    //! call that comes meanwhile returns at once, leaving the work to it.
+    void Work() {
+        if (!m_started.exchange(true)) {
+            Group();
+            m_grouped.store(true, std::memory_order_release);
+        } else if (!m_grouped.load(std::memory_order_acquire)) {
+            return;
+        }
+        FolderNames names;
+        QByteArray folderBytes;
+        QByteArray nameBytes;
+        std::vector<qsizetype> ends;
+        for (std::size_t f; (f = m_next.fetch_add(1)) < m_folders.size();)
+            ReadFolder(m_folders[f], names, folderBytes, nameBytes, ends);
+    }
+
+    //! The kinds, in the order of the paths; once every Work() has returned.
+    [[nodiscard]] std::vector<Kind> Take() { return std::move(m_kinds); }
+
+private:
+    using Folder = std::pair<QStringView, std::vector<std::size_t>>;
+
+    void One(std::size_t i) { m_kinds[i] = KindOfPath(Paths::ToFileSystem(m_paths[i].toString())); }
+
+    //! The paths by folder (the text up to and including the last
+    //! separator); a catalogue's keys mostly come folder by folder.
+    void Group() {
+#ifdef Q_OS_WIN
+        for (std::size_t i = 0; i < m_paths.size(); ++i)
+            One(i);
+#else
+        QHash<QStringView, std::size_t> index;
+        std::size_t current = 0;
+        for (std::size_t i = 0; i < m_paths.size(); ++i) {
+            const QStringView path = m_paths[i];
+            const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+            if (slash < 0 || slash == path.size() - 1) {
+                One(i); // no name to look for in a folder
+                continue;
+            }
+            const QStringView folder = path.first(slash + 1);
+            if (m_folders.empty() || m_folders[current].first != folder) {
+                const auto it = index.constFind(folder);
+                if (it != index.cend()) {
+                    current = *it;
+                } else {
+                    current = m_folders.size();
+                    index.insert(folder, current);
+                    m_folders.emplace_back(folder, std::vector<std::size_t>());
+                }
+            }
+            m_folders[current].second.push_back(i);
+        }
+#endif
+    }
+
+    void ReadFolder(const Folder& folder, FolderNames& names, QByteArray& folderBytes,
+                    QByteArray& nameBytes, std::vector<qsizetype>& ends) {
+#ifndef Q_OS_WIN
+        const auto& [text, members] = folder;
+        folderBytes.clear();
+        if (members.size() < std::size_t(VoiceCatalogueBuilder::FolderReadThreshold) ||
+            !AppendNative(text, folderBytes)) {
+            for (const std::size_t i : members)
+                One(i);
+            return;
+        }
+        // The names' bytes side by side, then a view of each.
+        nameBytes.clear();
+        ends.clear();
+        for (const std::size_t i : members)
+            ends.push_back(
+                AppendNative(m_paths[i].sliced(text.size()), nameBytes) ? nameBytes.size() : -1);
+        names.clear();
+        qsizetype begin = 0;
+        for (std::size_t m = 0; m < members.size(); ++m) {
+            if (ends[m] < 0) {
+                One(members[m]);
+                continue;
+            }
+            names.emplace_back(QByteArrayView(nameBytes.constData() + begin, ends[m] - begin),
+                               members[m]);
+            begin = ends[m];
+        }
+        ReadKinds(folderBytes, names, m_kinds);
+#else
+        Q_UNUSED(folder);
+        Q_UNUSED(names);
+        Q_UNUSED(folderBytes);
+        Q_UNUSED(nameBytes);
+        Q_UNUSED(ends);
+#endif
+    }
+
+    const std::vector<QStringView>& m_paths;
+    std::vector<Kind> m_kinds;
+    std::vector<Folder> m_folders;
+    std::atomic_bool m_started{false};
+    std::atomic_bool m_grouped{false};
+    std::atomic<std::size_t> m_next{0};
+};
+
+//! True for a target that shows the program's own picture: its first seven
+//! characters are "http://" in any case.
+bool IsWebAddress(const QString& target) {
+    return target.startsWith(u"http://", Qt::CaseInsensitive);
+}
+
 } // namespace
 
 VoiceCatalogueBuilder::VoiceCatalogueBuilder(
@@ -214,7 +480,7 @@ QString VoiceCatalogueBuilder::ResolveTarget(const QString& value, const QString
     if (!value.contains(u'\\') && !value.contains(u'/'))
         return SystemFolder + value;
     if (value.size() >= 2 && value[0] == u'.' && Paths::IsSeparator(value[1]))
-        return exePath + value.mid(2);
+        return exePath % QStringView(value).sliced(2);
     return value;
 }
 
@@ -233,17 +499,43 @@ VoiceCatalogue VoiceCatalogueBuilder::Build() {
     m_icons.clear();
     m_themeCaches.reset();
     m_group = -1;
+    m_kinds.clear();
 
     // The sections, their keys and values, as ReadSections, ReadSection and
     // ReadString give them, in one read of the file.
     const TIniFile ini(Paths::ToFileSystem(m_exePath + u"lumo.ini"_qs));
-    const QList<TIniFile::Section> sections = ini.ReadAll();
+    QList<TIniFile::Section> sections = ini.ReadAll();
     if (sections.isEmpty())
         qCInfo(lcVoiceLib).noquote()
             << "The voice list is empty:" << ini.FileName()
             << (QFileInfo::exists(ini.FileName()) ? "has no sections" : "does not exist");
 
-    m_catalogue.Images.AddImage(m_programIcon);
+    // Every key's target first. What the direct entries name is looked up
+    // together, folder by folder, and for a large catalogue on a thread of
+    // its own while the entries are made; their pictures come last, in entry
+    // order.
+    std::vector<QString> targets;
+    std::vector<QStringView> checked; // the direct entries' targets but web addresses
+    targets.reserve(std::size_t(std::accumulate(
+        sections.cbegin(), sections.cend(), qsizetype(0),
+        [](qsizetype n, const TIniFile::Section& section) { return n + section.keys.size(); })));
+    for (TIniFile::Section& section : sections) {
+        for (qsizetype k = 0; k < section.keys.size(); ++k)
+            targets.push_back(ResolveTarget(section.values.value(k), m_exePath));
+        section.values = QStringList(); // no longer needed: its memory serves the entries
+    }
+    for (const QString& target : targets) {
+        if (!IsFolderTarget(target) && !IsWebAddress(target))
+            checked.emplace_back(target);
+    }
+    KindLookUp lookUp(checked);
+    std::jthread looking;
+    if (checked.size() >= LookUpThreadThreshold)
+        looking = std::jthread([&lookUp] { lookUp.Work(); });
+    else
+        lookUp.Work();
+
+    std::size_t key = 0;
     for (const TIniFile::Section& section : sections) {
         m_group = m_catalogue.Groups.size();
         VoiceGroup& group = m_catalogue.Groups.emplace_back();
@@ -252,15 +544,37 @@ VoiceCatalogue VoiceCatalogueBuilder::Build() {
 
         for (qsizetype k = 0; k < section.keys.size(); ++k) {
             m_caption = section.keys[k];
-            m_target = ResolveTarget(section.values.value(k), m_exePath);
+            // A copy, not a move: the look-up may still be reading the text.
+            m_target = targets[key++];
             if (IsFolderTarget(m_target)) {
                 ScanVoiceFolder(m_target);
-            } else {
-                m_workingFolder = Paths::ExtractFilePath(m_target);
-                AddVoiceItem();
+                continue;
             }
+            // Entries of one folder share its text.
+            const qsizetype end = Paths::LastDelimiter(m_target) + 1;
+            if (QStringView(m_target).first(end) != m_workingFolder)
+                m_workingFolder = m_target.first(end);
+            AddVoiceItem(Kind::Unknown);
         }
     }
+    lookUp.Work(); // what the thread has not yet begun
+    if (looking.joinable())
+        looking.join();
+    const std::vector<Kind> kinds = lookUp.Take();
+
+    m_catalogue.Images.AddImage(m_programIcon);
+    std::size_t direct = 0;
+    for (qsizetype i = 0; i < m_catalogue.Items.size(); ++i) {
+        VoiceItem& item = m_catalogue.Items[i];
+        if (IsWebAddress(item.Target)) {
+            item.ImageIndex = 0;
+            continue;
+        }
+        const Kind kind = m_kinds[std::size_t(i)];
+        item.ImageIndex = m_catalogue.Images.AddIcon(
+            GetFileIcon(item.Target, kind == Kind::Unknown ? kinds[direct++] : kind));
+    }
+    m_kinds.clear();
     m_group = -1;
     m_icons.clear();
     m_themeCaches.reset();
@@ -272,14 +586,11 @@ void VoiceCatalogueBuilder::AddVoiceItem(Kind kind) {
     item.Caption = m_caption;
     item.Target = m_target;
     item.WorkingFolder = m_workingFolder;
-    if (m_target.startsWith(u"http://", Qt::CaseInsensitive))
-        item.ImageIndex = 0;
-    else
-        item.ImageIndex = m_catalogue.Images.AddIcon(GetFileIcon(m_target, kind));
     VoiceGroup& group = m_catalogue.Groups[m_group];
     item.GroupID = group.GroupID;
     group.Items.append(m_catalogue.Items.size());
     m_catalogue.Items.append(std::move(item));
+    m_kinds.push_back(kind);
 }
 
 void VoiceCatalogueBuilder::ScanVoiceFolder(QString folder) {
@@ -337,19 +648,10 @@ QIcon VoiceCatalogueBuilder::desktopIcon(const QString& path) {
 }
 
 QIcon VoiceCatalogueBuilder::GetFileIcon(const QString& path, Kind kind) {
-    if (kind == Kind::Missing)
+    // A FIFO, a device or a socket gets no picture, as a missing file: its
+    // picture is never looked up, so nothing can open it.
+    if (kind != Kind::File && kind != Kind::Folder)
         return {};
-    if (kind == Kind::Unknown) {
-        // A FIFO, a device or a socket gets no picture, as a missing file: its
-        // picture is never looked up, so nothing can open it.
-        const QFileInfo info(Paths::ToFileSystem(path));
-        if (info.isDir())
-            kind = Kind::Folder;
-        else if (info.isFile())
-            kind = Kind::File;
-        else
-            return {};
-    }
     // Icons are shared per file type: every folder shows one picture, and so
     // does every file of one extension. A file without an extension is
     // looked up on its own (a program, a script...).

@@ -63,7 +63,15 @@ public:
     //! folder reading inside the builder). Missing covers everything that is
     //! neither a folder nor a regular file: no such path, a dangling link, a
     //! FIFO, a device.
-    enum class Kind { Unknown, Missing, File, Folder };
+    enum class Kind : quint8 { Unknown, Missing, File, Folder };
+
+    //! Direct entries are looked up before the list is made: the targets of
+    //! one folder named by at least this many keys by one reading of that
+    //! folder, the others one by one.
+    static constexpr int FolderReadThreshold = 16;
+    //! A catalogue with at least this many direct entries looks them up on a
+    //! thread of its own while the list is made.
+    static constexpr std::size_t LookUpThreadThreshold = 4096;
 
 #ifdef Q_OS_WIN
     using FolderId = std::filesystem::path; // canonical path
@@ -74,14 +82,17 @@ public:
 #endif
 
 private:
-    //! Adds one entry for the current caption and target to the current group.
-    void AddVoiceItem(Kind kind = Kind::Unknown);
+    //! Adds one entry for the current caption and target to the current
+    //! group; kind is what the target names, Unknown for a direct entry
+    //! (looked up with the others). Its picture is set once all are made.
+    void AddVoiceItem(Kind kind);
     //! Adds one entry per audio file beneath folder (which ends in a separator).
     void ScanVoiceFolder(QString folder);
     void scanFolder(const QString& folder, const NativePath& native);
-    //! The desktop's icon for path, shared per file type; null when the path
-    //! does not exist or the desktop has none.
-    QIcon GetFileIcon(const QString& path, Kind kind = Kind::Unknown);
+    //! The desktop's icon for path, which names a thing of kind, shared per
+    //! file type; null when the path names no file or folder or the desktop
+    //! has none.
+    QIcon GetFileIcon(const QString& path, Kind kind);
     //! The desktop's icon for an existing path, looked up afresh.
     [[nodiscard]] QIcon desktopIcon(const QString& path);
 
@@ -99,6 +110,8 @@ private:
     //! Icons by file type (folder "/", or extension) for this build; a
     //! catalogue holds few types, so a short list searched from the last hit.
     std::vector<std::pair<QString, QIcon>> m_icons;
+    //! Per entry made: what its target names (Unknown: looked up later).
+    std::vector<Kind> m_kinds;
     std::size_t m_lastIcon{0};
     //! The folders the running scan is inside, outermost first, so a folder
     //! reached again through a link cycle is not entered.

@@ -298,6 +298,102 @@ private Q_SLOTS:
                  plain.Images.Image(plain.Items[0].ImageIndex).toImage());
     }
 
+    // A large catalogue of direct entries has its targets looked up folder
+    // by folder (one reading of each folder named by many keys, on a thread
+    // of its own): every kind of target gets the picture it gets alone, and
+    // the pictures still come in entry order, between folder scans and web
+    // addresses.
+    void manyDirectEntries() {
+        QTemporaryDir tmp;
+        const QString exe = tmp.path() + u'/';
+        const QString many = exe + u"many/"_qs;
+        FifoWatch fifos;
+        WriteFile(many + u"Upper.wav"_qs);
+        WriteFile(many + u"sub/inner.mp3"_qs);
+        WriteFile(many + u"notes"_qs);
+        QVERIFY(fifos.Make(many + u"pipe.wav"_qs));
+        QVERIFY(QFile::link(many + u"gone.wav"_qs, many + u"dead.wav"_qs));
+        QVERIFY(QFile::link(many + u"sub"_qs, many + u"alias"_qs));
+        QVERIFY(QFile::link(many + u"Upper.wav"_qs, many + u"link.wav"_qs));
+        QVERIFY(QFile::link(u"/dev/null"_qs, many + u"null.wav"_qs));
+        WriteFile(exe + u"few/one.wav"_qs);
+        WriteFile(exe + u"scan/s.mp3"_qs);
+        // What each special key names, and the picture it must show: a clip's,
+        // a folder's, or none.
+        enum Picture { Clip, Folder, None };
+        const QList<std::pair<QByteArray, Picture>> special = {
+            {"Upper=.\\many\\Upper.wav", Clip},
+            {"lower=.\\many\\upper.wav", None},
+            {"again=.\\many\\Upper.wav", Clip},
+            {"sub=.\\many\\sub", Folder},
+            {"alias=.\\many\\alias", Folder},
+            {"link=.\\many\\link.wav", Clip},
+            {"dead=.\\many\\dead.wav", None},
+            {"pipe=.\\many\\pipe.wav", None},
+            {"null=.\\many\\null.wav", None},
+            {"absent=.\\many\\absent.wav", None},
+            {"dot=.\\many\\sub\\..\\Upper.wav", Clip},
+            {"slash=.\\many/Upper.wav", Clip},
+            {"inner=.\\many\\sub\\inner.mp3", Clip},
+            {"trail=.\\many\\Upper.wav/x", None},
+            {"one=.\\few\\one.wav", Clip},
+            {"nofolder=.\\nowhere\\a.wav", None},
+        };
+        const auto catalogue = [&](int plainKeys) {
+            QByteArray ini = "[special]\n";
+            for (const auto& [line, picture] : special)
+                ini += line + '\n';
+            ini += "[mixed]\nweb=http://x.example/\nscan=.\\scan\\\n";
+            for (int i = 0; i < plainKeys; ++i)
+                ini += "p" + QByteArray::number(i) + "=.\\many\\notes\n";
+            ini += "last=.\\scan\\s.mp3\n";
+            WriteFile(exe + u"lumo.ini"_qs, ini);
+            return Builder(exe).Build();
+        };
+        // Alone, a few keys per folder: each target looked up by its path.
+        const VoiceCatalogue alone = catalogue(0);
+        const VoiceCatalogue together =
+            catalogue(int(VoiceCatalogueBuilder::LookUpThreadThreshold));
+        QCOMPARE(fifos.Opened(), QStringList());
+
+        const VoiceItem* clip = Find(alone, u"one"_qs);
+        const VoiceItem* folder = Find(alone, u"sub"_qs);
+        QVERIFY(clip->ImageIndex > 0 && folder->ImageIndex > 0);
+        for (const VoiceCatalogue* c : {&alone, &together}) {
+            for (qsizetype i = 0; i < special.size(); ++i) {
+                const VoiceItem& item = c->Items[i];
+                const Picture picture = special[i].second;
+                QVERIFY2((item.ImageIndex > 0) == (picture != None), qPrintable(item.Caption));
+                if (picture == None)
+                    continue;
+                const VoiceItem* like = picture == Clip ? Find(*c, u"one"_qs) : Find(*c, u"sub"_qs);
+                QVERIFY2(c->Images.SharesPicture(item.ImageIndex, like->ImageIndex),
+                         qPrintable(item.Caption));
+            }
+            // The program's picture for the web address, the folder's clip
+            // and the plain files have theirs, and every picture after
+            // image 0 is the next image in entry order.
+            QCOMPARE(Find(*c, u"web"_qs)->ImageIndex, 0);
+            QVERIFY(Find(*c, u"s"_qs)->ImageIndex > 0);
+            int next = 1;
+            for (const VoiceItem& item : c->Items) {
+                if (item.ImageIndex > 0)
+                    QCOMPARE(item.ImageIndex, next++);
+            }
+            QCOMPARE(c->Images.Count(), next);
+        }
+        QCOMPARE(together.Items.size(),
+                 special.size() + 3 + qsizetype(VoiceCatalogueBuilder::LookUpThreadThreshold));
+        const VoiceItem& plain = together.Items[special.size() + 2];
+        QCOMPARE(plain.Caption, u"p0"_qs);
+        QCOMPARE(plain.Target, exe + u"many\\notes"_qs);
+        QCOMPARE(plain.WorkingFolder, exe + u"many\\"_qs);
+        QVERIFY(plain.ImageIndex > 0);
+        QCOMPARE(together.Items.back().Caption, u"last"_qs);
+        QVERIFY(together.Images.SharesPicture(together.Items.back().ImageIndex,
+                                              Find(together, u"s"_qs)->ImageIndex));
+    }
+
     void unreadableFolder() {
         if (::geteuid() == 0)
             QSKIP("root reads every folder");
