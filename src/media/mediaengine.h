@@ -77,8 +77,8 @@ public:
     }
 
     //! A widget that shows the engine's video, owned by parent, or nullptr
-    //! when this engine cannot show video here (no OpenGL, an output that
-    //! draws nowhere). Called at most once per engine.
+    //! when this engine cannot show video here (an output that draws
+    //! nowhere). Called at most once per engine.
     virtual QWidget* CreateVideoWidget(QWidget* parent) {
         Q_UNUSED(parent);
         return nullptr;

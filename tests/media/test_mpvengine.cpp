@@ -351,8 +351,8 @@ private Q_SLOTS:
         QCOMPARE(engine.PlayState(), State::Closed);
     }
 
-    // A video where no widget can draw (no OpenGL here): its sound plays and
-    // the pictures are decoded into nothing.
+    // A video with no widget made for it: its sound plays and the pictures
+    // are decoded into nothing.
     void videoWithoutWidgetStillPlays() {
         MpvOptions options;
         options.audioOutput = u"null"_qs;
@@ -363,12 +363,12 @@ private Q_SLOTS:
         QTRY_VERIFY(engine.Position() > 0.3);
     }
 
-    // No video widget where the platform cannot compose one (offscreen here,
-    // even with an X display at hand that would give out a GL context): the
-    // player shows the name panel while the video's sound plays.
-    void offscreenPlayerShowsTheNameForVideo() {
+    // No video widget where the engine draws no video (its video output
+    // "null"): the player shows the name panel while the video's sound plays.
+    void playerShowsTheNameWhereNoVideoIsDrawn() {
         MpvOptions options;
         options.audioOutput = u"null"_qs;
+        options.videoOutput = u"null"_qs;
         TWindowsMediaPlayer player(std::make_unique<MpvEngine>(options));
         player.show();
         QVERIFY(!player.findChild<MpvVideoWidget*>());

@@ -79,6 +79,19 @@ QString Text(const QRect& r) {
     return u"%1x%2 at (%3,%4)"_qs.arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
+// What the video widget shows on the screen, in device pixels.
+QImage Shown(QWidget* video) {
+    return video->grab().toImage();
+}
+
+// An mpv property as text; empty when mpv has none (no such output now).
+QByteArray Property(IMediaEngine& engine, const char* name) {
+    char* value = mpv_get_property_string(static_cast<MpvEngine&>(engine).Handle(), name);
+    const QByteArray text(value ? value : "");
+    mpv_free(value);
+    return text;
+}
+
 std::int64_t DroppedFrames(IMediaEngine& engine) {
     std::int64_t dropped = -1;
     mpv_get_property(static_cast<MpvEngine&>(engine).Handle(), "frame-drop-count", MPV_FORMAT_INT64,
@@ -88,8 +101,8 @@ std::int64_t DroppedFrames(IMediaEngine& engine) {
 
 } // namespace
 
-// The video widget over the real libmpv render API, on an X server with
-// software OpenGL, the way the program runs on a desktop.
+// The video widget over the real libmpv render API, on an X server, the way
+// the program runs on a desktop.
 class TestMpvVideo : public QObject {
     Q_OBJECT
 private:
@@ -100,7 +113,6 @@ private Q_SLOTS:
     void initTestCase() {
         if (!g_haveDisplay)
             QSKIP("Xvfb could not be started");
-        QVERIFY(MpvVideoWidget::OpenGLAvailable());
         QVERIFY(m_dir.isValid());
         QVERIFY(MakeVideo(Path(u"bars.mp4"_qs), 2));
         // Long enough that it still plays after a slow first render context
@@ -115,7 +127,7 @@ private Q_SLOTS:
         player.show();
         QVERIFY(QTest::qWaitForWindowExposed(&player));
         auto* area = player.findChild<QStackedWidget*>(u"videoArea"_qs);
-        // No OpenGL until a video comes.
+        // No video widget until a video comes.
         QVERIFY(!player.findChild<MpvVideoWidget*>());
 
         player.setURL(Path(u"bars.mp4"_qs));
@@ -123,7 +135,7 @@ private Q_SLOTS:
         auto* video = player.findChild<MpvVideoWidget*>();
         QTRY_COMPARE(area->currentWidget(), video);
         QTRY_VERIFY(video->HasRenderContext());
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(video->grabFramebuffer()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(Shown(video)), 5000);
         char* vo = mpv_get_property_string(static_cast<MpvEngine&>(player.engine()).Handle(),
                                            "current-vo");
         QCOMPARE(QByteArray(vo), QByteArray("libmpv"));
@@ -173,7 +185,7 @@ private Q_SLOTS:
         // A frame may take a while on a loaded machine.
         QRect drawn;
         QTRY_VERIFY2_WITH_TIMEOUT(
-            Near(drawn = DrawnRect(widget->grabFramebuffer()), expected),
+            Near(drawn = DrawnRect(Shown(widget)), expected),
             qPrintable(Text(drawn) + u" drawn, "_qs + Text(expected) + u" expected"_qs), 20000);
     }
 
@@ -198,7 +210,7 @@ private Q_SLOTS:
 
         tabs.setCurrentWidget(player);
         QTRY_VERIFY_WITH_TIMEOUT(video->HasRenderContext(), 8000);
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(video->grabFramebuffer()), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(Shown(video)), 8000);
         QCOMPARE(engine.PlayState(), State::Playing);
 
         // Hidden, the frames are taken without being drawn: none is dropped
@@ -211,6 +223,77 @@ private Q_SLOTS:
         QCOMPARE(engine.PlayState(), State::Playing);
         QVERIFY2(DroppedFrames(engine) - dropped < 10,
                  qPrintable(QString::number(DroppedFrames(engine))));
+    }
+
+    // A video that is over and off screen gives back what drawing it took:
+    // the render context, and mpv's video output and decoder (its track set
+    // aside), while the media stays open at its end with its video. The
+    // window is never made anew for video. Shown and played again, the video
+    // comes back; so does the next video.
+    void videoReleasedOnceOverAndOffScreen() {
+        QTabWidget tabs;
+        tabs.addTab(new QLineEdit, u"edit"_qs);
+        MpvOptions options = SoundIntoNothing();
+        options.videoReleaseMs = 100;
+        auto* player = new TWindowsMediaPlayer(std::make_unique<MpvEngine>(options));
+        tabs.addTab(player, u"player"_qs);
+        tabs.setCurrentWidget(player);
+        tabs.resize(480, 420);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        const WId window = tabs.winId();
+        IMediaEngine& engine = player->engine();
+
+        player->setURL(Path(u"bars.mp4"_qs));
+        QTRY_VERIFY(player->findChild<MpvVideoWidget*>());
+        auto* video = player->findChild<MpvVideoWidget*>();
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(Shown(video)), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10000);
+        // Over, but on screen: its last picture stays.
+        QTest::qWait(300);
+        QVERIFY(video->HasRenderContext());
+        QCOMPARE(Property(engine, "current-vo"), QByteArray("libmpv"));
+
+        tabs.setCurrentIndex(0);
+        QTRY_VERIFY(!video->HasRenderContext());
+        QTRY_COMPARE(Property(engine, "current-vo"), QByteArray());
+        QCOMPARE(Property(engine, "vid"), QByteArray("no"));
+        QCOMPARE(engine.PlayState(), State::Ended);
+        QCOMPARE(engine.Media(), Path(u"bars.mp4"_qs));
+        QVERIFY(engine.HasVideo());
+        QCOMPARE(tabs.winId(), window);
+
+        // Back on screen the last picture shows; played, the video returns.
+        tabs.setCurrentWidget(player);
+        QTRY_VERIFY(video->HasRenderContext());
+        QVERIFY(ShowsColourBars(Shown(video)));
+        player->controls().play();
+        QTRY_COMPARE(engine.PlayState(), State::Playing);
+        QTRY_COMPARE(Property(engine, "current-vo"), QByteArray("libmpv"));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 0.5, 8000);
+        QVERIFY(ShowsColourBars(Shown(video)));
+
+        // Stopped and off screen it goes again; the next video, opened off
+        // screen, plays with its own track and shows when its tab does.
+        player->controls().stop();
+        tabs.setCurrentIndex(0);
+        QTRY_VERIFY(!video->HasRenderContext());
+        QTRY_COMPARE(Property(engine, "current-vo"), QByteArray());
+        player->close();
+        player->setURL(Path(u"long-bars.mp4"_qs));
+        QTRY_COMPARE(engine.PlayState(), State::Playing);
+        QVERIFY(video->HasRenderContext());
+        QTRY_VERIFY(Property(engine, "vid") != "no");
+        tabs.setCurrentWidget(player);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(Shown(video)), 8000);
+        QCOMPARE(player->findChild<QStackedWidget*>(u"videoArea"_qs)->currentWidget(), video);
+
+        // A media without video lets it go as well, and shows its name.
+        player->close();
+        player->setURL(Path(u"tone.wav"_qs));
+        QTRY_COMPARE(engine.PlayState(), State::Playing);
+        QTRY_VERIFY(!video->HasRenderContext());
+        QCOMPARE(tabs.winId(), window);
     }
 };
 

@@ -12,9 +12,14 @@
 #include <QDir>
 #include <QMetaObject>
 #include <QProcessEnvironment>
+#include <QTimer>
 #include <QtEndian>
 
 #include <mpv/client.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <clocale>
@@ -153,6 +158,11 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     SetOption(u"vo"_qs, m_renderApi ? QString::fromLatin1(VoRenderOrNull) : options.videoOutput);
     // Decoding is done in software; no hardware interop to probe for.
     SetOption(u"gpu-hwdec-interop"_qs, u"no"_qs);
+    // Four decoding threads play a 1080p video several times faster than
+    // real time; each further one (mpv would start one per core, up to 16)
+    // holds frames of its own and leaves memory behind in the C library's
+    // heaps once the video is over.
+    SetOption(u"vd-lavc-threads"_qs, u"4"_qs);
     // Video at its own size, scaled down (keeping its aspect) only when it
     // does not fit: the player does not stretch to fit.
     SetOption(u"video-unscaled"_qs, u"downscale-big"_qs);
@@ -173,6 +183,11 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     double volume = 0;
     if (mpv_get_property(mpv, MpvProperty::Volume, MPV_FORMAT_DOUBLE, &volume) >= 0)
         m_volume = static_cast<int>(std::lround(volume));
+
+    m_videoRelease = new QTimer(this);
+    m_videoRelease->setSingleShot(true);
+    m_videoRelease->setInterval(std::max(0, options.videoReleaseMs));
+    connect(m_videoRelease, &QTimer::timeout, this, &MpvEngine::ReleaseVideo);
 
     if (options.warmUp) {
         m_warmUpsLeft = WarmUpRounds;
@@ -248,6 +263,8 @@ void MpvEngine::Open(const QString& path) {
     QString file = Paths::ToFileSystem(path);
     if (QDir::isRelativePath(file))
         file.prepend(u"./"_qs);
+    // The new media's own video, whatever was set aside of the last one.
+    RestoreVideoTrack("auto");
     const std::int64_t entry = LoadFile(file.toUtf8());
 
     ResetMedia();
@@ -322,6 +339,7 @@ void MpvEngine::Close() {
         QMetaObject::invokeMethod(this, &MpvEngine::FinishClose, Qt::QueuedConnection);
     }
     m_warmUpsLeft = 0;
+    RestoreVideoTrack("auto");
     const bool hadMedia = !m_media.isEmpty();
     ResetMedia();
     if (hadMedia)
@@ -427,20 +445,79 @@ void MpvEngine::SetAutoStart(bool autoStart) {
 QWidget* MpvEngine::CreateVideoWidget(QWidget* parent) {
     if (!m_renderApi || m_videoWidget)
         return nullptr;
-    if (!MpvVideoWidget::OpenGLAvailable()) {
-        qCInfo(lcMedia) << "No video widget: OpenGL is not available here; video is not shown";
-        return nullptr;
-    }
     m_videoWidget = new MpvVideoWidget(m_mpv.get(), parent);
     connect(m_videoWidget, &MpvVideoWidget::renderContextReady, this,
             &MpvEngine::OnRenderContextReady);
     connect(m_videoWidget, &MpvVideoWidget::renderContextReleased, this,
             &MpvEngine::OnRenderContextReleased);
+    connect(m_videoWidget, &MpvVideoWidget::shownChanged, this, [this](bool shown) {
+        m_videoShown = shown;
+        UpdateVideo();
+    });
+    UpdateVideo();
     return m_videoWidget;
 }
 
-// These two run from the widget's GL set-up and tear-down, where an error
-// could not be reported: a refusal leaves video on the null output.
+bool MpvEngine::VideoWanted() const {
+    const bool running = m_state == State::Opening || m_state == State::Playing;
+    return m_hasVideo && (running || m_videoShown);
+}
+
+void MpvEngine::UpdateVideo() {
+    if (!m_videoWidget)
+        return;
+    if (VideoWanted()) {
+        m_videoRelease->stop();
+        // The render context first, so the track comes back onto the widget.
+        m_videoWidget->SetActive(true);
+        if (!m_parkedTrack.isEmpty())
+            RestoreVideoTrack(m_parkedTrack);
+        return;
+    }
+    const bool held = m_videoWidget->HasRenderContext() || (m_hasVideo && m_parkedTrack.isEmpty());
+    if (held && !m_videoRelease->isActive())
+        m_videoRelease->start();
+}
+
+void MpvEngine::ReleaseVideo() {
+    if (!m_videoWidget || VideoWanted())
+        return;
+    // The open media keeps its place; only its video is set aside, before
+    // the render context goes, so that mpv's video output ends with the
+    // track instead of moving to another output.
+    if (m_hasVideo && m_parkedTrack.isEmpty() && !m_media.isEmpty()) {
+        char* track = mpv_get_property_string(m_mpv.get(), MpvProperty::Vid);
+        const QByteArray current = track ? QByteArray(track) : QByteArray();
+        mpv_free(track);
+        if (!current.isEmpty() && current != "no") {
+            if (const int error = mpv_set_property_string(m_mpv.get(), MpvProperty::Vid, "no");
+                error < 0)
+                qCInfo(lcMedia).noquote() << "Video kept: setting it aside was refused -"
+                                          << QString::fromUtf8(mpv_error_string(error));
+            else
+                m_parkedTrack = current;
+        }
+    }
+    m_videoWidget->SetActive(false);
+#ifdef __GLIBC__
+    // The decoder's threads end meanwhile; what they freed goes back to the
+    // system instead of staying in the C library's heaps.
+    QTimer::singleShot(1000, this, [] { malloc_trim(0); });
+#endif
+}
+
+void MpvEngine::RestoreVideoTrack(QByteArray track) {
+    if (m_parkedTrack.isEmpty())
+        return;
+    m_parkedTrack.clear();
+    if (const int error = mpv_set_property_string(m_mpv.get(), MpvProperty::Vid, track.constData());
+        error < 0)
+        qCInfo(lcMedia).noquote() << "Video track" << track << "refused -"
+                                  << QString::fromUtf8(mpv_error_string(error));
+}
+
+// These two run when the widget's render context comes and goes, where an
+// error could not be reported: a refusal leaves video on the null output.
 void MpvEngine::OnRenderContextReady() {
     // mpv re-creates its video output when "vo" changes: video that went to
     // the null output while the widget could not draw moves onto the widget.
@@ -567,6 +644,8 @@ std::span<const MpvEngine::ObservedProperty> MpvEngine::ObservedProperties() {
         // The video track's id: a number while the media shows pictures, "no" otherwise.
         {MpvProperty::Vid, MPV_FORMAT_STRING, true,
          [](MpvEngine& e, Change c) {
+             if (!e.m_parkedTrack.isEmpty())
+                 return; // set aside by the engine: the media still has its video
              bool numeric = false;
              if (HasValue(c))
                  QByteArray(*static_cast<char* const*>(c.data)).toLongLong(&numeric);
@@ -630,6 +709,7 @@ void MpvEngine::SetHasVideo(bool hasVideo) {
     if (hasVideo != m_hasVideo) {
         m_hasVideo = hasVideo;
         Q_EMIT videoChanged(m_hasVideo);
+        UpdateVideo();
     }
 }
 
@@ -648,6 +728,7 @@ void MpvEngine::UpdateState() {
     if (state != m_state) {
         m_state = state;
         Q_EMIT stateChanged(m_state);
+        UpdateVideo();
     }
 }
 

@@ -4,12 +4,15 @@
 #include "mediaengine.h"
 #include "mpvoptions.h"
 
+#include <QByteArray>
 #include <QPointer>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
+
+class QTimer;
 
 struct mpv_handle;
 struct mpv_event;
@@ -37,6 +40,14 @@ class MpvVideoWidget;
 //! A call that mpv rejects throws EMediaError with mpv's error text. A file
 //! that mpv cannot open or decode ends on its own and the engine goes back
 //! to Closed; nothing is reported.
+//!
+//! Video: the engine's one video widget draws while a media with video plays
+//! or is on screen. Once neither holds (the video ended, paused or stopped
+//! and its tab left; a media without video opened) for
+//! MpvOptions::videoReleaseMs, the widget's render context is freed and, for
+//! an open media, its video track is set aside ("vid" no): mpv's decoder and
+//! video output end, with their threads and memory, while the media stays
+//! open with its position. Playing or showing it again takes the track back.
 //!
 //! At start (MpvOptions::warmUp) the engine plays a moment of silence from
 //! memory, twice, without reporting it: the audio output is then open and
@@ -76,7 +87,7 @@ public:
     [[nodiscard]] QString CurrentAudioDevice() const override;
 
     //! An MpvVideoWidget when the video output draws through the render API
-    //! and OpenGL works on this display; nullptr otherwise.
+    //! (MpvOptions::videoOutput empty); nullptr otherwise.
     QWidget* CreateVideoWidget(QWidget* parent) override;
 
     //! The underlying handle, for reading mpv properties in tests and tools.
@@ -123,6 +134,16 @@ private:
     void OnRenderContextReady();
     void OnRenderContextReleased();
     void SetVideoOutput(const char* vo);
+    //! True while a media with video plays (or opens) or is on screen.
+    [[nodiscard]] bool VideoWanted() const;
+    //! Gives the widget its render context while the video is wanted, else
+    //! has ReleaseVideo() run after the delay.
+    void UpdateVideo();
+    //! Sets the open media's video track aside and frees the render context.
+    void ReleaseVideo();
+    //! Takes the set-aside video track back: track is the one to select
+    //! ("auto" for whatever the next media brings).
+    void RestoreVideoTrack(QByteArray track);
 
     HandlePtr m_mpv;
     std::atomic_bool m_wakeupQueued{false};
@@ -135,6 +156,12 @@ private:
     int m_warmUpsLeft{0};
     std::int64_t m_warmUpEntry{-1};
     QPointer<MpvVideoWidget> m_videoWidget;
+    bool m_videoShown{false}; //!< the widget is on screen
+    //! Runs ReleaseVideo() once the video has not been wanted for a while.
+    QTimer* m_videoRelease{nullptr};
+    //! The video track set aside ("vid" before it was set to "no"), empty
+    //! while none is.
+    QByteArray m_parkedTrack;
 
     // The media opened last and the playlist entry mpv gave it; events that
     // belong to an older entry are ignored.

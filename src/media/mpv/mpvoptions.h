@@ -31,6 +31,11 @@ struct MpvOptions {
     //! first file the staff play is heard without that set-up. Off for tests
     //! that read back everything the audio output was given.
     bool warmUp{true};
+    //! How long a video's drawing outlives the need for it: once the video
+    //! no longer plays and is off the screen, this many milliseconds later
+    //! the render context is freed and the video track set aside (its decoder
+    //! and mpv's video output go), until the video is played or shown again.
+    int videoReleaseMs{5000};
     //! Further mpv options, set in order after the ones above.
     QList<std::pair<QString, QString>> extra;
 };

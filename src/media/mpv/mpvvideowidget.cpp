@@ -3,75 +3,59 @@
 
 #include "medialog.h"
 
-#include <QGuiApplication>
 #include <QMetaObject>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QPainter>
 
-#include <mpv/render_gl.h>
+#include <mpv/render.h>
+
+#include <cstdlib>
 
 namespace announcer {
 
 namespace {
 
-void* GetProcAddress(void* /*context*/, const char* name) {
-    QOpenGLContext* gl = QOpenGLContext::currentContext();
-    return gl ? reinterpret_cast<void*>(gl->getProcAddress(name)) : nullptr;
+//! mpv's software renderer is fastest with rows and pixels on 64-byte lines.
+constexpr qsizetype Alignment = 64;
+
+void FreePicture(void* data) {
+    std::free(data);
+}
+
+//! A picture of size whose rows begin on aligned addresses, in the layout
+//! mpv calls "bgr0" (blue, green, red, and a byte the picture ignores).
+QImage AlignedPicture(QSize size) {
+    const qsizetype stride = (qsizetype(size.width()) * 4 + Alignment - 1) / Alignment * Alignment;
+    void* data = std::aligned_alloc(std::size_t(Alignment), std::size_t(stride * size.height()));
+    if (!data)
+        return {};
+    return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride,
+                  QImage::Format_RGB32, &FreePicture, data);
 }
 
 } // namespace
 
 MpvVideoWidget::MpvVideoWidget(mpv_handle* mpv, QWidget* parent)
-    : QOpenGLWidget(parent)
+    : QWidget(parent)
     , m_mpv{mpv} {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-        if (m_render)
-            mpv_render_context_report_swap(m_render);
-    });
+    // Every pixel is painted: the picture, black around it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 MpvVideoWidget::~MpvVideoWidget() {
-    // QOpenGLWidget destroys the GL context after this body has run.
-    if (context())
-        disconnect(context(), nullptr, this, nullptr);
     ReleaseRenderContext();
 }
 
-bool MpvVideoWidget::OpenGLAvailable() {
-    static const bool available = [] {
-        // Platforms that compose OpenGL widgets into their windows. Others
-        // (offscreen, minimal, linuxfb, vnc) may still hand out a GL context
-        // (through a display that happens to be set) yet fail on the widget.
-        const QString platform = QGuiApplication::platformName();
-        if (platform != u"xcb"_qs && !platform.startsWith(u"wayland"_qs) &&
-            platform != u"eglfs"_qs && platform != u"windows"_qs && platform != u"cocoa"_qs)
-            return false;
-        QOpenGLContext context;
-        if (!context.create())
-            return false;
-        QOffscreenSurface surface;
-        surface.setFormat(context.format());
-        surface.create();
-        if (!surface.isValid() || !context.makeCurrent(&surface))
-            return false;
-        context.doneCurrent();
-        return true;
-    }();
-    return available;
-}
-
-void MpvVideoWidget::initializeGL() {
+void MpvVideoWidget::SetActive(bool active) {
+    if (!active) {
+        FreeRenderContext();
+        return;
+    }
     if (!m_mpv || m_render)
         return;
-    mpv_opengl_init_params gl{&GetProcAddress, nullptr};
-    int advancedControl = 0;
     mpv_render_param params[]{
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-        {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advancedControl},
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     if (const int error = mpv_render_context_create(&m_render, m_mpv, params); error < 0) {
@@ -81,32 +65,21 @@ void MpvVideoWidget::initializeGL() {
         return;
     }
     mpv_render_context_set_update_callback(m_render, &MpvVideoWidget::OnMpvUpdate, this);
-    // A new top-level window replaces the GL context; the render context
-    // belongs to the old one and must go with it.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
-            &MpvVideoWidget::FreeRenderContext, Qt::DirectConnection);
+    m_rendered = false;
     Q_EMIT renderContextReady();
 }
 
-void MpvVideoWidget::paintGL() {
-    if (!m_render) {
-        QOpenGLFunctions* f = context()->functions();
-        f->glClearColor(0, 0, 0, 1);
-        f->glClear(GL_COLOR_BUFFER_BIT);
+void MpvVideoWidget::ReleaseRenderContext() {
+    FreeRenderContext();
+    m_mpv = nullptr;
+}
+
+void MpvVideoWidget::FreeRenderContext() {
+    if (!m_render)
         return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()),
-                       static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), 0};
-    int flipY = 1;
-    int block = 0; // the GUI thread never waits for a frame's display time
-    mpv_render_param params[]{
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    mpv_render_context_render(m_render, params);
+    mpv_render_context_free(m_render);
+    m_render = nullptr;
+    Q_EMIT renderContextReleased();
 }
 
 void MpvVideoWidget::OnMpvUpdate(void* context) {
@@ -118,12 +91,13 @@ void MpvVideoWidget::OnMpvUpdate(void* context) {
 void MpvVideoWidget::OnUpdate() {
     if (!m_render || !(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
         return;
+    m_rendered = true;
     if (isVisible() && !window()->isMinimized()) {
+        Render();
         update();
         return;
     }
     // Hidden: take the frame without drawing it, so mpv does not wait for us.
-    makeCurrent();
     int skip = 1;
     int block = 0;
     mpv_render_param params[]{
@@ -133,25 +107,63 @@ void MpvVideoWidget::OnUpdate() {
     };
     mpv_render_context_render(m_render, params);
     mpv_render_context_report_swap(m_render);
-    doneCurrent();
 }
 
-void MpvVideoWidget::FreeRenderContext() {
-    if (!m_render)
+void MpvVideoWidget::Render() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = (QSizeF(this->size()) * ratio).toSize();
+    // Until the new render context has a frame, the last picture stays.
+    if (!m_render || !m_rendered || size.isEmpty())
         return;
-    const bool wasCurrent = QOpenGLContext::currentContext() == context();
-    if (!wasCurrent && context())
-        makeCurrent();
-    mpv_render_context_free(m_render);
-    m_render = nullptr;
-    if (!wasCurrent && context())
-        doneCurrent();
-    Q_EMIT renderContextReleased();
+    if (m_frame.size() != size) {
+        m_frame = AlignedPicture(size);
+        if (m_frame.isNull())
+            return;
+    }
+    m_frame.setDevicePixelRatio(ratio);
+    int target[2]{size.width(), size.height()};
+    auto stride = std::size_t(m_frame.bytesPerLine());
+    int block = 0; // the GUI thread never waits for a frame's display time
+    mpv_render_param params[]{
+        {MPV_RENDER_PARAM_SW_SIZE, target},
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_render, params);
+    mpv_render_context_report_swap(m_render);
 }
 
-void MpvVideoWidget::ReleaseRenderContext() {
-    FreeRenderContext();
-    m_mpv = nullptr;
+void MpvVideoWidget::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (m_frame.isNull())
+        return;
+    // The last picture, drawn at another size, fitted in keeping its aspect.
+    const QSizeF drawn = m_frame.deviceIndependentSize();
+    const QSizeF shown = drawn.scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+                        shown);
+    painter.drawImage(target, m_frame);
+}
+
+void MpvVideoWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        Render();
+}
+
+void MpvVideoWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Render(); // the current frame at once, not at the next one
+    Q_EMIT shownChanged(true);
+}
+
+void MpvVideoWidget::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    Q_EMIT shownChanged(false);
 }
 
 } // namespace announcer

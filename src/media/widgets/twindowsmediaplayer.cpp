@@ -362,9 +362,8 @@ void TWindowsMediaPlayer::ShowMute(bool mute) {
 
 void TWindowsMediaPlayer::ShowVideo(bool hasVideo) {
     if (hasVideo && !m_video) {
-        // The video widget, and the OpenGL stack with it, is made when the
-        // first video comes: an announcer mostly plays sound, and GL costs
-        // start-up time and tens of megabytes.
+        // The video widget is made when the first video comes: an
+        // announcer mostly plays sound.
         m_video = m_engine->CreateVideoWidget(m_videoArea);
         if (m_video) {
             m_video->setFocusPolicy(Qt::NoFocus);
