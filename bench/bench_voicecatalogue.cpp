@@ -178,9 +178,9 @@ long StatusKiB(const QByteArray& field) {
     return -1;
 }
 
-void BM_BuildCatalogue(benchmark::State& state) {
-    Tree& tree = TreeOf(int(state.range(0)));
-    VoiceCatalogueBuilder builder = Builder(tree.ExePath());
+//! The catalogue of the program folder exe built, again and again.
+void BuildLoop(benchmark::State& state, const QString& exe) {
+    VoiceCatalogueBuilder builder = Builder(exe);
     qsizetype items = 0;
     for (auto _ : state) {
         VoiceCatalogue c = builder.Build();
@@ -189,6 +189,10 @@ void BM_BuildCatalogue(benchmark::State& state) {
     }
     state.counters["entries"] = double(items);
     state.counters["entries/s"] = benchmark::Counter(double(items), benchmark::Counter::kIsRate);
+}
+
+void BM_BuildCatalogue(benchmark::State& state) {
+    BuildLoop(state, TreeOf(int(state.range(0))).ExePath());
 }
 
 //! The same catalogue file with every folder missing: the share of the build
@@ -200,10 +204,9 @@ void BM_ReadCatalogueFile(benchmark::State& state) {
         benchmark::DoNotOptimize(builder.Build());
 }
 
-//! find(1) walking the same folders and printing every name, read back in full.
-void BM_FindWalk(benchmark::State& state) {
-    Tree& tree = TreeOf(int(state.range(0)));
-    const QByteArray command = "find '" + QFile::encodeName(tree.ExePath()) + "lib'";
+//! find(1) walking folder and printing every name, read back in full.
+void FindWalk(benchmark::State& state, const QString& folder) {
+    const QByteArray command = "find '" + QFile::encodeName(folder) + "'";
     qsizetype lines = 0;
     for (auto _ : state) {
         FILE* pipe = ::popen(command.constData(), "r");
@@ -218,6 +221,11 @@ void BM_FindWalk(benchmark::State& state) {
         ::pclose(pipe);
     }
     state.counters["names"] = double(lines);
+}
+
+//! find(1) walking the same folders.
+void BM_FindWalk(benchmark::State& state) {
+    FindWalk(state, TreeOf(int(state.range(0))).ExePath() + u"lib"_qs);
 }
 
 //! Builds the list and shows it in the view (offscreen); reports the resident
@@ -261,36 +269,15 @@ void BM_LoadIntoView(benchmark::State& state) {
     state.counters["entries"] = double(view->Catalogue().Items.size());
 }
 
-//! find(1) walking the million clips, as BM_FindWalk.
+//! find(1) walking the million clips.
 void BM_FindWalkMillion(benchmark::State& state) {
-    const QByteArray command = "find '" + QFile::encodeName(Million().Clips()) + "'";
-    qsizetype lines = 0;
-    for (auto _ : state) {
-        FILE* pipe = ::popen(command.constData(), "r");
-        if (!pipe) {
-            state.SkipWithError("find could not start");
-            return;
-        }
-        char buffer[65536];
-        lines = 0;
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            lines += std::count(buffer, buffer + n, '\n');
-        ::pclose(pipe);
-    }
-    state.counters["names"] = double(lines);
+    FindWalk(state, Million().Clips());
 }
 
 //! The million clips built into a list: catalogued by folder (0) or by a
 //! key each (1); and the first 100,000 by a key each (2).
 void BM_BuildMillion(benchmark::State& state) {
-    VoiceCatalogueBuilder builder = Builder(Million().ExePath(state.range(0)));
-    qsizetype items = 0;
-    for (auto _ : state) {
-        VoiceCatalogue c = builder.Build();
-        items = c.Items.size();
-        benchmark::DoNotOptimize(c);
-    }
-    state.counters["entries"] = double(items);
+    BuildLoop(state, Million().ExePath(state.range(0)));
 }
 
 //! The million clips from the catalogue to the list drawn in a view: the

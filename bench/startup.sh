@@ -8,28 +8,30 @@
 # clips as well (50 sections of 100 folders of 40 empty clips); with
 # "million", a million clips (1,000 folders of 1,000) catalogued two ways: by
 # their folders, and by a key per clip. The trees are made first (the
-# million in about a minute). Runs alternate between the kinds so that load
-# on the machine falls on all alike; the ratios are to the reference's
-# medians.
-#   bench/startup.sh [build-dir] [runs] [idle-seconds] [big|million]
+# million in about a minute). With another build folder (say, of the code
+# before a change), its program runs every case too, in rows marked
+# "(other)". Runs alternate between the kinds so that load on the machine
+# falls on all alike; the ratios are to the reference's medians.
+#   bench/startup.sh [build-dir] [runs] [idle-seconds] [big|million|-] [other-build-dir]
 # Needs a bare X display: run it under xvfb-run -a.
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 runs="${2:-7}"
 idle="${3:-3}"
 large="${4:-}"
+other="${5:+$(cd "$5" && pwd)}"
 probe="$build/bench/windowshown"
 reference="$build/bench/minimal_qt"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-program_folder() { # folder: the program and its engine modules, nothing else
+program_folder() { # folder [build]: the program and its engine modules, nothing else
   mkdir -p "$1"
-  cp "$build/src/app/announcer" "$build"/src/app/announcer-*.so "$1/"
+  cp "${2:-$build}/src/app/announcer" "${2:-$build}"/src/app/announcer-*.so "$1/"
 }
 program_folder "$work/empty"
 cp -r "$build/demo" "$work/demo"
-cp "$build/src/app/announcer" "$build"/src/app/announcer-*.so "$work/demo/"
+program_folder "$work/demo"
 
 declare -A shown painted rss
 kinds=(reference empty demo)
@@ -73,6 +75,17 @@ PY
     kinds+=(tree keys)
     ;;
 esac
+# The other build's program in a copy of each case's folder (the catalogues
+# name their clips relative to the folder, "..\lib" for the million).
+if [[ -n "$other" ]]; then
+  for kind in "${kinds[@]:1}"; do
+    mkdir -p "$work/$kind-other"
+    find "$work/$kind" -maxdepth 1 -type f ! -name 'announcer*' -exec cp {} "$work/$kind-other/" \;
+    for sub in "$work/$kind"/*/; do [[ -d "$sub" ]] && ln -s "$sub" "$work/$kind-other/"; done
+    program_folder "$work/$kind-other" "$other"
+    kinds+=("$kind-other")
+  done
+fi
 for ((i = 0; i < runs; i++)); do
   for kind in "${kinds[@]}"; do
     case $kind in
@@ -90,13 +103,13 @@ median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print a[i
 ref_shown=$(median <<<"${shown[reference]}")
 ref_painted=$(median <<<"${painted[reference]}")
 ref_kib=$(median <<<"${rss[reference]}")
-printf '%-34s %10s %7s %12s %7s %14s %7s\n' "" "shown (ms)" "ratio" "painted (ms)" "ratio" \
+printf '%-42s %10s %7s %12s %7s %14s %7s\n' "" "shown (ms)" "ratio" "painted (ms)" "ratio" \
   "idle RSS (MiB)" "ratio"
 for kind in "${kinds[@]}"; do
   ms=$(median <<<"${shown[$kind]}")
   paint=$(median <<<"${painted[$kind]}")
   kib=$(median <<<"${rss[$kind]}")
-  case $kind in
+  case ${kind%-other} in
     reference) name="plain Qt tab window (reference)" ;;
     empty) name="announcer, empty program folder" ;;
     demo) name="announcer, demo program folder" ;;
@@ -104,7 +117,8 @@ for kind in "${kinds[@]}"; do
     tree) name="announcer, 1,000,000 clips by folder" ;;
     keys) name="announcer, 1,000,000 keys" ;;
   esac
-  printf '%-34s %10.0f %6.2fx %12.0f %6.2fx %14.1f %6.2fx\n' "$name" "$ms" \
+  [[ "$kind" == *-other ]] && name="$name (other)"
+  printf '%-42s %10.0f %6.2fx %12.0f %6.2fx %14.1f %6.2fx\n' "$name" "$ms" \
     "$(bc -l <<<"$ms / $ref_shown")" "$paint" "$(bc -l <<<"$paint / $ref_painted")" \
     "$(bc -l <<<"$kib / 1024")" "$(bc -l <<<"$kib / $ref_kib")"
 done
