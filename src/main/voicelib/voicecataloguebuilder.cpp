@@ -535,12 +535,17 @@ VoiceCatalogue VoiceCatalogueBuilder::Build() {
     else
         lookUp.Work();
 
+    // Room for one entry per key at least (a folder adds more).
+    m_catalogue.Items.reserve(qsizetype(targets.size()));
+    m_kinds.reserve(targets.size());
+    m_catalogue.Groups.reserve(sections.size());
     std::size_t key = 0;
     for (const TIniFile::Section& section : sections) {
         m_group = m_catalogue.Groups.size();
         VoiceGroup& group = m_catalogue.Groups.emplace_back();
         group.Header = section.name;
         group.GroupID = int(m_group);
+        group.Items.reserve(section.keys.size());
 
         for (qsizetype k = 0; k < section.keys.size(); ++k) {
             m_caption = section.keys[k];
