@@ -75,13 +75,13 @@ PY
     kinds+=(tree keys)
     ;;
 esac
-# The other build's program in a copy of each case's folder (the catalogues
-# name their clips relative to the folder, "..\lib" for the million).
+# The other build's program in a copy of each case's folder (its files hard
+# links, so a million clips copy at once; the program replaces files, never
+# writes into them).
 if [[ -n "$other" ]]; then
   for kind in "${kinds[@]:1}"; do
-    mkdir -p "$work/$kind-other"
-    find "$work/$kind" -maxdepth 1 -type f ! -name 'announcer*' -exec cp {} "$work/$kind-other/" \;
-    for sub in "$work/$kind"/*/; do [[ -d "$sub" ]] && ln -s "$sub" "$work/$kind-other/"; done
+    cp -al "$work/$kind" "$work/$kind-other"
+    rm -f "$work/$kind-other"/announcer*
     program_folder "$work/$kind-other" "$other"
     kinds+=("$kind-other")
   done
