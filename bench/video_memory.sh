@@ -4,19 +4,19 @@
 # server and a private PulseAudio server (the cafe's case: clips play through
 # the sound file engine, libmpv loads when a media needs it), with a schedule
 # that plays a short WMA clip (libmpv loads for it) and then a 5 s video made
-# with ffmpeg while the player tab is shown. Resident memory (VmRSS), the
-# number of threads and what a repaint costs are read at each step: idle
-# before libmpv, idle with libmpv loaded (the figure right before the video),
-# while the video plays, just after it ended, and WAIT seconds after the first
-# tab was brought back. A repaint's cost is the CPU time (all threads, from
-# /proc/PID/task/*/schedstat) the program and the X server spend on one
-# switch between the first two tabs, over SWITCHES switches.
-#   bench/video_memory.sh [build-dir] [wait-seconds] [switches]
+# with ffmpeg while the player tab is shown. Resident memory (VmRSS, and its
+# anonymous part), the number of threads and what a repaint costs are read at
+# each step: idle before libmpv, idle with libmpv loaded (the figure right
+# before the video), while the video plays, just after it ended, and WAIT
+# seconds after the first tab was brought back. A repaint's cost is the CPU time (all threads, from
+# /proc/PID/stat) the program and the X server spend on one switch between
+# the first two tabs, over SWITCHES switches each way.
+#   bench/video_memory.sh [build-dir] [wait-seconds] [switches (at most 50)]
 # Schedule entries are wall-clock seconds: do not run it across midnight.
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 wait_after="${2:-60}"
-switches="${3:-20}"
+switches="${3:-50}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/privatepulse.sh"
 work=$(mktemp -d)
@@ -50,14 +50,14 @@ ffmpeg -v error -f lavfi -i "testsrc=duration=5:size=640x360:rate=25" \
   -f lavfi -i "sine=frequency=660:duration=5" -c:v libx264 -pix_fmt yuv420p -c:a aac \
   -shortest "$folder/video.mp4"
 
-# The schedule: the clip 12 s after the start, the video 30 s after.
+# The schedule: the clip 28 s after the start, the video 56 s after.
 start=$(date +%s)
 entry() { # seconds-after-start file
   local t=$((start + $1))
   printf '[%s]\n%s:%s00=%s\n' "$(date -d "@$t" +%H:%M:%S)" "$(date -d "@$t" +%y%m%d)" \
     "$(date -d "@$t" +%H%M%S)" "$2"
 }
-{ entry 12 "$folder/clip.wma"; entry 30 "$folder/video.mp4"; } >"$folder/timer.ini"
+{ entry 28 "$folder/clip.wma"; entry 56 "$folder/video.mp4"; } >"$folder/timer.ini"
 
 (cd "$folder" && LC_ALL=C.UTF-8 QT_LOGGING_RULES="announcer.*.info=true" exec ./announcer) >"$work/app.log" 2>&1 &
 app=$!
@@ -87,38 +87,47 @@ tab() {
 }
 status() { awk -v f="$1:" '$1 == f {print $2}' "/proc/$app/status"; }
 has_libmpv() { grep -q libmpv "/proc/$app/maps" && echo yes || echo no; }
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
+# CPU time in ms of process $1 and of its threads, ended ones included.
+cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{print ($14 + $15) * 1000 / hz}' "/proc/$1/stat"; }
 repaint() { # CPU ms per tab switch: the program's and the X server's
   local a0 x0 a1 x1
   tab 70
   sleep 0.5
-  a0=$(cpu_ns "$app")
-  x0=$(cpu_ns "$xvfb")
+  a0=$(cpu_ms "$app")
+  x0=$(cpu_ms "$xvfb")
   for ((i = 0; i < switches; i++)); do
     tab 170
     sleep 0.15
     tab 70
     sleep 0.15
   done
-  a1=$(cpu_ns "$app")
-  x1=$(cpu_ns "$xvfb")
-  echo "$(bc -l <<<"($a1 - $a0) / 1000000 / (2 * $switches)") $(bc -l <<<"($x1 - $x0) / 1000000 / (2 * $switches)")"
+  a1=$(cpu_ms "$app")
+  x1=$(cpu_ms "$xvfb")
+  echo "$(bc -l <<<"($a1 - $a0) / (2 * $switches)") $(bc -l <<<"($x1 - $x0) / (2 * $switches)")"
 }
 rows=()
-row() { # name [repaint]
-  local cost="- -"
+row() { # name [repaint]: the figures now, then what a repaint costs
+  local figures cost="- -"
+  figures="$(status VmRSS)|$(status RssAnon)|$(status Threads)|$(has_libmpv)"
   [[ "${2:-}" == repaint ]] && cost=$(repaint)
-  rows+=("$1|$(status VmRSS)|$(status RssAnon)|$(status Threads)|$(has_libmpv)|$cost")
+  rows+=("$1|$figures|$cost")
 }
 
+# Every tab shown once, so that the repaints timed are none of a page's first.
+until_second 4
+for x in 170 242 332 70; do
+  tab "$x"
+  sleep 0.5
+done
 until_second 8
 row "idle, before libmpv" repaint
-until_second 20
+until_second 34
 row "idle, libmpv loaded (before the video)" repaint
+until_second 52
 tab 242
-until_second 33
+until_second 59
 row "the video playing, player tab shown"
-until_second 37
+until_second 63
 row "the video ended, player tab shown"
 tab 70
 sleep "$wait_after"
@@ -137,7 +146,6 @@ for r in "${rows[@]}"; do
     "$(bc -l <<<"$anon / 1024")" "$threads" "$mpv" "$own" "$server"
 done
 echo "threads at the end, by name: $threads_after"
-grep -E "No PulseAudio|No sound file" "$work/app.log" >&2 || true
 if grep -q "Not played" "$work/app.log"; then
   echo "video_memory: a media was not played:" >&2
   cat "$work/app.log" >&2
