@@ -87,6 +87,8 @@ tab() {
 }
 status() { awk -v f="$1:" '$1 == f {print $2}' "/proc/$app/status"; }
 has_libmpv() { grep -q libmpv "/proc/$app/maps" && echo yes || echo no; }
+# Threads but Qt's pool, whose idle threads end after half a minute.
+own_threads() { cat /proc/"$app"/task/*/comm | grep -cv '^Thread (pooled)$'; }
 # CPU time in ms of process $1 and of its threads, ended ones included.
 cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{print ($14 + $15) * 1000 / hz}' "/proc/$1/stat"; }
 repaint() { # CPU ms per tab switch: the program's and the X server's
@@ -108,7 +110,7 @@ repaint() { # CPU ms per tab switch: the program's and the X server's
 rows=()
 row() { # name [repaint]: the figures now, then what a repaint costs
   local figures cost="- -"
-  figures="$(status VmRSS)|$(status RssAnon)|$(status Threads)|$(has_libmpv)"
+  figures="$(status VmRSS)|$(status RssAnon)|$(status Threads)|$(own_threads)|$(has_libmpv)"
   [[ "${2:-}" == repaint ]] && cost=$(repaint)
   rows+=("$1|$figures|$cost")
 }
@@ -135,15 +137,15 @@ row "$wait_after s after the first tab came back" repaint
 threads_after=$(cat /proc/"$app"/task/*/comm | sed -E 's/[0-9]+$//' | sort | uniq -c | sort -rn |
   awk '{printf "%s%s×%s", sep, $2, $1; sep=", "}')
 
-printf '%-42s %9s %9s %7s %6s %14s %12s\n' "" "RSS (MiB)" "anon" "threads" "libmpv" \
-  "switch (ms CPU)" "X server"
+printf '%-42s %9s %9s %7s %7s %6s %14s %12s\n' "" "RSS (MiB)" "anon" "threads" "unpooled" \
+  "libmpv" "switch (ms CPU)" "X server"
 for r in "${rows[@]}"; do
-  IFS='|' read -r name kib anon threads mpv cost <<<"$r"
+  IFS="|" read -r name kib anon threads unpooled mpv cost <<<"$r"
   read -r own server <<<"$cost"
   [[ "$own" == - ]] || own=$(printf '%.2f' "$own")
   [[ "$server" == - ]] || server=$(printf '%.2f' "$server")
-  printf '%-42s %9.1f %9.1f %7s %6s %14s %12s\n' "$name" "$(bc -l <<<"$kib / 1024")" \
-    "$(bc -l <<<"$anon / 1024")" "$threads" "$mpv" "$own" "$server"
+  printf '%-42s %9.1f %9.1f %7s %7s %6s %14s %12s\n' "$name" "$(bc -l <<<"$kib / 1024")" \
+    "$(bc -l <<<"$anon / 1024")" "$threads" "$unpooled" "$mpv" "$own" "$server"
 done
 echo "threads at the end, by name: $threads_after"
 if grep -q "Not played" "$work/app.log"; then
