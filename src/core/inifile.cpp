@@ -631,6 +631,16 @@ struct RawLine {
     qsizetype end{0};
 };
 
+//! Names and values that would break the line structure lose their line breaks.
+[[nodiscard]] QString OneLine(QStringView text) {
+    QString result = text.toString();
+    for (QChar& c : result) {
+        if (c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return result;
+}
+
 //! A file's bytes taken apart into lines without decoding them, so that a
 //! write can splice new lines in and leave every other byte as it was.
 class RawDocument {
@@ -714,6 +724,26 @@ public:
     }
 
     [[nodiscard]] const QByteArray& Bytes() const noexcept { return m_bytes; }
+
+    //! The bytes of a file holding sections alone, in this file's encoding
+    //! (its byte-order mark included) and line break.
+    [[nodiscard]] QByteArray Replaced(const QList<TIniFile::Section>& sections) {
+        const QByteArray eol = LineBreak();
+        QByteArray bytes = Bom(m_encoding);
+        for (const TIniFile::Section& section : sections) {
+            bytes += m_codec.Encode(
+                u"["_qs + Trimmed(QStringView(OneLine(section.name))).toString() + u"]"_qs);
+            bytes += eol;
+            for (qsizetype i = 0; i < section.keys.size(); ++i) {
+                const QString key = Trimmed(QStringView(OneLine(section.keys[i]))).toString();
+                const QString value =
+                    i < section.values.size() ? OneLine(section.values[i]) : QString();
+                bytes += m_codec.Encode(key + u'=' + value);
+                bytes += eol;
+            }
+        }
+        return bytes;
+    }
 
 private:
     struct Found {
@@ -867,16 +897,6 @@ private:
     Codec m_codec;
     std::vector<RawLine> m_lines;
 };
-
-//! Names and values that would break the line structure lose their line breaks.
-[[nodiscard]] QString OneLine(QStringView text) {
-    QString result = text.toString();
-    for (QChar& c : result) {
-        if (c == u'\n' || c == u'\r')
-            c = u' ';
-    }
-    return result;
-}
 
 //! Edits a file's bytes; nullopt when nothing changes. Missing file: empty bytes.
 using Edit = std::function<std::optional<QByteArray>(const QByteArray& old)>;
@@ -1309,6 +1329,25 @@ QString TIniFile::AddString(const QString& section, const QString& ident, const 
     if (!written)
         throw WriteError();
     return added;
+}
+
+void TIniFile::WriteAll(const QList<Section>& sections) {
+    bool encodable = true;
+    const bool written = Rewrite(
+        FileSystemPath(m_fileName), [&](const QByteArray& old) -> std::optional<QByteArray> {
+            const Encoding encoding = old.isEmpty() ? Encoding::Utf8 : DetectEncoding(old);
+            RawDocument document(old, encoding);
+            if (!document.CanEncode()) {
+                encodable = false;
+                return std::nullopt;
+            }
+            QByteArray bytes = document.Replaced(sections);
+            if (bytes == old && !old.isEmpty())
+                return std::nullopt;
+            return bytes;
+        });
+    if (!written || !encodable)
+        throw WriteError();
 }
 
 EIniFileException TIniFile::WriteError() const {

@@ -83,6 +83,10 @@ public:
     //! and writing happen under one lock, so two copies adding under the same
     //! ident at once both get a key of their own. Errors as WriteString.
     QString AddString(const QString& section, const QString& ident, const QString& value);
+    //! Replaces the whole file with sections, their keys and values, in the
+    //! file's encoding and line break (UTF-8 for a new file): one write, as
+    //! atomic, durable and locked as WriteString's. Errors as WriteString.
+    void WriteAll(const QList<Section>& sections);
     //! Removes the key's line; the section stays. An absent key or a failed
     //! write passes silently.
     void DeleteKey(const QString& section, const QString& ident);

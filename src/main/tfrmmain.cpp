@@ -6,6 +6,7 @@
 #include "clockface.h"
 #include "cornerwidget.h"
 #include "errorguard.h"
+#include "exceptiondayfile.h"
 #include "inifile.h"
 #include "linktargets.h"
 #include "tanchors.h"
@@ -339,4 +340,5 @@ void TFrmMain::FormDestroy() {
     wndwsmdplyr1->close();
     xTimerIni.reset();
     m_timerRules.reset();
+    m_exceptionDays.reset();
 }

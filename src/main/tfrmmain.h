@@ -32,6 +32,7 @@ class TWindowsMediaPlayer;
 
 namespace announcer {
 class CornerWidget;
+class ExceptionDayFile;
 class TAnchors;
 class TPlayLog;
 class TPlayTracker;
@@ -186,6 +187,8 @@ private:
     QString m_audioDevice;
     //! The rules of the schedule's entries, beside "timer.ini"; bound with it.
     std::unique_ptr<announcer::TScheduleRules> m_timerRules;
+    //! The schedule's exception days, beside "timer.ini"; bound with it.
+    std::unique_ptr<announcer::ExceptionDayFile> m_exceptionDays;
     //! The editor's rule controls, right of the list below the buttons.
     announcer::TScheduleRuleControls* m_ruleControls{};
     //! The date the rule column was last written for.

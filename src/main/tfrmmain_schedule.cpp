@@ -4,6 +4,7 @@
 
 #include "clockface.h"
 #include "exception.h"
+#include "exceptiondayfile.h"
 #include "inifile.h"
 #include "paths.h"
 #include "tdatetimepicker.h"
@@ -42,6 +43,8 @@ void TFrmMain::LoadTimerList() {
     xTimerIni->RemoveStaleTemporaries();
     m_timerRules = std::make_unique<TScheduleRules>(ExePath + u"timer.rules.ini"_qs);
     m_timerRules->RemoveStaleTemporaries();
+    m_exceptionDays = std::make_unique<ExceptionDayFile>(ExePath + u"timer.exceptions.ini"_qs);
+    m_exceptionDays->RemoveStaleTemporaries();
     m_ruleCaptionDate = m_timeSource->Now().date();
     runScheduleEditor(&TScheduleEditor::Load);
 }
@@ -54,6 +57,10 @@ void TFrmMain::tmr1Timer() {
         },
         [this](const ScheduleEntry& entry, const QDateTime& due) {
             m_playLog->Append({due, PlayOrigin::Schedule, PlayOutcome::Missed, entry.Path});
+        },
+        m_exceptionDays.get(),
+        [this](const ScheduleEntry& entry, const QDateTime& due) {
+            m_playLog->Append({due, PlayOrigin::Schedule, PlayOutcome::RestDay, entry.Path});
         });
     // A one-off entry reads as done from the day after its date on; the
     // second's entries play first.

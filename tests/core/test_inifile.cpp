@@ -542,6 +542,42 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(path), deleted);
     }
 
+    // A whole replacement (an import) in one write: the file's encoding and
+    // line break stay, a new file is UTF-8; line breaks inside names and
+    // values go.
+    void writeAll_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QString text = u"[09:00:00]\r\nk=/x/欢迎 光临.wav\r\n[空]\r\n"_qs;
+        QTest::newRow("new file") << QByteArray() << text.toUtf8().replace("\r\n", "\n");
+        QTest::newRow("UTF-16LE") << Utf16(u"[a]\r\nb=c\r\n"_qs, false) << Utf16(text, false);
+        // 再见 D4D9 BCFB, 欢迎光临 BBB6 D3AD B9E2 C1D9, 空 BFD5.
+        QTest::newRow("GB18030") << QByteArray("[a]\nb=\xD4\xD9\xBC\xFB\n")
+                                 << QByteArray(
+                                        "[09:00:00]\nk=/x/\xBB\xB6\xD3\xAD \xB9\xE2\xC1\xD9.wav\n"
+                                        "[\xBF\xD5]\n");
+    }
+    void writeAll() {
+        QFETCH(QByteArray, before);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"timer.ini"_qs);
+        if (!before.isNull())
+            WriteFile(path, before);
+        TIniFile ini(path);
+        ini.WriteAll({{u"09:00:00"_qs, {u"k"_qs}, {u"/x/欢迎\n光临.wav"_qs}}, {u"空"_qs, {}, {}}});
+        QTEST(ReadFile(path), "after");
+        QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+        QString message;
+        try {
+            ini.WriteAll({});
+        } catch (const EIniFileException& e) {
+            message = e.message();
+        }
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        QCOMPARE(message, u"无法写入文件 "_qs + path);
+    }
+
     // Without a byte-order mark: UTF-8 despite a few malformed bytes, GB18030
     // even where pieces of it are well-formed UTF-8.
     void detection_data() {

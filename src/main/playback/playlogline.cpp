@@ -21,10 +21,10 @@ const std::array<QString, 3>& originTexts() {
     return texts;
 }
 
-const std::array<QString, 8>& outcomeTexts() {
-    static const std::array<QString, 8> texts{u"已播放"_qs,   u"文件不存在"_qs, u"无法播放"_qs,
+const std::array<QString, 9>& outcomeTexts() {
+    static const std::array<QString, 9> texts{u"已播放"_qs,   u"文件不存在"_qs, u"无法播放"_qs,
                                               u"延迟播放"_qs, u"错过"_qs,       u"被打断"_qs,
-                                              u"已停止"_qs,   u"无声音输出"_qs};
+                                              u"已停止"_qs,   u"无声音输出"_qs, u"休息日"_qs};
     return texts;
 }
 

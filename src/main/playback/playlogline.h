@@ -15,7 +15,9 @@ enum class PlayOrigin { Schedule, VoiceList, Speech };
 //! What became of it. Played: heard to its end; PlayedLate: begun after
 //! its second (a catch-up) and heard to its end; Cut: cut short by the next
 //! play; Stopped: stopped before its end (Esc, the stop button, the
-//! program's end); NoSoundOutput: played to no sound output.
+//! program's end); NoSoundOutput: played to no sound output; RestDay: a
+//! scheduled entry an exception day of the schedule kept silent (a closed
+//! day, or a day played as another day of the week).
 enum class PlayOutcome {
     Played,
     FileMissing,
@@ -24,7 +26,8 @@ enum class PlayOutcome {
     Missed,
     Cut,
     Stopped,
-    NoSoundOutput
+    NoSoundOutput,
+    RestDay
 };
 
 //! One line of the play log. Stored as a line of text, fields joined by tabs:
@@ -46,7 +49,7 @@ struct PlayLogLine {
     //! "定时", "双击", "语音".
     [[nodiscard]] static QString OriginText(PlayOrigin origin);
     //! "已播放", "文件不存在", "无法播放", "延迟播放", "错过", "被打断",
-    //! "已停止", "无声音输出".
+    //! "已停止", "无声音输出", "休息日".
     [[nodiscard]] static QString OutcomeText(PlayOutcome outcome);
     //! The outcome field: OutcomeText, with how long it sounded and whether
     //! it began late where the outcome tells them.

@@ -15,18 +15,37 @@ bool hasDay(quint8 days, int dayOfWeek) {
     return (days >> (dayOfWeek - 1)) & 1;
 }
 
+//! "12月24日", with the year when it is not today's.
+QString dateText(const QDate& date, const QDate& today) {
+    return date.year() == today.year()
+               ? u"%1月%2日"_qs.arg(date.month()).arg(date.day())
+               : u"%1年%2月%3日"_qs.arg(date.year()).arg(date.month()).arg(date.day());
+}
+
 } // namespace
 
 bool ScheduleRule::PlaysOn(const QDate& day) const {
-    if (paused || !day.isValid())
+    return PlaysOn(day, day.dayOfWeek());
+}
+
+bool ScheduleRule::PlaysOn(const QDate& day, int dayOfWeek) const {
+    if (paused || !day.isValid() || dayOfWeek < 1 || dayOfWeek > 7)
         return false;
     if (date.isValid())
         return day == date;
-    return hasDay(days, day.dayOfWeek());
+    if ((from.isValid() && day < from) || (until.isValid() && day > until))
+        return false;
+    return hasDay(days, dayOfWeek);
 }
 
 bool ScheduleRule::IsDone(const QDate& today) const {
-    return date.isValid() && today > date;
+    if (date.isValid())
+        return today > date;
+    return until.isValid() && today > until;
+}
+
+bool ScheduleRule::IsLimited() const {
+    return date.isValid() || from.isValid() || until.isValid() || days != EveryDay;
 }
 
 bool ScheduleRule::IsDefault() const {
@@ -37,13 +56,36 @@ QString ScheduleRule::Caption(const QDate& today) const {
     if (paused)
         return u"已暂停"_qs;
     if (date.isValid()) {
-        QString text = date.year() == today.year()
-                           ? u"%1月%2日"_qs.arg(date.month()).arg(date.day())
-                           : u"%1年%2月%3日"_qs.arg(date.year()).arg(date.month()).arg(date.day());
+        QString text = dateText(date, today);
         if (IsDone(today))
             text += u"（已过）"_qs;
         return text;
     }
+    QString text = daysCaption();
+    if (from.isValid() && until.isValid())
+        text += u'，' + dateText(from, today) + u'至' + dateText(until, today);
+    else if (from.isValid())
+        text += u'，' + dateText(from, today) + u'起';
+    else if (until.isValid())
+        text += u"，至"_qs + dateText(until, today);
+    if (IsDone(today))
+        text += u"（已过）"_qs;
+    return text;
+}
+
+QString ScheduleRule::Mark() const {
+    if (paused)
+        return u"停"_qs;
+    if (date.isValid())
+        return u"次"_qs;
+    if (from.isValid() || until.isValid())
+        return u"期"_qs;
+    if (days != EveryDay)
+        return u"周"_qs;
+    return {};
+}
+
+QString ScheduleRule::daysCaption() const {
     if (days == EveryDay)
         return u"每天"_qs;
     // A run of three or more days reads as a range ("周一至周五").
@@ -80,10 +122,34 @@ QString ScheduleRule::ToText() const {
         }
         parts << u"days:"_qs + list;
     }
+    if (!date.isValid()) {
+        if (from.isValid())
+            parts << u"from:"_qs + from.toString(Qt::ISODate);
+        if (until.isValid())
+            parts << u"until:"_qs + until.toString(Qt::ISODate);
+    }
     if (paused)
         parts << u"paused"_qs;
     return parts.join(u';');
 }
+
+namespace {
+
+//! The date field a part of the stored form sets, or null.
+QDate* datePart(ScheduleRule& rule, const QString& part) {
+    const QString name = part.section(u':', 0, 0).trimmed();
+    if (part.indexOf(u':') < 0)
+        return nullptr;
+    if (name.compare(u"date"_qs, Qt::CaseInsensitive) == 0)
+        return &rule.date;
+    if (name.compare(u"from"_qs, Qt::CaseInsensitive) == 0)
+        return &rule.from;
+    if (name.compare(u"until"_qs, Qt::CaseInsensitive) == 0)
+        return &rule.until;
+    return nullptr;
+}
+
+} // namespace
 
 ScheduleRule ScheduleRule::FromText(const QString& text) {
     ScheduleRule rule;
@@ -102,16 +168,19 @@ ScheduleRule ScheduleRule::FromText(const QString& text) {
             else
                 qCInfo(lcSchedule).noquote()
                     << "A rule without a valid day plays every day:" << part;
-        } else if (part.startsWith(u"date:"_qs, Qt::CaseInsensitive)) {
-            const QDate date = QDate::fromString(part.mid(5).trimmed(), Qt::ISODate);
+        } else if (QDate* field = datePart(rule, part)) {
+            const QDate date = QDate::fromString(part.section(u':', 1).trimmed(), Qt::ISODate);
             if (date.isValid())
-                rule.date = date;
+                *field = date;
             else
                 qCInfo(lcSchedule).noquote() << "A rule's date is not a date, passed over:" << part;
         } else if (!part.isEmpty()) {
             qCInfo(lcSchedule).noquote() << "Unknown part of a rule passed over:" << part;
         }
     }
+    // A one-off date is the one day; a range means nothing beside it.
+    if (rule.date.isValid())
+        rule.from = rule.until = QDate();
     return rule;
 }
 

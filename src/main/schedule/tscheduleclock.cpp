@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tscheduleclock.h"
 
+#include "exceptiondayfile.h"
 #include "iclocktimer.h"
 #include "inifile.h"
 #include "itimesource.h"
@@ -26,6 +27,8 @@ struct DueEntry {
     qint64 second{};
     ScheduleEntry entry;
     bool exists{false};
+    //! Kept silent by an exception day.
+    bool rested{false};
 };
 
 } // namespace
@@ -57,18 +60,22 @@ void TScheduleClock::SetEnabled(bool enabled) {
     }
 }
 
-void TScheduleClock::reportMissed(QChar separator, qint64 first, qint64 last,
-                                  const MissDue& missed) {
+void TScheduleClock::reportMissed(QChar separator, qint64 first, qint64 last, const MissDue& missed,
+                                  const MissDue& rested) {
     const qint64 limit = MissedDaysLimit * SecondsPerDay;
     if (last - first + 1 > limit) {
         qCInfo(lcSchedule).noquote()
             << "Entries missed more than" << MissedDaysLimit << "days ago are not reported";
         first = last - limit + 1;
     }
-    QList<std::pair<qint64, ScheduleEntry>> found;
+    QList<DueEntry> found;
+    QList<ScheduleEntry> silent;
     const auto collect = [&](const QString& timeText, const QDate& day, qint64 second) {
-        for (ScheduleEntry& entry : m_index.EntriesAt(timeText, day))
-            found.append({second, std::move(entry)});
+        silent.clear();
+        for (ScheduleEntry& entry : m_index.EntriesAt(timeText, day, rested ? &silent : nullptr))
+            found.append({second, std::move(entry), false, false});
+        for (ScheduleEntry& entry : silent)
+            found.append({second, std::move(entry), false, true});
     };
     if (last - first + 1 < SecondsPerDay) {
         for (qint64 second = first; second <= last; ++second)
@@ -88,29 +95,39 @@ void TScheduleClock::reportMissed(QChar separator, qint64 first, qint64 last,
             }
         }
         std::stable_sort(found.begin(), found.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
     }
-    for (const auto& [second, entry] : found)
-        missed(entry, momentOf(second));
+    for (const DueEntry& d : std::as_const(found)) {
+        if (d.rested)
+            rested(d.entry, momentOf(d.second));
+        else
+            missed(d.entry, momentOf(d.second));
+    }
 }
 
 void TScheduleClock::Tick(const TIniFile& ini, const TScheduleRules* rules, QChar separator,
-                          const PlayDue& play, const MissDue& missed) {
+                          const PlayDue& play, const MissDue& missed,
+                          const ExceptionDayFile* exceptions, const MissDue& rested) {
     m_timer->Stop();
     const qint64 now = TDueSecondPlanner::LocalSecond(m_timeSource->Now());
     const QList<qint64> due = m_planner.Take(now);
     const auto [first, last] = m_planner.Skipped();
     try {
         if (!due.isEmpty() || first <= last)
-            m_index.Refresh(ini.FileName(), rules ? rules->FileName() : QString());
+            m_index.Refresh(ini.FileName(), rules ? rules->FileName() : QString(),
+                            exceptions ? exceptions->FileName() : QString());
         if (missed && first <= last)
-            reportMissed(separator, first, last, missed);
+            reportMissed(separator, first, last, missed, rested);
         QList<DueEntry> found;
+        QList<ScheduleEntry> silent;
         for (const qint64 second : due) {
+            silent.clear();
             for (ScheduleEntry& entry : m_index.EntriesAt(
                      TimeText::FormatTimeText(TDueSecondPlanner::TimeOfDay(second), separator),
-                     TDueSecondPlanner::DateOf(second)))
-                found.append({second, std::move(entry)});
+                     TDueSecondPlanner::DateOf(second), rested ? &silent : nullptr))
+                found.append({second, std::move(entry), false, false});
+            for (ScheduleEntry& entry : silent)
+                found.append({second, std::move(entry), false, true});
         }
         // A catch-up plays what can be heard: the latest second with an
         // entry whose file exists plays as it would have on time; the
@@ -119,7 +136,7 @@ void TScheduleClock::Tick(const TIniFile& ini, const TScheduleRules* rules, QCha
         if (due.size() > 1) {
             heard = due.first() - 1;
             for (DueEntry& d : found) {
-                d.exists = Paths::FileExists(d.entry.Path);
+                d.exists = !d.rested && Paths::FileExists(d.entry.Path);
                 if (d.exists)
                     heard = d.second;
             }
@@ -127,6 +144,10 @@ void TScheduleClock::Tick(const TIniFile& ini, const TScheduleRules* rules, QCha
         int playedLate = 0;
         int cut = 0;
         for (const DueEntry& d : std::as_const(found)) {
+            if (d.rested) {
+                rested(d.entry, momentOf(d.second));
+                continue;
+            }
             if (d.exists && d.second != heard) {
                 ++cut;
                 if (missed)

@@ -15,6 +15,7 @@ class TIniFile;
 
 namespace announcer {
 
+class ExceptionDayFile;
 class IClockTimer;
 class ITimeSource;
 class TScheduleRules;
@@ -80,16 +81,23 @@ public:
     //! those without a file are played (and found missing), all in the order
     //! of their seconds.
     //!
+    //! With exception days (exceptions not null) an entry due on a closed
+    //! day, or on a day played as a day of the week its rule leaves out, does
+    //! not play: rested is called with it instead (in its second's turn, for
+    //! a dropped second too, where it is not reported missed).
+    //!
     //! When play throws, the entries left in this tick are dropped, the timer
     //! is armed, and the exception goes on.
     void Tick(const TIniFile& ini, const TScheduleRules* rules, QChar separator,
-              const PlayDue& play, const MissDue& missed);
+              const PlayDue& play, const MissDue& missed,
+              const ExceptionDayFile* exceptions = nullptr, const MissDue& rested = {});
 
     //! True while a tick is armed (for tests and diagnostics).
     [[nodiscard]] bool Armed() const;
 
 private:
-    void reportMissed(QChar separator, qint64 first, qint64 last, const MissDue& missed);
+    void reportMissed(QChar separator, qint64 first, qint64 last, const MissDue& missed,
+                      const MissDue& rested);
     void timeout();
     void arm();
 

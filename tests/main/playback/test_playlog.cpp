@@ -109,6 +109,7 @@ private Q_SLOTS:
         row("undecodable", 0, O::Undecodable, "/x.wav", "定时\t无法播放\t/x.wav");
         row("late", 0, O::PlayedLate, "/x.wav", "定时\t延迟播放\t/x.wav");
         row("missed", 0, O::Missed, "/x.wav", "定时\t错过\t/x.wav");
+        row("kept silent by an exception day", 0, O::RestDay, "/x.wav", "定时\t休息日\t/x.wav");
         row("cut", 1, O::Cut, "/x.wav", "双击\t被打断（1.2秒）\t/x.wav", false, 1.2);
         row("cut at once", 0, O::Cut, "/x.wav", "定时\t被打断（0.0秒）\t/x.wav");
         row("cut, begun late", 0, O::Cut, "/x.wav", "定时\t延迟播放，被打断（0.4秒）\t/x.wav", true,

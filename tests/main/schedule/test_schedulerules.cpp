@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "errorguard.h"
+#include "exceptiondayfile.h"
 #include "inifile.h"
 #include "scheduleeditorfixture.h"
 #include "schedulefakes.h"
@@ -49,10 +50,13 @@ struct ClockSim : SimulatedScheduleClock {
     QTemporaryDir dir;
     TIniFile ini{dir.filePath(u"timer.ini"_qs)};
     TScheduleRules rules{dir.filePath(u"timer.rules.ini"_qs)};
+    ExceptionDayFile exceptions{dir.filePath(u"timer.exceptions.ini"_qs)};
     QStringList played; //!< "<date> <due time> <path>[ late]"
     QStringList missed; //!< "<date> <due time> <path>"
+    QStringList rested; //!< "<date> <due time> <path>"
 
-    ClockSim(const QByteArray& schedule, const QByteArray& ruleFile, const QDateTime& start) {
+    ClockSim(const QByteArray& schedule, const QByteArray& ruleFile, const QDateTime& start,
+             const QByteArray& exceptionFile = {}) {
         QByteArray inFolder;
         for (const QByteArray& line : schedule.split('\n')) {
             const qsizetype equals = line.indexOf("=/");
@@ -68,13 +72,17 @@ struct ClockSim : SimulatedScheduleClock {
         WriteFile(ini.FileName(), inFolder);
         if (!ruleFile.isNull())
             WriteFile(rules.FileName(), ruleFile);
+        if (!exceptionFile.isNull())
+            WriteFile(exceptions.FileName(), exceptionFile);
         clock->SetOnTimer([this] {
             clock->Tick(
                 ini, &rules, u':',
                 [this](const ScheduleEntry& e, const QDateTime& due, bool late) {
                     played << text(due, e) + (late ? u" late"_qs : QString());
                 },
-                [this](const ScheduleEntry& e, const QDateTime& due) { missed << text(due, e); });
+                [this](const ScheduleEntry& e, const QDateTime& due) { missed << text(due, e); },
+                &exceptions,
+                [this](const ScheduleEntry& e, const QDateTime& due) { rested << text(due, e); });
         });
         startAt(start);
     }
@@ -175,6 +183,22 @@ private Q_SLOTS:
                                                             << "days:6"
                                                             << "周六"
                                                             << "nyn";
+        QTest::newRow("a week's promotion") << "from:2026-12-20;until:2026-12-27"
+                                            << "from:2026-12-20;until:2026-12-27"
+                                            << "每天，12月20日至12月27日"
+                                            << "yyy";
+        QTest::newRow("weekends from a date") << "days:67;from:2026-12-25"
+                                              << "days:67;from:2026-12-25"
+                                              << "周六、周日，12月25日起"
+                                              << "nyn";
+        QTest::newRow("until a date gone by") << "until:2026-12-10;days:1"
+                                              << "days:1;until:2026-12-10"
+                                              << "周一，至12月10日（已过）"
+                                              << "nnn";
+        QTest::newRow("a one-off date leaves no range") << "from:2026-12-01;date:2026-12-24"
+                                                        << "date:2026-12-24"
+                                                        << "12月24日"
+                                                        << "nny";
         QTest::newRow("unknown parts are passed over") << "loud;days:1"
                                                        << "days:1"
                                                        << "周一"
@@ -217,6 +241,71 @@ private Q_SLOTS:
                               "12-27 08:00:00 /weekend.wav", "12-28 08:00:00 /daily.wav",
                               "12-28 08:00:00 /workdays.wav"}));
         QVERIFY2(sim.missed.isEmpty(), qPrintable(sim.missed.join(u", ")));
+    }
+
+    //! Five weeks of mornings over every kind of rule and exception day, the
+    //! clock jumping from one morning to the next. Per day, the letters of
+    //! the entries that played (d daily, w workdays, e weekend, p a week's
+    //! promotion, s Saturdays from the 10th, u every day until the 5th, o
+    //! the 24th only) and, after "/", those an exception day kept silent.
+    void aSimulatedMonth() {
+        ClockSim sim("[08:00:00]\nd=/d.wav\nw=/w.wav\ne=/e.wav\np=/p.wav\ns=/s.wav\nu=/u.wav\n"
+                     "o=/o.wav\n",
+                     "[08:00:00]\nw=days:12345\ne=days:67\np=from:2026-12-20;until:2026-12-27\n"
+                     "s=days:6;from:2026-12-10\nu=until:2026-12-05\no=date:2026-12-24\n",
+                     QDateTime(QDate(2026, 12, 1), QTime(7, 0), Qt::UTC),
+                     "[days]\n2026-12-19=as:1;note:调休\n2026-12-25=closed;note:圣诞\n"
+                     "2026-12-31..2027-01-02=closed;note:元旦\n2027-01-01=as:7\n"
+                     "bogus=closed\n2026-12-06=sometimes\n");
+        QLoggingCategory::setFilterRules(u"announcer.*.info=false"_qs);
+        const QDate first(2026, 12, 1);
+        for (QDate day = first; day <= QDate(2027, 1, 4); day = day.addDays(1)) {
+            sim.wakeAt(QDateTime(day, QTime(7, 59, 58, 500), Qt::UTC));
+            sim.runUntil(QDateTime(day, QTime(8, 0, 2), Qt::UTC));
+        }
+        QMap<QString, QString> days;
+        for (QDate day = first; day <= QDate(2027, 1, 4); day = day.addDays(1))
+            days[day.toString(u"MM-dd"_qs)] = QString();
+        for (const QString& line : std::as_const(sim.played))
+            days[line.left(5)] += line.at(line.size() - 5);
+        for (const QString& line : std::as_const(sim.rested)) {
+            QString& text = days[line.left(5)];
+            if (!text.contains(u'/'))
+                text += u'/';
+            text += line.at(line.size() - 5);
+        }
+        QStringList out;
+        for (auto it = days.cbegin(); it != days.cend(); ++it)
+            out << it.key() + u' ' + it.value();
+        QCOMPARE(
+            out,
+            (QStringList{
+                "01-01 de/w", // a single day within a closed run: plays as a Sunday
+                "01-02 /des", // closed (the run's last day)
+                "01-03 de",    "01-04 dw",  "12-01 dwu", "12-02 dwu", "12-03 dwu", "12-04 dwu",
+                "12-05 deu", // the last day until the 5th
+                "12-06 de",  // an exception of no known kind changes nothing
+                "12-07 dw",    "12-08 dw",  "12-09 dw",  "12-10 dw",  "12-11 dw",
+                "12-12 des", // the first Saturday from the 10th
+                "12-13 de",    "12-14 dw",  "12-15 dw",  "12-16 dw",  "12-17 dw",  "12-18 dw",
+                "12-19 dw/es", // a Saturday played as a Monday
+                "12-20 dep",   "12-21 dwp", "12-22 dwp", "12-23 dwp",
+                "12-24 dwpo", // the one-off's day
+                "12-25 /dwp", // closed: nothing plays, each due entry is told
+                "12-26 deps",  "12-27 dep", "12-28 dw",  "12-29 dw",  "12-30 dw",  "12-31 /dw"}));
+        QVERIFY2(sim.missed.isEmpty(), qPrintable(sim.missed.join(u", ")));
+    }
+
+    // A computer asleep over a closed day: what its dropped seconds held is
+    // told as kept silent, not as missed.
+    void aClosedDayAsleepIsNotMissed() {
+        ClockSim sim("[08:00:00]\nd=/d.wav\n[09:00:00]\nn=/n.wav\n", {},
+                     QDateTime(QDate(2026, 12, 24), QTime(23, 0), Qt::UTC),
+                     "[days]\n2026-12-25=closed\n");
+        sim.wakeAt(QDateTime(QDate(2026, 12, 26), QTime(8, 30), Qt::UTC));
+        QCOMPARE(sim.rested, (QStringList{"12-25 08:00:00 /d.wav", "12-25 09:00:00 /n.wav"}));
+        QCOMPARE(sim.missed, (QStringList{"12-26 08:00:00 /d.wav"}));
+        QVERIFY(sim.played.isEmpty());
     }
 
     // The clock runs to Monday 07:59:00.5; the next tick comes at wake: what

@@ -1,0 +1,93 @@
+#include "exceptionday.h"
+
+#include "schedulelog.h"
+
+#include <QStringList>
+
+namespace announcer {
+
+namespace {
+
+constexpr QLatin1String RangeMark("..");
+constexpr QLatin1String NotePrefix("note:");
+constexpr char16_t DayNames[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
+
+QString dateText(const QDate& date, const QDate& today) {
+    return date.year() == today.year()
+               ? u"%1月%2日"_qs.arg(date.month()).arg(date.day())
+               : u"%1年%2月%3日"_qs.arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+QDate isoDate(QStringView text) {
+    return QDate::fromString(text.trimmed().toString(), Qt::ISODate);
+}
+
+} // namespace
+
+QString ExceptionDay::Key() const {
+    const QString start = first.toString(Qt::ISODate);
+    return first == last ? start : start + RangeMark + last.toString(Qt::ISODate);
+}
+
+QString ExceptionDay::Value() const {
+    QString text = kind == Kind::Closed ? u"closed"_qs : u"as:"_qs + QString::number(playsAs);
+    if (!note.isEmpty())
+        text += u';' + NotePrefix + note;
+    return text;
+}
+
+std::optional<ExceptionDay> ExceptionDay::FromEntry(const QString& key, const QString& value) {
+    ExceptionDay day;
+    const qsizetype mark = key.indexOf(RangeMark);
+    day.first = isoDate(mark < 0 ? QStringView(key) : QStringView(key).left(mark));
+    day.last = mark < 0 ? day.first : isoDate(QStringView(key).sliced(mark + RangeMark.size()));
+    if (!day.first.isValid() || !day.last.isValid() || day.last < day.first) {
+        qCInfo(lcSchedule).noquote() << "An exception day whose dates are none, passed over:"
+                                     << key;
+        return std::nullopt;
+    }
+    QStringView rest(value);
+    const qsizetype note = rest.indexOf(NotePrefix, 0, Qt::CaseInsensitive);
+    if (note >= 0) {
+        day.note = rest.sliced(note + NotePrefix.size()).toString();
+        rest = rest.left(note);
+    }
+    bool known = false;
+    for (const QStringView raw : rest.split(u';', Qt::SkipEmptyParts)) {
+        const QStringView part = raw.trimmed();
+        if (part.compare(u"closed", Qt::CaseInsensitive) == 0) {
+            day.kind = Kind::Closed;
+            known = true;
+        } else if (part.startsWith(u"as:", Qt::CaseInsensitive)) {
+            bool ok = false;
+            const int dayOfWeek = part.sliced(3).trimmed().toInt(&ok);
+            if (ok && dayOfWeek >= 1 && dayOfWeek <= 7) {
+                day.kind = Kind::PlaysAs;
+                day.playsAs = dayOfWeek;
+                known = true;
+            }
+        } else if (!part.isEmpty()) {
+            qCInfo(lcSchedule).noquote()
+                << "Unknown part of an exception day passed over:" << part.toString();
+        }
+    }
+    if (!known) {
+        qCInfo(lcSchedule).noquote() << "An exception day of no known kind, passed over:" << key
+                                     << value;
+        return std::nullopt;
+    }
+    return day;
+}
+
+QString ExceptionDay::DatesText(const QDate& today) const {
+    const QString start = dateText(first, today);
+    return first == last ? start : start + u'至' + dateText(last, today);
+}
+
+QString ExceptionDay::KindText() const {
+    if (kind == Kind::Closed)
+        return u"休息日（不播放）"_qs;
+    return u"按周"_qs + QChar(DayNames[playsAs - 1]) + u"播放"_qs;
+}
+
+} // namespace announcer
