@@ -4,11 +4,13 @@
 #include "appicon.h"
 #include "audiooutputsetting.h"
 #include "clockface.h"
+#include "closetotraysetting.h"
 #include "cornerwidget.h"
 #include "errorguard.h"
 #include "exceptiondayfile.h"
 #include "inifile.h"
 #include "linktargets.h"
+#include "schedulelistmodel.h"
 #include "tanchors.h"
 #include "tcooltrayicon.h"
 #include "tdatetimepicker.h"
@@ -207,8 +209,21 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     m_ruleControls->setObjectName(u"ruleControls"_qs);
     // 180 pixels hold its five rows in the window's font (150 clipped the
     // day boxes); the size hint covers a larger font.
-    m_ruleControls->setGeometry(408, 262, 242, std::max(180, m_ruleControls->sizeHint().height()));
+    // 226 pixels hold its seven rows in the window's font; the size hint
+    // covers a larger font.
+    m_ruleControls->setGeometry(408, 262, 242, std::max(226, m_ruleControls->sizeHint().height()));
     QWidget::setTabOrder(dtp1, m_ruleControls);
+    // Above the fields, in the room over their caption: what plays next.
+    m_nextLine = make<QLabel>(ts2, "nextLine", {408, 16, 242, 64});
+    m_nextLine->setWordWrap(true);
+    m_nextLine->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    m_nextLine->setTextFormat(Qt::PlainText);
+    // Below the rule controls, in the grid of the buttons above them.
+    const int extraRow = m_ruleControls->geometry().bottom() + 11;
+    m_exceptionDaysButton = make<QPushButton>(ts2, "exceptionDaysButton", {408, extraRow, 75, 25});
+    m_exceptionDaysButton->setText(u"休息日…"_qs);
+    m_exceptionDaysButton->setAccessibleName(u"休息日与调休"_qs);
+    QWidget::setTabOrder(m_ruleControls, m_exceptionDaysButton);
 
     ts3 = makePage(pgc1, "ts3", u"正在播报"_qs);
     wndwsmdplyr1 = new TWindowsMediaPlayer(std::move(mediaEngine), ts3);
@@ -284,6 +299,22 @@ void TFrmMain::connectHandlers() {
     // The play log and the sound output hang on the corner's menu, with keys.
     cornerWidget->addMenuAction(u"播报记录…"_qs, Guarded([this] { ShowPlayLog(); }));
     cornerWidget->addMenuAction(u"声音输出…"_qs, Guarded([this] { ChooseAudioOutput(); }));
+    // The schedule's exception days, how closing the window acts, and 退出.
+    cornerWidget->addMenuAction(u"休息日与调休…"_qs, Guarded([this] { ShowExceptionDays(); }));
+    m_closeToTrayAction = cornerWidget->addMenuAction(u"关闭窗口时隐藏到托盘"_qs, {});
+    m_closeToTrayAction->setCheckable(true);
+    connect(m_closeToTrayAction, &QAction::toggled, this,
+            [this](bool on) { Guard([this, on] { SetCloseToTray(on); }); });
+    cornerWidget->addMenuSeparator();
+    cornerWidget->addMenuAction(u"退出"_qs, Guarded([this] { Quit(); }));
+    connect(m_exceptionDaysButton, &QPushButton::clicked, this,
+            Guarded([this] { ShowExceptionDays(); }));
+    // The line of what plays next follows the list.
+    const auto* model = lv2->model();
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, [this] { showNextAnnouncementSoon(); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { showNextAnnouncementSoon(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { showNextAnnouncementSoon(); });
     connect(new QShortcut(QKeySequence(u"Ctrl+L"_qs), this), &QShortcut::activated, this,
             Guarded([this] { ShowPlayLog(); }));
     connect(new QShortcut(QKeySequence(u"Ctrl+Shift+O"_qs), this), &QShortcut::activated, this,
@@ -319,6 +350,7 @@ void TFrmMain::FormCreate() {
     m_playTracker = std::make_unique<TPlayTracker>(wndwsmdplyr1->engine(), *m_playLog);
     InitForm();
     InitTrayIcon();
+    m_closeToTrayAction->setChecked(CloseToTraySetting::Load());
 }
 
 void TFrmMain::InitForm() {

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -33,6 +34,7 @@ class TWindowsMediaPlayer;
 namespace announcer {
 class CornerWidget;
 class ExceptionDayFile;
+class ExceptionDays;
 class TAnchors;
 class TPlayLog;
 class TPlayTracker;
@@ -142,10 +144,21 @@ public:
     //! Marks again the schedule rows whose file is missing, while the
     //! schedule page is in front: files come and go while the program runs.
     void MarkScheduleFiles();
+    //! Writes the line above the editor's fields: when the next announcement
+    //! plays and what it is, and how today plays on an exception day.
+    void ShowNextAnnouncement();
+    //! Opens the schedule's exception days (one dialog at a time, beside the
+    //! window); every change there goes to the file at once.
+    void ShowExceptionDays();
 
     // Tray icon
     //! The last step of FormCreate: the window's icon, shown in the tray.
     void InitTrayIcon();
+    //! 关闭窗口时隐藏到托盘: whether closing the window from the desktop hides
+    //! it to the tray rather than ending the program; kept for the next start.
+    void SetCloseToTray(bool on);
+    //! 退出: ends the program, whether or not closing hides to the tray.
+    void Quit();
     void cltrycn1MouseDown();
     void cltrycn1MinimizeToTray();
 
@@ -170,6 +183,9 @@ private:
     void connectHandlers();
     //! Runs one editor operation over the schedule's controls and files.
     void runScheduleEditor(void (announcer::TScheduleEditor::*operation)());
+    //! ShowNextAnnouncement once the current event is done (list changes
+    //! come in bursts).
+    void showNextAnnouncementSoon();
 
     QString m_exePath;
     std::shared_ptr<announcer::IDesktop> m_desktop;
@@ -193,5 +209,18 @@ private:
     announcer::TScheduleRuleControls* m_ruleControls{};
     //! The date the rule column was last written for.
     QDate m_ruleCaptionDate;
+    //! The line above the editor's fields (ShowNextAnnouncement), the moment
+    //! it was written for and the moment it tells; it is written afresh when
+    //! that moment has come, the day turns or the list changes.
+    QLabel* m_nextLine{};
+    QDateTime m_nextLineFor;
+    QDateTime m_nextLineDue;
+    bool m_nextLinePending{false};
+    //! The exception days as last read, for the line and the list.
+    std::unique_ptr<announcer::ExceptionDays> m_exceptionDaysShown;
+    //! Below the rule controls: the exception days, the schedule's export and import.
+    QPushButton* m_exceptionDaysButton{};
+    QPointer<QWidget> m_exceptionDaysDialog;
+    QAction* m_closeToTrayAction{};
     bool m_destroyed{false};
 };

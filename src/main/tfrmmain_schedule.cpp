@@ -3,11 +3,15 @@
 // controls to the schedule store, the clock and the editor.
 
 #include "clockface.h"
+#include "errorguard.h"
 #include "exception.h"
 #include "exceptiondayfile.h"
 #include "inifile.h"
+#include "nextannouncement.h"
 #include "paths.h"
+#include "schedulelistmodel.h"
 #include "tdatetimepicker.h"
+#include "texceptiondaysdialog.h"
 #include "tfrmmain.h"
 #include "timetext.h"
 #include "tlabelededit.h"
@@ -20,8 +24,10 @@
 
 #include <QDate>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace announcer;
@@ -46,7 +52,9 @@ void TFrmMain::LoadTimerList() {
     m_exceptionDays = std::make_unique<ExceptionDayFile>(ExePath + u"timer.exceptions.ini"_qs);
     m_exceptionDays->RemoveStaleTemporaries();
     m_ruleCaptionDate = m_timeSource->Now().date();
+    m_exceptionDaysShown = std::make_unique<ExceptionDays>(m_exceptionDays->Read());
     runScheduleEditor(&TScheduleEditor::Load);
+    ShowNextAnnouncement();
 }
 
 void TFrmMain::tmr1Timer() {
@@ -69,6 +77,46 @@ void TFrmMain::tmr1Timer() {
         m_ruleCaptionDate = today;
         TScheduleWidgets::RefreshRuleCaptions(*lv2, today);
     }
+    const QDateTime now = m_timeSource->Now();
+    if (now.date() != m_nextLineFor.date() || (m_nextLineDue.isValid() && now >= m_nextLineDue))
+        ShowNextAnnouncement();
+}
+
+void TFrmMain::ShowNextAnnouncement() {
+    m_nextLinePending = false;
+    if (!m_exceptionDaysShown)
+        return;
+    const QDateTime now = m_timeSource->Now();
+    const ScheduleListModel& model = TScheduleWidgets::Model(*lv2);
+    const auto found =
+        NextAnnouncement::Find(model, now, *m_exceptionDaysShown, TimeText::TimeSeparator());
+    m_nextLine->setText(NextAnnouncement::Text(model, found, now, *m_exceptionDaysShown));
+    m_nextLineFor = now;
+    m_nextLineDue = found ? found->at : QDateTime();
+}
+
+void TFrmMain::showNextAnnouncementSoon() {
+    if (m_nextLinePending)
+        return;
+    m_nextLinePending = true;
+    QTimer::singleShot(0, this, Guarded([this] { ShowNextAnnouncement(); }));
+}
+
+void TFrmMain::ShowExceptionDays() {
+    if (!m_exceptionDays)
+        throw Exception(u"定时文件没有打开"_qs);
+    if (!m_exceptionDaysDialog) {
+        auto* dialog = new TExceptionDaysDialog(*m_exceptionDays, m_timeSource->Now().date(), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &TExceptionDaysDialog::changed, this, Guarded([this] {
+                    *m_exceptionDaysShown = m_exceptionDays->Read();
+                    ShowNextAnnouncement();
+                }));
+        m_exceptionDaysDialog = dialog;
+    }
+    m_exceptionDaysDialog->show();
+    m_exceptionDaysDialog->raise();
+    m_exceptionDaysDialog->activateWindow();
 }
 
 void TFrmMain::lv2Click() {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "closetotraysetting.h"
 #include "foreground.h"
 #include "tcooltrayicon.h"
 #include "tfrmmain.h"
+
+#include <QApplication>
 
 using namespace announcer;
 
@@ -21,3 +24,17 @@ void TFrmMain::cltrycn1MouseDown() {
 // The window about to go to the tray keeps no taskbar button once hidden on
 // Linux desktops, so there is no taskbar owner to hand over.
 void TFrmMain::cltrycn1MinimizeToTray() {}
+
+void TFrmMain::SetCloseToTray(bool on) {
+    cltrycn1->SetCloseToTray(on);
+    if (CloseToTraySetting::Load() != on)
+        CloseToTraySetting::Save(on);
+}
+
+// A close the program asks for itself is never turned into a hide; the
+// program ends once its last window has closed (or at once, when it is in
+// the tray).
+void TFrmMain::Quit() {
+    close();
+    QCoreApplication::quit();
+}

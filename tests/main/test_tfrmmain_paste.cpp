@@ -4,6 +4,7 @@
 #include "tfrmmainfixture.h"
 #include "xvfbserver.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -94,20 +95,21 @@ private Q_SLOTS:
                 inputs << w->objectName();
         }
         inputs.sort();
-        QCOMPARE(inputs, (QStringList{u"dtp1"_qs, u"lbledt2"_qs, u"mmo1"_qs, u"ruleDate"_qs}));
+        QCOMPARE(inputs, (QStringList{u"dtp1"_qs, u"lbledt2"_qs, u"mmo1"_qs, u"ruleDate"_qs,
+                                      u"ruleFrom"_qs, u"ruleUntil"_qs}));
     }
 
     void pasteSurvivesAnyClipboard_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<Clipboard>("content");
         QTest::addColumn<bool>("pastes"); // text lands in the input
-        for (const char* input : {"mmo1", "lbledt2", "dtp1", "ruleDate"}) {
+        for (const char* input : {"mmo1", "lbledt2", "dtp1", "ruleDate", "ruleFrom", "ruleUntil"}) {
             const QByteArray name(input);
             QTest::newRow(name + ", cleared") << input << Clipboard::Cleared << false;
             QTest::newRow(name + ", no formats") << input << Clipboard::NoFormats << false;
             // The time and date pickers take no text that is not a time or date.
             QTest::newRow(name + ", text")
-                << input << Clipboard::Text << (name != "dtp1" && name != "ruleDate");
+                << input << Clipboard::Text << (name == "mmo1" || name == "lbledt2");
         }
     }
     void pasteSurvivesAnyClipboard() {
@@ -116,7 +118,16 @@ private Q_SLOTS:
         QFETCH(bool, pastes);
         auto* w = m_window->findChild<QWidget*>(input);
         QVERIFY(w);
-        m_window->pgc1->setCurrentWidget(w->parentWidget());
+        m_window->pgc1->setCurrentWidget(input.startsWith(u"rule"_qs) ? m_window->ts2
+                                                                      : w->parentWidget());
+        // The rule's dates take input while their choice is on.
+        for (QAbstractButton* button : m_window->ts2->findChildren<QAbstractButton*>()) {
+            if ((input == u"ruleDate"_qs && button->text() == u"仅一次："_qs) ||
+                (input != u"ruleDate"_qs && button->text() == u"每周："_qs) ||
+                button->text() == u"只在这段日期内播放："_qs)
+                button->setChecked(true);
+        }
+        QVERIFY(w->isEnabled());
         w->setFocus();
         const QString before = TextOf(w);
 

@@ -113,6 +113,16 @@ bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
         }
         return QObject::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::Close && m_closeToTray && event->spontaneous() &&
+        m_owner->isVisible() && !qApp->isSavingSession()) {
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            event->ignore();
+            m_restoreState = m_owner->windowState() & ~(Qt::WindowActive | Qt::WindowMinimized);
+            HideToTray();
+            return true;
+        }
+        qCInfo(lcDesktop) << "No tray on this desktop: the window is closed, not hidden";
+    }
     if (event->type() == QEvent::Show) {
         if (m_inTray)
             m_shownFromTray.start();

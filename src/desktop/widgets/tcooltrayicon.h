@@ -19,6 +19,12 @@ class QWidget;
 //! tray, a minimise stays an ordinary minimise, so the window can always come
 //! back. The icon goes with the component, which goes with its owner.
 //!
+//! While CloseToTray is on, closing the owner from the desktop (its close
+//! button, Alt+F4, the window manager's menu) hides it into the icon the same
+//! way instead of closing it, where the desktop has a tray; a close the
+//! program asks for itself (QWidget::close(), the application quitting, the
+//! session ending) closes it as ever.
+//!
 //! A modal box or dialog of the owner window (owned by it, or by one of its
 //! boxes) is modal to that window alone, not to the whole program: the icon
 //! keeps answering while one is open, so a window minimised with its box can
@@ -39,6 +45,10 @@ public:
     //! Whether minimising the owner hides it into the icon; off by default.
     [[nodiscard]] bool MinimizeToTray() const { return m_minimizeToTray; }
     void SetMinimizeToTray(bool on) { m_minimizeToTray = on; }
+    //! Whether closing the owner from the desktop hides it into the icon; off
+    //! by default.
+    [[nodiscard]] bool CloseToTray() const { return m_closeToTray; }
+    void SetCloseToTray(bool on) { m_closeToTray = on; }
     //! Whether the icon is in the notification area; off by default.
     [[nodiscard]] bool IconVisible() const { return m_iconVisible; }
     void SetIconVisible(bool visible);
@@ -62,6 +72,7 @@ private:
     QIcon m_icon;
     bool m_enabled{true};
     bool m_minimizeToTray{false};
+    bool m_closeToTray{false};
     bool m_iconVisible{false};
     bool m_inTray{false};
     Qt::WindowStates m_restoreState{Qt::WindowNoState};

@@ -2,10 +2,7 @@
 #include "audiooutputsetting.h"
 
 #include "mediaengine.h"
-
-#include <QSettings>
-
-#include <memory>
+#include "usersettings.h"
 
 namespace announcer {
 
@@ -13,20 +10,15 @@ namespace {
 
 constexpr auto Key = u"audio/device";
 
-std::unique_ptr<QSettings> userSettings() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, u"announcer"_qs,
-                                       u"announcer"_qs);
-}
-
 } // namespace
 
 QString AudioOutputSetting::Load() {
-    const QString device = userSettings()->value(QString::fromUtf16(Key)).toString();
+    const QString device = UserSettings::Open()->value(QString::fromUtf16(Key)).toString();
     return device.isEmpty() ? QString::fromUtf16(IMediaEngine::DefaultAudioDevice) : device;
 }
 
 void AudioOutputSetting::Save(const QString& device) {
-    const std::unique_ptr<QSettings> settings = userSettings();
+    const std::unique_ptr<QSettings> settings = UserSettings::Open();
     settings->setValue(QString::fromUtf16(Key), device);
     settings->sync();
 }

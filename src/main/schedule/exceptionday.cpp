@@ -42,8 +42,8 @@ std::optional<ExceptionDay> ExceptionDay::FromEntry(const QString& key, const QS
     day.first = isoDate(mark < 0 ? QStringView(key) : QStringView(key).left(mark));
     day.last = mark < 0 ? day.first : isoDate(QStringView(key).sliced(mark + RangeMark.size()));
     if (!day.first.isValid() || !day.last.isValid() || day.last < day.first) {
-        qCInfo(lcSchedule).noquote() << "An exception day whose dates are none, passed over:"
-                                     << key;
+        qCInfo(lcSchedule).noquote()
+            << "An exception day whose dates are none, passed over:" << key;
         return std::nullopt;
     }
     QStringView rest(value);
@@ -72,8 +72,8 @@ std::optional<ExceptionDay> ExceptionDay::FromEntry(const QString& key, const QS
         }
     }
     if (!known) {
-        qCInfo(lcSchedule).noquote() << "An exception day of no known kind, passed over:" << key
-                                     << value;
+        qCInfo(lcSchedule).noquote()
+            << "An exception day of no known kind, passed over:" << key << value;
         return std::nullopt;
     }
     return day;

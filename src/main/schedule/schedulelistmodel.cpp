@@ -30,6 +30,16 @@ ScheduleListModel::ScheduleListModel(QObject* parent)
     : QAbstractTableModel(parent) {
     // Rule 0 is the default rule, whose stored form is empty.
     idOf(QString(), m_rules, m_ruleIds);
+    m_ruleValues.emplace_back();
+}
+
+qint32 ScheduleListModel::ruleId(const ScheduleRule& rule) {
+    if (rule.IsDefault())
+        return 0;
+    const qint32 id = idOf(rule.ToText(), m_rules, m_ruleIds);
+    if (std::size_t(id) == m_ruleValues.size())
+        m_ruleValues.push_back(ScheduleRule::FromText(m_rules[id]));
+    return id;
 }
 
 void ScheduleListModel::SetColumns(int count) {
@@ -82,7 +92,7 @@ QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
             return m_times[r.time];
         if (column == 1)
             return Paths::ExtractFileName(path(r));
-        return ScheduleRule::FromText(m_rules[r.rule]).Caption(m_today);
+        return m_ruleValues[std::size_t(r.rule)].Caption(m_today);
     case Qt::DecorationRole:
         if (column == 0)
             return m_rowIcon;
@@ -90,9 +100,24 @@ QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
             return m_missingIcon;
         return {};
     case Qt::ForegroundRole:
-        return column < 2 && missing(row) ? QVariant(MissingColor) : QVariant();
-    case Qt::AccessibleDescriptionRole:
-        return column < 2 && missing(row) ? QVariant(missingFileText()) : QVariant();
+        if (column >= 2)
+            return {};
+        if (missing(row))
+            return MissingColor;
+        return m_ruleValues[std::size_t(r.rule)].paused ? QVariant(PausedColor) : QVariant();
+    case Qt::AccessibleDescriptionRole: {
+        if (column >= 2)
+            return {};
+        QStringList told;
+        if (missing(row))
+            told << missingFileText();
+        const ScheduleRule& rule = m_ruleValues[std::size_t(r.rule)];
+        if (column == 0 && !rule.IsDefault())
+            told << rule.Caption(m_today);
+        return told.isEmpty() ? QVariant() : QVariant(told.join(u'；'));
+    }
+    case MarkRole:
+        return column == 0 ? m_ruleValues[std::size_t(r.rule)].Mark() : QVariant();
     case PathRole:
         return path(r).toString();
     case StampRole:
@@ -132,8 +157,33 @@ ScheduleEntry ScheduleListModel::Entry(int row) const {
     return ScheduleEntry::Make(m_times[r.time], path(r).toString(), stamp(r).toString());
 }
 
-ScheduleRule ScheduleListModel::Rule(int row) const {
-    return ScheduleRule::FromText(m_rules[m_rows.at(std::size_t(row)).rule]);
+const ScheduleRule& ScheduleListModel::Rule(int row) const {
+    return m_ruleValues[std::size_t(m_rows.at(std::size_t(row)).rule)];
+}
+
+int ScheduleListModel::SecondOfDay(int row, QChar separator) const {
+    if (separator != m_secondsSeparator) {
+        m_seconds.assign(std::size_t(m_times.size()), -2);
+        m_secondsSeparator = separator;
+    }
+    const qint32 time = m_rows.at(std::size_t(row)).time;
+    if (m_seconds.size() < std::size_t(m_times.size()))
+        m_seconds.resize(std::size_t(m_times.size()), -2);
+    qint32& second = m_seconds[std::size_t(time)];
+    if (second == -2) {
+        // Only the exact time text plays: "8:30:00" never does.
+        const QString& text = m_times[time];
+        QTime parsed;
+        if (text.size() == 8)
+            parsed =
+                QTime::fromString(text, u"HH"_qs + separator + u"mm"_qs + separator + u"ss"_qs);
+        second = parsed.isValid() ? parsed.msecsSinceStartOfDay() / 1000 : -1;
+    }
+    return second;
+}
+
+QStringView ScheduleListModel::PathOf(int row) const {
+    return path(m_rows.at(std::size_t(row)));
 }
 
 ScheduleListModel::Row ScheduleListModel::makeRow(const ScheduleEntry& entry,
@@ -145,7 +195,7 @@ ScheduleListModel::Row ScheduleListModel::makeRow(const ScheduleEntry& entry,
     m_pool.append(entry.Stamp);
     m_pool.append(entry.Path);
     row.time = idOf(entry.Time, m_times, m_timeIds);
-    row.rule = rule.IsDefault() ? 0 : idOf(rule.ToText(), m_rules, m_ruleIds);
+    row.rule = ruleId(rule);
     return row;
 }
 
@@ -187,8 +237,10 @@ void ScheduleListModel::SetEntry(int row, const ScheduleEntry& entry) {
 }
 
 void ScheduleListModel::SetRule(int row, const ScheduleRule& rule) {
-    m_rows.at(std::size_t(row)).rule = idOf(rule.ToText(), m_rules, m_ruleIds);
-    Q_EMIT dataChanged(index(row, 0), index(row, m_columns - 1), {RuleRole, Qt::DisplayRole});
+    m_rows.at(std::size_t(row)).rule = ruleId(rule);
+    Q_EMIT dataChanged(
+        index(row, 0), index(row, m_columns - 1),
+        {RuleRole, MarkRole, Qt::DisplayRole, Qt::ForegroundRole, Qt::AccessibleDescriptionRole});
 }
 
 void ScheduleListModel::Remove(int row) {

@@ -25,7 +25,10 @@ namespace announcer {
 //!
 //! A row whose Path names no file (so the clock will play nothing for it) is
 //! drawn in MissingColor with a warning icon before its file name and a
-//! description for screen readers. Whether the file is there is looked at
+//! description for screen readers. A paused row is drawn in PausedColor, and
+//! a row limited to some days carries its rule's mark (MarkRole, drawn at the
+//! right of its first column) and tells its rule to screen readers there:
+//! the rule column itself lies beyond the list's width. Whether the file is there is looked at
 //! when the row is first shown after it was added, changed or the files
 //! were forgotten (ForgetFileChecks), and kept until then.
 //!
@@ -42,8 +45,12 @@ public:
     static constexpr int MissingRole = Qt::UserRole + 2;
     //! The row's rule, as stored (ScheduleRule::ToText).
     static constexpr int RuleRole = Qt::UserRole + 3;
+    //! On column 0: the rule's mark (ScheduleRule::Mark), empty for none.
+    static constexpr int MarkRole = Qt::UserRole + 4;
     //! The text colour of a row that has no file.
     static constexpr QColor MissingColor{0xc0, 0x30, 0x20};
+    //! The text colour of a paused row.
+    static constexpr QColor PausedColor{0x90, 0x90, 0x90};
 
     using RowSink = std::function<void(const ScheduleEntry& entry, const ScheduleRule& rule)>;
 
@@ -65,7 +72,14 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     [[nodiscard]] ScheduleEntry Entry(int row) const;
-    [[nodiscard]] ScheduleRule Rule(int row) const;
+    [[nodiscard]] const ScheduleRule& Rule(int row) const;
+    //! The row's time of day as its Time text reads with separator: seconds
+    //! since midnight, -1 for a text that is no time (the clock never plays it).
+    [[nodiscard]] int SecondOfDay(int row, QChar separator) const;
+    //! The row's path, without a copy of its text.
+    [[nodiscard]] QStringView PathOf(int row) const;
+    //! Whether the row's file is missing, looked at as for its drawing.
+    [[nodiscard]] bool FileMissing(int row) const { return missing(row); }
     //! Appends a row; returns its index.
     int Append(const ScheduleEntry& entry, const ScheduleRule& rule);
     //! Appends every row fill hands to append, in order, as one change.
@@ -90,6 +104,7 @@ private:
     enum FileCheck : quint8 { Unchecked, Present, Missing };
 
     [[nodiscard]] Row makeRow(const ScheduleEntry& entry, const ScheduleRule& rule);
+    [[nodiscard]] qint32 ruleId(const ScheduleRule& rule);
     [[nodiscard]] QStringView stamp(const Row& row) const;
     [[nodiscard]] QStringView path(const Row& row) const;
     [[nodiscard]] bool missing(int row) const;
@@ -102,7 +117,11 @@ private:
     QStringList m_times;
     QHash<QString, qint32> m_timeIds;
     QStringList m_rules;
+    std::vector<ScheduleRule> m_ruleValues; //!< m_rules read
     QHash<QString, qint32> m_ruleIds;
+    //! m_times as seconds of the day for m_secondsSeparator; -1 none, -2 not read yet.
+    mutable std::vector<qint32> m_seconds;
+    mutable QChar m_secondsSeparator;
     mutable std::vector<quint8> m_files;
     int m_columns{2};
     QIcon m_rowIcon;

@@ -80,6 +80,10 @@ void TScheduleEditor::Refresh() {
     const int row = m_view.SelectedRow();
     if (row < 0) {
         m_view.SetEntryActionsEnabled(false);
+        // The rule controls stand for the next new entry: every day again,
+        // not the rule of the row that was selected last.
+        if (m_rules)
+            m_view.SetFieldsRule({});
         return;
     }
     const ScheduleEntry entry = m_view.Row(row);

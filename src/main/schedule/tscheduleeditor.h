@@ -39,8 +39,10 @@ public:
     //! LoadTimerList's rows: appends one row per entry of the file, in file
     //! order, each with its rule; then sweeps the rules of entries that are gone.
     void Load();
-    //! lv2Click: loads the selected row into the picker and the edit and
-    //! enables save and delete; without a selected row only disables them.
+    //! lv2Click: loads the selected row into the picker, the edit and the
+    //! rule controls and enables save and delete; without a selected row
+    //! disables them and gives the rule controls the default rule (the
+    //! picker and the edit keep their content).
     //! A row time that is no valid time raises EConvertError and changes nothing.
     void Refresh();
     //! btn3Click: adds an entry from the picker and the edit, appends and

@@ -4,9 +4,34 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace announcer {
+
+namespace {
+
+//! The earliest date a range's end can show: it stands for an open end.
+const QDate OpenEnd(2000, 1, 1);
+
+QDateEdit* makeDateEdit(QWidget* parent, const QString& name, bool openable) {
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(u"yyyy-MM-dd"_qs);
+    if (openable) {
+        edit->setMinimumDate(OpenEnd);
+        edit->setSpecialValueText(u"不限"_qs);
+    }
+    return edit;
+}
+
+QDate endOf(const QDateEdit* edit) {
+    return edit->date() == OpenEnd ? QDate() : edit->date();
+}
+
+} // namespace
 
 TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
     : QGroupBox(u"播放规则"_qs, parent) {
@@ -42,16 +67,35 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
     days->setColumnStretch(4, 1);
     grid->addLayout(days, 1, 0, 1, 2);
 
+    m_range = new QCheckBox(u"只在这段日期内播放："_qs, this);
+    grid->addWidget(m_range, 2, 0, 1, 2);
+    auto* range = new QHBoxLayout;
+    range->setSpacing(4);
+    m_from = makeDateEdit(this, u"ruleFrom"_qs, true);
+    m_from->setAccessibleName(u"开始日期"_qs);
+    m_until = makeDateEdit(this, u"ruleUntil"_qs, true);
+    m_until->setAccessibleName(u"结束日期"_qs);
+    range->addWidget(m_from, 1);
+    range->addWidget(new QLabel(u"至"_qs, this));
+    range->addWidget(m_until, 1);
+    grid->addLayout(range, 3, 0, 1, 2);
+    connect(m_range, &QCheckBox::toggled, this, [this] { updateEnabled(); });
+    connect(m_from, &QDateEdit::dateChanged, this, [this](const QDate& from) {
+        if (from != OpenEnd && m_until->date() != OpenEnd && m_until->date() < from)
+            m_until->setDate(from);
+    });
+    connect(m_until, &QDateEdit::dateChanged, this, [this](const QDate& until) {
+        if (until != OpenEnd && m_from->date() != OpenEnd && m_from->date() > until)
+            m_from->setDate(until);
+    });
+
     m_once = new QRadioButton(u"仅一次："_qs, this);
-    grid->addWidget(m_once, 2, 0);
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(u"ruleDate"_qs);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"yyyy-MM-dd"_qs);
-    grid->addWidget(m_date, 2, 1);
+    grid->addWidget(m_once, 4, 0);
+    m_date = makeDateEdit(this, u"ruleDate"_qs, false);
+    grid->addWidget(m_date, 4, 1);
 
     m_paused = new QCheckBox(u"暂停（保留条目，不播放）"_qs, this);
-    grid->addWidget(m_paused, 3, 0, 1, 2);
+    grid->addWidget(m_paused, 5, 0, 1, 2);
 
     connect(m_weekly, &QRadioButton::toggled, this, [this] { updateEnabled(); });
     updateEnabled();
@@ -70,6 +114,10 @@ ScheduleRule TScheduleRuleControls::Rule() const {
             days |= quint8(1u << d);
     }
     rule.days = days != 0 ? days : ScheduleRule::EveryDay;
+    if (m_range->isChecked()) {
+        rule.from = endOf(m_from);
+        rule.until = endOf(m_until);
+    }
     return rule;
 }
 
@@ -88,18 +136,31 @@ void TScheduleRuleControls::SetRule(const ScheduleRule& rule) {
         if (!((days >> d) & 1))
             m_days[d]->setChecked(false);
     }
+    const bool ranged = rule.from.isValid() || rule.until.isValid();
+    m_range->setChecked(ranged);
+    if (ranged) {
+        // The first date first: the last one follows it where it is earlier.
+        m_from->setDate(rule.from.isValid() ? rule.from : OpenEnd);
+        m_until->setDate(rule.until.isValid() ? rule.until : OpenEnd);
+    }
     m_paused->setChecked(rule.paused);
     updateEnabled();
 }
 
 void TScheduleRuleControls::SetDate(const QDate& date) {
     m_date->setDate(date);
+    m_until->setDate(OpenEnd);
+    m_from->setDate(date);
+    m_until->setDate(date.addDays(6));
 }
 
 void TScheduleRuleControls::updateEnabled() {
     const bool weekly = m_weekly->isChecked();
     for (QCheckBox* box : m_days)
         box->setEnabled(weekly);
+    m_range->setEnabled(weekly);
+    m_from->setEnabled(weekly && m_range->isChecked());
+    m_until->setEnabled(weekly && m_range->isChecked());
     m_date->setEnabled(!weekly);
 }
 

@@ -14,10 +14,11 @@ class QRadioButton;
 namespace announcer {
 
 //! The schedule editor's rule controls ("播放规则"): the days of the week an
-//! entry plays on, or the one date it plays on, and a switch that pauses it.
-//! Like the time picker they are fields: a click on a row loads them, save
-//! and add read them. At least one day stays ticked: unticking the last one
-//! ticks it again.
+//! entry plays on, optionally only between two dates, or the one date it
+//! plays on, and a switch that pauses it. Like the time picker they are
+//! fields: a click on a row loads them, save and add read them. At least one
+//! day stays ticked: unticking the last one ticks it again. A range's end
+//! shown as "不限" is open; a last date before the first moves with it.
 class TScheduleRuleControls final : public QGroupBox {
     Q_OBJECT
 public:
@@ -26,7 +27,8 @@ public:
     [[nodiscard]] ScheduleRule Rule() const;
     //! Shows rule; a repeating rule leaves the date as it was.
     void SetRule(const ScheduleRule& rule);
-    //! The date a one-off entry is offered for.
+    //! The date a one-off entry is offered for, and the first day (to a week
+    //! later) a range is offered for.
     void SetDate(const QDate& date);
 
     //! The controls, for tests and the window's tab order.
@@ -35,6 +37,9 @@ public:
     //! Monday first.
     [[nodiscard]] QCheckBox* DayBox(int dayOfWeek) const { return m_days.at(dayOfWeek - 1); }
     [[nodiscard]] QDateEdit* DateEdit() const { return m_date; }
+    [[nodiscard]] QCheckBox* RangeBox() const { return m_range; }
+    [[nodiscard]] QDateEdit* FromEdit() const { return m_from; }
+    [[nodiscard]] QDateEdit* UntilEdit() const { return m_until; }
     [[nodiscard]] QCheckBox* PausedBox() const { return m_paused; }
 
 private:
@@ -44,6 +49,9 @@ private:
     QRadioButton* m_once{};
     std::array<QCheckBox*, 7> m_days{};
     QDateEdit* m_date{};
+    QCheckBox* m_range{};
+    QDateEdit* m_from{};
+    QDateEdit* m_until{};
     QCheckBox* m_paused{};
 };
 

@@ -1,0 +1,93 @@
+#include "nextannouncement.h"
+
+#include "paths.h"
+#include "schedulelistmodel.h"
+
+#include <climits>
+
+namespace announcer {
+
+namespace NextAnnouncement {
+
+namespace {
+
+constexpr char16_t DayNames[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
+
+QString weekday(int dayOfWeek) {
+    return u"周"_qs + QChar(DayNames[dayOfWeek - 1]);
+}
+
+QString dayText(const QDate& date, const QDate& today) {
+    switch (today.daysTo(date)) {
+    case 0:
+        return u"今天"_qs;
+    case 1:
+        return u"明天"_qs;
+    case 2:
+        return u"后天"_qs;
+    default:
+        return u"%1月%2日 "_qs.arg(date.month()).arg(date.day()) + weekday(date.dayOfWeek());
+    }
+}
+
+QString withoutExtension(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+} // namespace
+
+std::optional<Found> Find(const ScheduleListModel& model, const QDateTime& now,
+                          const ExceptionDays& exceptions, QChar separator) {
+    const int rows = model.rowCount();
+    const QDate today = now.date();
+    // Files are looked at only for rows that would come sooner; past this
+    // many looks (a schedule of many thousand entries) the rest count as there.
+    int looks = FileLooks;
+    const auto heardRow = [&](int row) { return looks-- <= 0 || !model.FileMissing(row); };
+    for (int ahead = 0; ahead < DaysAhead; ++ahead) {
+        const QDate date = today.addDays(ahead);
+        const ExceptionDays::Plan plan = exceptions.PlanOf(date);
+        if (plan.closed)
+            continue;
+        // Today only the seconds after the one in progress are to come.
+        const int after = ahead == 0 ? now.time().msecsSinceStartOfDay() / 1000 : -1;
+        int second = INT_MAX;
+        int heard = -1;
+        for (int row = 0; row < rows; ++row) {
+            const int at = model.SecondOfDay(row, separator);
+            if (at <= after || at > second || !model.Rule(row).PlaysOn(date, plan.dayOfWeek) ||
+                !heardRow(row))
+                continue;
+            second = at;
+            heard = row;
+        }
+        if (heard >= 0)
+            return Found{heard, QDateTime(date, QTime::fromMSecsSinceStartOfDay(second * 1000),
+                                          now.timeSpec())};
+    }
+    return std::nullopt;
+}
+
+QString Text(const ScheduleListModel& model, const std::optional<Found>& found,
+             const QDateTime& now, const ExceptionDays& exceptions) {
+    QString text;
+    if (found) {
+        const ScheduleEntry entry = model.Entry(found->row);
+        text = u"下一条："_qs + entry.Time + u' ' + withoutExtension(entry.FileName) + u" ("_qs +
+               dayText(found->at.date(), now.date()) + u')';
+    } else {
+        text = u"下一条：%1天内没有要播放的条目"_qs.arg(DaysAhead - 1);
+    }
+    const ExceptionDays::Plan plan = exceptions.PlanOf(now.date());
+    if (plan.day) {
+        text += u"\n今天："_qs + plan.day->KindText();
+        if (!plan.day->note.isEmpty())
+            text += u" · "_qs + plan.day->note;
+    }
+    return text;
+}
+
+} // namespace NextAnnouncement
+
+} // namespace announcer

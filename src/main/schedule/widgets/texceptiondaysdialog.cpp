@@ -1,0 +1,159 @@
+#include "texceptiondaysdialog.h"
+
+#include "errorguard.h"
+#include "exceptiondayfile.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace announcer {
+
+namespace {
+
+constexpr char16_t DayNames[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
+
+QDateEdit* dateEdit(QWidget* parent, const QDate& date, const QString& name) {
+    auto* edit = new QDateEdit(date, parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(u"yyyy-MM-dd"_qs);
+    edit->setAccessibleName(name);
+    return edit;
+}
+
+} // namespace
+
+TExceptionDaysDialog::TExceptionDaysDialog(ExceptionDayFile& file, const QDate& today,
+                                           QWidget* parent)
+    : QDialog(parent)
+    , m_file{file}
+    , m_today{today} {
+    setObjectName(u"exceptionDays"_qs);
+    setWindowTitle(u"休息日与调休"_qs);
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(u"休息日整天不播放任何定时条目；调休日按所选的星期几播放"
+                             "（例如节假日按周日播放）。改动立即生效。"_qs,
+                             this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(u"exceptionDayList"_qs);
+    m_list->setAccessibleName(u"休息日与调休"_qs);
+    m_list->setHeaderLabels({u"日期"_qs, u"播放"_qs, u"说明"_qs});
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->header()->setStretchLastSection(true);
+    m_list->setColumnWidth(0, 190);
+    m_list->setColumnWidth(1, 120);
+    layout->addWidget(m_list, 1);
+
+    auto* form = new QFormLayout;
+    auto* dates = new QHBoxLayout;
+    m_first = dateEdit(this, today, u"第一天"_qs);
+    m_last = dateEdit(this, today, u"最后一天"_qs);
+    dates->addWidget(m_first);
+    dates->addWidget(new QLabel(u"至"_qs, this));
+    dates->addWidget(m_last);
+    dates->addStretch(1);
+    form->addRow(u"日期："_qs, dates);
+    m_kind = new QComboBox(this);
+    m_kind->setAccessibleName(u"播放"_qs);
+    m_kind->addItem(u"休息日（不播放）"_qs, 0);
+    for (int d = 1; d <= 7; ++d)
+        m_kind->addItem(u"按周"_qs + QChar(DayNames[d - 1]) + u"播放"_qs, d);
+    form->addRow(u"播放："_qs, m_kind);
+    m_note = new QLineEdit(this);
+    m_note->setAccessibleName(u"说明"_qs);
+    m_note->setPlaceholderText(u"例如：春节"_qs);
+    form->addRow(u"说明："_qs, m_note);
+    layout->addLayout(form);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_add = buttons->addButton(u"添加"_qs, QDialogButtonBox::ActionRole);
+    m_remove = buttons->addButton(u"删除"_qs, QDialogButtonBox::ActionRole);
+    m_remove->setEnabled(false);
+    buttons->addButton(QDialogButtonBox::Close);
+    layout->addWidget(buttons);
+
+    // The last day follows the first where it would come before it.
+    connect(m_first, &QDateEdit::dateChanged, this, [this](const QDate& first) {
+        if (m_last->date() < first)
+            m_last->setDate(first);
+    });
+    connect(m_last, &QDateEdit::dateChanged, this, [this](const QDate& last) {
+        if (m_first->date() > last)
+            m_first->setDate(last);
+    });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this,
+            [this] { m_remove->setEnabled(!m_list->selectedItems().isEmpty()); });
+    connect(m_add, &QPushButton::clicked, this, Guarded([this] { Add(); }));
+    connect(m_remove, &QPushButton::clicked, this, Guarded([this] { Remove(); }));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    resize(520, 380);
+    Reload();
+}
+
+void TExceptionDaysDialog::Reload() {
+    showDays(m_file.Read());
+}
+
+void TExceptionDaysDialog::showDays(const ExceptionDays& days) {
+    m_days = days;
+    QList<ExceptionDay> sorted = days.Days();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ExceptionDay& a, const ExceptionDay& b) { return a.first < b.first; });
+    const QString selected =
+        m_list->currentItem() ? m_list->currentItem()->data(0, Qt::UserRole).toString() : QString();
+    m_list->clear();
+    for (const ExceptionDay& day : std::as_const(sorted)) {
+        auto* item = new QTreeWidgetItem(m_list, {day.DatesText(m_today), day.KindText(), day.note});
+        item->setData(0, Qt::UserRole, day.Key());
+        if (day.Key() == selected)
+            m_list->setCurrentItem(item);
+    }
+    m_remove->setEnabled(!m_list->selectedItems().isEmpty());
+}
+
+void TExceptionDaysDialog::Add() {
+    ExceptionDay day;
+    day.first = m_first->date();
+    day.last = std::max(m_first->date(), m_last->date());
+    const int playsAs = m_kind->currentData().toInt();
+    day.kind = playsAs == 0 ? ExceptionDay::Kind::Closed : ExceptionDay::Kind::PlaysAs;
+    day.playsAs = playsAs == 0 ? 7 : playsAs;
+    day.note = m_note->text().trimmed();
+    m_file.Put(day);
+    Reload();
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        if (m_list->topLevelItem(i)->data(0, Qt::UserRole).toString() == day.Key())
+            m_list->setCurrentItem(m_list->topLevelItem(i));
+    }
+    Q_EMIT changed();
+}
+
+void TExceptionDaysDialog::Remove() {
+    const QTreeWidgetItem* item = m_list->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const QString key = item->data(0, Qt::UserRole).toString();
+    for (const ExceptionDay& day : m_days.Days()) {
+        if (day.Key() == key) {
+            m_file.Remove(day);
+            break;
+        }
+    }
+    Reload();
+    Q_EMIT changed();
+}
+
+} // namespace announcer
