@@ -6,11 +6,13 @@
 #include "clockface.h"
 #include "closetotraysetting.h"
 #include "cornerwidget.h"
+#include "datafilewatcher.h"
 #include "errorguard.h"
 #include "exceptiondayfile.h"
 #include "inifile.h"
 #include "linktargets.h"
 #include "schedulelistmodel.h"
+#include "shelllog.h"
 #include "tanchors.h"
 #include "tcooltrayicon.h"
 #include "tdatetimepicker.h"
@@ -351,6 +353,19 @@ void TFrmMain::FormCreate() {
     InitForm();
     InitTrayIcon();
     m_closeToTrayAction->setChecked(CloseToTraySetting::Load());
+    // Edits made elsewhere (another program, a second desk through
+    // Syncthing, a text editor) reach the lists.
+    m_dataWatcher = new DataFileWatcher(
+        ExePath,
+        {u"timer.ini"_qs, u"timer.rules.ini"_qs, u"timer.exceptions.ini"_qs, u"lumo.ini"_qs}, this);
+    connect(m_dataWatcher, &DataFileWatcher::fileChanged, this,
+            [this](const QString& name) { Guard([this, &name] { DataFileChanged(name); }); });
+    connect(m_dataWatcher, &DataFileWatcher::conflictFound, this, [](const QString& path) {
+        qCWarning(lcShell).noquote()
+            << "A conflict copy Syncthing kept:" << path
+            << "- the program never reads or plays it; compare it with the file it copies and "
+               "remove it";
+    });
 }
 
 void TFrmMain::InitForm() {

@@ -33,6 +33,7 @@ class TWindowsMediaPlayer;
 
 namespace announcer {
 class CornerWidget;
+class DataFileWatcher;
 class ExceptionDayFile;
 class ExceptionDays;
 class TAnchors;
@@ -110,6 +111,9 @@ public:
 
     // Voice library
     void LoadVoiceList();
+    //! LoadVoiceList after the catalogue changed on disk: the entry selected
+    //! stays selected where the new list has it (same group, caption and target).
+    void ReloadVoiceList();
     void lv1DblClick();
 
     // Playback
@@ -150,6 +154,10 @@ public:
     //! Opens the schedule's exception days (one dialog at a time, beside the
     //! window); every change there goes to the file at once.
     void ShowExceptionDays();
+    //! A file of the data folder changed on disk, written by another program
+    //! or desk (DataFileWatcher): the list, the line of what plays next or
+    //! the voice list follow it.
+    void DataFileChanged(const QString& name);
 
     // Tray icon
     //! The last step of FormCreate: the window's icon, shown in the tray.
@@ -222,5 +230,7 @@ private:
     QPushButton* m_exceptionDaysButton{};
     QPointer<QWidget> m_exceptionDaysDialog;
     QAction* m_closeToTrayAction{};
+    //! Watches the data folder's files that other programs may change.
+    announcer::DataFileWatcher* m_dataWatcher{};
     bool m_destroyed{false};
 };

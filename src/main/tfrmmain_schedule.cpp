@@ -3,6 +3,7 @@
 // controls to the schedule store, the clock and the editor.
 
 #include "clockface.h"
+#include "datafilewatcher.h"
 #include "errorguard.h"
 #include "exception.h"
 #include "exceptiondayfile.h"
@@ -40,6 +41,24 @@ void TFrmMain::runScheduleEditor(void (TScheduleEditor::*operation)()) {
     TScheduleEditor editor(controls, *xTimerIni, *m_timeSource, TimeText::TimeSeparator(),
                            m_timerRules.get());
     (editor.*operation)();
+    // What the editor wrote is no news from elsewhere.
+    if (m_dataWatcher && operation != &TScheduleEditor::Reload) {
+        m_dataWatcher->Acknowledge(u"timer.ini"_qs);
+        m_dataWatcher->Acknowledge(u"timer.rules.ini"_qs);
+    }
+}
+
+void TFrmMain::DataFileChanged(const QString& name) {
+    if (name == u"lumo.ini"_qs) {
+        ReloadVoiceList();
+    } else if (name == u"timer.exceptions.ini"_qs) {
+        *m_exceptionDaysShown = m_exceptionDays->Read();
+        if (auto* dialog = qobject_cast<TExceptionDaysDialog*>(m_exceptionDaysDialog.data()))
+            dialog->Reload();
+        ShowNextAnnouncement();
+    } else {
+        runScheduleEditor(&TScheduleEditor::Reload);
+    }
 }
 
 void TFrmMain::LoadTimerList() {
@@ -109,6 +128,8 @@ void TFrmMain::ShowExceptionDays() {
         auto* dialog = new TExceptionDaysDialog(*m_exceptionDays, m_timeSource->Now().date(), this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         connect(dialog, &TExceptionDaysDialog::changed, this, Guarded([this] {
+                    if (m_dataWatcher)
+                        m_dataWatcher->Acknowledge(u"timer.exceptions.ini"_qs);
                     *m_exceptionDaysShown = m_exceptionDays->Read();
                     ShowNextAnnouncement();
                 }));

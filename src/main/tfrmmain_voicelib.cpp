@@ -6,6 +6,7 @@
 #include "tvoicelistview.h"
 #include "voicecataloguebuilder.h"
 #include "voicedispatch.h"
+#include "voicegroup.h"
 
 #include <QFileIconProvider>
 
@@ -18,6 +19,34 @@ void TFrmMain::LoadVoiceList() {
     lv1->LoadCatalogue(
         VoiceCatalogueBuilder(ExePath, windowIcon(), std::make_unique<QFileIconProvider>())
             .Build());
+}
+
+void TFrmMain::ReloadVoiceList() {
+    const VoiceItem* selected = lv1->SelectedItem();
+    QString header;
+    VoiceItem kept;
+    if (selected) {
+        kept = *selected;
+        for (const VoiceGroup& group : lv1->Catalogue().Groups) {
+            if (group.GroupID == kept.GroupID)
+                header = group.Header;
+        }
+    }
+    LoadVoiceList();
+    if (!selected)
+        return;
+    const VoiceCatalogue& catalogue = lv1->Catalogue();
+    for (const VoiceGroup& group : catalogue.Groups) {
+        if (group.Header != header)
+            continue;
+        for (const qsizetype item : group.Items) {
+            const VoiceItem& candidate = catalogue.Items[item];
+            if (candidate.Caption == kept.Caption && candidate.Target == kept.Target) {
+                lv1->setCurrentIndex(lv1->IndexOfItem(item));
+                return;
+            }
+        }
+    }
 }
 
 void TFrmMain::lv1DblClick() {

@@ -1,29 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clicks.h"
+#include "datafilewatcher.h"
 #include "errorguard.h"
 #include "fifowatch.h"
 #include "inifile.h"
 #include "schedulelistmodel.h"
 #include "tdatetimepicker.h"
 #include "testfiles.h"
+#include "texceptiondaysdialog.h"
 #include "tfrmmainfixture.h"
 #include "tlabelededit.h"
 #include "tplaylog.h"
+#include "tschedulerulecontrols.h"
 #include "tschedulewidgets.h"
 #include "tvoicelistview.h"
+#include "voicecatalogue.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 using namespace announcer;
 
@@ -145,6 +154,26 @@ void typeInto(TDateTimePicker* picker, const QString& keys) {
         }
         }
     }
+}
+
+//! Replaces a file as editors and Syncthing do: a new file renamed over it.
+void ReplaceFile(const QString& path, const QByteArray& content) {
+    QSaveFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    QVERIFY(file.commit());
+}
+
+//! The captions of the voice list's entries, in order.
+QStringList voiceCaptions(const TVoiceListView* list) {
+    QStringList out;
+    for (const VoiceItem& item : list->Catalogue().Items)
+        out << item.Caption;
+    return out;
+}
+
+QString nextLine(const TFrmMain& window) {
+    return window.ts2->findChild<QLabel*>(u"nextLine"_qs)->text();
 }
 
 } // namespace
@@ -414,6 +443,169 @@ private Q_SLOTS:
                                      day + "08:31:30\t双击\t无法播放\t" + bad}));
         QCOMPARE(QFileInfo(window->PlayLog()->FileOf(QDate(2013, 10, 15))).fileName(),
                  u"playlog-2013-10.txt"_qs);
+    }
+
+    //! An exception day through the window: the due entries of a closed day
+    //! are logged 休息日 and nothing plays; the line above the fields says
+    //! so, and names what plays next.
+    void aClosedDayIsARestDay() {
+        Fixture f;
+        const QString clip = f.makeClip(u"voice/营业结束.wav"_qs);
+        f.writeSchedule(QStringLiteral("[08:30:00]\na=%1\n[22:00:00]\nb=%1\n").arg(clip).toUtf8());
+        WriteFile(f.exePath + u"timer.exceptions.ini"_qs, "[days]\n2013-10-15=closed;note:盘点\n");
+        auto window = f.Make();
+        QCOMPARE(nextLine(*window),
+                 u"下一条：08:30:00 营业结束 (明天)\n今天：休息日（不播放） · 盘点"_qs);
+        f.runUntil(QTime(8, 30, 5));
+        QVERIFY(f.engine->calls.filter(u"Open"_qs).isEmpty());
+        QStringList lines;
+        for (const PlayLogLine& line : window->PlayLog()->ReadAll())
+            lines << line.ToText();
+        QCOMPARE(lines, QStringList{u"2013-10-15 08:30:00\t定时\t休息日\t"_qs + clip});
+        // The day comes through the dialog: removed there, 22:00 is next today.
+        window->ShowExceptionDays();
+        auto* dialog = window->findChild<TExceptionDaysDialog*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->List()->topLevelItemCount(), 1);
+        QCOMPARE(dialog->List()->topLevelItem(0)->text(0), u"10月15日"_qs);
+        dialog->List()->setCurrentItem(dialog->List()->topLevelItem(0));
+        QTest::mouseClick(dialog->RemoveButton(), Qt::LeftButton);
+        QCOMPARE(dialog->List()->topLevelItemCount(), 0);
+        QCOMPARE(nextLine(*window), u"下一条：22:00:00 营业结束 (今天)"_qs);
+        // Tomorrow and the day after, closed from the dialog: the next is in three days.
+        dialog->FirstEdit()->setDate(QDate(2013, 10, 16));
+        dialog->LastEdit()->setDate(QDate(2013, 10, 17));
+        dialog->NoteEdit()->setText(u"装修"_qs);
+        f.runUntil(QTime(22, 0, 5));
+        QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+        QCOMPARE(FileLines(f.exePath + u"timer.exceptions.ini"_qs),
+                 u"[days]|2013-10-16..2013-10-17=closed;note:装修"_qs);
+        QCOMPARE(nextLine(*window), u"下一条：08:30:00 营业结束 (10月18日 周五)"_qs);
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    //! The rule controls show the selected row's rule and the default one
+    //! with no row selected, so a new entry does not take the last row's.
+    void ruleControlsFollowTheSelection() {
+        Fixture f;
+        f.writeSchedule(QStringLiteral("[08:30:00]\np=%1\n[09:00:00]\nr=%1\n")
+                            .arg(f.makeClip(u"a.wav"_qs))
+                            .toUtf8());
+        WriteFile(f.exePath + u"timer.rules.ini"_qs,
+                  "[08:30:00]\np=paused\n[09:00:00]\nr=days:67;from:2013-10-01;until:2013-10-31\n");
+        auto window = f.Make();
+        window->pgc1->setCurrentWidget(window->ts2);
+        auto* controls = window->ts2->findChild<TScheduleRuleControls*>();
+        const QAbstractItemModel* model = window->lv2->model();
+        QCOMPARE(model->index(0, 0).data(ScheduleListModel::MarkRole).toString(), u"停"_qs);
+        QCOMPARE(model->index(0, 1).data(Qt::ForegroundRole).value<QColor>(),
+                 ScheduleListModel::PausedColor);
+        QCOMPARE(model->index(1, 0).data(ScheduleListModel::MarkRole).toString(), u"期"_qs);
+        QCOMPARE(model->index(1, 0).data(Qt::AccessibleDescriptionRole).toString(),
+                 u"周六、周日，10月1日至10月31日"_qs);
+        QVERIFY(!model->index(1, 1).data(Qt::ForegroundRole).isValid());
+        clickRow(window->lv2, 0);
+        QVERIFY(controls->PausedBox()->isChecked());
+        clickRow(window->lv2, 1);
+        QCOMPARE(controls->Rule().ToText(), u"days:67;from:2013-10-01;until:2013-10-31"_qs);
+        QVERIFY(controls->RangeBox()->isChecked() && controls->FromEdit()->isEnabled());
+        clickRow(window->lv2, -1);
+        QVERIFY(controls->Rule().IsDefault());
+        QTest::mouseClick(window->btn3, Qt::LeftButton);
+        QCOMPARE(cell(window->lv2, 2, 2).toString(), u"每天"_qs);
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    //! The schedule, its rules, the exception days and the catalogue changed
+    //! by other programs reach the window: rows follow in their places, the
+    //! selection stays where its entry does, and the voice list keeps its
+    //! selected entry.
+    void editsFromElsewhere() {
+        Fixture f;
+        const QString a = f.makeClip(u"a.wav"_qs);
+        const QString b = f.makeClip(u"b.wav"_qs);
+        f.writeSchedule(QStringLiteral("[08:00:00]\na=%1\n[09:00:00]\nb=%2\n").arg(a, b).toUtf8());
+        WriteFile(f.exePath + u"lumo.ini"_qs,
+                  QStringLiteral("[g]\nA=%1\nB=%2\n").arg(a, b).toUtf8());
+        auto window = f.Make();
+        window->pgc1->setCurrentWidget(window->ts2);
+        clickRow(window->lv2, 1);
+        window->lv1->setCurrentIndex(window->lv1->IndexOfItem(1));
+
+        // The first entry's file changes, a third comes, the second is paused.
+        ReplaceFile(f.exePath + u"timer.ini"_qs,
+                    QStringLiteral("[08:00:00]\na=%2\n[09:00:00]\nb=%2\n[07:00:00]\nc=%1\n")
+                        .arg(a, b)
+                        .toUtf8());
+        ReplaceFile(f.exePath + u"timer.rules.ini"_qs, "[09:00:00]\nb=paused\n");
+        const QStringList expected{u"08:00:00|b.wav|"_qs + b + u"|a"_qs,
+                                   u"09:00:00|b.wav|"_qs + b + u"|b"_qs,
+                                   u"07:00:00|a.wav|"_qs + a + u"|c"_qs};
+        QTRY_COMPARE_WITH_TIMEOUT(rows(window->lv2), expected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(cell(window->lv2, 1, 2).toString(), u"已暂停"_qs, 10000);
+        QCOMPARE(TScheduleWidgets::Model(*window->lv2)
+                     .Entry(window->lv2->selectionModel()->selectedRows().value(0).row()),
+                 ScheduleEntry::Make(u"09:00:00"_qs, b, u"b"_qs));
+        QVERIFY(window->btn2->isEnabled());
+
+        // The selected entry goes: so do the selection and save and delete.
+        ReplaceFile(f.exePath + u"timer.ini"_qs,
+                    QStringLiteral("[08:00:00]\na=%2\n[07:00:00]\nc=%1\n").arg(a, b).toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(window->lv2->model()->rowCount(), 2, 10000);
+        QVERIFY(window->lv2->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(!window->btn2->isEnabled() && !window->btn4->isEnabled());
+
+        // A closed day today, set on another desk.
+        ReplaceFile(f.exePath + u"timer.exceptions.ini"_qs, "[days]\n2013-10-15=closed\n");
+        QTRY_VERIFY_WITH_TIMEOUT(nextLine(*window).endsWith(u"今天：休息日（不播放）"_qs), 10000);
+
+        // The catalogue gains an entry before the selected one.
+        ReplaceFile(f.exePath + u"lumo.ini"_qs,
+                    QStringLiteral("[g]\nC=%1\nA=%1\nB=%2\n").arg(a, b).toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(voiceCaptions(window->lv1),
+                                  (QStringList{u"C"_qs, u"A"_qs, u"B"_qs}), 10000);
+        QCOMPARE(window->lv1->SelectedItem()->Caption, u"B"_qs);
+        QVERIFY(f.errors.isEmpty());
+
+        // The editor's own writes are no news: the list stays as the editor made it.
+        clickRow(window->lv2, 0);
+        QTest::mouseClick(window->btn4, Qt::LeftButton);
+        QTest::qWait(2 * DataFileWatcher::SettleMs + 200);
+        QCOMPARE(window->lv2->model()->rowCount(), 1);
+    }
+
+    //! A file written in place, half of it first and the rest a moment
+    //! later, is never shown half-written: every state the list goes
+    //! through holds the entries both halves keep.
+    void aHalfWrittenFileIsNeverShown_data() {
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("a short pause") << 60;
+        QTest::newRow("longer than the folder's quiet") << DataFileWatcher::SettleMs + 150;
+    }
+    void aHalfWrittenFileIsNeverShown() {
+        QFETCH(int, pauseMs);
+        Fixture f;
+        QByteArray text;
+        for (int i = 0; i < 40; ++i)
+            text +=
+                QStringLiteral("[08:%1:00]\nk%1=/v/%1.wav\n").arg(i, 2, 10, QChar(u'0')).toUtf8();
+        f.writeSchedule(text);
+        auto window = f.Make();
+        QStringList seen;
+        const auto record = [&] { seen << QString::number(window->lv2->model()->rowCount()); };
+        const QAbstractItemModel* model = window->lv2->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, record);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, record);
+        const QByteArray grown = text + "[09:00:00]\nnew=/v/new.wav\n";
+        QFile file(f.exePath + u"timer.ini"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(grown.left(grown.size() / 2));
+        file.flush();
+        QTest::qWait(pauseMs);
+        file.write(grown.mid(grown.size() / 2));
+        file.close();
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 41, 10000);
+        QCOMPARE(seen, QStringList{u"41"_qs});
     }
 
     // At midnight a one-off entry of the day before reads as done.

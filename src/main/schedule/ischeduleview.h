@@ -20,6 +20,7 @@ class IScheduleView {
 public:
     virtual ~IScheduleView() = default;
 
+    [[nodiscard]] virtual int RowCount() const = 0;
     //! The selected row, -1 when no row is selected.
     [[nodiscard]] virtual int SelectedRow() const = 0;
     [[nodiscard]] virtual ScheduleEntry Row(int index) const = 0;
@@ -36,8 +37,9 @@ public:
                             const QDate& today) = 0;
     //! Removes a row; afterwards no row is selected.
     virtual void RemoveRow(int index) = 0;
-    //! Selects the row alone; the previous selection goes.
-    virtual void SelectRow(int index) = 0;
+    //! Selects the row alone; the previous selection goes. The list scrolls
+    //! to it unless scroll is false.
+    virtual void SelectRow(int index, bool scroll = true) = 0;
 
     //! The time of day the picker shows. Throws EConvertError naming the
     //! text when the picker shows text that is no time: nothing is added or

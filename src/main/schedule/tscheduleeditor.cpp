@@ -76,6 +76,78 @@ void TScheduleEditor::Load() {
 #endif
 }
 
+void TScheduleEditor::Reload() {
+    struct FileEntry {
+        ScheduleEntry entry;
+        ScheduleRule rule;
+        bool matched{false};
+    };
+    QList<FileEntry> file;
+    QHash<QString, QList<qsizetype>> byKey;
+    const QHash<QString, ScheduleRule> rules =
+        m_rules ? m_rules->ReadAll() : QHash<QString, ScheduleRule>();
+    TIniFile::ReadState state{};
+    m_ini.ForEachEntry(
+        [&](const QString& section, const QString& key, const QString& value) {
+            const QString id = TScheduleRules::Key(section, key);
+            byKey[id].append(file.size());
+            file.append({ScheduleEntry::Make(section, value, key), rules.value(id), false});
+        },
+        &state);
+    if (state == TIniFile::ReadState::Unreadable) {
+        qCWarning(lcSchedule).noquote()
+            << "The schedule" << m_ini.FileName() << "cannot be read: the list stays as it was";
+        return;
+    }
+    const int selected = m_view.SelectedRow();
+    const auto keyOf = [](const ScheduleEntry& e) { return TScheduleRules::Key(e.Time, e.Stamp); };
+    const QString selectedKey = selected >= 0 ? keyOf(m_view.Row(selected)) : QString();
+    // Each row takes the first entry of its key not taken yet; rows of a key
+    // the file no longer has go, from the last up so the indexes hold.
+    QList<qsizetype> matchOf(m_view.RowCount(), -1);
+    for (int row = 0; row < m_view.RowCount(); ++row) {
+        QList<qsizetype>& queue = byKey[keyOf(m_view.Row(row))];
+        if (!queue.isEmpty())
+            matchOf[row] = queue.takeFirst();
+    }
+    for (int row = m_view.RowCount() - 1; row >= 0; --row) {
+        if (matchOf[row] < 0) {
+            m_view.RemoveRow(row);
+            matchOf.removeAt(row);
+        }
+    }
+    const QDate day = today();
+    for (int row = 0; row < m_view.RowCount(); ++row) {
+        FileEntry& f = file[matchOf[row]];
+        f.matched = true;
+        if (!(m_view.Row(row) == f.entry))
+            m_view.SetRow(row, f.entry);
+        if (!(m_view.RowRule(row) == f.rule))
+            m_view.SetRowRule(row, f.rule, day);
+    }
+    m_view.AppendRows(
+        [&](const IScheduleView::RowSink& append) {
+            for (const FileEntry& f : std::as_const(file)) {
+                if (!f.matched)
+                    append(f.entry, f.rule);
+            }
+        },
+        day);
+    int keep = -1;
+    for (int row = 0; row < m_view.RowCount() && !selectedKey.isEmpty(); ++row) {
+        if (keyOf(m_view.Row(row)) == selectedKey) {
+            keep = row;
+            break;
+        }
+    }
+    if (keep >= 0) {
+        if (m_view.SelectedRow() != keep)
+            m_view.SelectRow(keep, false);
+    } else if (selected >= 0) {
+        m_view.SetEntryActionsEnabled(false);
+    }
+}
+
 void TScheduleEditor::Refresh() {
     const int row = m_view.SelectedRow();
     if (row < 0) {

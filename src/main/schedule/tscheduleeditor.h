@@ -39,6 +39,14 @@ public:
     //! LoadTimerList's rows: appends one row per entry of the file, in file
     //! order, each with its rule; then sweeps the rules of entries that are gone.
     void Load();
+    //! Brings the rows in line with the files after another program changed
+    //! them: rows whose entry is gone are removed, the others keep their
+    //! place and take the file's path and rule, and new entries are appended
+    //! in file order. The selected row stays selected where its entry is
+    //! still there, else save and delete are disabled; the picker, the edit
+    //! and the rule controls keep what they hold. A schedule that cannot be
+    //! read (but is there) changes nothing.
+    void Reload();
     //! lv2Click: loads the selected row into the picker, the edit and the
     //! rule controls and enables save and delete; without a selected row
     //! disables them and gives the rule controls the default rule (the

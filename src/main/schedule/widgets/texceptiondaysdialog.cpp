@@ -110,13 +110,15 @@ void TExceptionDaysDialog::Reload() {
 void TExceptionDaysDialog::showDays(const ExceptionDays& days) {
     m_days = days;
     QList<ExceptionDay> sorted = days.Days();
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const ExceptionDay& a, const ExceptionDay& b) { return a.first < b.first; });
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const ExceptionDay& a, const ExceptionDay& b) { return a.first < b.first; });
     const QString selected =
         m_list->currentItem() ? m_list->currentItem()->data(0, Qt::UserRole).toString() : QString();
     m_list->clear();
     for (const ExceptionDay& day : std::as_const(sorted)) {
-        auto* item = new QTreeWidgetItem(m_list, {day.DatesText(m_today), day.KindText(), day.note});
+        auto* item =
+            new QTreeWidgetItem(m_list, {day.DatesText(m_today), day.KindText(), day.note});
         item->setData(0, Qt::UserRole, day.Key());
         if (day.Key() == selected)
             m_list->setCurrentItem(item);

@@ -109,6 +109,10 @@ void TScheduleWidgets::RefreshRuleCaptions(QTreeView& list, const QDate& today) 
     Model(list).SetToday(today, first, last);
 }
 
+int TScheduleWidgets::RowCount() const {
+    return m_model->rowCount();
+}
+
 int TScheduleWidgets::SelectedRow() const {
     const QModelIndexList selected = m_list->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
@@ -154,11 +158,12 @@ void TScheduleWidgets::RemoveRow(int index) {
     m_list->selectionModel()->clear();
 }
 
-void TScheduleWidgets::SelectRow(int index) {
+void TScheduleWidgets::SelectRow(int index, bool scroll) {
     const QModelIndex row = m_model->index(index, 0);
     m_list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
                                                        QItemSelectionModel::Rows);
-    m_list->scrollTo(row);
+    if (scroll)
+        m_list->scrollTo(row);
 }
 
 QTime TScheduleWidgets::PickerTime() const {

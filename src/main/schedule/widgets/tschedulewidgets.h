@@ -47,6 +47,7 @@ public:
     //! Writes each row's rule caption afresh for today (a one-off date passes at midnight).
     static void RefreshRuleCaptions(QTreeView& list, const QDate& today);
 
+    [[nodiscard]] int RowCount() const override;
     [[nodiscard]] int SelectedRow() const override;
     [[nodiscard]] ScheduleEntry Row(int index) const override;
     void SetRow(int index, const ScheduleEntry& entry) override;
@@ -54,7 +55,7 @@ public:
     void AppendRows(const std::function<void(const RowSink& append)>& fill,
                     const QDate& today) override;
     void RemoveRow(int index) override;
-    void SelectRow(int index) override;
+    void SelectRow(int index, bool scroll = true) override;
     [[nodiscard]] QTime PickerTime() const override;
     void SetPickerTime(const QTime& time) override;
     [[nodiscard]] QString PathText() const override;
