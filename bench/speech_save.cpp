@@ -46,6 +46,7 @@ namespace {
 class BenchDialogs final : public IDialogs {
 public:
     void ShowInfo(QWidget*, const QString&, const QString&) override {}
+    bool Ask(QWidget*, const QString&, const QString&, const QString&) override { return true; }
     QString GetOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
     QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return saveAs;

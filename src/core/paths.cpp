@@ -71,6 +71,10 @@ bool ForceDirectories(const QString& path) {
     return QFileInfo(fs).isDir();
 }
 
+bool IsSyncConflictCopy(QStringView path) {
+    return ExtractFileName(path).contains(u".sync-conflict-", Qt::CaseInsensitive);
+}
+
 QString ApplicationExePath() {
     QString dir = QCoreApplication::applicationDirPath();
     if (!dir.endsWith(u'/'))

@@ -44,6 +44,11 @@ inline constexpr QChar PathDelim = u'/';
 //! one letter is a Windows drive ("c:\..."), not a URL.
 [[nodiscard]] bool IsUrl(QStringView text);
 
+//! True when a file name is one of the conflict copies Syncthing keeps when
+//! two desks changed a file at once ("timer.sync-conflict-20270105-101500-ABCDEFG.ini"):
+//! the program never reads, plays or carries one.
+[[nodiscard]] bool IsSyncConflictCopy(QStringView path);
+
 //! The path as the file system wants it: on Linux every "\" becomes "/".
 [[nodiscard]] QString ToFileSystem(const QString& path);
 

@@ -225,7 +225,15 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     m_exceptionDaysButton = make<QPushButton>(ts2, "exceptionDaysButton", {408, extraRow, 75, 25});
     m_exceptionDaysButton->setText(u"休息日…"_qs);
     m_exceptionDaysButton->setAccessibleName(u"休息日与调休"_qs);
+    m_exportButton = make<QPushButton>(ts2, "exportButton", {489, extraRow, 75, 25});
+    m_exportButton->setText(u"导出…"_qs);
+    m_exportButton->setAccessibleName(u"导出定时表"_qs);
+    m_importButton = make<QPushButton>(ts2, "importButton", {570, extraRow, 75, 25});
+    m_importButton->setText(u"导入…"_qs);
+    m_importButton->setAccessibleName(u"导入定时表"_qs);
     QWidget::setTabOrder(m_ruleControls, m_exceptionDaysButton);
+    QWidget::setTabOrder(m_exceptionDaysButton, m_exportButton);
+    QWidget::setTabOrder(m_exportButton, m_importButton);
 
     ts3 = makePage(pgc1, "ts3", u"正在播报"_qs);
     wndwsmdplyr1 = new TWindowsMediaPlayer(std::move(mediaEngine), ts3);
@@ -311,6 +319,8 @@ void TFrmMain::connectHandlers() {
     cornerWidget->addMenuAction(u"退出"_qs, Guarded([this] { Quit(); }));
     connect(m_exceptionDaysButton, &QPushButton::clicked, this,
             Guarded([this] { ShowExceptionDays(); }));
+    connect(m_exportButton, &QPushButton::clicked, this, Guarded([this] { ExportSchedule(); }));
+    connect(m_importButton, &QPushButton::clicked, this, Guarded([this] { ImportSchedule(); }));
     // The line of what plays next follows the list.
     const auto* model = lv2->model();
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})

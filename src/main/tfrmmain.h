@@ -158,6 +158,12 @@ public:
     //! or desk (DataFileWatcher): the list, the line of what plays next or
     //! the voice list follow it.
     void DataFileChanged(const QString& name);
+    //! 导出…: writes the schedule, its rules, the exception days and the
+    //! clips they name in the data folder to one file the user chooses.
+    void ExportSchedule();
+    //! 导入…: reads such a file and, once the user agrees to replace the
+    //! entries there are, makes it the schedule; a bad file changes nothing.
+    void ImportSchedule();
 
     // Tray icon
     //! The last step of FormCreate: the window's icon, shown in the tray.
@@ -228,6 +234,8 @@ private:
     std::unique_ptr<announcer::ExceptionDays> m_exceptionDaysShown;
     //! Below the rule controls: the exception days, the schedule's export and import.
     QPushButton* m_exceptionDaysButton{};
+    QPushButton* m_exportButton{};
+    QPushButton* m_importButton{};
     QPointer<QWidget> m_exceptionDaysDialog;
     QAction* m_closeToTrayAction{};
     //! Watches the data folder's files that other programs may change.

@@ -10,6 +10,7 @@
 #include "inifile.h"
 #include "nextannouncement.h"
 #include "paths.h"
+#include "schedulearchive.h"
 #include "schedulelistmodel.h"
 #include "tdatetimepicker.h"
 #include "texceptiondaysdialog.h"
@@ -25,6 +26,8 @@
 
 #include <QDate>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -166,4 +169,61 @@ void TFrmMain::btn4Click() {
 void TFrmMain::MarkScheduleFiles() {
     if (pgc1->currentWidget() == ts2)
         TScheduleWidgets::MarkFiles(*lv2);
+}
+
+namespace {
+
+const QString& archiveFilter() {
+    static const QString filter = u"朔岚播报台定时表 (*.zip)|*.zip"_qs;
+    return filter;
+}
+
+} // namespace
+
+void TFrmMain::ExportSchedule() {
+    QString file = m_dialogs->GetSaveFileName(this, QDir::homePath() + u'/', archiveFilter(),
+                                              u"定时表-"_qs +
+                                                  m_timeSource->Now().date().toString(Qt::ISODate));
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += u".zip"_qs;
+    ScheduleArchive::Export(ExePath, file);
+    m_dialogs->ShowInfo(this, u"导出定时表"_qs,
+                        u"定时表已导出到 %1。"_qs.arg(QDir::toNativeSeparators(file)));
+}
+
+void TFrmMain::ImportSchedule() {
+    if (!xTimerIni || !m_exceptionDays)
+        throw Exception(u"定时文件没有打开"_qs);
+    const QString file = m_dialogs->GetOpenFileName(this, QDir::homePath() + u'/', archiveFilter());
+    if (file.isEmpty())
+        return;
+    const std::unique_ptr<ScheduleArchive> archive = ScheduleArchive::Read(file, ExePath);
+    const int rows = TScheduleWidgets::Model(*lv2).rowCount();
+    if (rows > 0 || !m_exceptionDaysShown->IsEmpty()) {
+        const QString text =
+            u"导入会替换现有的 %1 条定时条目（连同播放规则）和 %2 个休息日与调休，"
+            "换成文件中的 %3 条定时条目和 %4 个休息日与调休。\n"
+            "文件带来的 %5 个语音文件放进数据文件夹，不会覆盖已有的文件。"_qs.arg(rows)
+                .arg(m_exceptionDaysShown->Days().size())
+                .arg(archive->EntryCount())
+                .arg(archive->Exceptions().Days().size())
+                .arg(archive->ClipCount());
+        if (!m_dialogs->Ask(this, u"导入定时表"_qs, text, u"替换"_qs))
+            return;
+    }
+    archive->Apply();
+    for (const QString& name :
+         {u"timer.ini"_qs, u"timer.rules.ini"_qs, u"timer.exceptions.ini"_qs}) {
+        if (m_dataWatcher)
+            m_dataWatcher->Acknowledge(name);
+    }
+    runScheduleEditor(&TScheduleEditor::Reload);
+    *m_exceptionDaysShown = m_exceptionDays->Read();
+    if (auto* dialog = qobject_cast<TExceptionDaysDialog*>(m_exceptionDaysDialog.data()))
+        dialog->Reload();
+    ShowNextAnnouncement();
+    m_dialogs->ShowInfo(this, u"导入定时表"_qs,
+                        u"已导入 %1 条定时条目。"_qs.arg(archive->EntryCount()));
 }

@@ -19,6 +19,10 @@ public:
     void ShowInfo(QWidget*, const QString& title, const QString& text) override {
         infos << title + u'|' + text;
     }
+    bool Ask(QWidget*, const QString& title, const QString& text, const QString& yes) override {
+        questions << title + u'|' + text + u'|' + yes;
+        return !askReplies.isEmpty() && askReplies.takeFirst();
+    }
     QString GetOpenFileName(QWidget*, const QString& initialFolder,
                             const QString& filter) override {
         openRequests << initialFolder + u'|' + filter;
@@ -58,7 +62,9 @@ public:
         return !cancelled;
     }
 
-    QStringList infos, openRequests, saveRequests, progressShown, replaceQuestions;
+    QStringList infos, openRequests, saveRequests, progressShown, replaceQuestions, questions;
+    //! Answers to Ask, in order; no answer left is 取消.
+    QList<bool> askReplies;
     QStringList openReplies, saveReplies;
     QList<bool> replaceReplies;
     //! Called with the file asked about, while the question is up.

@@ -18,6 +18,11 @@ public:
     //! An information box with one OK button; returns when it is dismissed.
     virtual void ShowInfo(QWidget* owner, const QString& title, const QString& text) = 0;
 
+    //! A question box with the buttons yes (the default) and 取消; true when
+    //! yes was chosen.
+    virtual bool Ask(QWidget* owner, const QString& title, const QString& text,
+                     const QString& yes) = 0;
+
     //! A file-open dialog; the chosen file's full path, or an empty text on cancel.
     virtual QString GetOpenFileName(QWidget* owner, const QString& initialFolder,
                                     const QString& filter) = 0;

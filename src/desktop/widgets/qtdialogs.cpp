@@ -112,6 +112,15 @@ void QtDialogs::ShowInfo(QWidget* owner, const QString& title, const QString& te
     box.exec();
 }
 
+bool QtDialogs::Ask(QWidget* owner, const QString& title, const QString& text, const QString& yes) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, owner);
+    QPushButton* accept = box.addButton(yes, QMessageBox::AcceptRole);
+    box.addButton(u"取消"_qs, QMessageBox::RejectRole);
+    box.setDefaultButton(accept);
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
 QString QtDialogs::GetOpenFileName(QWidget* owner, const QString& initialFolder,
                                    const QString& filter) {
     // The dialog does not insist that the file exists: a typed name is taken as it stands.

@@ -9,6 +9,8 @@ namespace announcer {
 class QtDialogs final : public IDialogs {
 public:
     void ShowInfo(QWidget* owner, const QString& title, const QString& text) override;
+    bool Ask(QWidget* owner, const QString& title, const QString& text,
+             const QString& yes) override;
     QString GetOpenFileName(QWidget* owner, const QString& initialFolder,
                             const QString& filter) override;
     QString GetSaveFileName(QWidget* owner, const QString& initialFolder, const QString& filter,

@@ -1,5 +1,6 @@
 #include "datafilewatcher.h"
 
+#include "paths.h"
 #include "shelllog.h"
 
 #include <QCryptographicHash>
@@ -45,7 +46,7 @@ DataFileWatcher::DataFileWatcher(const QString& folder, const QStringList& names
         Acknowledge(name);
     watch();
     for (const QString& entry : QDir(m_folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (IsConflictCopy(entry))
+        if (Paths::IsSyncConflictCopy(entry))
             m_conflicts.insert(entry);
     }
     // Conflict copies already there are told once, when the program starts.
@@ -64,10 +65,9 @@ QByteArray DataFileWatcher::signatureOf(const QString& path) {
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     QByteArray signature;
-    for (const qint64 field :
-         {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
-          qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec), qint64(st.st_ino),
-          qint64(st.st_dev)})
+    for (const qint64 field : {qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+                               qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec),
+                               qint64(st.st_ctim.tv_nsec), qint64(st.st_ino), qint64(st.st_dev)})
         signature += QByteArray::number(field) + ' ';
     return signature;
 }
@@ -76,10 +76,6 @@ void DataFileWatcher::Acknowledge(const QString& name) {
     const QString path = pathOf(name);
     m_seen[name] = {signatureOf(path), contentOf(path)};
     m_pending.remove(name);
-}
-
-bool DataFileWatcher::IsConflictCopy(QStringView fileName) {
-    return fileName.contains(u".sync-conflict-", Qt::CaseInsensitive);
 }
 
 void DataFileWatcher::watch() {
@@ -138,7 +134,7 @@ void DataFileWatcher::look() {
 
 void DataFileWatcher::lookForConflicts() {
     for (const QString& entry : QDir(m_folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (IsConflictCopy(entry) && !m_conflicts.contains(entry)) {
+        if (Paths::IsSyncConflictCopy(entry) && !m_conflicts.contains(entry)) {
             m_conflicts.insert(entry);
             Q_EMIT conflictFound(QDir(m_folder).filePath(entry));
         }

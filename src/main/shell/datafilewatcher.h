@@ -42,9 +42,6 @@ public:
     //! Takes the file as it is now as seen: the program has just written it.
     void Acknowledge(const QString& name);
 
-    //! True when a file name is one of Syncthing's conflict copies.
-    [[nodiscard]] static bool IsConflictCopy(QStringView fileName);
-
 Q_SIGNALS:
     //! The file name has changed (or gone) and holds still.
     void fileChanged(const QString& name);
@@ -54,7 +51,7 @@ Q_SIGNALS:
 private:
     struct Seen {
         QByteArray signature; //!< size, times, inode; empty when absent
-        QByteArray content; //!< a digest of the bytes
+        QByteArray content;   //!< a digest of the bytes
     };
     [[nodiscard]] QString pathOf(const QString& name) const;
     [[nodiscard]] static QByteArray signatureOf(const QString& path);

@@ -152,7 +152,8 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
         if (it->is_directory(typeError)) {
             e.kind = Kind::Folder;
             e.native = it->path();
-        } else if (!VoiceCatalogueBuilder::IsVoiceClip(e.name)) {
+        } else if (!VoiceCatalogueBuilder::IsVoiceClip(e.name) ||
+                   Paths::IsSyncConflictCopy(e.name)) {
             continue;
         } else if (!it->is_regular_file(typeError)) {
             e.kind = Kind::Missing;
@@ -195,6 +196,10 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
         }
         if (name.contains('\\')) {
             NameLeftOut(folder, name, "holds a \"\\\", which reads as a folder separator");
+            continue;
+        }
+        if (kind != Kind::Folder && name.contains(".sync-conflict-")) {
+            NameLeftOut(folder, name, "is a conflict copy Syncthing kept");
             continue;
         }
         FolderEntry& e = entries.emplace_back();

@@ -1,0 +1,426 @@
+#include "schedulearchive.h"
+
+#include "exceptiondayfile.h"
+#include "exception.h"
+#include "paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <memory>
+#include <numeric>
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace announcer {
+
+namespace {
+
+constexpr auto ManifestName = "schedule.ini";
+constexpr auto ScheduleName = "timer.ini";
+constexpr auto RulesName = "timer.rules.ini";
+constexpr auto DaysName = "timer.exceptions.ini";
+constexpr auto ClipsPrefix = "clips/";
+constexpr qsizetype MaxNameBytes = 255;
+constexpr qsizetype MaxPathBytes = 4096;
+
+using ReadArchive = std::unique_ptr<archive, decltype(&archive_read_free)>;
+using WriteArchive = std::unique_ptr<archive, decltype(&archive_write_free)>;
+using Entry = std::unique_ptr<archive_entry, decltype(&archive_entry_free)>;
+
+Exception refused(const QString& file, const QString& why) {
+    return Exception(u"无法导入 %1：%2。定时表没有改动。"_qs.arg(QDir::toNativeSeparators(file), why));
+}
+
+QString archiveError(archive* a) {
+    const char* text = archive_error_string(a);
+    return text ? QString::fromLocal8Bit(text) : u"未知错误"_qs;
+}
+
+//! A relative path that stays inside the folder it is taken from: "/"
+//! separated, no empty, "." or ".." part, no "\" (which would read as a
+//! separator elsewhere), nothing too long.
+bool safeRelative(QStringView path) {
+    if (path.isEmpty() || path.toUtf8().size() > MaxPathBytes || path.contains(u'\\') ||
+        path.contains(QChar(0)))
+        return false;
+    for (const QStringView part : path.split(u'/')) {
+        if (part.isEmpty() || part == u"." || part == u".." || part.toUtf8().size() > MaxNameBytes)
+            return false;
+    }
+    return true;
+}
+
+//! The path of value relative to the data folder, when value names a place
+//! inside it: written as "./x" or ".\x", or absolute and under the folder
+//! (as written, or through the links it passes).
+std::optional<QString> relativeInData(const QString& value, const QString& data,
+                                      const QString& canonicalData) {
+    if (value.size() > 2 && value[0] == u'.' && Paths::IsSeparator(value[1])) {
+        QString rel = value.mid(2);
+        rel.replace(u'\\', u'/');
+        rel = QDir::cleanPath(rel);
+        return safeRelative(rel) ? std::optional<QString>(rel) : std::nullopt;
+    }
+    const QString fs = Paths::ToFileSystem(value);
+    if (!QDir::isAbsolutePath(fs))
+        return std::nullopt;
+    const QString clean = QDir::cleanPath(fs);
+    for (const QString& folder : {data, canonicalData}) {
+        if (!folder.isEmpty() && clean.startsWith(folder + u'/')) {
+            const QString rel = clean.mid(folder.size() + 1);
+            return safeRelative(rel) ? std::optional<QString>(rel) : std::nullopt;
+        }
+    }
+    const QString canonical = QFileInfo(clean).canonicalFilePath();
+    if (!canonical.isEmpty() && !canonicalData.isEmpty() &&
+        canonical.startsWith(canonicalData + u'/')) {
+        const QString rel = canonical.mid(canonicalData.size() + 1);
+        return safeRelative(rel) ? std::optional<QString>(rel) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void addFile(archive* w, const QString& name, const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Exception(u"无法读取文件 %1"_qs.arg(QDir::toNativeSeparators(path)));
+    const Entry entry(archive_entry_new(), &archive_entry_free);
+    archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
+    archive_entry_set_size(entry.get(), in.size());
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_mtime(entry.get(), QFileInfo(path).lastModified().toSecsSinceEpoch(), 0);
+    if (archive_write_header(w, entry.get()) != ARCHIVE_OK)
+        throw Exception(archiveError(w));
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    qint64 left = in.size();
+    while (left > 0) {
+        const qint64 n = in.read(block.data(), std::min<qint64>(block.size(), left));
+        if (n <= 0)
+            throw Exception(u"无法读取文件 %1"_qs.arg(QDir::toNativeSeparators(path)));
+        if (archive_write_data(w, block.constData(), size_t(n)) < 0)
+            throw Exception(archiveError(w));
+        left -= n;
+    }
+}
+
+//! Reads the current entry's data into out, refusing more than limit bytes.
+bool readData(archive* a, QIODevice& out, qint64 limit, qint64& total) {
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    qint64 size = 0;
+    for (;;) {
+        const la_ssize_t n = archive_read_data(a, block.data(), size_t(block.size()));
+        if (n < 0)
+            throw Exception(archiveError(a));
+        if (n == 0)
+            return true;
+        size += n;
+        total += n;
+        if (size > limit || total > ScheduleArchive::MaxTotalBytes)
+            return false;
+        if (out.write(block.constData(), n) != n)
+            throw Exception(u"磁盘空间不足"_qs);
+    }
+}
+
+bool sameContent(const QString& a, const QString& b) {
+    QFile fa(a);
+    QFile fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 16) != fb.read(1 << 16))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ScheduleArchive::ScheduleArchive(const QString& dataFolder)
+    : m_dataFolder{QDir(Paths::ToFileSystem(dataFolder)).absolutePath()}
+    , m_staging{m_dataFolder + u"/.announcer-import-XXXXXX"_qs} {}
+
+ScheduleArchive::~ScheduleArchive() = default;
+
+void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePath) {
+    const QString data = QDir(Paths::ToFileSystem(dataFolder)).absolutePath();
+    const QString canonicalData = QFileInfo(data).canonicalFilePath();
+    TIniFile::ReadState state{};
+    const TIniFile scheduleFile(data + u'/' + QLatin1String(ScheduleName));
+    QList<TIniFile::Section> schedule = scheduleFile.ReadAll(&state);
+    if (state == TIniFile::ReadState::Unreadable)
+        throw Exception(
+            u"无法读取定时文件 %1"_qs.arg(QDir::toNativeSeparators(scheduleFile.FileName())));
+    QStringList clips;
+    QSet<QString> seen;
+    for (TIniFile::Section& section : schedule) {
+        for (QString& value : section.values) {
+            const std::optional<QString> rel = relativeInData(value, data, canonicalData);
+            if (!rel)
+                continue;
+            value = u"./"_qs + *rel;
+            const QString clip = data + u'/' + *rel;
+            if (!seen.contains(*rel) && !Paths::IsSyncConflictCopy(*rel) &&
+                QFileInfo(clip).isFile()) {
+                seen.insert(*rel);
+                clips << *rel;
+            }
+        }
+    }
+    QTemporaryDir temp;
+    if (!temp.isValid())
+        throw Exception(u"无法建立临时文件夹"_qs);
+    const auto tempFile = [&temp](const char* name) { return temp.filePath(QLatin1String(name)); };
+    TIniFile(tempFile(ScheduleName)).WriteAll(schedule);
+    TIniFile(tempFile(RulesName))
+        .WriteAll(TIniFile(data + u'/' + QLatin1String(RulesName)).ReadAll());
+    ExceptionDayFile(tempFile(DaysName))
+        .ReplaceAll(ExceptionDayFile(data + u'/' + QLatin1String(DaysName)).Read());
+    TIniFile(tempFile(ManifestName))
+        .WriteAll({{u"schedule"_qs,
+                    {u"format"_qs, u"entries"_qs, u"clips"_qs},
+                    {QString::number(Format),
+                     QString::number(std::accumulate(
+                         schedule.cbegin(), schedule.cend(), qsizetype(0),
+                         [](qsizetype n, const TIniFile::Section& s) { return n + s.keys.size(); })),
+                     QString::number(clips.size())}}});
+
+    const QString target = Paths::ToFileSystem(archivePath);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw Exception(u"无法写入文件 %1"_qs.arg(QDir::toNativeSeparators(target)));
+    try {
+        const WriteArchive w(archive_write_new(), &archive_write_free);
+        if (archive_write_set_format_zip(w.get()) != ARCHIVE_OK ||
+            archive_write_open_fd(w.get(), out.handle()) != ARCHIVE_OK)
+            throw Exception(archiveError(w.get()));
+        for (const char* name : {ManifestName, ScheduleName, RulesName, DaysName})
+            addFile(w.get(), QLatin1String(name), tempFile(name));
+        for (const QString& rel : std::as_const(clips))
+            addFile(w.get(), QLatin1String(ClipsPrefix) + rel, data + u'/' + rel);
+        if (archive_write_close(w.get()) != ARCHIVE_OK)
+            throw Exception(archiveError(w.get()));
+    } catch (const Exception& e) {
+        out.cancelWriting();
+        throw Exception(u"无法导出到 %1：%2"_qs.arg(QDir::toNativeSeparators(target), e.message()));
+    }
+    if (!out.commit())
+        throw Exception(u"无法写入文件 %1"_qs.arg(QDir::toNativeSeparators(target)));
+}
+
+std::unique_ptr<ScheduleArchive> ScheduleArchive::Read(const QString& archivePath,
+                                                       const QString& dataFolder) {
+    std::unique_ptr<ScheduleArchive> result(new ScheduleArchive(dataFolder));
+    if (!result->m_staging.isValid())
+        throw refused(archivePath, u"无法在数据文件夹 %1 中解开它"_qs.arg(
+                                       QDir::toNativeSeparators(result->m_dataFolder)));
+    try {
+        result->readArchive(Paths::ToFileSystem(archivePath));
+    } catch (const Exception& e) {
+        if (e.message().startsWith(u"无法导入"_qs))
+            throw;
+        throw refused(archivePath, e.message());
+    }
+    return result;
+}
+
+void ScheduleArchive::readArchive(const QString& path) {
+    const ReadArchive a(archive_read_new(), &archive_read_free);
+    archive_read_support_format_zip(a.get());
+    if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 1 << 16) !=
+        ARCHIVE_OK)
+        throw refused(path, u"无法打开它（%1）"_qs.arg(archiveError(a.get())));
+    QHash<QString, QString> inis; // name -> staged file
+    QSet<QString> clipNames;
+    qint64 total = 0;
+    archive_entry* entry = nullptr;
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
+        const char* utf8 = archive_entry_pathname_utf8(entry);
+        const char* raw = archive_entry_pathname(entry);
+        const QString name = utf8 ? QString::fromUtf8(utf8) : QString::fromUtf8(raw ? raw : "");
+        const mode_t type = archive_entry_filetype(entry);
+        if (type == AE_IFDIR)
+            continue;
+        if (type != AE_IFREG || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
+            throw refused(path, u"其中的“%1”不是普通文件（是链接或别的东西）"_qs.arg(name));
+        QString staged;
+        qint64 limit = MaxIniBytes;
+        bool ini = false;
+        for (const char* known : {ManifestName, ScheduleName, RulesName, DaysName}) {
+            if (name == QLatin1String(known))
+                ini = true;
+        }
+        if (ini) {
+            if (inis.contains(name))
+                throw refused(path, u"其中有两个“%1”"_qs.arg(name));
+            staged = m_staging.filePath(name);
+            inis.insert(name, staged);
+        } else if (name.startsWith(QLatin1String(ClipsPrefix))) {
+            const QString rel = name.mid(qsizetype(qstrlen(ClipsPrefix)));
+            if (!safeRelative(rel))
+                throw refused(path, u"其中的路径“%1”会指向数据文件夹以外"_qs.arg(name));
+            if (clipNames.contains(rel))
+                throw refused(path, u"其中有两个“%1”"_qs.arg(name));
+            clipNames.insert(rel);
+            if (Paths::IsSyncConflictCopy(rel)) {
+                archive_read_data_skip(a.get());
+                continue;
+            }
+            staged = m_staging.filePath(u"clip-"_qs + QString::number(m_clips.size()));
+            m_clips.append({rel, staged});
+            limit = MaxClipBytes;
+        } else {
+            // Something a later version may carry: never written out.
+            archive_read_data_skip(a.get());
+            continue;
+        }
+        QFile out(staged);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw refused(path, u"无法在数据文件夹中解开“%1”"_qs.arg(name));
+        if (!readData(a.get(), out, limit, total))
+            throw refused(path, u"其中的“%1”太大"_qs.arg(name));
+    }
+    if (status != ARCHIVE_EOF)
+        throw refused(path, u"文件已损坏（%1）"_qs.arg(archiveError(a.get())));
+
+    // What the file is: an export of ours, of a format this version reads.
+    TIniFile::ReadState state{};
+    const TIniFile manifest(inis.value(QLatin1String(ManifestName)));
+    const QString format = inis.contains(QLatin1String(ManifestName))
+                               ? manifest.ReadString(u"schedule"_qs, u"format"_qs, {})
+                               : QString();
+    bool numeric = false;
+    const int formatNumber = format.toInt(&numeric);
+    if (!numeric || formatNumber < 1)
+        throw refused(path, u"它不是朔岚播报台导出的定时表"_qs);
+    if (formatNumber > Format)
+        throw refused(path, u"它由较新版本的朔岚播报台导出，请先升级"_qs);
+    if (!inis.contains(QLatin1String(ScheduleName)))
+        throw refused(path, u"其中没有定时表 timer.ini"_qs);
+    m_schedule = TIniFile(inis.value(QLatin1String(ScheduleName))).ReadAll(&state);
+    if (state != TIniFile::ReadState::Read)
+        throw refused(path, u"其中的定时表无法读取"_qs);
+    if (inis.contains(QLatin1String(RulesName)))
+        m_rules = TIniFile(inis.value(QLatin1String(RulesName))).ReadAll();
+    if (inis.contains(QLatin1String(DaysName)))
+        m_exceptions = ExceptionDayFile(inis.value(QLatin1String(DaysName))).Read();
+
+    // The clips' folders in this data folder must be folders of its own: a
+    // link there to elsewhere would carry the clips out of it.
+    const QString canonicalData = QFileInfo(m_dataFolder).canonicalFilePath();
+    for (const Clip& clip : std::as_const(m_clips)) {
+        QString folder = m_dataFolder;
+        const QStringList parts = clip.relative.split(u'/');
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            folder += u'/' + parts[i];
+            struct stat st {};
+            if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+                break;
+            const QString canonical = QFileInfo(folder).canonicalFilePath();
+            if (S_ISLNK(st.st_mode) &&
+                (canonical.isEmpty() || !canonical.startsWith(canonicalData + u'/')))
+                throw refused(path, u"数据文件夹中的“%1”指向数据文件夹以外，导入不会写到那里"_qs.arg(
+                                        QDir::toNativeSeparators(folder)));
+            if (!QFileInfo(folder).isDir())
+                throw refused(path, u"数据文件夹中的“%1”不是文件夹"_qs.arg(
+                                        QDir::toNativeSeparators(folder)));
+        }
+    }
+}
+
+int ScheduleArchive::EntryCount() const {
+    int count = 0;
+    for (const TIniFile::Section& section : m_schedule)
+        count += int(section.keys.size());
+    return count;
+}
+
+QString ScheduleArchive::placeFor(const Clip& clip) const {
+    const QString target = m_dataFolder + u'/' + clip.relative;
+    if (!QFileInfo::exists(target))
+        return target;
+    if (QFileInfo(target).isFile() && sameContent(target, clip.staged))
+        return {};
+    const QFileInfo info(target);
+    const QString stem = info.path() + u'/' + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            stem + (n == 1 ? u" (导入)"_qs : u" (导入 %1)"_qs.arg(n)) + suffix;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+        if (QFileInfo(candidate).isFile() && sameContent(candidate, clip.staged))
+            return {u'\n' + candidate};
+    }
+}
+
+void ScheduleArchive::Apply() {
+    QHash<QString, QString> placedAs; // relative path -> where its clip is
+    QStringList placed;
+    TIniFile scheduleFile(m_dataFolder + u'/' + QLatin1String(ScheduleName));
+    TIniFile rulesFile(m_dataFolder + u'/' + QLatin1String(RulesName));
+    const QList<TIniFile::Section> oldRules = rulesFile.ReadAll();
+    bool rulesMerged = false;
+    try {
+        for (const Clip& clip : std::as_const(m_clips)) {
+            QString target = placeFor(clip);
+            if (target.isEmpty()) {
+                placedAs.insert(clip.relative, m_dataFolder + u'/' + clip.relative);
+                continue;
+            }
+            if (target.startsWith(u'\n')) { // the same clip came in before
+                placedAs.insert(clip.relative, target.mid(1));
+                continue;
+            }
+            if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::rename(clip.staged, target))
+                throw Exception(u"无法写入文件 %1"_qs.arg(QDir::toNativeSeparators(target)));
+            placed << target;
+            placedAs.insert(clip.relative, target);
+        }
+        QList<TIniFile::Section> schedule = m_schedule;
+        for (TIniFile::Section& section : schedule) {
+            for (QString& value : section.values) {
+                if (value.size() <= 2 || value[0] != u'.' || !Paths::IsSeparator(value[1]))
+                    continue;
+                QString rel = value.mid(2);
+                rel.replace(u'\\', u'/');
+                rel = QDir::cleanPath(rel);
+                if (safeRelative(rel))
+                    value = placedAs.value(rel, m_dataFolder + u'/' + rel);
+            }
+        }
+        // The new rules join the old ones before the new entries come, so no
+        // entry ever plays without its rule; the old ones go after.
+        QList<TIniFile::Section> merged = oldRules;
+        merged.append(m_rules);
+        rulesFile.WriteAll(merged);
+        rulesMerged = true;
+        scheduleFile.WriteAll(schedule);
+    } catch (...) {
+        for (const QString& file : std::as_const(placed))
+            QFile::remove(file);
+        if (rulesMerged) {
+            try {
+                rulesFile.WriteAll(oldRules);
+            } catch (...) {
+                // Rules of entries the schedule does not hold are never read.
+            }
+        }
+        throw;
+    }
+    rulesFile.WriteAll(m_rules);
+    ExceptionDayFile(m_dataFolder + u'/' + QLatin1String(DaysName)).ReplaceAll(m_exceptions);
+}
+
+} // namespace announcer
