@@ -31,7 +31,8 @@ QString python(const QString& program, const QStringList& arguments = {}) {
 //! Every file under folder, relative to it, sorted.
 QStringList filesUnder(const QString& folder) {
     QStringList out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         out << QDir(folder).relativeFilePath(it.next());
     out.sort();
@@ -83,15 +84,17 @@ private Q_SLOTS:
         WriteFile(first.exePath + u"tool/自定义/营业 结束.mp3"_qs, "ID3 close");
         const QString outside = first.root.path() + u"/shared/广告.wav"_qs;
         WriteFile(outside, "RIFF shared");
-        WriteFile(first.exePath + u"timer.ini"_qs,
-                  QStringLiteral("[08:30:00]\n131015:08300000=%1voice/开门.wav\n"
-                                 "[22:00:00]\n131015:22000000=%1tool\\自定义\\营业 结束.mp3\n"
-                                 "131015:22000001=%2\n[09:00:00]\n131015:09000000=%1voice/开门.wav\n")
-                      .arg(first.exePath, outside)
-                      .toUtf8());
+        WriteFile(
+            first.exePath + u"timer.ini"_qs,
+            QStringLiteral("[08:30:00]\n131015:08300000=%1voice/开门.wav\n"
+                           "[22:00:00]\n131015:22000000=%1tool\\自定义\\营业 结束.mp3\n"
+                           "131015:22000001=%2\n[09:00:00]\n131015:09000000=%1voice/开门.wav\n")
+                .arg(first.exePath, outside)
+                .toUtf8());
         WriteFile(first.exePath + u"timer.rules.ini"_qs,
                   "[22:00:00]\n131015:22000000=days:12345;from:2013-10-01\n");
-        WriteFile(first.exePath + u"timer.exceptions.ini"_qs, "[days]\n2013-10-20=as:7;note:调休\n");
+        WriteFile(first.exePath + u"timer.exceptions.ini"_qs,
+                  "[days]\n2013-10-20=as:7;note:调休\n");
         const QString file = first.home + u"/定时表.zip"_qs;
         {
             auto window = first.Make();
@@ -166,8 +169,7 @@ private Q_SLOTS:
         QTest::newRow("another program's zip")
             << QStringList{u"readme.txt=hello"_qs} << u"不是朔岚播报台导出的定时表"_qs;
         QTest::newRow("a later format")
-            << QStringList{u"schedule.ini=[schedule]\nformat=9\n"_qs, schedule}
-            << u"较新版本"_qs;
+            << QStringList{u"schedule.ini=[schedule]\nformat=9\n"_qs, schedule} << u"较新版本"_qs;
         QTest::newRow("no schedule") << QStringList{manifest} << u"没有定时表"_qs;
         QTest::newRow("a clip that climbs out")
             << QStringList{manifest, schedule, u"clips/../../escaped.wav=RIFF"_qs}
@@ -175,12 +177,11 @@ private Q_SLOTS:
         QTest::newRow("an absolute clip")
             << QStringList{manifest, schedule, u"clips//tmp/escaped.wav=RIFF"_qs}
             << u"数据文件夹以外"_qs;
-        QTest::newRow("a link")
-            << QStringList{manifest, schedule, u"clips/voice/x.wav@link=/etc/passwd"_qs}
-            << u"不是普通文件"_qs;
+        QTest::newRow("a link") << QStringList{manifest, schedule,
+                                               u"clips/voice/x.wav@link=/etc/passwd"_qs}
+                                << u"不是普通文件"_qs;
         QTest::newRow("a clip twice")
-            << QStringList{manifest, schedule, u"clips/voice/x.wav=a"_qs,
-                           u"clips/voice/x.wav=b"_qs}
+            << QStringList{manifest, schedule, u"clips/voice/x.wav=a"_qs, u"clips/voice/x.wav=b"_qs}
             << u"两个"_qs;
     }
     void aBadFileChangesNothing() {
@@ -205,10 +206,12 @@ private Q_SLOTS:
         QTest::mouseClick(window->findChild<QPushButton*>(u"importButton"_qs), Qt::LeftButton);
         QCOMPARE(desk.errors.size(), 1);
         QVERIFY2(desk.errors[0].startsWith(u"无法导入 "_qs + file) &&
-                     desk.errors[0].contains(reason) && desk.errors[0].endsWith(u"定时表没有改动。"_qs),
+                     desk.errors[0].contains(reason) &&
+                     desk.errors[0].endsWith(u"定时表没有改动。"_qs),
                  qPrintable(desk.errors[0]));
         QCOMPARE(ReadFile(desk.exePath + u"timer.ini"_qs), schedule);
-        QCOMPARE(ReadFile(desk.exePath + u"timer.rules.ini"_qs), QByteArray("[07:00:00]\nmine=paused\n"));
+        QCOMPARE(ReadFile(desk.exePath + u"timer.rules.ini"_qs),
+                 QByteArray("[07:00:00]\nmine=paused\n"));
         QCOMPARE(filesUnder(desk.root.path()), before);
         QCOMPARE(TScheduleWidgets::Model(*window->lv2).rowCount(), 1);
     }

@@ -1,7 +1,7 @@
 #include "schedulearchive.h"
 
-#include "exceptiondayfile.h"
 #include "exception.h"
+#include "exceptiondayfile.h"
 #include "paths.h"
 
 #include <QDir>
@@ -37,7 +37,8 @@ using WriteArchive = std::unique_ptr<archive, decltype(&archive_write_free)>;
 using Entry = std::unique_ptr<archive_entry, decltype(&archive_entry_free)>;
 
 Exception refused(const QString& file, const QString& why) {
-    return Exception(u"无法导入 %1：%2。定时表没有改动。"_qs.arg(QDir::toNativeSeparators(file), why));
+    return Exception(
+        u"无法导入 %1：%2。定时表没有改动。"_qs.arg(QDir::toNativeSeparators(file), why));
 }
 
 QString archiveError(archive* a) {
@@ -187,13 +188,14 @@ void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePa
     ExceptionDayFile(tempFile(DaysName))
         .ReplaceAll(ExceptionDayFile(data + u'/' + QLatin1String(DaysName)).Read());
     TIniFile(tempFile(ManifestName))
-        .WriteAll({{u"schedule"_qs,
-                    {u"format"_qs, u"entries"_qs, u"clips"_qs},
-                    {QString::number(Format),
-                     QString::number(std::accumulate(
-                         schedule.cbegin(), schedule.cend(), qsizetype(0),
-                         [](qsizetype n, const TIniFile::Section& s) { return n + s.keys.size(); })),
-                     QString::number(clips.size())}}});
+        .WriteAll(
+            {{u"schedule"_qs,
+              {u"format"_qs, u"entries"_qs, u"clips"_qs},
+              {QString::number(Format),
+               QString::number(std::accumulate(
+                   schedule.cbegin(), schedule.cend(), qsizetype(0),
+                   [](qsizetype n, const TIniFile::Section& s) { return n + s.keys.size(); })),
+               QString::number(clips.size())}}});
 
     const QString target = Paths::ToFileSystem(archivePath);
     QSaveFile out(target);
@@ -330,11 +332,12 @@ void ScheduleArchive::readArchive(const QString& path) {
             const QString canonical = QFileInfo(folder).canonicalFilePath();
             if (S_ISLNK(st.st_mode) &&
                 (canonical.isEmpty() || !canonical.startsWith(canonicalData + u'/')))
-                throw refused(path, u"数据文件夹中的“%1”指向数据文件夹以外，导入不会写到那里"_qs.arg(
-                                        QDir::toNativeSeparators(folder)));
+                throw refused(path,
+                              u"数据文件夹中的“%1”指向数据文件夹以外，导入不会写到那里"_qs.arg(
+                                  QDir::toNativeSeparators(folder)));
             if (!QFileInfo(folder).isDir())
-                throw refused(path, u"数据文件夹中的“%1”不是文件夹"_qs.arg(
-                                        QDir::toNativeSeparators(folder)));
+                throw refused(
+                    path, u"数据文件夹中的“%1”不是文件夹"_qs.arg(QDir::toNativeSeparators(folder)));
         }
     }
 }
