@@ -5,6 +5,7 @@
 #include "xvfbserver.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
@@ -399,6 +400,52 @@ private Q_SLOTS:
         Press(w.IconCentre(), 1);
         QTest::qWait(500);
         QCOMPARE(pressed.count(), 0);
+    }
+
+    // With closing to the tray on, a close from the window manager hides the
+    // window into the icon instead of closing it, and a press brings it
+    // back; a close the program asks for closes it. Off, the window manager
+    // closes it as ever.
+    void closeFromTheDesktopHidesToTheTray_data() {
+        QTest::addColumn<bool>("closeToTray");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void closeFromTheDesktopHidesToTheTray() {
+        QFETCH(bool, closeToTray);
+        struct Counted : QWidget {
+            int closes{0};
+            void closeEvent(QCloseEvent* event) override {
+                ++closes;
+                QWidget::closeEvent(event);
+            }
+        } widget;
+        widget.resize(300, 200);
+        auto* tray = new TCoolTrayIcon(&widget);
+        tray->SetIconVisible(true);
+        tray->SetCloseToTray(closeToTray);
+        QObject::connect(tray, &TCoolTrayIcon::OnMouseDown, &widget,
+                         [&widget] { Foreground::Bring(widget); });
+        widget.show();
+        QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTest::qWait(300); // the window manager places the window
+        QSignalSpy hidden(tray, &TCoolTrayIcon::OnMinimizeToTray);
+        Run(u"python3"_qs, {QStringLiteral(CLOSE_WINDOW_SCRIPT), QString::number(widget.winId())});
+        QTRY_VERIFY(!widget.isVisible());
+        QTRY_VERIFY(!MappedOnServer(widget));
+        QCOMPARE(widget.closes, closeToTray ? 0 : 1);
+        QCOMPARE(hidden.count(), closeToTray ? 1 : 0);
+        if (!closeToTray)
+            return;
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        Press(IconOnScreen().center(), 1);
+        QTRY_VERIFY(widget.isVisible());
+        QTRY_VERIFY(MappedOnServer(widget));
+        QTest::qWait(300);
+        QVERIFY(widget.close());
+        QCOMPARE(widget.closes, 1);
+        QVERIFY(!widget.isVisible());
     }
 
     void closingRemovesTheIcon() {

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cornerwidget.h"
 #include "tcooltrayicon.h"
 #include "tfrmmainfixture.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +30,40 @@ private Q_SLOTS:
         QVERIFY(w->cltrycn1->Enabled());
         QVERIFY(w->cltrycn1->MinimizeToTray());
         QVERIFY(w->cltrycn1->IconVisible());
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    //! 关闭窗口时隐藏到托盘 on the corner's menu: off at first, kept in the
+    //! user's settings for the next start; 退出 closes the window either way.
+    void closeToTrayAndQuit() {
+        QTemporaryDir config;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+        const auto action = [](const TFrmMain& w, const QString& text) -> QAction* {
+            for (QAction* a : w.cornerWidget->menu()->actions()) {
+                if (a->text() == text)
+                    return a;
+            }
+            return nullptr;
+        };
+        Fixture f;
+        {
+            auto w = f.Make();
+            QAction* closeToTray = action(*w, u"关闭窗口时隐藏到托盘"_qs);
+            QVERIFY(closeToTray && closeToTray->isCheckable() && !closeToTray->isChecked());
+            QVERIFY(!w->cltrycn1->CloseToTray());
+            closeToTray->trigger();
+            QVERIFY(w->cltrycn1->CloseToTray());
+        }
+        QCOMPARE(QSettings(config.filePath(u"announcer/announcer.ini"_qs), QSettings::IniFormat)
+                     .value(u"window/closeToTray"_qs)
+                     .toBool(),
+                 true);
+        auto w = f.Make();
+        QVERIFY(action(*w, u"关闭窗口时隐藏到托盘"_qs)->isChecked());
+        QVERIFY(w->cltrycn1->CloseToTray());
+        QVERIFY(w->isVisible());
+        action(*w, u"退出"_qs)->trigger();
+        QVERIFY(!w->isVisible());
         QVERIFY(f.errors.isEmpty());
     }
 
