@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule's exception days read from an arbitrary "timer.exceptions.ini"
 // by the real INI reader.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An arbitrary file given to the schedule's import: read and checked as a
 // zip, and, where it is accepted, applied to an empty data folder.
 //
