@@ -209,10 +209,11 @@ private Q_SLOTS:
             pages << window->pgc1->widget(i)->objectName();
         QCOMPARE(pages, (QStringList{u"ts1"_qs, u"ts2"_qs, u"ts3"_qs, u"ts4"_qs}));
         // The designed controls in their order, then what was added beside them.
-        QCOMPARE(namedChildren(window->ts2),
-                 (QStringList{u"btn1"_qs, u"lbl4"_qs, u"lv2"_qs, u"lbledt2"_qs, u"btn2"_qs,
-                              u"btn3"_qs, u"btn4"_qs, u"dtp1"_qs, u"ruleControls"_qs,
-                              u"nextLine"_qs, u"exceptionDaysButton"_qs}));
+        QCOMPARE(
+            namedChildren(window->ts2),
+            (QStringList{u"btn1"_qs, u"lbl4"_qs, u"lv2"_qs, u"lbledt2"_qs, u"btn2"_qs, u"btn3"_qs,
+                         u"btn4"_qs, u"dtp1"_qs, u"ruleControls"_qs, u"nextLine"_qs,
+                         u"exceptionDaysButton"_qs, u"exportButton"_qs, u"importButton"_qs}));
         QCOMPARE(namedChildren(window->ts4), (QStringList{u"lbl5"_qs, u"mmo1"_qs, u"btn5"_qs,
                                                           u"btn6"_qs, u"rg2"_qs, u"btn7"_qs}));
         // The label of the edit sits above it, 3 pixels apart.

@@ -2,6 +2,7 @@
 #include "exceptionday.h"
 
 #include "schedulelog.h"
+#include "scheduletexts.h"
 
 #include <QStringList>
 
@@ -11,14 +12,6 @@ namespace {
 
 constexpr QLatin1String RangeMark("..");
 constexpr QLatin1String NotePrefix("note:");
-constexpr char16_t DayNames[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
-
-QString dateText(const QDate& date, const QDate& today) {
-    return date.year() == today.year()
-               ? u"%1月%2日"_qs.arg(date.month()).arg(date.day())
-               : u"%1年%2月%3日"_qs.arg(date.year()).arg(date.month()).arg(date.day());
-}
-
 QDate isoDate(QStringView text) {
     return QDate::fromString(text.trimmed().toString(), Qt::ISODate);
 }
@@ -81,14 +74,14 @@ std::optional<ExceptionDay> ExceptionDay::FromEntry(const QString& key, const QS
 }
 
 QString ExceptionDay::DatesText(const QDate& today) const {
-    const QString start = dateText(first, today);
-    return first == last ? start : start + u'至' + dateText(last, today);
+    const QString start = ScheduleTexts::DateText(first, today);
+    return first == last ? start : start + u'至' + ScheduleTexts::DateText(last, today);
 }
 
 QString ExceptionDay::KindText() const {
     if (kind == Kind::Closed)
         return u"休息日（不播放）"_qs;
-    return u"按周"_qs + QChar(DayNames[playsAs - 1]) + u"播放"_qs;
+    return u"按"_qs + ScheduleTexts::Weekday(playsAs) + u"播放"_qs;
 }
 
 } // namespace announcer

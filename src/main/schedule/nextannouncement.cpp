@@ -3,6 +3,7 @@
 
 #include "paths.h"
 #include "schedulelistmodel.h"
+#include "scheduletexts.h"
 
 #include <climits>
 
@@ -11,12 +12,6 @@ namespace announcer {
 namespace NextAnnouncement {
 
 namespace {
-
-constexpr char16_t DayNames[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
-
-QString weekday(int dayOfWeek) {
-    return u"周"_qs + QChar(DayNames[dayOfWeek - 1]);
-}
 
 QString dayText(const QDate& date, const QDate& today) {
     switch (today.daysTo(date)) {
@@ -27,7 +22,8 @@ QString dayText(const QDate& date, const QDate& today) {
     case 2:
         return u"后天"_qs;
     default:
-        return u"%1月%2日 "_qs.arg(date.month()).arg(date.day()) + weekday(date.dayOfWeek());
+        return u"%1月%2日 "_qs.arg(date.month()).arg(date.day()) +
+               ScheduleTexts::Weekday(date.dayOfWeek());
     }
 }
 

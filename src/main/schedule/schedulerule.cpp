@@ -2,6 +2,7 @@
 #include "schedulerule.h"
 
 #include "schedulelog.h"
+#include "scheduletexts.h"
 
 #include <QStringList>
 
@@ -9,17 +10,8 @@ namespace announcer {
 
 namespace {
 
-constexpr char16_t DayNames[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
-
 bool hasDay(quint8 days, int dayOfWeek) {
     return (days >> (dayOfWeek - 1)) & 1;
-}
-
-//! "12月24日", with the year when it is not today's.
-QString dateText(const QDate& date, const QDate& today) {
-    return date.year() == today.year()
-               ? u"%1月%2日"_qs.arg(date.month()).arg(date.day())
-               : u"%1年%2月%3日"_qs.arg(date.year()).arg(date.month()).arg(date.day());
 }
 
 } // namespace
@@ -56,18 +48,19 @@ QString ScheduleRule::Caption(const QDate& today) const {
     if (paused)
         return u"已暂停"_qs;
     if (date.isValid()) {
-        QString text = dateText(date, today);
+        QString text = ScheduleTexts::DateText(date, today);
         if (IsDone(today))
             text += u"（已过）"_qs;
         return text;
     }
     QString text = daysCaption();
     if (from.isValid() && until.isValid())
-        text += u'，' + dateText(from, today) + u'至' + dateText(until, today);
+        text += u'，' + ScheduleTexts::DateText(from, today) + u'至' +
+                ScheduleTexts::DateText(until, today);
     else if (from.isValid())
-        text += u'，' + dateText(from, today) + u'起';
+        text += u'，' + ScheduleTexts::DateText(from, today) + u'起';
     else if (until.isValid())
-        text += u"，至"_qs + dateText(until, today);
+        text += u"，至"_qs + ScheduleTexts::DateText(until, today);
     if (IsDone(today))
         text += u"（已过）"_qs;
     return text;
@@ -100,10 +93,10 @@ QString ScheduleRule::daysCaption() const {
         while (end < 7 && hasDay(days, end + 1))
             ++end;
         if (end - d >= 2) {
-            parts << u"周"_qs + QChar(DayNames[d - 1]) + u"至周"_qs + QChar(DayNames[end - 1]);
+            parts << ScheduleTexts::Weekday(d) + u'至' + ScheduleTexts::Weekday(end);
         } else {
             for (int i = d; i <= end; ++i)
-                parts << u"周"_qs + QChar(DayNames[i - 1]);
+                parts << ScheduleTexts::Weekday(i);
         }
         d = end + 1;
     }

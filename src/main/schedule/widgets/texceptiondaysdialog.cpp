@@ -3,6 +3,7 @@
 
 #include "errorguard.h"
 #include "exceptiondayfile.h"
+#include "scheduletexts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,8 +20,6 @@
 namespace announcer {
 
 namespace {
-
-constexpr char16_t DayNames[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
 
 QDateEdit* dateEdit(QWidget* parent, const QDate& date, const QString& name) {
     auto* edit = new QDateEdit(date, parent);
@@ -71,7 +70,7 @@ TExceptionDaysDialog::TExceptionDaysDialog(ExceptionDayFile& file, const QDate& 
     m_kind->setAccessibleName(u"播放"_qs);
     m_kind->addItem(u"休息日（不播放）"_qs, 0);
     for (int d = 1; d <= 7; ++d)
-        m_kind->addItem(u"按周"_qs + QChar(DayNames[d - 1]) + u"播放"_qs, d);
+        m_kind->addItem(u"按"_qs + ScheduleTexts::Weekday(d) + u"播放"_qs, d);
     form->addRow(u"播放："_qs, m_kind);
     m_note = new QLineEdit(this);
     m_note->setAccessibleName(u"说明"_qs);
