@@ -70,6 +70,9 @@ std::optional<ExceptionDay> ExceptionDay::FromEntry(const QString& key, const QS
             << "An exception day of no known kind, passed over:" << key << value;
         return std::nullopt;
     }
+    // The last kind named decides; a closed day plays as no day.
+    if (day.kind == Kind::Closed)
+        day.playsAs = 7;
     return day;
 }
 
