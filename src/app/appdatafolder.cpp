@@ -1,0 +1,15 @@
+#include "appdatafolder.h"
+
+#include "datafolder.h"
+#include "paths.h"
+
+namespace announcer {
+
+QString AppDataFolder::find() {
+    const QString programFolder = Paths::ApplicationExePath();
+    return DataFolder::seedFolder(programFolder).isEmpty() && DataFolder::isWritable(programFolder)
+               ? programFolder
+               : DataFolder::userFolder();
+}
+
+} // namespace announcer

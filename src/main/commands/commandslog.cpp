@@ -1,0 +1,7 @@
+#include "commandslog.h"
+
+namespace announcer {
+
+Q_LOGGING_CATEGORY(lcCommands, "announcer.commands", QtWarningMsg)
+
+} // namespace announcer

@@ -1,0 +1,11 @@
+#include "icommandtarget.h"
+
+namespace announcer {
+
+CommandResult ICommandTarget::togglePause(PlayOrigin origin) {
+    if (nowPlaying().state == State::Playing)
+        return pause();
+    return resume(origin);
+}
+
+} // namespace announcer
