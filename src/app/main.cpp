@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "busservice.h"
 #include "commandclient.h"
 #include "commandline.h"
 #include "datafolder.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
@@ -159,15 +161,19 @@ int main(int argc, char** argv) {
     WindowCommandTarget commands(FrmMain);
     RequestHandler requests(commands);
     instance.SetRequestHandler([&requests](const QByteArray& line) { return requests.Answer(line); });
+    // MPRIS and the program's own interface on the session bus.
+    BusService bus(commands);
     EngineLoader engines(mediaProxy, speechEngine);
     if (!startMinimized) {
         engines.StartAfterFirstPaint(&FrmMain);
+        bus.StartAfterFirstPaint(&FrmMain);
         StartupTimeline::MarkFirstPaint(&FrmMain);
         FrmMain.show();
         StartupTimeline::Mark("window shown");
     } else {
         // No first paint to wait for, and the schedule needs its player.
         engines.Start();
+        bus.Start(QDBusConnection::sessionBus());
         if (!QSystemTrayIcon::isSystemTrayAvailable())
             FrmMain.showMinimized();
         // else the window stays hidden; a press on the tray icon shows it.

@@ -13,6 +13,8 @@
 #include "voicecataloguebuilder.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QShortcut>
 #include <QTimer>
 
@@ -125,11 +127,10 @@ ICommandTarget::NowPlaying WindowCommandTarget::nowPlaying() const {
     now.speaking = m_window.spvc1 && m_window.spvc1->IsSpeaking();
     const IMediaEngine::State state = engine.PlayState();
     if (!engine.Media().isEmpty() && state != IMediaEngine::State::Closed) {
-        now.file = engine.Media();
-        const VoiceItem* item = m_window.lv1->PlayingItem();
-        now.title = item ? item->Caption : Paths::ExtractFileName(now.file);
-        now.length = engine.Duration();
-        now.position = engine.Position();
+        now.file = Paths::ToFileSystem(engine.Media());
+        now.title = titleOf(now.file);
+        now.length = std::max(engine.Duration(), 0.0);
+        now.position = std::clamp(engine.Position(), 0.0, std::max(now.length, 0.0));
         if (state == IMediaEngine::State::Playing || state == IMediaEngine::State::Opening)
             now.state = State::Playing;
         else if (state == IMediaEngine::State::Paused)
@@ -172,6 +173,24 @@ CommandResult WindowCommandTarget::resume(PlayOrigin origin) {
         break;
     }
     return CommandResult::NothingPlaying();
+}
+
+QString WindowCommandTarget::titleOf(const QString& file) const {
+    const QList<VoiceItem>& items = m_window.lv1->Catalogue().Items;
+    if (file != m_titled.first || items.constData() != m_titledIn) {
+        // The first entry that plays the file gives its caption, as the list
+        // marks it.
+        QString title = Paths::ExtractFileName(file);
+        for (const VoiceItem& item : items) {
+            if (Paths::ToFileSystem(item.Target) == file) {
+                title = item.Caption;
+                break;
+            }
+        }
+        m_titled = {file, title};
+        m_titledIn = items.constData();
+    }
+    return m_titled.second;
 }
 
 void WindowCommandTarget::watchSpeech() {

@@ -2,7 +2,10 @@
 
 #include "icommandtarget.h"
 
+#include <utility>
+
 class TFrmMain;
+struct VoiceItem;
 
 namespace announcer {
 
@@ -31,8 +34,14 @@ public:
 private:
     void play(const QString& path, PlayOrigin origin);
     void watchSpeech();
+    //! The caption of the entry that plays file, else its file name.
+    [[nodiscard]] QString titleOf(const QString& file) const;
 
     TFrmMain& m_window;
+    //! The file titleOf last looked up, its title, and the catalogue's
+    //! entries it was found in (a rebuilt list has others).
+    mutable std::pair<QString, QString> m_titled;
+    mutable const ::VoiceItem* m_titledIn{nullptr};
     bool m_speaking{false};
 };
 
