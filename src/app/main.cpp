@@ -4,7 +4,10 @@
 #include "commandline.h"
 #include "datafolder.h"
 #include "engineloader.h"
+#include "cornerwidget.h"
 #include "errorguard.h"
+#include "hotkeycontroller.h"
+#include "hotkeydialog.h"
 #include "mediaengineproxy.h"
 #include "paths.h"
 #include "qtdialogs.h"
@@ -163,6 +166,15 @@ int main(int argc, char** argv) {
     instance.SetRequestHandler([&requests](const QByteArray& line) { return requests.Answer(line); });
     // MPRIS and the program's own interface on the session bus.
     BusService bus(commands);
+    // Global hotkeys, as the user set them (off at first), and their dialog.
+    HotkeyController hotkeys(commands, [] { return IGlobalShortcuts::ForThisDesktop(); });
+    hotkeys.Apply(HotkeySettings::Load());
+    FrmMain.cornerWidget->addMenuAction(u"快捷键…"_qs, Guarded([&FrmMain, &hotkeys, &commands] {
+                                            auto* dialog =
+                                                new HotkeyDialog(hotkeys, commands.entries(), &FrmMain);
+                                            dialog->setAttribute(Qt::WA_DeleteOnClose);
+                                            dialog->open();
+                                        }));
     EngineLoader engines(mediaProxy, speechEngine);
     if (!startMinimized) {
         engines.StartAfterFirstPaint(&FrmMain);
