@@ -5,7 +5,7 @@
 # as well; a key another client holds is refused while the others work; in
 # the window, XF86AudioStop stops all and XF86AudioPlay plays the clip again.
 # The play log keeps them as 快捷键 and 媒体控制.
-# Usage: test_hotkeys.sh ANNOUNCER_BINARY GRAB_KEY_HELPER
+# Usage: test_global_keys.sh ANNOUNCER_BINARY GRAB_KEY_HELPER
 set -euo pipefail
 binary="$1"
 grab_key="$2"
