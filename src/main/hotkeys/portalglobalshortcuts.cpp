@@ -60,7 +60,7 @@ PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* paren
         return;
     }
     m_bus.connect(Service, DesktopPath, Interface, u"Activated"_qs, this,
-                  SLOT(shortcutActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                  SLOT(shortcutActivated(QDBusMessage)));
     QDBusMessage get = QDBusMessage::createMethodCall(Service, DesktopPath,
                                                       u"org.freedesktop.DBus.Properties"_qs,
                                                       u"Get"_qs);
@@ -190,12 +190,15 @@ void PortalGlobalShortcuts::shortcutsBound(uint response, const QVariantMap& res
     Q_EMIT grabsChanged(m_grabs);
 }
 
-void PortalGlobalShortcuts::shortcutActivated(const QDBusObjectPath& session, const QString& id,
-                                              qulonglong, const QVariantMap&) {
-    if (session.path() != m_session || !id.startsWith(u"key"))
+void PortalGlobalShortcuts::shortcutActivated(const QDBusMessage& message) {
+    // (o session_handle, s shortcut_id, t timestamp, a{sv} options)
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2 ||
+        arguments[0].value<QDBusObjectPath>().path() != m_session || m_session.isEmpty())
         return;
+    const QString id = arguments[1].toString();
     bool ok = false;
-    const int index = id.mid(3).toInt(&ok);
+    const int index = id.startsWith(u"key") ? id.mid(3).toInt(&ok) : -1;
     if (ok && index >= 0 && index < m_grabs.size() && m_grabs[index] == Grab::Taken)
         Q_EMIT activated(index);
 }
