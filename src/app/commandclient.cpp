@@ -34,9 +34,10 @@ int sendCommand(int argc, char** argv, const CommandRequest& request) {
     const QString where = QDir::toNativeSeparators(folder);
     switch (sent.status) {
     case TSingleInstance::Sent::Status::NotRunning:
-        return report(u"朔岚播报台没有在数据文件夹 %1 中运行；这个命令只交给运行中的程序，不会启动它。"_qs
-                          .arg(where),
-                      CommandLine::NotRunning);
+        return report(
+            u"朔岚播报台没有在数据文件夹 %1 中运行；这个命令只交给运行中的程序，不会启动它。"_qs
+                .arg(where),
+            CommandLine::NotRunning);
     case TSingleInstance::Sent::Status::NoAnswer:
         return report(u"朔岚播报台在数据文件夹 %1 中运行，但没有响应。"_qs.arg(where),
                       CommandLine::NoAnswer);

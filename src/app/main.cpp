@@ -2,9 +2,9 @@
 #include "busservice.h"
 #include "commandclient.h"
 #include "commandline.h"
+#include "cornerwidget.h"
 #include "datafolder.h"
 #include "engineloader.h"
-#include "cornerwidget.h"
 #include "errorguard.h"
 #include "hotkeycontroller.h"
 #include "hotkeydialog.h"
@@ -163,15 +163,16 @@ int main(int argc, char** argv) {
     // The ways in from outside the window: the commands of later starts.
     WindowCommandTarget commands(FrmMain);
     RequestHandler requests(commands);
-    instance.SetRequestHandler([&requests](const QByteArray& line) { return requests.Answer(line); });
+    instance.SetRequestHandler(
+        [&requests](const QByteArray& line) { return requests.Answer(line); });
     // MPRIS and the program's own interface on the session bus.
     BusService bus(commands);
     // Global hotkeys, as the user set them (off at first), and their dialog.
     HotkeyController hotkeys(commands, [] { return IGlobalShortcuts::ForThisDesktop(); });
     hotkeys.Apply(HotkeySettings::Load());
     FrmMain.cornerWidget->addMenuAction(u"快捷键…"_qs, Guarded([&FrmMain, &hotkeys, &commands] {
-                                            auto* dialog =
-                                                new HotkeyDialog(hotkeys, commands.entries(), &FrmMain);
+                                            auto* dialog = new HotkeyDialog(
+                                                hotkeys, commands.entries(), &FrmMain);
                                             dialog->setAttribute(Qt::WA_DeleteOnClose);
                                             dialog->open();
                                         }));

@@ -14,9 +14,9 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 
 namespace announcer {
 
@@ -56,7 +56,8 @@ WindowCommandTarget::WindowCommandTarget(TFrmMain& window)
         connect(shortcut, &QShortcut::activated, this, Guarded(action));
     };
     key(Qt::Key_MediaStop, [this] { stopAll(PlayOrigin::MediaControl); });
-    for (const Qt::Key toggle : {Qt::Key_MediaPlay, Qt::Key_MediaPause, Qt::Key_MediaTogglePlayPause})
+    for (const Qt::Key toggle :
+         {Qt::Key_MediaPlay, Qt::Key_MediaPause, Qt::Key_MediaTogglePlayPause})
         key(toggle, [this] { togglePause(PlayOrigin::MediaControl); });
 }
 

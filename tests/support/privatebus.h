@@ -13,8 +13,8 @@ class PrivateBus {
 public:
     PrivateBus() {
         m_daemon.setProgram(u"dbus-daemon"_qs);
-        m_daemon.setArguments({u"--session"_qs, u"--nofork"_qs, u"--nopidfile"_qs,
-                               u"--print-address=1"_qs});
+        m_daemon.setArguments(
+            {u"--session"_qs, u"--nofork"_qs, u"--nopidfile"_qs, u"--print-address=1"_qs});
         m_daemon.start();
         if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
             m_address = QString::fromUtf8(m_daemon.readLine().trimmed());

@@ -17,17 +17,17 @@ struct Options {
                                  u"启动时窗口隐藏在通知区域（托盘）；自动启动项使用它。"_qs};
     QCommandLineOption show{u"show"_qs,
                             u"把窗口带到前面（从托盘里出来）；没有运行的程序时打开一个。"_qs};
-    QCommandLineOption play{u"play"_qs,
-                            u"播放语音目录中名为 NAME 的语音（同名时播放列表中的第一个；用“分组/名称”"
-                            u"指定分组），或者播放声音文件 NAME。"_qs,
-                            u"NAME"_qs};
+    QCommandLineOption play{
+        u"play"_qs,
+        u"播放语音目录中名为 NAME 的语音（同名时播放列表中的第一个；用“分组/名称”"
+        u"指定分组），或者播放声音文件 NAME。"_qs,
+        u"NAME"_qs};
     QCommandLineOption say{u"say"_qs, u"用语音合成读出 TEXT，和“试听”一样。"_qs, u"TEXT"_qs};
     QCommandLineOption lang{u"lang"_qs, u"--say 的语言：zh（中文，默认）或 en（英文）。"_qs,
                             u"zh|en"_qs};
     QCommandLineOption stop{u"stop"_qs, u"立即停止正在播放的声音和语音合成。"_qs};
-    QCommandLineOption reading{u"reading"_qs,
-                               u"显示中文语音将怎样读 TEXT（拼音和声调），然后退出。"_qs,
-                               u"TEXT"_qs};
+    QCommandLineOption reading{
+        u"reading"_qs, u"显示中文语音将怎样读 TEXT（拼音和声调），然后退出。"_qs, u"TEXT"_qs};
 
     void addTo(QCommandLineParser& parser) const {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -63,8 +63,8 @@ CommandLine CommandLine::Parse(const QStringList& arguments, const QString& work
         return usage(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return usage(u"多余的参数：%1"_qs.arg(parser.positionalArguments().constFirst()));
-    for (const QCommandLineOption* option : {&options.play, &options.say, &options.lang,
-                                             &options.reading}) {
+    for (const QCommandLineOption* option :
+         {&options.play, &options.say, &options.lang, &options.reading}) {
         if (parser.values(*option).size() > 1)
             return usage(u"--%1 只能给一次"_qs.arg(option->names().constLast()));
     }
@@ -79,9 +79,8 @@ CommandLine CommandLine::Parse(const QStringList& arguments, const QString& work
         return line;
     }
     int commands = 0;
-    for (const QCommandLineOption* option :
-         {&options.play, &options.say, &options.stop, &options.reading, &options.show,
-          &options.minimized})
+    for (const QCommandLineOption* option : {&options.play, &options.say, &options.stop,
+                                             &options.reading, &options.show, &options.minimized})
         commands += parser.isSet(*option) ? 1 : 0;
     if (commands > 1)
         return usage(u"一次只能给一个命令"_qs);
@@ -139,12 +138,13 @@ QString CommandLine::HelpText() {
     const qsizetype usageEnd = text.indexOf(u'\n');
     text.replace(0, usageEnd, u"用法：announcer [选项]"_qs);
     text.replace(u"\nOptions:\n"_qs, u"\n选项：\n"_qs);
-    text += u"\n退出码：\n"
-            u"  0  完成\n"
-            u"  1  运行中的程序没有执行：语音目录中没有这个名称、文件不存在、文字太长等（见标准错误）\n"
-            u"  2  参数不对\n"
-            u"  3  这个数据文件夹没有运行中的程序\n"
-            u"  4  运行中的程序没有响应"_qs;
+    text +=
+        u"\n退出码：\n"
+        u"  0  完成\n"
+        u"  1  运行中的程序没有执行：语音目录中没有这个名称、文件不存在、文字太长等（见标准错误）\n"
+        u"  2  参数不对\n"
+        u"  3  这个数据文件夹没有运行中的程序\n"
+        u"  4  运行中的程序没有响应"_qs;
     return text;
 }
 

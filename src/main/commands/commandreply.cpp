@@ -30,7 +30,8 @@ std::optional<CommandResult> CommandReply::FromLine(QByteArrayView line) {
     if (ok.toBool())
         return CommandResult::Done();
     CommandResult result;
-    result.error = CommandResult::ErrorFromName(object.value(QLatin1StringView("error")).toString());
+    result.error =
+        CommandResult::ErrorFromName(object.value(QLatin1StringView("error")).toString());
     result.message = object.value(QLatin1StringView("message")).toString();
     return result;
 }

@@ -77,8 +77,8 @@ QByteArray CommandRequest::ToLine() const {
         break;
     case Command::Say:
         object.insert(u"text"_qs, text);
-        object.insert(u"lang"_qs, language == ICommandTarget::Language::English ? u"en"_qs
-                                                                                : u"zh"_qs);
+        object.insert(u"lang"_qs,
+                      language == ICommandTarget::Language::English ? u"en"_qs : u"zh"_qs);
         break;
     case Command::Stop:
     case Command::Show:

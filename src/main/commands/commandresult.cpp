@@ -7,8 +7,9 @@ namespace announcer {
 namespace {
 
 constexpr std::array<const char16_t*, 9> Names{
-    u"",           u"UnknownEntry", u"NotASound",  u"FileMissing", u"TextEmpty",
-    u"TextTooLong", u"NothingPlaying", u"BadRequest", u"Failed"};
+    u"",          u"UnknownEntry", u"NotASound",      u"FileMissing",
+    u"TextEmpty", u"TextTooLong",  u"NothingPlaying", u"BadRequest",
+    u"Failed"};
 
 } // namespace
 
@@ -17,8 +18,9 @@ CommandResult CommandResult::UnknownEntry(const QString& name) {
 }
 
 CommandResult CommandResult::NotASound(const QString& caption) {
-    return {Error::NotASound,
-            u"「%1」不是语音文件（程序、文档、文件夹或网址只能在窗口里双击打开）。"_qs.arg(caption)};
+    return {
+        Error::NotASound,
+        u"「%1」不是语音文件（程序、文档、文件夹或网址只能在窗口里双击打开）。"_qs.arg(caption)};
 }
 
 CommandResult CommandResult::FileMissing(const QString& path) {

@@ -36,8 +36,9 @@ BusService::~BusService() {
 
 bool BusService::Start(QDBusConnection bus) {
     if (!bus.isConnected()) {
-        qCInfo(lcCommands).noquote() << "no session bus (" + bus.lastError().message() +
-                                            "): the program runs without MPRIS and its D-Bus interface";
+        qCInfo(lcCommands).noquote()
+            << "no session bus (" + bus.lastError().message() +
+                   "): the program runs without MPRIS and its D-Bus interface";
         return false;
     }
     m_bus = std::make_unique<QDBusConnection>(bus);
@@ -49,7 +50,8 @@ bool BusService::Start(QDBusConnection bus) {
                             QDBusConnection::ExportAdaptors) ||
         !bus.registerObject(QString::fromUtf16(AnnouncerBus::Path), m_own.get(),
                             QDBusConnection::ExportAllSlots)) {
-        qCInfo(lcCommands) << "the bus took not the program's objects:" << bus.lastError().message();
+        qCInfo(lcCommands) << "the bus took not the program's objects:"
+                           << bus.lastError().message();
         return false;
     }
     const QString instance = u".instance"_qs + QString::number(QCoreApplication::applicationPid());
@@ -76,22 +78,20 @@ void BusService::requestName(const QString& name, const QString& fallback) {
     const QDBusPendingCall call =
         m_bus->interface()->asyncCall(u"RequestName"_qs, name, DoNotQueue);
     auto* watcher = new QDBusPendingCallWatcher(call, this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, name, fallback] {
-                watcher->deleteLater();
-                const QDBusPendingReply<uint> reply = *watcher;
-                if (reply.isValid() &&
-                    (reply.value() == PrimaryOwner || reply.value() == AlreadyOwner)) {
-                    Q_EMIT nameAcquired(name);
-                    return;
-                }
-                qCInfo(lcCommands).noquote()
-                    << "the bus name" << name << "is not to be had"
-                    << (reply.isError() ? reply.error().message() : QString())
-                    << (fallback.isEmpty() ? QString() : u"; asking for "_qs + fallback);
-                if (!fallback.isEmpty())
-                    requestName(fallback, {});
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, name, fallback] {
+        watcher->deleteLater();
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (reply.isValid() && (reply.value() == PrimaryOwner || reply.value() == AlreadyOwner)) {
+            Q_EMIT nameAcquired(name);
+            return;
+        }
+        qCInfo(lcCommands).noquote()
+            << "the bus name" << name << "is not to be had"
+            << (reply.isError() ? reply.error().message() : QString())
+            << (fallback.isEmpty() ? QString() : u"; asking for "_qs + fallback);
+        if (!fallback.isEmpty())
+            requestName(fallback, {});
+    });
 }
 
 } // namespace announcer

@@ -28,8 +28,8 @@ QString MprisPlayer::PlaybackStatus() const {
 QVariantMap MprisPlayer::Metadata() const {
     const ICommandTarget::NowPlaying now = m_target.nowPlaying();
     if (now.title.isEmpty())
-        return {{u"mpris:trackid"_qs,
-                 QVariant::fromValue(QDBusObjectPath(u"/org/mpris/MediaPlayer2/TrackList/NoTrack"_qs))}};
+        return {{u"mpris:trackid"_qs, QVariant::fromValue(QDBusObjectPath(
+                                          u"/org/mpris/MediaPlayer2/TrackList/NoTrack"_qs))}};
     // The same clip keeps its id; each other clip (or speech) gets a new one.
     const QString track = now.file.isEmpty() ? now.title : now.file;
     if (track != m_track) {
@@ -37,9 +37,9 @@ QVariantMap MprisPlayer::Metadata() const {
         ++m_trackNumber;
     }
     QVariantMap metadata{
-        {u"mpris:trackid"_qs, QVariant::fromValue(QDBusObjectPath(
-                                  u"/org/announcer/Announcer/track/"_qs +
-                                  QString::number(m_trackNumber)))},
+        {u"mpris:trackid"_qs,
+         QVariant::fromValue(QDBusObjectPath(u"/org/announcer/Announcer/track/"_qs +
+                                             QString::number(m_trackNumber)))},
         {u"xesam:title"_qs, now.title},
     };
     if (now.length > 0)

@@ -22,8 +22,7 @@ public:
     //! touch the desktop).
     using ShortcutsFactory = std::function<std::unique_ptr<IGlobalShortcuts>()>;
 
-    HotkeyController(ICommandTarget& target, ShortcutsFactory shortcuts,
-                     QObject* parent = nullptr);
+    HotkeyController(ICommandTarget& target, ShortcutsFactory shortcuts, QObject* parent = nullptr);
     ~HotkeyController() override;
 
     //! Takes settings: grabs their keys when they are on, else lets all go.

@@ -61,9 +61,8 @@ PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* paren
     }
     m_bus.connect(Service, DesktopPath, Interface, u"Activated"_qs, this,
                   SLOT(shortcutActivated(QDBusMessage)));
-    QDBusMessage get = QDBusMessage::createMethodCall(Service, DesktopPath,
-                                                      u"org.freedesktop.DBus.Properties"_qs,
-                                                      u"Get"_qs);
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        Service, DesktopPath, u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs);
     get << Interface << u"version"_qs;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(get), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
@@ -97,7 +96,7 @@ QList<IGlobalShortcuts::Grab> PortalGlobalShortcuts::SetKeys(const QList<Shortcu
     m_grabs.clear();
     for (const Shortcut& shortcut : keys)
         m_grabs.append(KeyChord::PortalTrigger(shortcut.key).isEmpty() ? Grab::NotAKey
-                                                                      : Grab::Pending);
+                                                                       : Grab::Pending);
     if (!m_known)
         return m_grabs;
     // A new session for the new keys: the old one's go with it.
@@ -140,7 +139,8 @@ bool PortalGlobalShortcuts::request(const QString& method, QList<QVariant> argum
 void PortalGlobalShortcuts::createSession() {
     m_creating = true;
     request(u"CreateSession"_qs,
-            {QVariantMap{{u"session_handle_token"_qs, u"announcer_session"_qs + QString::number(m_token)}}},
+            {QVariantMap{
+                {u"session_handle_token"_qs, u"announcer_session"_qs + QString::number(m_token)}}},
             SLOT(sessionCreated(uint, QVariantMap)));
 }
 
@@ -161,9 +161,9 @@ void PortalGlobalShortcuts::bind() {
         const QString trigger = KeyChord::PortalTrigger(m_keys[i].key);
         if (trigger.isEmpty())
             continue;
-        shortcuts.append({u"key"_qs + QString::number(i),
-                          {{u"description"_qs, m_keys[i].description},
-                           {u"preferred_trigger"_qs, trigger}}});
+        shortcuts.append(
+            {u"key"_qs + QString::number(i),
+             {{u"description"_qs, m_keys[i].description}, {u"preferred_trigger"_qs, trigger}}});
     }
     request(u"BindShortcuts"_qs,
             {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts),
@@ -193,8 +193,8 @@ void PortalGlobalShortcuts::shortcutsBound(uint response, const QVariantMap& res
 void PortalGlobalShortcuts::shortcutActivated(const QDBusMessage& message) {
     // (o session_handle, s shortcut_id, t timestamp, a{sv} options)
     const QList<QVariant> arguments = message.arguments();
-    if (arguments.size() < 2 ||
-        arguments[0].value<QDBusObjectPath>().path() != m_session || m_session.isEmpty())
+    if (arguments.size() < 2 || arguments[0].value<QDBusObjectPath>().path() != m_session ||
+        m_session.isEmpty())
         return;
     const QString id = arguments[1].toString();
     bool ok = false;
@@ -214,9 +214,8 @@ void PortalGlobalShortcuts::settle(Grab grab) {
 void PortalGlobalShortcuts::closeSession() {
     if (m_session.isEmpty() || !m_bus.isConnected())
         return;
-    m_bus.asyncCall(QDBusMessage::createMethodCall(Service, m_session,
-                                                   u"org.freedesktop.portal.Session"_qs,
-                                                   u"Close"_qs));
+    m_bus.asyncCall(QDBusMessage::createMethodCall(
+        Service, m_session, u"org.freedesktop.portal.Session"_qs, u"Close"_qs));
     m_session.clear();
 }
 

@@ -24,7 +24,8 @@ constexpr std::uint8_t BadAccess = 10;
 //! The connection and what it needs freed.
 struct X11GlobalShortcuts::Connection {
     explicit Connection(const QByteArray& display)
-        : connection{xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber)} {
+        : connection{
+              xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber)} {
         if (xcb_connection_has_error(connection))
             return;
         const xcb_setup_t* setup = xcb_get_setup(connection);
@@ -60,8 +61,8 @@ X11GlobalShortcuts::X11GlobalShortcuts(const QByteArray& display, QObject* paren
         qCInfo(lcCommands) << "no X server for global hotkeys";
         return;
     }
-    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection->connection),
-                                                   QSocketNotifier::Read);
+    m_notifier = std::make_unique<QSocketNotifier>(
+        xcb_get_file_descriptor(m_connection->connection), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &X11GlobalShortcuts::readEvents);
 }
 
@@ -121,10 +122,9 @@ IGlobalShortcuts::Grab X11GlobalShortcuts::grab(Key& key) {
     std::vector<xcb_void_cookie_t> cookies;
     for (const std::uint8_t keycode : key.keycodes) {
         for (const std::uint16_t lock : locks) {
-            cookies.push_back(xcb_grab_key_checked(c, 1, m_connection->root,
-                                                   std::uint16_t(key.chord.modifiers | lock),
-                                                   keycode, XCB_GRAB_MODE_ASYNC,
-                                                   XCB_GRAB_MODE_ASYNC));
+            cookies.push_back(xcb_grab_key_checked(
+                c, 1, m_connection->root, std::uint16_t(key.chord.modifiers | lock), keycode,
+                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
     }
     bool held = false;
@@ -181,9 +181,9 @@ QList<IGlobalShortcuts::Grab> X11GlobalShortcuts::SetKeys(const QList<Shortcut>&
     const QList<Grab> grabs = grabAll();
     for (qsizetype i = 0; i < grabs.size(); ++i) {
         if (grabs[i] != Grab::Taken)
-            qCInfo(lcCommands).noquote() << "the global key" << keys[i].key.toString()
-                                         << "is not the program's:"
-                                         << QVariant::fromValue(grabs[i]).toString();
+            qCInfo(lcCommands).noquote()
+                << "the global key" << keys[i].key.toString()
+                << "is not the program's:" << QVariant::fromValue(grabs[i]).toString();
     }
     return grabs;
 }

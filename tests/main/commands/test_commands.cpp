@@ -120,8 +120,8 @@ private Q_SLOTS:
         };
         row("a caption", R"({"v":1,"cmd":"play","entry":"欢迎光临"})", "entry g1|欢迎光临",
             Error::None);
-        row("a shared caption: the first in the list",
-            R"({"v":1,"cmd":"play","entry":"同名"})", "entry g1|同名", Error::None);
+        row("a shared caption: the first in the list", R"({"v":1,"cmd":"play","entry":"同名"})",
+            "entry g1|同名", Error::None);
         row("a shared caption in a group", R"({"v":1,"cmd":"play","entry":"g2/同名"})",
             "entry g2|同名", Error::None);
         row("a group with a slash", R"({"v":1,"cmd":"play","entry":"a/b/c"})", "entry a/b|c",
@@ -137,8 +137,7 @@ private Q_SLOTS:
             Error::FileMissing);
         row("say", R"({"v":1,"cmd":"say","text":"请到前台","lang":"en"})", "say en 请到前台",
             Error::None);
-        row("say, and the engine fails", R"({"v":1,"cmd":"say","text":"FAIL"})", "",
-            Error::Failed);
+        row("say, and the engine fails", R"({"v":1,"cmd":"say","text":"FAIL"})", "", Error::Failed);
         row("stop", R"({"v":1,"cmd":"stop"})", "stop ", Error::None);
         row("show", R"({"v":1,"cmd":"show"})", "show ", Error::None);
         row("not a request", "activate please", "", Error::BadRequest);

@@ -170,7 +170,8 @@ private Q_SLOTS:
         QFile doc(QStringLiteral(DBUS_API_DOC));
         QVERIFY(doc.open(QIODevice::ReadOnly));
         const QRegularExpressionMatch block =
-            QRegularExpression(u"```xml\\n(.*?)```"_qs, QRegularExpression::DotMatchesEverythingOption)
+            QRegularExpression(u"```xml\\n(.*?)```"_qs,
+                               QRegularExpression::DotMatchesEverythingOption)
                 .match(QString::fromUtf8(doc.readAll()));
         QVERIFY(block.hasMatch());
         const QStringList documented = methodsOf(block.captured(1), OwnInterface);
@@ -202,7 +203,8 @@ private Q_SLOTS:
                                  SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
         m_told = &told;
         onProgram([this] {
-            m_target->now = {ICommandTarget::State::Stopped, u"欢迎光临"_qs, u"/v/a.wav"_qs, 2.5, 0};
+            m_target->now = {ICommandTarget::State::Stopped, u"欢迎光临"_qs, u"/v/a.wav"_qs, 2.5,
+                             0};
             m_target->setState(ICommandTarget::State::Playing);
         });
         QTRY_COMPARE(told.size(), 1);
@@ -218,8 +220,10 @@ private Q_SLOTS:
         metadata.value().variant().value<QDBusArgument>() >> map;
         QCOMPARE(map.value(u"xesam:title"_qs).toString(), u"欢迎光临"_qs);
         QCOMPARE(map.value(u"mpris:length"_qs).toLongLong(), 2'500'000);
-        QVERIFY(map.value(u"mpris:trackid"_qs).value<QDBusObjectPath>().path().startsWith(
-            u"/org/announcer/"_qs));
+        QVERIFY(map.value(u"mpris:trackid"_qs)
+                    .value<QDBusObjectPath>()
+                    .path()
+                    .startsWith(u"/org/announcer/"_qs));
 
         // The methods, with the origin 媒体控制.
         m_target->calls.clear();
@@ -258,8 +262,8 @@ private Q_SLOTS:
     void noBus() {
         FakeCommandTarget target;
         BusService service(target);
-        QVERIFY(!service.Start(QDBusConnection::connectToBus(u"unix:path=/nonexistent"_qs,
-                                                             u"nobus"_qs)));
+        QVERIFY(!service.Start(
+            QDBusConnection::connectToBus(u"unix:path=/nonexistent"_qs, u"nobus"_qs)));
     }
 
 public Q_SLOTS:

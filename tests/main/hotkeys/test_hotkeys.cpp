@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,9 +161,9 @@ private Q_SLOTS:
             return made;
         });
         controller.Apply(HotkeySettings::Load());
-        HotkeyDialog dialog(controller,
-                            {{u"g"_qs, u"a"_qs, true}, {u"g"_qs, u"网址"_qs, false},
-                             {u"g"_qs, u"b"_qs, true}});
+        HotkeyDialog dialog(
+            controller,
+            {{u"g"_qs, u"a"_qs, true}, {u"g"_qs, u"网址"_qs, false}, {u"g"_qs, u"b"_qs, true}});
         QCOMPARE(dialog.entryBox()->count(), 2); // sounds only
         QCOMPARE(dialog.stopAllStatus()->text(), u"未启用"_qs);
 

@@ -78,10 +78,9 @@ private Q_SLOTS:
         const xcb_keycode_t code = codes[0];
         std::free(codes);
         xcb_key_symbols_free(symbols);
-        QVERIFY(!xcb_request_check(other, xcb_grab_key_checked(other, 1, root,
-                                                               XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1,
-                                                               code, XCB_GRAB_MODE_ASYNC,
-                                                               XCB_GRAB_MODE_ASYNC)));
+        QVERIFY(!xcb_request_check(
+            other, xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, code,
+                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
 
         X11GlobalShortcuts shortcuts;
         QSignalSpy activated(&shortcuts, &IGlobalShortcuts::activated);

@@ -69,8 +69,8 @@ public:
             return true;
         }
         const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().constLast());
-        const QString request =
-            DesktopPath + u"/request/"_qs + sender + u'/' + options.value(u"handle_token"_qs).toString();
+        const QString request = DesktopPath + u"/request/"_qs + sender + u'/' +
+                                options.value(u"handle_token"_qs).toString();
         m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
         QVariantMap results;
         if (member == u"CreateSession") {
@@ -129,8 +129,7 @@ private Q_SLOTS:
         QVERIFY(bus.IsUp());
         QDBusConnection desktop = bus.Connect(u"desktop"_qs);
         FakePortal portal(desktop);
-        QVERIFY(desktop.registerVirtualObject(DesktopPath, &portal,
-                                              QDBusConnection::SubPath));
+        QVERIFY(desktop.registerVirtualObject(DesktopPath, &portal, QDBusConnection::SubPath));
         QVERIFY(desktop.registerService(u"org.freedesktop.portal.Desktop"_qs));
         portal.refuse = {u"CTRL+ALT+2"_qs};
 

@@ -151,10 +151,11 @@ private Q_SLOTS:
             bool spoken;
             const char* text;
         };
-        for (const Case& c : {Case{PlayOrigin::CommandLine, false, "命令行\t已播放\t/v/a.wav"},
-                              Case{PlayOrigin::Hotkey, false, "快捷键\t已播放\t/v/a.wav"},
-                              Case{PlayOrigin::MediaControl, false, "媒体控制\t已播放\t/v/a.wav"},
-                              Case{PlayOrigin::CommandLine, true, "命令行（语音）\t已播放\t/v/a.wav"}}) {
+        for (const Case& c :
+             {Case{PlayOrigin::CommandLine, false, "命令行\t已播放\t/v/a.wav"},
+              Case{PlayOrigin::Hotkey, false, "快捷键\t已播放\t/v/a.wav"},
+              Case{PlayOrigin::MediaControl, false, "媒体控制\t已播放\t/v/a.wav"},
+              Case{PlayOrigin::CommandLine, true, "命令行（语音）\t已播放\t/v/a.wav"}}) {
             PlayLogLine line{at(u"2026-12-16 22:00:00"_qs), c.origin, PlayOutcome::Played,
                              u"/v/a.wav"_qs};
             line.spoken = c.spoken;

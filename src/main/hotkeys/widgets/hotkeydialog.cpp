@@ -232,13 +232,15 @@ void HotkeyDialog::showGrabs() {
     // The rows as applied; a row added since waits for 应用.
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const QStringList name = m_table->item(row, EntryColumn)->data(Qt::UserRole).toStringList();
-        const QKeySequence key = QKeySequence::fromString(
-            m_table->item(row, KeyColumn)->data(Qt::UserRole).toString(), QKeySequence::PortableText);
+        const QKeySequence key =
+            QKeySequence::fromString(m_table->item(row, KeyColumn)->data(Qt::UserRole).toString(),
+                                     QKeySequence::PortableText);
         QString status = u"未应用"_qs;
         bool bad = false;
         for (qsizetype i = 0; i < applied.entries.size(); ++i) {
             const HotkeySettings::EntryKey& entry = applied.entries[i];
-            if (entry.group == name.value(0) && entry.caption == name.value(1) && entry.key == key) {
+            if (entry.group == name.value(0) && entry.caption == name.value(1) &&
+                entry.key == key) {
                 status = text(i + 1, key);
                 bad = colour(i + 1);
                 break;
