@@ -59,6 +59,16 @@ CommandLine CommandLine::Parse(const QStringList& arguments, const QString& work
     QCommandLineParser parser;
     const Options options;
     options.addTo(parser);
+    // A value left out is named with what it should have been.
+    if (arguments.size() > 1) {
+        const QString& last = arguments.constLast();
+        for (const QCommandLineOption* option :
+             {&options.play, &options.say, &options.lang, &options.reading}) {
+            const QString name = option->names().constFirst();
+            if (last == u"--"_qs + name || last == u"-"_qs + name)
+                return usage(u"--%1 %2：缺少 %2"_qs.arg(name, option->valueName()));
+        }
+    }
     if (!parser.parse(arguments))
         return usage(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
