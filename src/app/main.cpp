@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     instance.SetRequestHandler(
         [&requests](const QByteArray& line) { return requests.Answer(line); });
     // MPRIS and the program's own interface on the session bus.
-    BusService bus(commands);
+    BusService bus(commands, QStringLiteral(ANNOUNCER_APP_ID));
     // Global hotkeys, as the user set them (off at first), and their dialog.
     HotkeyController hotkeys(commands, [] { return IGlobalShortcuts::ForThisDesktop(); });
     hotkeys.Apply(HotkeySettings::Load());

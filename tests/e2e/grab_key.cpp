@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another X client that holds a key: grabs the key named on the command line
 // ("ctrl+alt+h": modifiers and a letter) on the root window with and without
 // the lock keys' masks, says "grabbed" and waits until it is killed.

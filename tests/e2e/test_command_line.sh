@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line against the copy running for a data folder, under its own
 # Xvfb and a private PulseAudio server: --help and --version need no display;
 # with no copy running --play, --say and --stop start none; with one, each

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Global hotkeys and media keys of the real program under its own Xvfb, heard
 # on a private PulseAudio null sink: with another X client in front, the
 # user's key for an entry plays it and Ctrl+Alt+S stops it, with Num Lock on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a private session bus, driven through playerctl as the
 # desktop's media controls drive it: it is listed with its identity; status
 # and title follow a clip started from the command line; pause, play and stop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running copy's requests over the single-copy socket (see
 // CommandRequest), on a command target that records what it is asked.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "busservice.h"
 
 #include "announcerbus.h"
@@ -23,9 +24,10 @@ constexpr uint AlreadyOwner = 4;
 
 } // namespace
 
-BusService::BusService(ICommandTarget& target, QObject* parent)
+BusService::BusService(ICommandTarget& target, QString desktopEntry, QObject* parent)
     : QObject(parent)
-    , m_target{target} {}
+    , m_target{target}
+    , m_desktopEntry{std::move(desktopEntry)} {}
 
 BusService::~BusService() {
     if (m_bus) {
@@ -43,7 +45,7 @@ bool BusService::Start(QDBusConnection bus) {
     }
     m_bus = std::make_unique<QDBusConnection>(bus);
     m_mpris = std::make_unique<QObject>();
-    new MprisRoot(m_mpris.get(), m_target);
+    new MprisRoot(m_mpris.get(), m_target, m_desktopEntry);
     new MprisPlayer(m_mpris.get(), m_target, bus);
     m_own = std::make_unique<AnnouncerBus>(m_target);
     if (!bus.registerObject(QString::fromUtf16(MprisPlayer::Path), m_mpris.get(),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDBusConnection>
@@ -23,7 +24,8 @@ public:
     static constexpr char16_t MprisName[] = u"org.mpris.MediaPlayer2.announcer";
     static constexpr char16_t OwnName[] = u"org.announcer.Announcer";
 
-    explicit BusService(ICommandTarget& target, QObject* parent = nullptr);
+    //! desktopEntry: the program's menu entry, without ".desktop" (MPRIS's DesktopEntry).
+    BusService(ICommandTarget& target, QString desktopEntry, QObject* parent = nullptr);
     ~BusService() override;
 
     //! Puts the objects on bus and asks for the names, without waiting for
@@ -44,6 +46,7 @@ private:
     void requestName(const QString& name, const QString& fallback);
 
     ICommandTarget& m_target;
+    QString m_desktopEntry;
     std::unique_ptr<QObject> m_mpris;
     std::unique_ptr<AnnouncerBus> m_own;
     std::unique_ptr<QDBusConnection> m_bus;

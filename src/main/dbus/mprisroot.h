@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDBusAbstractAdaptor>
@@ -22,7 +23,8 @@ class MprisRoot : public QDBusAbstractAdaptor {
     Q_PROPERTY(QStringList SupportedUriSchemes READ SupportedUriSchemes)
     Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
 public:
-    MprisRoot(QObject* object, ICommandTarget& target);
+    //! desktopEntry: the menu entry's name without ".desktop".
+    MprisRoot(QObject* object, ICommandTarget& target, QString desktopEntry);
 
     [[nodiscard]] bool CanQuit() const { return false; }
     [[nodiscard]] bool CanRaise() const { return true; }
@@ -38,6 +40,7 @@ public Q_SLOTS:
 
 private:
     ICommandTarget& m_target;
+    QString m_desktopEntry;
 };
 
 } // namespace announcer

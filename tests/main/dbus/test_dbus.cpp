@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "announcerbus.h"
 #include "busentry.h"
 #include "busservice.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
         m_target->list = {{u"欢迎语音"_qs, u"欢迎光临"_qs, true},
                           {u"工具"_qs, u"主页"_qs, false},
                           {u"其他"_qs, u"欢迎光临"_qs, true}};
-        m_service = std::make_unique<BusService>(*m_target);
+        m_service = std::make_unique<BusService>(*m_target, u"example.announcer"_qs);
         m_target->moveToThread(&m_program);
         m_service->moveToThread(&m_program);
         QSignalSpy named(m_service.get(), &BusService::nameAcquired);
@@ -187,7 +188,7 @@ private Q_SLOTS:
     void mprisPlayer() {
         QDBusInterface root(Mpris, MprisPath, u"org.mpris.MediaPlayer2"_qs, m_client);
         QCOMPARE(root.property("Identity").toString(), u"朔岚播报台"_qs);
-        QCOMPARE(root.property("DesktopEntry").toString(), u"announcer"_qs);
+        QCOMPARE(root.property("DesktopEntry").toString(), u"example.announcer"_qs);
         QCOMPARE(root.property("CanQuit").toBool(), false);
         root.call(u"Raise"_qs);
         QCOMPARE(m_target->calls.last().what, u"show"_qs);
@@ -248,7 +249,7 @@ private Q_SLOTS:
     //! instance names.
     void secondCopyTakesTheInstanceNames() {
         FakeCommandTarget other;
-        BusService second(other);
+        BusService second(other, u"example.announcer"_qs);
         QSignalSpy named(&second, &BusService::nameAcquired);
         QVERIFY(second.Start(m_bus->Connect(u"second%1"_qs.arg(m_round))));
         QTRY_COMPARE(named.size(), 2);
@@ -261,7 +262,7 @@ private Q_SLOTS:
 
     void noBus() {
         FakeCommandTarget target;
-        BusService service(target);
+        BusService service(target, u"example.announcer"_qs);
         QVERIFY(!service.Start(
             QDBusConnection::connectToBus(u"unix:path=/nonexistent"_qs, u"nobus"_qs)));
     }
