@@ -52,15 +52,6 @@ done
 run 2 "Unknown option" --bogus
 run 2 "" --play 欢迎 --stop
 
-# Waits up to 15 s for a line of the play log that matches $1.
-logged() {
-  for _ in $(seq 1 150); do
-    grep -q "$1" "$program"/log/playlog-*.txt 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no line of the play log matches '$1': $(cat "$program"/log/playlog-*.txt 2>/dev/null)"
-}
-
 start_xvfb
 start_program "$program/announcer"
 app_pid=$started
@@ -70,7 +61,7 @@ record_sink
 mark=$(sink_mark)
 run 0 "" --play 欢迎
 heard_since "$mark"
-logged "命令行	已播放	.*tone.wav"
+logged "$program" "命令行	已播放	.*tone.wav"
 # A long clip, found by group and caption, then stopped from the command line.
 run 0 "" --play 其他/欢迎
 sleep 1

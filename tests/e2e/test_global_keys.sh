@@ -67,22 +67,13 @@ done
 xdotool windowactivate --sync "$other"
 [[ $(xdotool getwindowfocus) == "$other" ]] || fail "the other program does not have the focus"
 
-# logged PATTERN: waits for a line of the play log.
-logged() {
-  for _ in $(seq 1 150); do
-    grep -q "$1" "$program"/log/playlog-*.txt 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no line of the play log matches '$1': $(cat "$program"/log/playlog-*.txt 2>/dev/null)"
-}
-
 mark=$(sink_mark)
 xdotool key ctrl+alt+1
 heard_since "$mark"
 xdotool key ctrl+alt+s
 sleep 0.5
 silent_since "$(sink_mark)" 1 || fail "Ctrl+Alt+S did not stop the clip"
-logged "	快捷键	已停止（.*）	$program/voice/long.wav$"
+logged "$program" "	快捷键	已停止（.*）	$program/voice/long.wav$"
 [[ $(xdotool getwindowfocus) == "$other" ]] || fail "a hotkey took the focus"
 
 # With Num Lock on, the same.
@@ -106,7 +97,7 @@ heard_since "$mark"
 xdotool key XF86AudioStop
 sleep 0.5
 silent_since "$(sink_mark)" 1 || fail "XF86AudioStop did not stop the clip"
-logged "	媒体控制	已停止（.*）	$program/voice/long.wav$"
+logged "$program" "	媒体控制	已停止（.*）	$program/voice/long.wav$"
 
 close_and_wait "$app_pid" "$(window_of "$app_pid")"
 echo "PASS"

@@ -69,10 +69,7 @@ playerctl -p announcer play
 expect "Playing" status
 playerctl -p announcer stop
 expect "Stopped" status
-for _ in $(seq 1 100); do
-  grep -q "媒体控制	已停止" "$program"/log/playlog-*.txt 2>/dev/null && break
-  sleep 0.1
-done
+logged "$program" "媒体控制	已停止"
 log=$(cat "$program"/log/playlog-*.txt)
 grep -q "	命令行	已停止（.*）	$program/voice/long.wav$" <<<"$log" || fail "the first play is not in the log: $log"
 grep -q "	媒体控制	已停止（.*）	$program/voice/long.wav$" <<<"$log" || fail "the play after the stop is not in the log: $log"

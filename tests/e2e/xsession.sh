@@ -243,3 +243,13 @@ with open(path, "rb") as f:
 sys.exit(0 if len(samples) * 2 >= need and max(map(abs, samples), default=0) <= 1000 else 1)
 PY
 }
+
+# logged FOLDER PATTERN: waits up to 15 s for a line of the play log of the
+# program folder FOLDER that matches PATTERN; fails the test when none came.
+logged() {
+  for _ in $(seq 1 150); do
+    grep -q "$2" "$1"/log/playlog-*.txt 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no line of the play log matches '$2': $(cat "$1"/log/playlog-*.txt 2>/dev/null)"
+}

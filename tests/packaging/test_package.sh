@@ -106,6 +106,9 @@ has() {
   local entry
   while read -r entry; do
     [[ "$entry" == "$2 (>= "*")" ]] && return 0
+    # dpkg-shlibdeps leaves a library unversioned where every symbol used
+    # is in its first version (libxcb1's are).
+    [[ "$entry" == "$2" && "$2" == libxcb1 ]] && return 0
   done < <(sed 's/, /\n/g' <<<"$1")
   return 1
 }

@@ -3,6 +3,7 @@
 
 #include "commandslog.h"
 #include "keychord.h"
+#include "portalshortcut.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -19,43 +20,12 @@ const QString Service = u"org.freedesktop.portal.Desktop"_qs;
 const QString DesktopPath = u"/org/freedesktop/portal/desktop"_qs;
 const QString Interface = u"org.freedesktop.portal.GlobalShortcuts"_qs;
 
-//! A shortcut as the portal takes and gives it: (id, properties).
-struct PortalShortcut {
-    QString id;
-    QVariantMap properties;
-};
-
-} // namespace
-
-} // namespace announcer
-
-Q_DECLARE_METATYPE(announcer::PortalShortcut)
-
-namespace announcer {
-
-namespace {
-
-QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut) {
-    argument.beginStructure();
-    argument << shortcut.id << shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut) {
-    argument.beginStructure();
-    argument >> shortcut.id >> shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
 } // namespace
 
 PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* parent)
     : IGlobalShortcuts(parent)
     , m_bus{std::move(bus)} {
-    qDBusRegisterMetaType<PortalShortcut>();
-    qDBusRegisterMetaType<QList<PortalShortcut>>();
+    PortalShortcut::Register();
     if (!m_bus.isConnected()) {
         m_known = true;
         return;

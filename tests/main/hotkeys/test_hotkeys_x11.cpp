@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "shortcutkeys.h"
 #include "x11globalshortcuts.h"
 #include "xvfbserver.h"
 
@@ -21,13 +22,6 @@ void Press(const QString& keys) {
     QProcess::execute(u"xdotool"_qs, {u"key"_qs, keys});
 }
 
-QList<IGlobalShortcuts::Shortcut> Keys(const QStringList& texts) {
-    QList<IGlobalShortcuts::Shortcut> keys;
-    for (const QString& text : texts)
-        keys.append({QKeySequence::fromString(text, QKeySequence::PortableText), text});
-    return keys;
-}
-
 } // namespace
 
 class TestHotkeysX11 : public QObject {
@@ -44,8 +38,9 @@ private Q_SLOTS:
         X11GlobalShortcuts shortcuts;
         QVERIFY(shortcuts.IsAvailable());
         QSignalSpy activated(&shortcuts, &IGlobalShortcuts::activated);
-        QCOMPARE(shortcuts.SetKeys(Keys({u"Ctrl+Alt+S"_qs, u"Shift+F9"_qs, u"Ctrl+A, B"_qs})),
-                 (QList<Grab>{Grab::Taken, Grab::Taken, Grab::NotAKey}));
+        QCOMPARE(
+            shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+S"_qs, u"Shift+F9"_qs, u"Ctrl+A, B"_qs})),
+            (QList<Grab>{Grab::Taken, Grab::Taken, Grab::NotAKey}));
         Press(u"ctrl+alt+s"_qs);
         QTRY_COMPARE(activated.size(), 1);
         QCOMPARE(activated[0][0].toInt(), 0);
@@ -60,7 +55,7 @@ private Q_SLOTS:
         Press(u"Caps_Lock"_qs);
         Press(u"ctrl+shift+alt+s"_qs);
         Press(u"F9"_qs);
-        shortcuts.SetKeys(Keys({u"Shift+F9"_qs}));
+        shortcuts.SetKeys(ShortcutKeys({u"Shift+F9"_qs}));
         Press(u"ctrl+alt+s"_qs);
         QTest::qWait(300);
         QCOMPARE(activated.size(), 3);
@@ -85,14 +80,14 @@ private Q_SLOTS:
 
         X11GlobalShortcuts shortcuts;
         QSignalSpy activated(&shortcuts, &IGlobalShortcuts::activated);
-        QCOMPARE(shortcuts.SetKeys(Keys({u"Ctrl+Alt+H"_qs, u"Ctrl+Alt+J"_qs})),
+        QCOMPARE(shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+H"_qs, u"Ctrl+Alt+J"_qs})),
                  (QList<Grab>{Grab::HeldElsewhere, Grab::Taken}));
         Press(u"ctrl+alt+j"_qs);
         QTRY_COMPARE(activated.size(), 1);
         QCOMPARE(activated[0][0].toInt(), 1);
 
         xcb_disconnect(other);
-        QCOMPARE(shortcuts.SetKeys(Keys({u"Ctrl+Alt+H"_qs})), QList<Grab>{Grab::Taken});
+        QCOMPARE(shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+H"_qs})), QList<Grab>{Grab::Taken});
     }
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portalglobalshortcuts.h"
+#include "portalshortcut.h"
 #include "privatebus.h"
+#include "shortcutkeys.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -19,31 +21,7 @@ using Grab = IGlobalShortcuts::Grab;
 const QString DesktopPath = u"/org/freedesktop/portal/desktop"_qs;
 const QString Interface = u"org.freedesktop.portal.GlobalShortcuts"_qs;
 
-struct Bound {
-    QString id;
-    QVariantMap properties;
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Bound)
-
-namespace {
-
-QDBusArgument& operator<<(QDBusArgument& a, const Bound& b) {
-    a.beginStructure();
-    a << b.id << b.properties;
-    a.endStructure();
-    return a;
-}
-const QDBusArgument& operator>>(const QDBusArgument& a, Bound& b) {
-    a.beginStructure();
-    a >> b.id >> b.properties;
-    a.endStructure();
-    return a;
-}
-
-//! A desktop portal with GlobalShortcuts as its specification describes it:
+//! A desktop portal with GlobalShortcuts as freedesktop.org documents it:
 //! each call answers with a request object whose Response follows. It binds
 //! every shortcut but those named in refuse.
 class FakePortal : public QDBusVirtualObject {
@@ -52,7 +30,7 @@ public:
         : m_bus{std::move(bus)} {}
 
     QStringList refuse;
-    QList<Bound> bound;
+    QList<PortalShortcut> bound;
     QString session;
 
     [[nodiscard]] QString introspect(const QString&) const override { return {}; }
@@ -79,10 +57,10 @@ public:
                       options.value(u"session_handle_token"_qs).toString();
             results.insert(u"session_handle"_qs, session);
         } else if (member == u"BindShortcuts") {
-            QList<Bound> asked;
+            QList<PortalShortcut> asked;
             message.arguments().at(1).value<QDBusArgument>() >> asked;
             bound.clear();
-            for (const Bound& b : asked) {
+            for (const PortalShortcut& b : asked) {
                 if (!refuse.contains(b.properties.value(u"preferred_trigger"_qs).toString()))
                     bound.append(b);
             }
@@ -106,26 +84,16 @@ private:
     QDBusConnection m_bus;
 };
 
-QList<IGlobalShortcuts::Shortcut> Keys(const QStringList& texts) {
-    QList<IGlobalShortcuts::Shortcut> keys;
-    for (const QString& text : texts)
-        keys.append({QKeySequence::fromString(text, QKeySequence::PortableText), text});
-    return keys;
-}
-
 } // namespace
 
 class TestPortalShortcuts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() {
-        qDBusRegisterMetaType<Bound>();
-        qDBusRegisterMetaType<QList<Bound>>();
-    }
+    void initTestCase() { PortalShortcut::Register(); }
 
     //! The keys are bound in a session of their own, each as the desktop
     //! answers; a press of one the desktop bound comes as activated.
-    void keysAreBoundInASession() {
+    void keysArePortalShortcutInASession() {
         PrivateBus bus;
         QVERIFY(bus.IsUp());
         QDBusConnection desktop = bus.Connect(u"desktop"_qs);
@@ -142,8 +110,9 @@ private Q_SLOTS:
 
         QSignalSpy changed(&shortcuts, &IGlobalShortcuts::grabsChanged);
         QSignalSpy activated(&shortcuts, &IGlobalShortcuts::activated);
-        QCOMPARE(shortcuts.SetKeys(Keys({u"Ctrl+Alt+S"_qs, u"Ctrl+Alt+2"_qs, u"Ctrl+A, B"_qs})),
-                 (QList<Grab>{Grab::Pending, Grab::Pending, Grab::NotAKey}));
+        QCOMPARE(
+            shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+S"_qs, u"Ctrl+Alt+2"_qs, u"Ctrl+A, B"_qs})),
+            (QList<Grab>{Grab::Pending, Grab::Pending, Grab::NotAKey}));
         QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(changed[0][0].value<QList<Grab>>(),
                  (QList<Grab>{Grab::Taken, Grab::Refused, Grab::NotAKey}));
@@ -159,7 +128,7 @@ private Q_SLOTS:
 
         // New keys: a new session, the old one closed.
         const QString first = portal.session;
-        shortcuts.SetKeys(Keys({u"Ctrl+Alt+X"_qs}));
+        shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+X"_qs}));
         QTRY_COMPARE(changed.size(), 2);
         QVERIFY(portal.session != first);
     }
@@ -170,7 +139,7 @@ private Q_SLOTS:
         PortalGlobalShortcuts shortcuts(bus.Connect(u"alone"_qs));
         QTRY_VERIFY(shortcuts.Known());
         QVERIFY(!shortcuts.IsAvailable());
-        QCOMPARE(shortcuts.SetKeys(Keys({u"Ctrl+Alt+S"_qs})), QList<Grab>{Grab::Refused});
+        QCOMPARE(shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+S"_qs})), QList<Grab>{Grab::Refused});
     }
 };
 
