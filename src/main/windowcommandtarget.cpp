@@ -8,6 +8,7 @@
 #include "exception.h"
 #include "paths.h"
 #include "tfrmmain.h"
+#include "tspfilestream.h"
 #include "tspvoice.h"
 #include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
@@ -92,6 +93,9 @@ CommandResult WindowCommandTarget::playFile(const QString& path, PlayOrigin orig
 CommandResult WindowCommandTarget::say(const QString& text, Language language, PlayOrigin origin) {
     if (const CommandResult checked = CommandLimits::CheckText(text); !checked.Ok())
         return checked;
+    // The voice speaks into the wave file while a save runs.
+    if (saving())
+        return CommandResult::Failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
     try {
         m_window.SpeakLogged(text, language == Language::English ? 1 : 0, origin);
     } catch (const Exception& error) {
@@ -104,6 +108,14 @@ CommandResult WindowCommandTarget::say(const QString& text, Language language, P
 
 void WindowCommandTarget::stopAll(PlayOrigin origin) {
     Q_UNUSED(origin); // the play log tells the stop by its plays' outcome
+    if (saving()) {
+        // The speech being heard is the save being written: the clip alone stops.
+        IMediaEngine& engine = m_window.wndwsmdplyr1->engine();
+        if (engine.PlayState() != IMediaEngine::State::Closed)
+            m_window.wndwsmdplyr1->controls().stop();
+        m_window.ShowNowPlaying();
+        return;
+    }
     m_window.StopAllSound();
     watchSpeech();
 }
@@ -126,7 +138,7 @@ QList<ICommandTarget::Entry> WindowCommandTarget::entries() const {
 ICommandTarget::NowPlaying WindowCommandTarget::nowPlaying() const {
     const IMediaEngine& engine = m_window.wndwsmdplyr1->engine();
     NowPlaying now;
-    now.speaking = m_window.spvc1 && m_window.spvc1->IsSpeaking();
+    now.speaking = m_window.spvc1 && m_window.spvc1->IsSpeaking() && !saving();
     const IMediaEngine::State state = engine.PlayState();
     if (!engine.Media().isEmpty() && state != IMediaEngine::State::Closed) {
         now.file = Paths::ToFileSystem(engine.Media());
@@ -193,6 +205,10 @@ QString WindowCommandTarget::titleOf(const QString& file) const {
         m_titledIn = items.constData();
     }
     return m_titled.second;
+}
+
+bool WindowCommandTarget::saving() const {
+    return m_window.spflstrm1 && m_window.spflstrm1->IsOpen();
 }
 
 void WindowCommandTarget::watchSpeech() {

@@ -35,6 +35,8 @@ public:
 private:
     void play(const QString& path, PlayOrigin origin);
     void watchSpeech();
+    //! A speech save is being written (the voice speaks into its file).
+    [[nodiscard]] bool saving() const;
     //! The caption of the entry that plays file, else its file name.
     [[nodiscard]] QString titleOf(const QString& file) const;
 
