@@ -6,14 +6,19 @@
 #include <QProcess>
 #include <QString>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace announcer {
 
 //! A private D-Bus session bus for one test: dbus-daemon with its own
-//! address, ended with the test. Connect() makes named connections to it.
+//! address, ended with the test (even one that aborts). Connect() makes named connections to it.
 class PrivateBus {
 public:
     PrivateBus() {
         m_daemon.setProgram(u"dbus-daemon"_qs);
+        // Never outlive the test, even one that aborts.
+        m_daemon.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_daemon.setArguments(
             {u"--session"_qs, u"--nofork"_qs, u"--nopidfile"_qs, u"--print-address=1"_qs});
         m_daemon.start();
