@@ -48,7 +48,8 @@ private Q_SLOTS:
                                                                  {u"其他"_qs, u"主页"_qs, false}}));
         // Only sounds: a web address is not handed to the desktop.
         QCOMPARE(target.playEntry({}, u"主页"_qs, PlayOrigin::CommandLine).error, Error::NotASound);
-        QCOMPARE(target.playEntry({}, u"无"_qs, PlayOrigin::CommandLine).error, Error::UnknownEntry);
+        QCOMPARE(target.playEntry({}, u"无"_qs, PlayOrigin::CommandLine).error,
+                 Error::UnknownEntry);
         QVERIFY(f.desktop->calls.isEmpty());
         QCOMPARE(target.playFile(f.exePath + u"c.wav"_qs, PlayOrigin::CommandLine).error,
                  Error::FileMissing);
@@ -92,8 +93,9 @@ private Q_SLOTS:
         QCOMPARE(result.error, Error::Failed);
         QVERIFY(result.message.contains(u"no speech engine"_qs));
         QVERIFY(f.errors.isEmpty());
-        QCOMPARE(target.say(QString(2001, u'字'), ICommandTarget::Language::Chinese,
-                            PlayOrigin::CommandLine)
+        QCOMPARE(target
+                     .say(QString(2001, u'字'), ICommandTarget::Language::Chinese,
+                          PlayOrigin::CommandLine)
                      .error,
                  Error::TextTooLong);
     }
