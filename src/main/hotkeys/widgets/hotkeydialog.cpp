@@ -64,6 +64,9 @@ HotkeyDialog::HotkeyDialog(HotkeyController& controller, QList<ICommandTarget::E
     m_table = new QTableWidget(0, 3, this);
     m_table->setHorizontalHeaderLabels({u"语音"_qs, u"快捷键"_qs, u"状态"_qs});
     m_table->horizontalHeader()->setSectionResizeMode(EntryColumn, QHeaderView::Stretch);
+    // The status says all it has to say ("已被其他程序占用").
+    m_table->horizontalHeader()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(StatusColumn, QHeaderView::ResizeToContents);
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
