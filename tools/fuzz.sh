@@ -13,7 +13,7 @@ seconds="${1:-600}"
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(fuzz_inifile fuzz_timetext fuzz_catalogue fuzz_paths)
+  targets=(fuzz_inifile fuzz_timetext fuzz_catalogue fuzz_paths fuzz_requests)
 fi
 "$root/tools/setup-sanitized.sh"
 fuzz="$root/build-asan/tests/fuzz"
@@ -25,6 +25,7 @@ for target in "${targets[@]}"; do
   dict=()
   case "$target" in
     fuzz_inifile | fuzz_catalogue) dict=(-dict="$root/tests/fuzz/inifile.dict") ;;
+    fuzz_requests) dict=(-dict="$root/tests/fuzz/requests.dict") ;;
   esac
   echo "== $target for $seconds s"
   LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \

@@ -1,21 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "busservice.h"
+#include "commandclient.h"
+#include "commandline.h"
+#include "cornerwidget.h"
 #include "datafolder.h"
 #include "engineloader.h"
 #include "errorguard.h"
+#include "hotkeycontroller.h"
+#include "hotkeydialog.h"
 #include "mediaengineproxy.h"
 #include "paths.h"
 #include "qtdialogs.h"
 #include "qttranslations.h"
 #include "readingcommand.h"
+#include "requesthandler.h"
 #include "speechengineproxy.h"
 #include "startuptimeline.h"
 #include "tfrmmain.h"
 #include "tqtclocktimer.h"
 #include "tsingleinstance.h"
 #include "tsystemtimesource.h"
+#include "windowcommandtarget.h"
 #include "xdgdesktop.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
@@ -37,16 +47,48 @@ void ReportNoAnswer(const QString& folder) {
     QMessageBox::warning(nullptr, u"朔岚播报台"_qs, text);
 }
 
+//! The command line's answers that need no window: help, version, the
+//! reading of a text, a command for the running copy, and wrong arguments.
+std::optional<int> RunWithoutWindow(int argc, char** argv, const CommandLine& line) {
+    // The help's usage line names the program as the application does.
+    const auto print = [&](QString (*text)()) {
+        QCoreApplication app(argc, argv);
+        std::fputs((text() + u'\n').toLocal8Bit().constData(), stdout);
+        return 0;
+    };
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        return print(&CommandLine::HelpText);
+    case CommandLine::Action::Version:
+        return print(&CommandLine::VersionText);
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "announcer: %s\n%s\n", line.error.toLocal8Bit().constData(),
+                     u"用 announcer --help 查看选项。"_qs.toLocal8Bit().constData());
+        return int(CommandLine::Usage);
+    case CommandLine::Action::Reading:
+        return readingCommand(argc, argv, line.readingText);
+    case CommandLine::Action::Send:
+        return sendCommand(argc, argv, line.request);
+    case CommandLine::Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-// The program reads no environment variable of its own and takes two
-// arguments: --minimized, which the autostart entry passes: the window then
-// starts hidden in the tray (minimised where the desktop has no tray); and
-// --reading TEXT, which prints what the voices say for TEXT and ends.
-// One copy runs per data folder: a second start there brings the running
-// window to the front and ends.
+// The program reads no environment variable of its own; its command line is
+// CommandLine's. Without a command it shows the window: --minimized, which
+// the autostart entry passes, starts it hidden in the tray (minimised where
+// the desktop has no tray). One copy runs per data folder: a second start
+// there brings the running window to the front and ends, and --play, --say
+// and --stop are carried out by the running copy.
 int main(int argc, char** argv) {
-    if (const std::optional<int> code = readingCommand(argc, argv))
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine commandLine = CommandLine::Parse(arguments, QDir::currentPath());
+    if (const std::optional<int> code = RunWithoutWindow(argc, argv, commandLine))
         return *code;
     // Every sound stream of this program (media and speech) carries the role
     // "announcement", so a sound server's ducking module can lower other
@@ -63,7 +105,7 @@ int main(int argc, char** argv) {
     // Ties the windows to the menu entry (its name and icon): the Wayland
     // application id, and the desktop file hint on X11.
     QGuiApplication::setDesktopFileName(QStringLiteral(ANNOUNCER_APP_ID));
-    const bool startMinimized = app.arguments().contains(u"--minimized"_qs);
+    const bool startMinimized = commandLine.minimized;
     // The folder whose catalogue and schedule this copy plays, computed here
     // once: the window and the single-copy guard both go by it. An installed
     // program's folder is read-only; its data then lives in the user's folder.
@@ -118,15 +160,33 @@ int main(int argc, char** argv) {
     // a press on the tray icon brings it.
     QObject::connect(&instance, &TSingleInstance::ActivateRequested, &FrmMain,
                      Guarded([&FrmMain] { FrmMain.cltrycn1MouseDown(); }));
+    // The ways in from outside the window: the commands of later starts.
+    WindowCommandTarget commands(FrmMain);
+    RequestHandler requests(commands);
+    instance.SetRequestHandler(
+        [&requests](const QByteArray& line) { return requests.Answer(line); });
+    // MPRIS and the program's own interface on the session bus.
+    BusService bus(commands, QStringLiteral(ANNOUNCER_APP_ID));
+    // Global hotkeys, as the user set them (off at first), and their dialog.
+    HotkeyController hotkeys(commands, [] { return IGlobalShortcuts::ForThisDesktop(); });
+    hotkeys.Apply(HotkeySettings::Load());
+    FrmMain.cornerWidget->addMenuAction(u"快捷键…"_qs, Guarded([&FrmMain, &hotkeys, &commands] {
+                                            auto* dialog = new HotkeyDialog(
+                                                hotkeys, commands.entries(), &FrmMain);
+                                            dialog->setAttribute(Qt::WA_DeleteOnClose);
+                                            dialog->open();
+                                        }));
     EngineLoader engines(mediaProxy, speechEngine);
     if (!startMinimized) {
         engines.StartAfterFirstPaint(&FrmMain);
+        bus.StartAfterFirstPaint(&FrmMain);
         StartupTimeline::MarkFirstPaint(&FrmMain);
         FrmMain.show();
         StartupTimeline::Mark("window shown");
     } else {
         // No first paint to wait for, and the schedule needs its player.
         engines.Start();
+        bus.Start(QDBusConnection::sessionBus());
         if (!QSystemTrayIcon::isSystemTrayAvailable())
             FrmMain.showMinimized();
         // else the window stays hidden; a press on the tray icon shows it.

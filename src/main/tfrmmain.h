@@ -44,6 +44,7 @@ class TScheduleEditor;
 class TScheduleRuleControls;
 class TScheduleRules;
 class TVoiceListView;
+class WindowCommandTarget;
 } // namespace announcer
 
 //! The one window of the program: four tabs (instant broadcast, schedule,
@@ -178,6 +179,9 @@ public:
 
     // Speech
     void btn5Click();
+    //! Speaks text as 试听 does, in the language of the group's itemIndex
+    //! (0 Chinese, else English), and logs what was said with origin.
+    void SpeakLogged(const QString& text, int itemIndex, announcer::PlayOrigin origin);
     void btn6Click();
     void btn7Click();
     //! An information box titled "提示", modal to owner.
@@ -192,6 +196,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    //! The commands from outside the window, over its routines.
+    friend class announcer::WindowCommandTarget;
+
     void createControls(std::unique_ptr<announcer::IMediaEngine> mediaEngine);
     void createComponents(std::unique_ptr<announcer::IClockTimer> clockTimer);
     void connectHandlers();

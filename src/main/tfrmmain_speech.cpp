@@ -46,19 +46,24 @@ void TFrmMain::ShowInfo(QWidget* owner, const QString& text) {
 }
 
 void TFrmMain::btn5Click() {
-    const QString text = SpeechTexts::MemoText(mmo1->toPlainText());
+    SpeakLogged(SpeechTexts::MemoText(mmo1->toPlainText()), rg2->ItemIndex(), PlayOrigin::Speech);
+}
+
+void TFrmMain::SpeakLogged(const QString& text, int itemIndex, PlayOrigin origin) {
     if (!spvc1)
         spvc1 = std::make_unique<TSpVoice>(m_speechEngine());
     // Previews play on the output announcements play on.
     m_speechEngine().SetAudioDevice(m_audioDevice);
-    spvc1->Speak(SpeechTexts::PreviewText(text, rg2->ItemIndex()), TSpVoice::FlagAsync);
+    spvc1->Speak(SpeechTexts::PreviewText(text, itemIndex), TSpVoice::FlagAsync);
     ShowNowPlaying();
     // The log keeps what was said, on one line and cut short.
     constexpr int Shown = 60;
     QString said = text.simplified();
     if (said.size() > Shown)
         said = said.left(Shown) + u'…';
-    m_playLog->Append({m_timeSource->Now(), PlayOrigin::Speech, PlayOutcome::Played, said});
+    PlayLogLine line{m_timeSource->Now(), origin, PlayOutcome::Played, said};
+    line.spoken = origin != PlayOrigin::Speech;
+    m_playLog->Append(line);
 }
 
 void TFrmMain::btn6Click() {

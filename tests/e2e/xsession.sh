@@ -171,3 +171,85 @@ close_and_wait() {
   [[ "$code" != running ]] || fail "the program did not end when its window closed"
   [[ "$code" == 0 ]] || fail "the program ended with code $code"
 }
+
+# Starts a private PulseAudio server whose default sink is the null sink
+# "test", and points the programs started from now on at it (PULSE_SERVER).
+# record_sink then records what the sink plays into $work/sink.raw (16-bit
+# mono at 22050 Hz); heard_since and silent_since read it.
+start_pulse() {
+  local runtime="$work/pulse"
+  mkdir -p -m 700 "$runtime/home"
+  cat >"$runtime/server.pa" <<'PA'
+load-module module-native-protocol-unix auth-anonymous=1
+load-module module-null-sink sink_name=test norewinds=1
+set-default-sink test
+PA
+  XDG_RUNTIME_DIR="$runtime" HOME="$runtime/home" pulseaudio --daemonize=no --exit-idle-time=-1 \
+    -n -F "$runtime/server.pa" --log-target=stderr --log-level=error >"$work/pulse.log" 2>&1 &
+  pids+=($!)
+  export PULSE_SERVER="unix:$runtime/pulse/native"
+  for _ in $(seq 1 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "pulseaudio did not start"
+}
+
+record_sink() {
+  parec --raw --format=s16le --channels=1 --rate=22050 --latency-msec=20 --device=test.monitor \
+    >"$work/sink.raw" 2>>"$work/pulse.log" &
+  pids+=($!)
+  for _ in $(seq 1 100); do
+    [[ -s "$work/sink.raw" ]] && return 0
+    sleep 0.05
+  done
+  fail "no samples came from the null sink"
+}
+
+# The size of the recording so far, a mark for heard_since and silent_since.
+sink_mark() { stat -c %s "$work/sink.raw"; }
+
+# Waits up to $2 seconds (default 15) for sound louder than a whisper in the
+# recording after mark $1; fails the test when none came.
+heard_since() {
+  python3 - "$work/sink.raw" "$1" "${2:-15}" <<'PY' || fail "nothing was heard on the sink"
+import array, os, sys, time
+path, mark, limit = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+deadline = time.monotonic() + limit
+while time.monotonic() < deadline:
+    with open(path, "rb") as f:
+        f.seek(mark - mark % 2)
+        samples = array.array("h", f.read()[: (os.path.getsize(path) - mark) // 2 * 2])
+    if samples and max(abs(s) for s in samples) > 1000:
+        sys.exit(0)
+    time.sleep(0.1)
+sys.exit(1)
+PY
+}
+
+# True when the recording holds at least $2 seconds after mark $1, and all of
+# them quiet; waits for them to be recorded.
+silent_since() {
+  python3 - "$work/sink.raw" "$1" "$2" <<'PY'
+import array, os, sys, time
+path, mark, seconds = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+need = int(seconds * 22050) * 2
+deadline = time.monotonic() + seconds + 10
+while os.path.getsize(path) < mark + need and time.monotonic() < deadline:
+    time.sleep(0.1)
+with open(path, "rb") as f:
+    f.seek(mark - mark % 2)
+    samples = array.array("h", f.read(need))
+sys.exit(0 if len(samples) * 2 >= need and max(map(abs, samples), default=0) <= 1000 else 1)
+PY
+}
+
+# logged FOLDER PATTERN: waits up to 15 s for a line of the play log of the
+# program folder FOLDER that matches PATTERN; fails the test when none came.
+logged() {
+  for _ in $(seq 1 150); do
+    grep -q "$2" "$1"/log/playlog-*.txt 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no line of the play log matches '$2': $(cat "$1"/log/playlog-*.txt 2>/dev/null)"
+}

@@ -74,9 +74,10 @@ zcat "$root/usr/share/doc/announcer/changelog.gz" >"$work/changelog"
 grep -q "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml ||
   fail "the metainfo's release is not $version"
 man_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$root/usr/share/man/man1/announcer.1.gz" 2>/dev/null)
-# Every option the program entry takes, and every argument its desktop
-# entries pass.
-for argument in $(grep -ohE '"--[a-z][a-z-]*"' "$source"/src/app/*.cpp | tr -d '"' | sort -u) \
+# Every option the program takes (as its --help lists them, with no display),
+# and every argument its desktop entries pass.
+options=$(env -u DISPLAY HOME="$work" "$root/usr/bin/announcer" --help) || fail "--help failed"
+for argument in $(grep -oE -- '--[a-z][a-z-]*' <<<"$options" | sort -u) \
   $(sed -n 's/^Exec=[^ ]*//p' "$root"/usr/share/applications/*.desktop "$root"/usr/share/announcer/*.desktop); do
   grep -qF -- "$argument" <<<"$man_page" || fail "the manual page does not mention $argument"
 done
@@ -105,6 +106,9 @@ has() {
   local entry
   while read -r entry; do
     [[ "$entry" == "$2 (>= "*")" ]] && return 0
+    # dpkg-shlibdeps leaves a library unversioned where every symbol used
+    # is in its first version (libxcb1's are).
+    [[ "$entry" == "$2" && "$2" == libxcb1 ]] && return 0
   done < <(sed 's/, /\n/g' <<<"$1")
   return 1
 }

@@ -15,9 +15,11 @@ namespace {
 
 constexpr auto TimeFormat = u"yyyy-MM-dd HH:mm:ss";
 constexpr QStringView LatePrefix = u"延迟播放，";
+constexpr QStringView SpokenSuffix = u"（语音）";
 
-const std::array<QString, 3>& originTexts() {
-    static const std::array<QString, 3> texts{u"定时"_qs, u"双击"_qs, u"语音"_qs};
+const std::array<QString, 6>& originTexts() {
+    static const std::array<QString, 6> texts{u"定时"_qs,   u"双击"_qs,   u"语音"_qs,
+                                              u"命令行"_qs, u"快捷键"_qs, u"媒体控制"_qs};
     return texts;
 }
 
@@ -68,6 +70,13 @@ QString PlayLogLine::OriginText(PlayOrigin origin) {
     return originTexts().at(static_cast<std::size_t>(origin));
 }
 
+QString PlayLogLine::OriginField() const {
+    QString text = OriginText(origin);
+    if (spoken && origin != PlayOrigin::Speech)
+        text += SpokenSuffix;
+    return text;
+}
+
 QString PlayLogLine::OutcomeText(PlayOutcome outcome) {
     return outcomeTexts().at(static_cast<std::size_t>(outcome));
 }
@@ -87,15 +96,20 @@ QString PlayLogLine::ToText() const {
         if (c == u'\t' || c == u'\n' || c == u'\r')
             c = u' ';
     }
-    return time.toString(QString::fromUtf16(TimeFormat)) + u'\t' + OriginText(origin) + u'\t' +
+    return time.toString(QString::fromUtf16(TimeFormat)) + u'\t' + OriginField() + u'\t' +
            OutcomeField() + u'\t' + name;
 }
 
 bool PlayLogLine::ReadFields(QStringView origin, QStringView outcome, PlayLogLine& line) {
+    line.spoken = origin.endsWith(SpokenSuffix);
+    if (line.spoken)
+        origin.chop(SpokenSuffix.size());
     const auto from = std::find(originTexts().begin(), originTexts().end(), origin);
     if (from == originTexts().end())
         return false;
     line.origin = static_cast<PlayOrigin>(from - originTexts().begin());
+    if (line.spoken && line.origin == PlayOrigin::Speech)
+        return false;
     line.late = outcome.startsWith(LatePrefix);
     if (line.late)
         outcome = outcome.sliced(LatePrefix.size());

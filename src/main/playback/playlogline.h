@@ -10,8 +10,11 @@
 
 namespace announcer {
 
-//! Where a play came from.
-enum class PlayOrigin { Schedule, VoiceList, Speech };
+//! Where a play came from: the schedule, a double-click in the voice list,
+//! the speech tab, and the ways in from outside the window (the command line
+//! and the program's own D-Bus interface, a global hotkey, a media key or a
+//! media control such as MPRIS).
+enum class PlayOrigin { Schedule, VoiceList, Speech, CommandLine, Hotkey, MediaControl };
 //! What became of it. Played: heard to its end; PlayedLate: begun after
 //! its second (a catch-up) and heard to its end; Cut: cut short by the next
 //! play; Stopped: stopped before its end (Esc, the stop button, the
@@ -45,9 +48,19 @@ struct PlayLogLine {
     bool late{false};
     //! How long a cut or stopped play sounded, in seconds (a tenth is kept).
     double heard{0};
+    //! file is what speech said, asked for from outside the speech tab (the
+    //! origin field then reads "命令行（语音）"). Lines of the speech tab are
+    //! speech by their origin.
+    bool spoken{false};
 
-    //! "定时", "双击", "语音".
+    //! The line tells what speech said, not a file.
+    [[nodiscard]] bool IsSpeech() const { return spoken || origin == PlayOrigin::Speech; }
+
+    //! "定时", "双击", "语音", "命令行", "快捷键", "媒体控制".
     [[nodiscard]] static QString OriginText(PlayOrigin origin);
+    //! The origin field: OriginText, with "（语音）" after it for speech asked
+    //! for from elsewhere.
+    [[nodiscard]] QString OriginField() const;
     //! "已播放", "文件不存在", "无法播放", "延迟播放", "错过", "被打断",
     //! "已停止", "无声音输出", "休息日".
     [[nodiscard]] static QString OutcomeText(PlayOutcome outcome);

@@ -68,7 +68,7 @@ PlayLogLoader::Batch PlayLogLoader::ReadMonth(const TPlayLog::MonthFile& month,
             PlayLogLine parsed;
             if (!PlayLogLine::ReadFields(read.origin, read.outcome, parsed))
                 return NotOurs;
-            read.isFile = parsed.origin != PlayOrigin::Speech;
+            read.isFile = !parsed.IsSpeech();
             batch.fields.append(read);
             return quint32(batch.fields.size() - 1);
         });

@@ -152,13 +152,13 @@ void PlayLogModel::append(const PlayLogLine& line) {
         ids.insert(key, id);
         return id;
     };
-    const QString origin = PlayLogLine::OriginText(line.origin);
+    const QString origin = line.OriginField();
     const QString outcome = line.OutcomeField();
     QString file = line.file;
     file.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
     const Row row{PlayLogText::WallSecond(line.time.date(), line.time.time()),
                   intern(m_writtenFields, m_fields, origin + u'\t' + outcome,
-                         PlayLogLoader::Fields{origin, outcome, line.origin != PlayOrigin::Speech}),
+                         PlayLogLoader::Fields{origin, outcome, !line.IsSpeech()}),
                   intern(m_writtenFiles, m_files, file, file)};
     const QDate month(line.time.date().year(), line.time.date().month(), 1);
     const auto waiting = m_waiting.find(month);

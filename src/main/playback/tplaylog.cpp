@@ -98,7 +98,7 @@ QString TPlayLog::FileOf(const QDate& date) const {
 
 bool TPlayLog::Append(PlayLogLine line) {
     line.time = PlayLogText::ExistingLocalTime(line.time);
-    if (line.origin != PlayOrigin::Speech)
+    if (!line.IsSpeech())
         line.file = Paths::ToFileSystem(line.file);
     const QString path = FileOf(line.time.date());
     const bool begun = !QFileInfo::exists(path);

@@ -6,14 +6,16 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace announcer {
 
-//! A local socket on which other processes of the same user send one short
-//! line and get a fixed answer: a Unix domain socket file on Linux, a named
-//! pipe on Windows. A line other than the request is answered with nothing
-//! and the connection is closed; a line longer than MaxLine is no request.
+//! A local socket on which other processes of the same user send one line
+//! and get one line back: a Unix domain socket file on Linux, a named pipe on
+//! Windows. What the answer is, the server's owner decides for each line it
+//! reads; an empty answer closes the connection without one. A line longer
+//! than MaxLine is no request, and is answered with nothing.
 //!
 //! Connections cost the program descriptors it needs for its files, so on
 //! Linux they are limited: at most MaxConnections are held at once (a new one lets the
@@ -22,17 +24,23 @@ namespace announcer {
 //! process that opens connections by the thousand and holds them keeps
 //! neither the files nor a later start from the program.
 //!
-//! Call order: Listen() once; requested() then comes from the event loop of
-//! the thread that made the server, once for each request answered.
+//! Call order: Listen() once; the answer function is then called from the
+//! event loop of the thread that made the server, once for each whole line.
 class LocalRequestServer : public QObject {
     Q_OBJECT
 public:
-    static constexpr qsizetype MaxLine = 64;
+    //! Bytes of a line without its "\n": room for a text to speak and a
+    //! path, each at their longest and escaped.
+    static constexpr qsizetype MaxLine = 64 * 1024;
     static constexpr int MaxConnections = 8;
     static constexpr std::chrono::milliseconds ConnectionTimeout{2000};
 
-    //! request and reply: whole lines, ending in "\n".
-    LocalRequestServer(QByteArray request, QByteArray reply, QObject* parent = nullptr);
+    //! The answer to a line (given without its "\n"): a whole line ending in
+    //! "\n", or empty to close the connection without one. It may run the
+    //! request; the connection is no longer held while it does.
+    using Answer = std::function<QByteArray(const QByteArray& line)>;
+
+    explicit LocalRequestServer(Answer answer, QObject* parent = nullptr);
     //! Stops listening and removes the socket file.
     ~LocalRequestServer() override;
 
@@ -48,15 +56,10 @@ public:
     [[nodiscard]] static QByteArray Ask(const QString& name, const QByteArray& request,
                                         std::chrono::milliseconds timeout);
 
-Q_SIGNALS:
-    //! A request came and has been answered.
-    void requested();
-
 private:
     class Listener;
 
-    QByteArray m_request;
-    QByteArray m_reply;
+    Answer m_answer;
     QString m_error;
     std::unique_ptr<Listener> m_listener;
 };

@@ -139,7 +139,7 @@ private:
     }
 
     void read(Connection* c) {
-        char buffer[256];
+        char buffer[4096];
         bool closed = false;
         for (;;) {
             const ssize_t n = ::recv(c->fd.Get(), buffer, sizeof buffer, 0);
@@ -157,14 +157,20 @@ private:
         const qsizetype end = c->received.indexOf('\n');
         if (end < 0 && !closed && c->received.size() <= MaxLine)
             return; // the line is not whole yet
-        const bool request =
-            end >= 0 && end <= MaxLine && c->received.left(end + 1) == m_server.m_request;
-        if (request)
-            ::send(c->fd.Get(), m_server.m_reply.constData(), std::size_t(m_server.m_reply.size()),
-                   MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (end < 0 || end > MaxLine) {
+            drop(c);
+            return;
+        }
+        // The connection leaves the list before the request runs: what runs
+        // it may take its time, and the list may change meanwhile.
+        UniqueFd fd(c->fd.Release());
+        const QByteArray line = c->received.left(end);
         drop(c);
-        if (request)
-            Q_EMIT m_server.requested();
+        const QByteArray reply = m_server.m_answer(line);
+        // An answer is a short line: the socket's buffer takes it whole.
+        if (!reply.isEmpty())
+            ::send(fd.Get(), reply.constData(), std::size_t(reply.size()),
+                   MSG_NOSIGNAL | MSG_DONTWAIT);
     }
 
     void drop(Connection* c) {
@@ -188,10 +194,9 @@ private:
     std::vector<std::unique_ptr<Connection>> m_connections;
 };
 
-LocalRequestServer::LocalRequestServer(QByteArray request, QByteArray reply, QObject* parent)
+LocalRequestServer::LocalRequestServer(Answer answer, QObject* parent)
     : QObject(parent)
-    , m_request{std::move(request)}
-    , m_reply{std::move(reply)} {}
+    , m_answer{std::move(answer)} {}
 
 LocalRequestServer::~LocalRequestServer() = default;
 

@@ -16,10 +16,9 @@ public:
     QLocalServer server;
 };
 
-LocalRequestServer::LocalRequestServer(QByteArray request, QByteArray reply, QObject* parent)
+LocalRequestServer::LocalRequestServer(Answer answer, QObject* parent)
     : QObject(parent)
-    , m_request{std::move(request)}
-    , m_reply{std::move(reply)} {}
+    , m_answer{std::move(answer)} {}
 
 LocalRequestServer::~LocalRequestServer() {
     if (m_listener)
@@ -45,14 +44,18 @@ bool LocalRequestServer::Listen(const QString& name) {
                         socket->abort();
                     return;
                 }
-                const bool request = socket->readLine(MaxLine + 1) == m_request;
-                if (request) {
-                    socket->write(m_reply);
+                QByteArray line = socket->readLine(MaxLine + 2);
+                if (!line.endsWith('\n')) {
+                    socket->abort();
+                    return;
+                }
+                line.chop(1);
+                const QByteArray reply = m_answer(line);
+                if (!reply.isEmpty()) {
+                    socket->write(reply);
                     socket->flush();
                 }
                 socket->disconnectFromServer();
-                if (request)
-                    Q_EMIT requested();
             });
         }
     });

@@ -70,48 +70,54 @@ QString TSingleInstance::FolderServerName() const {
 #endif
 }
 
+TSingleInstance::Claim TSingleInstance::claim(bool& toldFallback) {
+    const ExclusiveFileLock::Result lock =
+        m_runtimeFolder.isEmpty() ? ExclusiveFileLock::Result::Failed : m_lock.TryLock();
+    if (lock == ExclusiveFileLock::Result::Locked) {
+        // A copy that started while the runtime folder took no file runs on
+        // the program folder's lock.
+        if (!ExclusiveFileLock::HeldElsewhere(FolderLockFileName()))
+            return {Claim::State::Ours, ServerName()};
+        m_lock.Unlock();
+        return {Claim::State::Held, FolderServerName()};
+    }
+    if (lock == ExclusiveFileLock::Result::Held)
+        return {Claim::State::Held, ServerName()};
+    if (!toldFallback) {
+        toldFallback = true;
+        qCInfo(lcShell) << (m_runtimeFolder.isEmpty() ? u"no runtime folder"_qs : m_lock.Error())
+                        << ": the single-copy guard's lock is in the program folder";
+    }
+    const ExclusiveFileLock::Result fallback = m_folderLock.TryLock();
+    if (fallback == ExclusiveFileLock::Result::Locked)
+        return {Claim::State::Ours, FolderServerName()};
+    if (fallback == ExclusiveFileLock::Result::Failed) {
+        qCInfo(lcShell) << m_folderLock.Error() << ": running without the single-copy guard";
+        return {Claim::State::Unguarded, {}};
+    }
+    return {Claim::State::Held, FolderServerName()};
+}
+
+void TSingleInstance::releaseClaim() {
+    m_lock.Unlock();
+    m_folderLock.Unlock();
+}
+
 TSingleInstance::Outcome TSingleInstance::Start(std::chrono::milliseconds timeout) {
     const QDeadlineTimer deadline(timeout);
     bool toldFallback = false;
     for (;;) {
-        // The lock that is held, when another copy holds one; its socket is
-        // where that copy listens.
-        QString heldServer;
-        const ExclusiveFileLock::Result lock =
-            m_runtimeFolder.isEmpty() ? ExclusiveFileLock::Result::Failed : m_lock.TryLock();
-        if (lock == ExclusiveFileLock::Result::Locked) {
-            // A copy that started while the runtime folder took no file runs
-            // on the program folder's lock.
-            if (!ExclusiveFileLock::HeldElsewhere(FolderLockFileName())) {
-                listen(ServerName());
-                return Outcome::Running;
-            }
-            m_lock.Unlock();
-            heldServer = FolderServerName();
-        } else if (lock == ExclusiveFileLock::Result::Failed) {
-            if (!toldFallback) {
-                toldFallback = true;
-                qCInfo(lcShell) << (m_runtimeFolder.isEmpty() ? u"no runtime folder"_qs
-                                                              : m_lock.Error())
-                                << ": the single-copy guard's lock is in the program folder";
-            }
-            const ExclusiveFileLock::Result fallback = m_folderLock.TryLock();
-            if (fallback == ExclusiveFileLock::Result::Locked) {
-                listen(FolderServerName());
-                return Outcome::Running;
-            }
-            if (fallback == ExclusiveFileLock::Result::Failed) {
-                qCInfo(lcShell) << m_folderLock.Error()
-                                << ": running without the single-copy guard";
-                return Outcome::Unguarded;
-            }
-            heldServer = FolderServerName();
-        } else {
-            heldServer = ServerName();
+        const Claim claimed = claim(toldFallback);
+        if (claimed.state == Claim::State::Ours) {
+            listen(claimed.server);
+            return Outcome::Running;
         }
+        if (claimed.state == Claim::State::Unguarded)
+            return Outcome::Unguarded;
         // Held: by a running copy, one that is still starting, or one that is
         // ending. Ask it; when it cannot answer, try the locks again.
-        if (askRunningCopy(heldServer, std::chrono::milliseconds(deadline.remainingTime())))
+        if (LocalRequestServer::Ask(claimed.server, Request,
+                                    std::chrono::milliseconds(deadline.remainingTime())) == Reply)
             return Outcome::Activated;
         if (deadline.hasExpired()) {
             qCInfo(lcShell) << "the copy running in this folder does not answer";
@@ -121,22 +127,54 @@ TSingleInstance::Outcome TSingleInstance::Start(std::chrono::milliseconds timeou
     }
 }
 
+TSingleInstance::Sent TSingleInstance::Send(const QByteArray& request,
+                                            std::chrono::milliseconds timeout) {
+    const QDeadlineTimer deadline(timeout);
+    bool toldFallback = false;
+    for (;;) {
+        const Claim claimed = claim(toldFallback);
+        if (claimed.state == Claim::State::Ours) {
+            releaseClaim();
+            return {Sent::Status::NotRunning, {}};
+        }
+        if (claimed.state == Claim::State::Unguarded)
+            return {Sent::Status::NotRunning, {}};
+        QByteArray reply = LocalRequestServer::Ask(
+            claimed.server, request, std::chrono::milliseconds(deadline.remainingTime()));
+        if (!reply.isEmpty())
+            return {Sent::Status::Answered, std::move(reply)};
+        if (deadline.hasExpired()) {
+            qCInfo(lcShell) << "the copy running in this folder does not answer";
+            return {Sent::Status::NoAnswer, {}};
+        }
+        QThread::msleep(50);
+    }
+}
+
+void TSingleInstance::SetRequestHandler(std::function<QByteArray(const QByteArray&)> handler) {
+    m_handler = std::move(handler);
+}
+
+QByteArray TSingleInstance::answer(const QByteArray& line) {
+    if (line + '\n' == Request) {
+        // The window comes forward once the later start has its answer.
+        QMetaObject::invokeMethod(this, &TSingleInstance::ActivateRequested, Qt::QueuedConnection);
+        return Reply;
+    }
+    return m_handler ? m_handler(line) : QByteArray();
+}
+
 bool TSingleInstance::listen(const QString& name) {
     // A socket file left by a copy that died is replaced: the lock says no
     // copy uses it.
-    m_server = std::make_unique<LocalRequestServer>(Request, Reply);
+    m_server = std::make_unique<LocalRequestServer>(
+        [this](const QByteArray& line) { return answer(line); });
     if (!m_server->Listen(name)) {
         qCInfo(lcShell) << "cannot listen on" << name << ":" << m_server->ErrorString();
         m_server.reset();
         return false;
     }
-    connect(m_server.get(), &LocalRequestServer::requested, this,
-            &TSingleInstance::ActivateRequested);
     return true;
-}
-
-bool TSingleInstance::askRunningCopy(const QString& name, std::chrono::milliseconds timeout) {
-    return LocalRequestServer::Ask(name, Request, timeout) == Reply;
 }
 
 } // namespace announcer

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace announcer {
@@ -29,8 +30,14 @@ class LocalRequestServer;
 //! program folder itself, ".announcer.lock" and ".announcer.socket"; a copy
 //! that holds the runtime lock makes sure no copy holds that one.
 //!
-//! Call order: Start() once; on true, ActivateRequested() comes from the
-//! event loop for each later start until the object is destroyed.
+//! The socket also carries commands to the running copy (a later start's
+//! --play, --say, --stop): each is one line, answered with one line by the
+//! request handler the running copy sets.
+//!
+//! Call order: Start() once; on Running, ActivateRequested() comes from the
+//! event loop for each later start until the object is destroyed, and the
+//! request handler answers other lines. Or, in a copy that only sends a
+//! command, Send() instead of Start().
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +68,29 @@ public:
     //! front, retrying while a copy starts or ends, up to timeout.
     Outcome Start(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    //! What became of a line sent to the running copy.
+    struct Sent {
+        enum class Status {
+            //! No copy runs here (or none could be found: no lock can be made).
+            NotRunning,
+            //! A copy holds the lock but gave no answer within the time.
+            NoAnswer,
+            Answered,
+        };
+        Status status{Status::NotRunning};
+        //! The answer line, with its "\n".
+        QByteArray reply;
+    };
+    //! Sends request (a line ending in "\n") to the copy running here, without
+    //! becoming the running copy when there is none; retries while a copy
+    //! starts or ends, up to timeout.
+    Sent Send(const QByteArray& request,
+              std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    //! Answers the lines other than a later start's (see LocalRequestServer);
+    //! set before the event loop runs. Without it they get no answer.
+    void SetRequestHandler(std::function<QByteArray(const QByteArray& line)> handler);
+
     //! The lock and the socket in the runtime folder.
     [[nodiscard]] QString LockFileName() const;
     [[nodiscard]] QString ServerName() const;
@@ -74,9 +104,17 @@ Q_SIGNALS:
     void ActivateRequested();
 
 private:
+    //! Where the lock stands: free (and now held by this copy, as lock says),
+    //! held by another copy (its socket in server), or not to be had.
+    struct Claim {
+        enum class State { Ours, Held, Unguarded } state{State::Unguarded};
+        //! Ours: the socket to listen on. Held: the running copy's socket.
+        QString server;
+    };
+    Claim claim(bool& toldFallback);
+    void releaseClaim();
     bool listen(const QString& name);
-    [[nodiscard]] static bool askRunningCopy(const QString& name,
-                                             std::chrono::milliseconds timeout);
+    [[nodiscard]] QByteArray answer(const QByteArray& line);
 
     QString m_key;
     QString m_folder;
@@ -84,6 +122,7 @@ private:
     ExclusiveFileLock m_lock;
     ExclusiveFileLock m_folderLock;
     std::unique_ptr<LocalRequestServer> m_server;
+    std::function<QByteArray(const QByteArray& line)> m_handler;
 };
 
 } // namespace announcer

@@ -143,6 +143,32 @@ private Q_SLOTS:
         QCOMPARE(back->late, late);
     }
 
+    //! The ways in from outside the window: a file each, and speech asked for
+    //! from the command line, which says so beside its origin and is read
+    //! back as speech, not a file.
+    void originsFromOutside() {
+        struct Case {
+            PlayOrigin origin;
+            bool spoken;
+            const char* text;
+        };
+        for (const Case& c :
+             {Case{PlayOrigin::CommandLine, false, "命令行\t已播放\t/v/a.wav"},
+              Case{PlayOrigin::Hotkey, false, "快捷键\t已播放\t/v/a.wav"},
+              Case{PlayOrigin::MediaControl, false, "媒体控制\t已播放\t/v/a.wav"},
+              Case{PlayOrigin::CommandLine, true, "命令行（语音）\t已播放\t/v/a.wav"}}) {
+            PlayLogLine line{at(u"2026-12-16 22:00:00"_qs), c.origin, PlayOutcome::Played,
+                             u"/v/a.wav"_qs};
+            line.spoken = c.spoken;
+            QCOMPARE(line.ToText(), u"2026-12-16 22:00:00\t"_qs + QString::fromUtf8(c.text));
+            const auto back = PlayLogLine::FromText(line.ToText());
+            QVERIFY2(back, c.text);
+            QCOMPARE(*back, line);
+            QCOMPARE(back->IsSpeech(), c.spoken);
+        }
+        QVERIFY(!PlayLogLine::FromUtf8("2026-12-16 22:00:00\t语音（语音）\t已播放\ta"));
+    }
+
     void foreignLinesAreNotOurs() {
         for (const char* text :
              {"", "hello", "2026-12-16 22:00:00\t定时\t已播放",

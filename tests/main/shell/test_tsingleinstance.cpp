@@ -43,6 +43,21 @@ Outcome StartElsewhere(const QString& folder, const QString& runtime,
     return outcome;
 }
 
+//! What Send() from another thread got.
+TSingleInstance::Sent SendElsewhere(const QString& folder, const QString& runtime,
+                                    const QByteArray& request,
+                                    std::chrono::milliseconds timeout = 5s) {
+    TSingleInstance::Sent sent;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        TSingleInstance later(folder, runtime);
+        sent = later.Send(request, timeout);
+    }));
+    thread->start();
+    while (!thread->wait(QDeadlineTimer(10)))
+        QCoreApplication::processEvents();
+    return sent;
+}
+
 //! A PID that no process has: a child that has ended and been reaped.
 pid_t DeadPid() {
     const pid_t child = fork();
@@ -246,6 +261,8 @@ private Q_SLOTS:
         QTest::newRow("other line") << QByteArray("quit\n");
         QTest::newRow("no line end") << QByteArray("activate");
         QTest::newRow("long line") << QByteArray(4096, 'a');
+        QTest::newRow("line over the limit")
+            << QByteArray(LocalRequestServer::MaxLine + 1, 'a').append('\n');
     }
     void anythingButTheRequestIsIgnored() {
         QFETCH(QByteArray, sent);
@@ -260,6 +277,33 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(activated.size(), 0);
         QCOMPARE(socket.readAll(), QByteArray());
+    }
+
+    // A command goes to the running copy's request handler and its answer
+    // comes back; with no copy running none is started, and the folder stays
+    // free for the next start.
+    void commandsGoToTheRunningCopy() {
+        using Status = TSingleInstance::Sent::Status;
+        QCOMPARE(SendElsewhere(m_folder, m_runtime, "play\n", 300ms).status, Status::NotRunning);
+        TSingleInstance running(m_folder, m_runtime);
+        QSignalSpy activated(&running, &TSingleInstance::ActivateRequested);
+        QList<QByteArray> lines;
+        running.SetRequestHandler([&lines](const QByteArray& line) {
+            lines.append(line);
+            return line == "silent" ? QByteArray() : "got " + line + '\n';
+        });
+        QCOMPARE(running.Start(), Outcome::Running);
+
+        const QByteArray big(LocalRequestServer::MaxLine, 'x');
+        const TSingleInstance::Sent sent = SendElsewhere(m_folder, m_runtime, big + '\n');
+        QCOMPARE(sent.status, Status::Answered);
+        QCOMPARE(sent.reply, "got " + big + '\n');
+        QCOMPARE(SendElsewhere(m_folder, m_runtime, "silent\n", 300ms).status, Status::NoAnswer);
+        // A later start is still the guard's own.
+        QCOMPARE(StartElsewhere(m_folder, m_runtime), Outcome::Activated);
+        QTRY_COMPARE(activated.size(), 1);
+        QCOMPARE(lines.first(), big);
+        QCOMPARE(lines.count("silent"), lines.size() - 1);
     }
 
     // The lock belongs to the copy's own process image: a program the copy

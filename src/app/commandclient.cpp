@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commandclient.h"
+
+#include "appdatafolder.h"
+#include "commandlimits.h"
+#include "commandline.h"
+#include "commandreply.h"
+#include "tsingleinstance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+namespace announcer {
+
+namespace {
+
+int report(const QString& text, int code) {
+    std::fprintf(stderr, "announcer: %s\n", text.toLocal8Bit().constData());
+    return code;
+}
+
+} // namespace
+
+int sendCommand(int argc, char** argv, const CommandRequest& request) {
+    QCoreApplication app(argc, argv);
+    if (request.command == CommandRequest::Command::Say) {
+        if (const CommandResult checked = CommandLimits::CheckText(request.text); !checked.Ok())
+            return report(checked.message, CommandLine::Refused);
+    }
+    const QString folder = AppDataFolder::find();
+    TSingleInstance instance(folder);
+    const TSingleInstance::Sent sent = instance.Send(request.ToLine());
+    const QString where = QDir::toNativeSeparators(folder);
+    switch (sent.status) {
+    case TSingleInstance::Sent::Status::NotRunning:
+        return report(
+            u"朔岚播报台没有在数据文件夹 %1 中运行；这个命令只交给运行中的程序，不会启动它。"_qs
+                .arg(where),
+            CommandLine::NotRunning);
+    case TSingleInstance::Sent::Status::NoAnswer:
+        return report(u"朔岚播报台在数据文件夹 %1 中运行，但没有响应。"_qs.arg(where),
+                      CommandLine::NoAnswer);
+    case TSingleInstance::Sent::Status::Answered:
+        break;
+    }
+    const std::optional<CommandResult> result = CommandReply::FromLine(sent.reply);
+    if (!result)
+        return report(u"运行中的程序的回答无法理解（它的版本可能不同）。"_qs, CommandLine::Refused);
+    if (!result->Ok())
+        return report(result->message, CommandLine::Refused);
+    return CommandLine::Done;
+}
+
+} // namespace announcer

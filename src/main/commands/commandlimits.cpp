@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commandlimits.h"
+
+#include <QFile>
+
+namespace announcer {
+
+CommandResult CommandLimits::CheckText(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return CommandResult::TextEmpty();
+    const qsizetype length = QStringView(text).toUcs4().size();
+    if (length > MaxText)
+        return CommandResult::TextTooLong(length, MaxText);
+    return CommandResult::Done();
+}
+
+CommandResult CommandLimits::CheckName(const QString& name, const QString& what) {
+    if (name.size() > MaxName)
+        return CommandResult::BadRequest(u"%1超过 %2 字"_qs.arg(what).arg(MaxName));
+    return CommandResult::Done();
+}
+
+CommandResult CommandLimits::CheckPath(const QString& path) {
+    if (path.isEmpty() || !path.startsWith(u'/'))
+        return CommandResult::BadRequest(u"文件路径必须是绝对路径"_qs);
+    if (path.contains(QChar(0)) || QFile::encodeName(path).size() > MaxPath)
+        return CommandResult::BadRequest(u"文件路径无效或太长"_qs);
+    return CommandResult::Done();
+}
+
+} // namespace announcer

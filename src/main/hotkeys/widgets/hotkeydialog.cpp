@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "hotkeydialog.h"
+
+#include "hotkeycontroller.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace announcer {
+
+namespace {
+
+enum Column { EntryColumn, KeyColumn, StatusColumn };
+
+//! Keeps only the first key of what was typed: a global key is one chord.
+void keepOneKey(QKeySequenceEdit* edit) {
+    QObject::connect(edit, &QKeySequenceEdit::editingFinished, edit, [edit] {
+        const QKeySequence typed = edit->keySequence();
+        if (typed.count() > 1)
+            edit->setKeySequence(QKeySequence(typed[0]));
+    });
+}
+
+QString nameOf(const QString& group, const QString& caption) {
+    return group.isEmpty() ? caption : group + u" / "_qs + caption;
+}
+
+} // namespace
+
+HotkeyDialog::HotkeyDialog(HotkeyController& controller, QList<ICommandTarget::Entry> entries,
+                           QWidget* parent)
+    : QDialog(parent)
+    , m_controller{controller}
+    , m_entries{std::move(entries)} {
+    setWindowTitle(u"快捷键"_qs);
+    const HotkeySettings& settings = controller.Settings();
+
+    m_enabled = new QCheckBox(u"启用全局快捷键（在其他程序里也能用）"_qs, this);
+    m_enabled->setChecked(settings.enabled);
+
+    m_stopAll = new QKeySequenceEdit(settings.stopAll, this);
+    m_stopAll->setAccessibleName(u"全部停止的快捷键"_qs);
+    keepOneKey(m_stopAll);
+    m_stopAllStatus = new QLabel(this);
+    auto* stopRow = new QHBoxLayout;
+    stopRow->addWidget(m_stopAll, 1);
+    stopRow->addWidget(m_stopAllStatus);
+    auto* clearStop = new QPushButton(u"清除"_qs, this);
+    connect(clearStop, &QPushButton::clicked, m_stopAll, &QKeySequenceEdit::clear);
+    stopRow->addWidget(clearStop);
+    auto* form = new QFormLayout;
+    form->addRow(u"全部停止："_qs, stopRow);
+
+    m_table = new QTableWidget(0, 3, this);
+    m_table->setHorizontalHeaderLabels({u"语音"_qs, u"快捷键"_qs, u"状态"_qs});
+    m_table->horizontalHeader()->setSectionResizeMode(EntryColumn, QHeaderView::Stretch);
+    // The status says all it has to say ("已被其他程序占用").
+    m_table->horizontalHeader()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(StatusColumn, QHeaderView::ResizeToContents);
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAccessibleName(u"语音的快捷键"_qs);
+    for (const HotkeySettings::EntryKey& entry : settings.entries)
+        addRow(entry);
+
+    m_entry = new QComboBox(this);
+    m_entry->setAccessibleName(u"语音"_qs);
+    for (const ICommandTarget::Entry& entry : m_entries) {
+        if (entry.isSound)
+            m_entry->addItem(nameOf(entry.group, entry.caption),
+                             QStringList{entry.group, entry.caption});
+    }
+    m_entryKey = new QKeySequenceEdit(this);
+    m_entryKey->setAccessibleName(u"语音的快捷键"_qs);
+    keepOneKey(m_entryKey);
+    m_add = new QPushButton(u"添加"_qs, this);
+    m_remove = new QPushButton(u"删除"_qs, this);
+    connect(m_add, &QPushButton::clicked, this, &HotkeyDialog::addEntry);
+    connect(m_remove, &QPushButton::clicked, this, &HotkeyDialog::removeEntries);
+    auto* addRowLayout = new QHBoxLayout;
+    addRowLayout->addWidget(m_entry, 2);
+    addRowLayout->addWidget(m_entryKey, 1);
+    addRowLayout->addWidget(m_add);
+    addRowLayout->addWidget(m_remove);
+
+    m_notice = new QLabel(this);
+    m_notice->setWordWrap(true);
+    m_command = new QLineEdit(this);
+    m_command->setReadOnly(true);
+    m_command->setAccessibleName(u"要绑定的命令"_qs);
+
+    m_buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);
+    connect(m_buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
+            [this] { Apply(); });
+    connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (Apply())
+            accept();
+    });
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_enabled);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(u"播放语音的快捷键："_qs, this));
+    layout->addWidget(m_table, 1);
+    layout->addLayout(addRowLayout);
+    layout->addWidget(m_notice);
+    layout->addWidget(m_command);
+    layout->addWidget(m_buttons);
+    resize(560, 460);
+
+    connect(&controller, &HotkeyController::grabsChanged, this, &HotkeyDialog::showGrabs);
+    if (IGlobalShortcuts* shortcuts = controller.Shortcuts())
+        connect(shortcuts, &IGlobalShortcuts::grabsChanged, this, &HotkeyDialog::showPlatform);
+    showGrabs();
+    showPlatform();
+}
+
+void HotkeyDialog::addRow(const HotkeySettings::EntryKey& entry) {
+    const int row = m_table->rowCount();
+    m_table->insertRow(row);
+    auto* name = new QTableWidgetItem(nameOf(entry.group, entry.caption));
+    name->setData(Qt::UserRole, QStringList{entry.group, entry.caption});
+    m_table->setItem(row, EntryColumn, name);
+    auto* key = new QTableWidgetItem(entry.key.toString(QKeySequence::NativeText));
+    key->setData(Qt::UserRole, entry.key.toString(QKeySequence::PortableText));
+    m_table->setItem(row, KeyColumn, key);
+    m_table->setItem(row, StatusColumn, new QTableWidgetItem(u"未应用"_qs));
+}
+
+void HotkeyDialog::addEntry() {
+    const QKeySequence key = m_entryKey->keySequence();
+    if (m_entry->currentIndex() < 0 || key.isEmpty())
+        return;
+    // One key does one thing: a key in use moves to the new entry.
+    const HotkeySettings chosen = Chosen();
+    if (key == chosen.stopAll)
+        m_stopAll->clear();
+    for (int row = m_table->rowCount() - 1; row >= 0; --row) {
+        if (QKeySequence::fromString(m_table->item(row, KeyColumn)->data(Qt::UserRole).toString(),
+                                     QKeySequence::PortableText) == key)
+            m_table->removeRow(row);
+    }
+    const QStringList name = m_entry->currentData().toStringList();
+    addRow({name.value(0), name.value(1), key});
+    m_entryKey->clear();
+}
+
+void HotkeyDialog::removeEntries() {
+    QList<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (const int row : rows)
+        m_table->removeRow(row);
+}
+
+HotkeySettings HotkeyDialog::Chosen() const {
+    HotkeySettings settings;
+    settings.enabled = m_enabled->isChecked();
+    settings.stopAll = m_stopAll->keySequence();
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QStringList name = m_table->item(row, EntryColumn)->data(Qt::UserRole).toStringList();
+        settings.entries.append(
+            {name.value(0), name.value(1),
+             QKeySequence::fromString(m_table->item(row, KeyColumn)->data(Qt::UserRole).toString(),
+                                      QKeySequence::PortableText)});
+    }
+    return settings;
+}
+
+bool HotkeyDialog::Apply() {
+    const HotkeySettings settings = Chosen();
+    settings.Save();
+    m_controller.Apply(settings);
+    if (IGlobalShortcuts* shortcuts = m_controller.Shortcuts())
+        connect(shortcuts, &IGlobalShortcuts::grabsChanged, this, &HotkeyDialog::showPlatform,
+                Qt::UniqueConnection);
+    showPlatform();
+    const QList<IGlobalShortcuts::Grab>& grabs = m_controller.Grabs();
+    for (qsizetype i = 0; i < grabs.size(); ++i) {
+        const bool unset = i == 0 && settings.stopAll.isEmpty();
+        if (!unset && grabs[i] != IGlobalShortcuts::Grab::Taken &&
+            grabs[i] != IGlobalShortcuts::Grab::Pending)
+            return false;
+    }
+    return true;
+}
+
+QString HotkeyDialog::GrabText(IGlobalShortcuts::Grab grab) {
+    switch (grab) {
+    case IGlobalShortcuts::Grab::Taken:
+        return u"有效"_qs;
+    case IGlobalShortcuts::Grab::HeldElsewhere:
+        return u"已被其他程序占用"_qs;
+    case IGlobalShortcuts::Grab::NotAKey:
+        return u"不能用作全局快捷键"_qs;
+    case IGlobalShortcuts::Grab::Pending:
+        return u"等待桌面确认"_qs;
+    case IGlobalShortcuts::Grab::Refused:
+        break;
+    }
+    return u"桌面没有接受"_qs;
+}
+
+void HotkeyDialog::showGrabs() {
+    const QList<IGlobalShortcuts::Grab>& grabs = m_controller.Grabs();
+    const HotkeySettings& applied = m_controller.Settings();
+    const auto text = [&](qsizetype index, const QKeySequence& key) {
+        if (!applied.enabled)
+            return u"未启用"_qs;
+        if (key.isEmpty())
+            return u"未设置"_qs;
+        return index < grabs.size() ? GrabText(grabs[index]) : u"未应用"_qs;
+    };
+    const auto colour = [&](qsizetype index) {
+        return applied.enabled && index < grabs.size() &&
+               grabs[index] != IGlobalShortcuts::Grab::Taken &&
+               grabs[index] != IGlobalShortcuts::Grab::Pending;
+    };
+    m_stopAllStatus->setText(text(0, applied.stopAll));
+    m_stopAllStatus->setStyleSheet(colour(0) && !applied.stopAll.isEmpty() ? u"color: #c00000"_qs
+                                                                           : QString());
+    // The rows as applied; a row added since waits for 应用.
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QStringList name = m_table->item(row, EntryColumn)->data(Qt::UserRole).toStringList();
+        const QKeySequence key =
+            QKeySequence::fromString(m_table->item(row, KeyColumn)->data(Qt::UserRole).toString(),
+                                     QKeySequence::PortableText);
+        QString status = u"未应用"_qs;
+        bool bad = false;
+        for (qsizetype i = 0; i < applied.entries.size(); ++i) {
+            const HotkeySettings::EntryKey& entry = applied.entries[i];
+            if (entry.group == name.value(0) && entry.caption == name.value(1) &&
+                entry.key == key) {
+                status = text(i + 1, key);
+                bad = colour(i + 1);
+                break;
+            }
+        }
+        QTableWidgetItem* item = m_table->item(row, StatusColumn);
+        item->setText(status);
+        item->setForeground(bad ? QColor(0xc0, 0, 0) : palette().color(QPalette::Text));
+    }
+}
+
+void HotkeyDialog::showPlatform() {
+    IGlobalShortcuts* shortcuts = m_controller.Shortcuts();
+    const bool available = !shortcuts || shortcuts->IsAvailable();
+    if (shortcuts && available) {
+        m_notice->setText(u"全局快捷键由 %1 提供。"_qs.arg(shortcuts->Description()));
+    } else if (!shortcuts) {
+        m_notice->setText(u"启用后，按下快捷键时即使其他程序在前面也会执行。"_qs);
+    } else {
+        m_notice->setText(
+            u"这个桌面不提供全局快捷键（例如 Wayland 上没有 XDG 桌面门户的 GlobalShortcuts）。"
+            u"请在桌面的“键盘快捷键”设置里添加自定义快捷键，命令如下（播放语音时把名称换成语音的名称）："_qs);
+    }
+    m_command->setText(u"announcer --stop    announcer --play 名称"_qs);
+    m_command->setVisible(shortcuts && !available);
+}
+
+} // namespace announcer
