@@ -3,7 +3,11 @@
 // and its engines, loaded from their modules after the first paint as the
 // program loads them, beside `paplay` playing the same file:
 //   - first:     a double-click on a clip, the first clip after the start;
-//   - cut:       a double-click on a second clip while the first plays;
+//   - cut:       a double-click on a second clip while the first plays, at a
+//                random moment of it (so at a random phase of whatever cycle
+//                the playback runs in);
+//   - stop:      Esc at a random moment of the second clip, to the last sample
+//                heard (beside paplay ended by SIGTERM);
 //   - scheduled: entries of the schedule, one a second, each from the start of
 //                its second (the first also the first clip after the start): a
 //                short clip, so each has ended before the next second; at
@@ -14,7 +18,7 @@
 // as the moment the sound was heard. The recorder's own delay is the same for
 // both sides. Each run starts a fresh copy of the window in a child process.
 //
-//   first_sample [runs=7] [wav|mp3] [mpv options to try: name=value,...]
+//   first_sample [runs=7] [wav|mp3] [mpv options to try: name=value,...] [seed]
 //
 // The options are libmpv's, for the files it plays (the sound file engine
 // plays WAV and MP3 clips on the sound server); "warm-up=no" starts libmpv
@@ -53,6 +57,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -84,6 +89,10 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Max(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
 //! Records the default sink's monitor with parec and answers when the first
@@ -151,6 +160,28 @@ public:
                 return -1;
             m_arrived.wait_for(lock, std::chrono::milliseconds(20));
         }
+    }
+
+    //! The monotonic time of the last sample at or above level between `after`
+    //! and `after` + spanMs (waiting until that much is recorded); `after`
+    //! itself when there is none, -1 when the recording ended first.
+    qint64 LastSample(double level, qint64 after, int spanMs) {
+        const auto threshold = std::int16_t(level * 32767);
+        const qint64 until = after + qint64(spanMs) * 1000000;
+        std::unique_lock lock(m_mutex);
+        if (!m_arrived.wait_for(
+                lock, std::chrono::milliseconds(spanMs + 2000),
+                [&] { return m_failed || (!m_chunks.empty() && m_chunks.back().end >= until); }) ||
+            m_failed)
+            return -1;
+        qint64 last = after;
+        for (const Chunk& c : m_chunks)
+            for (size_t i = 0; i < c.samples.size(); ++i) {
+                const qint64 at = c.end - qint64(double(c.samples.size() - i) * 1e9 / RecordRate);
+                if (at >= after && at <= until && std::abs(int(c.samples[i])) >= threshold)
+                    last = at;
+            }
+        return last;
     }
 
     //! True once the recorder receives sound (silence included) steadily. An
@@ -233,6 +264,24 @@ double Paplay(Recorder& recorder, const QString& file, double level) {
     return heard < 0 ? -1 : double(heard - start) / 1e6;
 }
 
+//! paplay of a file ended by SIGTERM after ms: from the signal to its last
+//! sample at or above level, in ms.
+double PaplayStopped(Recorder& recorder, const QString& file, double level, int ms) {
+    QProcess paplay;
+    paplay.start(u"paplay"_qs, {file});
+    if (recorder.FirstSample(level, NowNs(), 5000) < 0) {
+        paplay.kill();
+        paplay.waitForFinished();
+        return -1;
+    }
+    QThread::msleep(ms);
+    const qint64 stop = NowNs();
+    paplay.terminate();
+    const qint64 last = recorder.LastSample(level, stop, 300);
+    paplay.waitForFinished();
+    return last < 0 ? -1 : double(last - stop) / 1e6;
+}
+
 //! Runs this program as the window in mode; the request times it prints.
 std::vector<qint64> RunWindow(const QString& self, const QString& folder, const QString& mode,
                               const QString& tryOptions) {
@@ -252,8 +301,9 @@ void PrintFigure(const char* name, const std::vector<double>& ours,
                  const std::vector<double>& paplay) {
     const double o = Median(ours);
     const double p = Median(paplay);
-    std::printf("%-10s window %7.1f ms   paplay %7.1f ms   difference %+7.1f ms   ratio %.2f\n",
-                name, o, p, o - p, p > 0 ? o / p : 0.0);
+    std::printf("%-10s window %7.1f ms (max %6.1f)   paplay %7.1f ms (max %6.1f)   difference "
+                "%+7.1f ms\n",
+                name, o, Max(ours), p, Max(paplay), o - p);
 }
 
 // The window in a child process: the real parts, as the program builds them.
@@ -307,6 +357,8 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
     EngineLoader engines(mediaProxy, speech, &options);
     engines.StartAfterFirstPaint(&window, {QStringLiteral(PROGRAM_DIR)});
     window.show();
+    // Esc is the window's shortcut: it reaches it while the window is active.
+    window.activateWindow();
 
     const auto request = [](qint64 at) {
         std::printf("request %lld\n", static_cast<long long>(at));
@@ -324,11 +376,18 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
         QTimer::singleShot(int((scheduled.back() - NowNs()) / 1000000) + 1500, &app,
                            &QApplication::quit);
     } else {
-        // The staff double-click half a second after the window shows, and
-        // the second clip a second into the first.
+        // "click:CUT:STOP": the staff double-click half a second after the
+        // window shows, the second clip CUT ms into the first, and press Esc
+        // STOP ms into the second.
+        const int cutMs = mode.section(u':', 1, 1).toInt();
+        const int stopMs = mode.section(u':', 2, 2).toInt();
         QTimer::singleShot(500, &window, [&] { click(0); });
-        QTimer::singleShot(1500, &window, [&] { click(1); });
-        QTimer::singleShot(2200, &app, &QApplication::quit);
+        QTimer::singleShot(500 + cutMs, Qt::PreciseTimer, &window, [&] { click(1); });
+        QTimer::singleShot(500 + cutMs + stopMs, Qt::PreciseTimer, &window, [&] {
+            request(NowNs());
+            QTest::keyClick(window.lv1, Qt::Key_Escape);
+        });
+        QTimer::singleShot(500 + cutMs + stopMs + 600, &app, &QApplication::quit);
     }
     return app.exec();
 }
@@ -346,8 +405,14 @@ int main(int argc, char** argv) {
     const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 7;
     const QString format = args.size() > 2 ? args[2] : u"wav"_qs;
     const QString tryOptions = args.size() > 3 ? args[3] : QString();
+    const unsigned seed = args.size() > 4 ? args[4].toUInt() : std::random_device{}();
+    std::mt19937 random(seed);
+    // The cut comes anywhere from 0.6 to 1.6 s into the first clip (2 s long),
+    // Esc anywhere from 0.2 to 0.7 s into the second (1 s long).
+    std::uniform_int_distribution<int> cutAt(600, 1600);
+    std::uniform_int_distribution<int> stopAt(200, 700);
     if (format != u"wav"_qs && format != u"mp3"_qs) {
-        std::fprintf(stderr, "usage: first_sample [runs] [wav|mp3] [name=value,...]\n");
+        std::fprintf(stderr, "usage: first_sample [runs] [wav|mp3] [name=value,...] [seed]\n");
         return 2;
     }
 
@@ -373,9 +438,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("%d runs, %s clips; ms from the request to the first sample on the server\n", runs,
-                qPrintable(format));
-    std::vector<double> first, cut, scheduled, paplayA, paplayB;
+    std::printf("%d runs, %s clips, seed %u; ms from the request to the first sample on the "
+                "server (stop: to the last)\n",
+                runs, qPrintable(format), seed);
+    std::vector<double> first, cut, stop, scheduled, paplayA, paplayB, paplayStop;
     // Scheduled entries per run: at least 64 over all runs.
     const int entriesPerRun = (63 + runs) / runs;
     const auto ms = [](qint64 heard, qint64 request) {
@@ -387,12 +453,16 @@ int main(int argc, char** argv) {
         QThread::msleep(300);
         const double pb = Paplay(recorder, b, LoudLevel);
         QThread::msleep(300);
+        const double ps = PaplayStopped(recorder, b, HeardLevel, stopAt(random));
+        QThread::msleep(300);
 
-        const std::vector<qint64> clicks = RunWindow(args[0], dir.path(), u"click"_qs, tryOptions);
-        double f = -1, c = -1;
-        if (clicks.size() == 2) {
+        const QString mode = u"click:%1:%2"_qs.arg(cutAt(random)).arg(stopAt(random));
+        const std::vector<qint64> clicks = RunWindow(args[0], dir.path(), mode, tryOptions);
+        double f = -1, c = -1, e = -1;
+        if (clicks.size() == 3) {
             f = ms(recorder.FirstSample(HeardLevel, clicks[0], 2000), clicks[0]);
             c = ms(recorder.FirstSample(LoudLevel, clicks[1], 2000), clicks[1]);
+            e = ms(recorder.LastSample(HeardLevel, clicks[2], 300), clicks[2]);
         }
         QThread::msleep(300);
         const std::vector<qint64> due =
@@ -404,23 +474,27 @@ int main(int argc, char** argv) {
             int(due.size()) == entriesPerRun &&
             std::none_of(entries.begin(), entries.end(), [](double e) { return e < 0; });
         const double s = allHeard ? Median(entries) : -1;
-        std::printf("run %d: first %6.1f  cut %6.1f  scheduled %6.1f  |  paplay A %6.1f  B %6.1f\n",
-                    r + 1, f, c, s, pa, pb);
+        std::printf("run %d (%s): first %6.1f  cut %6.1f  stop %6.1f  scheduled %6.1f  |  paplay A "
+                    "%6.1f  B %6.1f  stop %6.1f\n",
+                    r + 1, qPrintable(mode), f, c, e, s, pa, pb, ps);
         std::fflush(stdout);
-        if (f < 0 || c < 0 || s < 0 || pa < 0 || pb < 0) {
+        if (f < 0 || c < 0 || e < 0 || s < 0 || pa < 0 || pb < 0 || ps < 0) {
             std::fprintf(stderr, "run %d: a sound was not heard\n", r + 1);
             continue;
         }
         first.push_back(f);
         cut.push_back(c);
+        stop.push_back(e);
+        paplayStop.push_back(ps);
         scheduled.insert(scheduled.end(), entries.begin(), entries.end());
         paplayA.push_back(pa);
         paplayB.push_back(pb);
         QThread::msleep(300);
     }
-    std::printf("medians of %zu runs:\n", first.size());
+    std::printf("medians (and maxima) of %zu runs:\n", first.size());
     PrintFigure("first", first, paplayA);
     PrintFigure("cut", cut, paplayB);
+    PrintFigure("stop", stop, paplayStop);
     PrintFigure("scheduled", scheduled, paplayA);
     std::sort(scheduled.begin(), scheduled.end());
     if (!scheduled.empty())

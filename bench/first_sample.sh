@@ -4,7 +4,9 @@
 # a null sink, on a private X server, so the figures come from a real sound
 # server and nothing of the user's session is touched.
 #
-#   bench/first_sample.sh [build folder=build] [runs=7] [wav|mp3]
+#   bench/first_sample.sh [build folder=build] [runs=7] [wav|mp3] [mpv options] [seed]
+#
+# (an empty mpv options argument "" before a seed)
 #
 # Needs pulseaudio, pulseaudio-utils (paplay, parec, pactl), xvfb and ffmpeg.
 set -euo pipefail
