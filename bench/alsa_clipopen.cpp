@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What an ALSA device costs a clip: the sound file engine opens the device
-// when a clip starts and closes it once the clip is over. Prints the first
+// What an ALSA device costs a clip: the sound output opens the device when a
+// clip starts and closes it once the clip is over. Prints the first
 // look at the device of a process (it reads ALSA's configuration; the engine
 // does this while loading), then the open (with its format set) a clip waits
 // for at its start, and the close after it, each over RUNS tries.
 //   alsa_clipopen [RUNS] [DEVICE]
 // Run it with the configuration to measure, e.g. after sourcing
 // bench/privatealsa.sh.
-#include "alsaclipstream.h"
+#include "alsaoutput.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,9 +35,9 @@ void Print(const char* what, std::vector<double> ms) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    const std::string device = argc > 2 ? argv[2] : AlsaClipStream::DefaultDevice;
+    const std::string device = argc > 2 ? argv[2] : AlsaOutput::DefaultDevice;
     auto start = Clock::now();
-    if (!AlsaClipStream::Probe(device)) {
+    if (!AlsaOutput::probe(device, {})) {
         std::fprintf(stderr, "no ALSA device %s\n", device.c_str());
         return 1;
     }
@@ -45,16 +45,17 @@ int main(int argc, char** argv) {
                 Ms(Clock::now() - start));
     std::vector<double> opens;
     std::vector<double> closes;
+    AlsaOutput output(150'000, 20'000, {});
     for (int i = 0; i < runs; ++i) {
         start = Clock::now();
-        auto stream = AlsaClipStream::Open(device, 44100, 2);
+        output.open({PcmFormat::Sample::Float32, 44100, 2}, device);
         opens.push_back(Ms(Clock::now() - start));
-        if (!stream) {
+        if (output.status() != PcmOutput::Status::Ready) {
             std::fprintf(stderr, "cannot open %s\n", device.c_str());
             return 1;
         }
         start = Clock::now();
-        stream.reset();
+        output.close();
         closes.push_back(Ms(Clock::now() - start));
     }
     Print("open at a clip's start (44.1 kHz stereo)", opens);

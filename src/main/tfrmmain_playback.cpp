@@ -84,8 +84,8 @@ void TFrmMain::ShowPlayLog() {
 }
 
 void TFrmMain::ChooseAudioOutput() {
-    auto* dialog =
-        new TAudioOutputDialog(wndwsmdplyr1->engine().AudioDevices(), m_audioDevice, this);
+    // The list comes from the engine while the dialog is open.
+    auto* dialog = new TAudioOutputDialog(wndwsmdplyr1->engine(), m_audioDevice, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, Guarded([this, dialog] {
                 const QString device = dialog->Chosen();

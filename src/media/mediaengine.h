@@ -64,9 +64,11 @@ public:
     };
     //! The name of the system's default output.
     static constexpr char16_t DefaultAudioDevice[] = u"auto";
-    //! The outputs the engine can play on, the system's default first; empty
-    //! where the engine lists none. Asks the sound system afresh each time.
-    [[nodiscard]] virtual QList<AudioDevice> AudioDevices() const { return {}; }
+    //! Asks for the outputs the engine can play on; audioDevicesListed brings
+    //! them, at once or later (the engine may ask the sound system on a
+    //! thread of its own). Never waits. An engine that lists none answers
+    //! with an empty list.
+    virtual void ListAudioDevices() { Q_EMIT audioDevicesListed({}, {}); }
     //! Plays on the named output from the next media on (the current one may
     //! move at once). A name the engine does not list falls back to the
     //! system's default, so a device unplugged since never leaves it mute.
@@ -74,6 +76,13 @@ public:
     //! The output chosen, DefaultAudioDevice until one is set.
     [[nodiscard]] virtual QString CurrentAudioDevice() const {
         return QString::fromUtf16(DefaultAudioDevice);
+    }
+    //! Plays a short test sound on the named output, beside whatever plays;
+    //! testSoundFinished says when it is over. False when the engine has no
+    //! test sound.
+    virtual bool PlayTestSound(const QString& device) {
+        Q_UNUSED(device);
+        return false;
     }
 
     //! A widget that shows the engine's video, owned by parent, or nullptr
@@ -96,6 +105,15 @@ Q_SIGNALS:
     //! started, or the output stopped taking samples while it played. Sent
     //! once per media; the engine's state goes on as for a media played.
     void noSoundOutput(const QString& path);
+    //! The outputs ListAudioDevices asked for, the system's default first
+    //! (empty where the engine lists none), and the one of them that the
+    //! output chosen (CurrentAudioDevice) plays on: its own name, the present
+    //! name of a device named the way an older version named it, or empty
+    //! when the output chosen is not there (the default plays).
+    void audioDevicesListed(const QList<IMediaEngine::AudioDevice>& devices,
+                            const QString& current);
+    //! The test sound on device is over; played is false when no output took it.
+    void testSoundFinished(const QString& device, bool played);
 };
 
 } // namespace announcer

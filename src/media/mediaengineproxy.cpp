@@ -17,6 +17,8 @@ void MediaEngineProxy::Attach(std::unique_ptr<IMediaEngine> engine) {
     m_engine = std::move(engine);
     IMediaEngine* e = m_engine.get();
     connect(e, &IMediaEngine::noSoundOutput, this, &IMediaEngine::noSoundOutput);
+    connect(e, &IMediaEngine::audioDevicesListed, this, &IMediaEngine::audioDevicesListed);
+    connect(e, &IMediaEngine::testSoundFinished, this, &IMediaEngine::testSoundFinished);
 
     const std::vector<Call> pending = std::exchange(m_pending, {});
     m_opened.clear();
@@ -57,8 +59,11 @@ void MediaEngineProxy::Fail(const QString& reason) {
     qCInfo(lcMedia).noquote() << "No media engine:" << reason;
     for (const QString& path : std::as_const(m_opened))
         qCInfo(lcMedia).noquote() << "Not played:" << path << "- there is no media engine";
+    const bool listAsked = m_listAsked;
     m_pending.clear();
     showClosed();
+    if (listAsked)
+        Q_EMIT audioDevicesListed({}, {});
     Q_EMIT settled();
 }
 
@@ -161,8 +166,17 @@ QString MediaEngineProxy::Media() const {
     return m_engine ? m_engine->Media() : m_media;
 }
 
-QList<IMediaEngine::AudioDevice> MediaEngineProxy::AudioDevices() const {
-    return m_engine ? m_engine->AudioDevices() : QList<AudioDevice>();
+void MediaEngineProxy::ListAudioDevices() {
+    if (m_failed) {
+        Q_EMIT audioDevicesListed({}, {});
+        return;
+    }
+    m_listAsked = !m_engine;
+    forward([](IMediaEngine& e) { e.ListAudioDevices(); });
+}
+
+bool MediaEngineProxy::PlayTestSound(const QString& device) {
+    return m_engine && m_engine->PlayTestSound(device);
 }
 
 void MediaEngineProxy::SetAudioDevice(const QString& name) {

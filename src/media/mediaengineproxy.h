@@ -64,11 +64,14 @@ public:
     [[nodiscard]] double Position() const override;
     [[nodiscard]] double Duration() const override;
     [[nodiscard]] bool HasVideo() const override;
-    //! Empty until the engine is ready.
-    [[nodiscard]] QList<AudioDevice> AudioDevices() const override;
+    //! Kept until the engine is ready, like every call; an empty list when
+    //! no engine will come.
+    void ListAudioDevices() override;
     //! Kept until the engine is ready, like every call.
     void SetAudioDevice(const QString& name) override;
     [[nodiscard]] QString CurrentAudioDevice() const override;
+    //! False until the engine is ready.
+    bool PlayTestSound(const QString& device) override;
     QWidget* CreateVideoWidget(QWidget* parent) override;
 
 Q_SIGNALS:
@@ -92,6 +95,7 @@ private:
     //! The media opened while no engine was there, for the log if none comes.
     QStringList m_opened;
     bool m_failed{false};
+    bool m_listAsked{false}; //!< a list of outputs is kept for the engine
 
     // What the calls kept so far lead to, reported until the engine arrives.
     State m_state{State::Closed};

@@ -1,20 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mediarouter.h"
 
-#include "medialog.h"
 #include "soundfileengine.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 namespace announcer {
-
-namespace {
-
-// How long the list of outputs waits for the full engine to load.
-constexpr int FullEngineWaitMs = 20'000;
-
-} // namespace
 
 MediaRouter::MediaRouter(std::unique_ptr<ISoundFileEngine> sound,
                          std::function<void()> loadFullEngine, QObject* parent)
@@ -59,6 +48,8 @@ void MediaRouter::follow(IMediaEngine& engine) {
         if (m_current == e)
             Q_EMIT noSoundOutput(path);
     });
+    connect(e, &IMediaEngine::audioDevicesListed, this, &IMediaEngine::audioDevicesListed);
+    connect(e, &IMediaEngine::testSoundFinished, this, &IMediaEngine::testSoundFinished);
 }
 
 void MediaRouter::RequestFullEngine() {
@@ -166,21 +157,19 @@ bool MediaRouter::HasVideo() const {
     return m_current == &m_full && m_full.HasVideo();
 }
 
-QList<IMediaEngine::AudioDevice> MediaRouter::AudioDevices() const {
-    // Only the full engine lists the outputs; the list is asked for when the
-    // output dialog opens, which waits the moment the engine takes to load
-    // (the window keeps painting meanwhile).
-    auto* self = const_cast<MediaRouter*>(this);
-    self->RequestFullEngine();
-    if (!m_full.Ready() && !m_full.Failed()) {
-        QEventLoop wait;
-        connect(&m_full, &MediaEngineProxy::settled, &wait, &QEventLoop::quit);
-        QTimer::singleShot(FullEngineWaitMs, &wait, &QEventLoop::quit);
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+void MediaRouter::ListAudioDevices() {
+    if (m_sound) {
+        m_sound->ListAudioDevices();
+        return;
     }
-    if (!m_full.Ready())
-        qCInfo(lcMedia) << "No list of sound outputs: the media engine is not there";
-    return m_full.AudioDevices();
+    // Only the full engine is there to list them: its proxy keeps the call
+    // until it has loaded, and answers with no list if it does not come.
+    RequestFullEngine();
+    m_full.ListAudioDevices();
+}
+
+bool MediaRouter::PlayTestSound(const QString& device) {
+    return m_sound ? m_sound->PlayTestSound(device) : m_full.PlayTestSound(device);
 }
 
 void MediaRouter::SetAudioDevice(const QString& name) {

@@ -20,8 +20,10 @@ class ISoundFileEngine;
 //! proxy keeps the calls until it arrives). Only one of the two ever holds a
 //! media: opening on one closes the other. The state and the signals are
 //! those of the engine holding the media; volume, mute, autoStart and the
-//! output go to both. Video and the list of outputs come from the full
-//! engine; AudioDevices() waits for it to load when it is not there yet.
+//! output go to both. Video comes from the full engine. The list of outputs
+//! and the test sound come from the sound file engine, without loading the
+//! full one; where there is no sound file engine, from the full engine once
+//! it is in (the list then comes when it has loaded).
 //!
 //! Call order: LoadFullEngine is called at most once, on the GUI thread, and
 //! whoever it asks attaches the engine to (or fails) FullEngine().
@@ -64,13 +66,15 @@ public:
     [[nodiscard]] double Position() const override;
     [[nodiscard]] double Duration() const override;
     [[nodiscard]] bool HasVideo() const override;
-    [[nodiscard]] QList<AudioDevice> AudioDevices() const override;
+    void ListAudioDevices() override;
     void SetAudioDevice(const QString& name) override;
     [[nodiscard]] QString CurrentAudioDevice() const override { return m_device; }
+    bool PlayTestSound(const QString& device) override;
     QWidget* CreateVideoWidget(QWidget* parent) override;
 
 private:
-    //! Forwards engine's state signals while it holds the media.
+    //! Forwards engine's state signals while it holds the media, and its
+    //! answers about outputs.
     void follow(IMediaEngine& engine);
 
     std::unique_ptr<ISoundFileEngine> m_sound;

@@ -19,10 +19,10 @@ inline constexpr char16_t FileName[] = u"announcer-sound.so";
 #endif
 
 //! The module's one entry point: makes an engine, owned by the caller, on the
-//! calling thread (any thread: it connects to the sound server, which may
-//! take a while; the caller moves it to the GUI thread before use). nullptr,
-//! with *error saying why, when there is neither a sound server nor an ALSA
-//! device to play on.
+//! calling thread (any thread; the caller moves it to the GUI thread before
+//! use). The engine chooses its output for each media that finds none open,
+//! so it is made whether or not a sound server or an ALSA device answers
+//! now; nullptr, with *error saying why, only when it cannot be made.
 using Factory = ISoundFileEngine* (*)(QString* error);
 inline constexpr char FactoryName[] = "announcerCreateSoundEngine";
 

@@ -319,7 +319,7 @@ private Q_SLOTS:
         auto* device = new PacedPcmDevice(1.0);
         f.window->spvc1 = std::make_unique<TSpVoice>(SpeechEngine::Instance());
         f.window->spvc1->SetAudioOutput(
-            std::make_shared<TAudioDeviceSink>(std::unique_ptr<IPcmDevice>(device)));
+            std::make_shared<TAudioDeviceSink>(std::shared_ptr<PcmOutput>(device)));
         QString english;
         for (int i = 0; i < 40; ++i) // over a minute of speech
             english += u"The café opens at nine and closes at midnight, every day. "_qs;

@@ -170,31 +170,79 @@ private Q_SLOTS:
         QCOMPARE(r.router->Media(), QString());
     }
 
-    // The list of outputs is the full engine's: asked for, it loads it and
-    // waits for it, and is empty when it cannot come.
-    void theOutputListWaitsForTheFullEngine() {
+    // The list of outputs and the test sound are the sound file engine's:
+    // asking for them loads no full engine, and nothing waits. Without a
+    // sound file engine the full engine lists them once it has loaded; the
+    // list is empty when it cannot come.
+    void theOutputListDoesNotLoadTheFullEngine() {
+        struct Answer {
+            int count{0};
+            QList<IMediaEngine::AudioDevice> devices;
+            QString current;
+        };
+        const auto listen = [](MediaRouter& router, Answer& answer) {
+            QObject::connect(&router, &IMediaEngine::audioDevicesListed,
+                             [&answer](const auto& devices, const QString& current) {
+                                 ++answer.count;
+                                 answer.devices = devices;
+                                 answer.current = current;
+                             });
+        };
         Router r(true, false);
-        r.router->SetFullEngineLoader([&r] {
-            ++r.loads;
-            QTimer::singleShot(50, [&r] { r.attachFull(); });
-        });
-        const QList<IMediaEngine::AudioDevice> devices = r.router->AudioDevices();
-        QCOMPARE(r.loads, 1);
-        QVERIFY(r.full);
-        QCOMPARE(devices, r.full->devices);
-        QCOMPARE(r.router->AudioDevices(), r.full->devices);
-        QCOMPARE(r.loads, 1);
+        Answer fromSound;
+        listen(*r.router, fromSound);
+        r.router->SetAudioDevice(u"pulse/amp"_qs);
+        r.router->ListAudioDevices();
+        QCOMPARE(r.loads, 0);
+        QCOMPARE(r.sound->listings, 1);
+        QCOMPARE(fromSound.count, 1);
+        QCOMPARE(fromSound.devices, r.sound->devices);
+        QCOMPARE(fromSound.current, u"pulse/amp"_qs);
+        QVERIFY(!r.router->PlayTestSound(u"pulse/amp"_qs)); // the fake has none
+        QCOMPARE(r.loads, 0);
 
-        Router none(true, false);
-        none.router->SetFullEngineLoader([&none] {
-            QTimer::singleShot(50, [&none] { none.router->FullEngine().Fail(u"gone"_qs); });
-        });
-        QVERIFY(none.router->AudioDevices().isEmpty());
-        // Files it cannot play are then dropped; the sound file engine plays on.
-        PlayFile(*none.router, u"v.mp4"_qs);
-        QCOMPARE(none.router->PlayState(), State::Closed);
-        PlayFile(*none.router, u"a.wav"_qs);
-        QCOMPARE(none.router->PlayState(), State::Playing);
+        Router only(false, false);
+        Answer fromFull;
+        listen(*only.router, fromFull);
+        only.router->ListAudioDevices();
+        QCOMPARE(only.loads, 1);
+        QCOMPARE(fromFull.count, 0); // it comes once the engine is in
+        only.attachFull();
+        QCOMPARE(fromFull.count, 1);
+        QCOMPARE(fromFull.devices, only.full->devices);
+        QCOMPARE(fromFull.current, u"auto"_qs);
+
+        Router none(false, false);
+        Answer nothing;
+        listen(*none.router, nothing);
+        none.router->ListAudioDevices();
+        none.router->FullEngine().Fail(u"gone"_qs);
+        QCOMPARE(nothing.count, 1);
+        QVERIFY(nothing.devices.isEmpty());
+
+        // Files only the full engine plays are then dropped; the sound file
+        // engine plays on.
+        Router failed(true, false);
+        failed.router->SetFullEngineLoader(
+            [&failed] { failed.router->FullEngine().Fail(u"gone"_qs); });
+        PlayFile(*failed.router, u"v.mp4"_qs);
+        QCOMPARE(failed.router->PlayState(), State::Closed);
+        PlayFile(*failed.router, u"a.wav"_qs);
+        QCOMPARE(failed.router->PlayState(), State::Playing);
+    }
+
+    // A media that plays to no sound output is told by the engine holding it.
+    void noSoundOutputComesFromTheEngineHoldingTheMedia() {
+        Router r;
+        QStringList told;
+        connect(r.router.get(), &IMediaEngine::noSoundOutput,
+                [&told](const QString& path) { told << path; });
+        PlayFile(*r.router, u"a.wav"_qs);
+        Q_EMIT r.sound->noSoundOutput(u"a.wav"_qs);
+        PlayFile(*r.router, u"v.mp4"_qs);
+        Q_EMIT r.sound->noSoundOutput(u"a.wav"_qs); // no longer the one that plays
+        Q_EMIT r.full->noSoundOutput(u"v.mp4"_qs);
+        QCOMPARE(told, (QStringList{u"a.wav"_qs, u"v.mp4"_qs}));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "soundengine.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +41,20 @@ double SoundAfter(const std::vector<std::int16_t>& samples, std::size_t from) {
         loud += std::sqrt(sum / Window) > Loud;
     }
     return loud / 100.0;
+}
+
+// The other program's music.
+constexpr int MusicTone = 220;
+
+//! How loud the music was in the last half second recorded (the amplitude
+//! of its tone).
+double MusicLevel(const std::vector<std::int16_t>& samples) {
+    constexpr int Window = Rate / 2;
+    if (samples.size() < std::size_t(Window))
+        return 0;
+    const double power =
+        MediaTones::Power(samples.data() + samples.size() - Window, Window, MusicTone);
+    return 2 * std::sqrt(power) / Window;
 }
 
 QString Describe(const std::vector<std::int16_t>& samples, const QList<int>& tones) {
@@ -89,7 +104,6 @@ private Q_SLOTS:
     void playsEachKindOfSoundFile() {
         QFETCH(QString, file);
         SoundEngine engine;
-        QVERIFY(engine.Available());
         auto recording = record();
         QVERIFY(recording);
         QSignalSpy states(&engine, &IMediaEngine::stateChanged);
@@ -270,10 +284,11 @@ private Q_SLOTS:
     }
 
     // "pulse/<sink>" plays on that sink; one that is gone falls back to the
-    // default.
+    // default, as does a name of an output not played on here, and ALSA's
+    // default names the server's default.
     void playsOnTheChosenSink() {
         QVERIFY(SoundEngine().PlaysOn(u"pulse/other"_qs));
-        QVERIFY(!SoundEngine().PlaysOn(u"alsa/default"_qs));
+        QVERIFY(SoundEngine().PlaysOn(u"jack"_qs));
         SoundEngine engine;
         auto onTest = record(u"test"_qs);
         auto onOther = record(u"other"_qs);
@@ -282,17 +297,25 @@ private Q_SLOTS:
         QCOMPARE(engine.CurrentAudioDevice(), u"pulse/other"_qs);
         engine.Open(clip(u"a440.wav"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
-        engine.SetAudioDevice(u"pulse/unplugged"_qs);
-        engine.Open(clip(u"a880.mp3"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        for (const QString& device : {u"pulse/unplugged"_qs, u"jack"_qs, u"alsa/default"_qs}) {
+            engine.SetAudioDevice(device);
+            engine.Open(clip(u"a880.mp3"_qs));
+            QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        }
         QTest::qWait(200);
         QCOMPARE(Describe(onOther->Stop(), {440, 880}).section(u' ', 0, 1), u"440 Hz"_qs);
-        QCOMPARE(Describe(onTest->Stop(), {440, 880}).section(u' ', 0, 1), u"880 Hz"_qs);
+        const QList<MediaTones::Run> onDefault =
+            MediaTones::Heard(MediaTones::ToneRuns(Bytes(onTest->Stop()), {440, 880}));
+        double seconds = 0; // the three 880 Hz clips
+        for (const MediaTones::Run& run : onDefault)
+            seconds += run.frequency == 880 ? run.seconds : -10;
+        QVERIFY2(std::abs(seconds - 3.0) < 0.2, qPrintable(MediaTones::Describe(onDefault)));
     }
 
     // A sound server that restarts under the engine: the next clip plays on
-    // a new connection. With no server at all it is dropped, and the player
-    // closes.
+    // a new connection. With no server at all the clip goes on to no output
+    // (as if heard, and said so once); a server that comes up after that is
+    // used for the next clip.
     void aRestartedServerIsReconnected() {
         SoundEngine engine;
         engine.SetVolume(0);
@@ -311,11 +334,143 @@ private Q_SLOTS:
         QCOMPARE(Describe(recording->Stop(), {440}).section(u' ', 0, 1), u"440 Hz"_qs);
 
         m_server.reset();
+        QSignalSpy noOutput(&engine, &IMediaEngine::noSoundOutput);
         engine.Open(clip(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Closed, 5000);
-        QCOMPARE(engine.Media(), QString());
-        m_server = std::make_unique<PulseServer>(); // for the tests after
+        QCOMPARE(engine.PlayState(), State::Playing);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QCOMPARE(noOutput.size(), 1);
+        QCOMPARE(noOutput.first().first().toString(), clip(u"a440.wav"_qs));
+        QVERIFY2(engine.Position() > 0.9, qPrintable(QString::number(engine.Position())));
+
+        m_server = std::make_unique<PulseServer>(); // comes up late
+        QVERIFY(m_server->IsUp());
         m_server->UseForClients();
+        recording = record();
+        QVERIFY(recording);
+        engine.Open(clip(u"a880.mp3"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTest::qWait(200);
+        QCOMPARE(Describe(recording->Stop(), {880}).section(u' ', 0, 1), u"880 Hz"_qs);
+        QCOMPARE(noOutput.size(), 1);
+    }
+
+    // A server that hangs neither holds the engine up nor keeps it from
+    // going: a clip finds no output within the connection's time limit and
+    // goes on to no output; one that hangs while a clip plays is a stall.
+    // Once the server answers again, the next clip is heard.
+    void aHungServerIsPassedByAndUsedAgain() {
+        m_server->Hang();
+        {
+            SoundEngine engine;
+            QSignalSpy noOutput(&engine, &IMediaEngine::noSoundOutput);
+            engine.Open(clip(u"a440.wav"_qs));
+            QTRY_COMPARE_WITH_TIMEOUT(noOutput.size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+            engine.Open(clip(u"long440.wav"_qs)); // gone with the engine
+        }
+        m_server->Resume();
+        SoundEngine engine;
+        QSignalSpy noOutput(&engine, &IMediaEngine::noSoundOutput);
+        auto recording = record();
+        QVERIFY(recording);
+        engine.Open(clip(u"long880.wav"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(SoundAfter(recording->SoFar(), 0) > 0.3, 3000);
+        m_server->Hang();
+        QTRY_COMPARE_WITH_TIMEOUT(noOutput.size(), 1, 5000);
+        m_server->Resume();
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 6000);
+        const std::size_t before = recording->SoFar().size();
+        engine.Open(clip(u"a440.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTest::qWait(200);
+        const std::vector<std::int16_t> all = recording->Stop();
+        const std::vector<std::int16_t> after(all.begin() + qsizetype(before), all.end());
+        QCOMPARE(Describe(after, {440, 880}).section(u' ', 0, 1), u"440 Hz"_qs);
+        QCOMPARE(noOutput.size(), 1);
+    }
+
+    // While no clip plays the program holds no running stream on the server:
+    // with the ducking module loaded, another program's music is lowered
+    // while a clip plays and comes back once it has ended.
+    void idleHoldsNoRunningStreamSoOtherMusicComesBack() {
+        QVERIFY(m_server->LoadModule(u"module-role-ducking"_qs,
+                                     {u"trigger_roles=announcement"_qs, u"ducking_roles=music"_qs,
+                                      u"volume=30%"_qs}));
+        QVERIFY(MediaTones::MakeTone(clip(u"music.wav"_qs), MusicTone, 30));
+        QProcess music;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PULSE_SERVER"_qs, QString::fromLocal8Bit(m_server->Address()));
+        music.setProcessEnvironment(env);
+        music.start(u"paplay"_qs,
+                    {u"--property=media.role=music"_qs, u"--device=test"_qs, clip(u"music.wav"_qs)});
+        QVERIFY(music.waitForStarted());
+        auto recording = record();
+        QVERIFY(recording);
+        // The program's role, as the program gives it to every stream.
+        qputenv("PULSE_PROP_OVERRIDE", "media.role=announcement");
+        SoundEngine engine;
+        QTest::qWait(1500); // its stream is made, and held
+        const int before = m_server->RunningStreamsOfThisProcess();
+        const double musicBefore = MusicLevel(recording->SoFar());
+        engine.Open(clip(u"long880.wav"_qs));
+        QTest::qWait(1500);
+        const int during = m_server->RunningStreamsOfThisProcess();
+        const double musicDuring = MusicLevel(recording->SoFar());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTest::qWait(3000);
+        const int after = m_server->RunningStreamsOfThisProcess();
+        const double musicAfter = MusicLevel(recording->SoFar());
+        music.kill();
+        music.waitForFinished();
+        qunsetenv("PULSE_PROP_OVERRIDE");
+        const QString figures = u"running streams %1 / %2 / %3, music %4 / %5 / %6"_qs.arg(before)
+                                    .arg(during)
+                                    .arg(after)
+                                    .arg(musicBefore, 0, 'f', 0)
+                                    .arg(musicDuring, 0, 'f', 0)
+                                    .arg(musicAfter, 0, 'f', 0);
+        QVERIFY2(before == 0 && during == 1 && after == 0, qPrintable(figures));
+        QVERIFY2(musicDuring < 0.5 * musicBefore, qPrintable(figures));
+        QVERIFY2(musicAfter > 0.8 * musicBefore, qPrintable(figures));
+    }
+
+    // The outputs are the server's sinks; the output chosen is found among
+    // them (or is gone); the test sound plays on the one asked for, beside
+    // the clip that plays.
+    void listsTheSinksAndPlaysATestSound() {
+        SoundEngine engine;
+        QList<IMediaEngine::AudioDevice> devices;
+        QString current = u"-"_qs;
+        connect(&engine, &IMediaEngine::audioDevicesListed,
+                [&](const auto& listed, const QString& resolved) {
+                    devices = listed;
+                    current = resolved;
+                });
+        engine.SetAudioDevice(u"pipewire/other"_qs); // another program's name of the sink
+        engine.ListAudioDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(!devices.isEmpty(), 5000);
+        QStringList names;
+        for (const IMediaEngine::AudioDevice& device : std::as_const(devices))
+            names << device.name;
+        QCOMPARE(names, (QStringList{u"auto"_qs, u"pulse/test"_qs, u"pulse/other"_qs}));
+        QVERIFY(!devices[1].description.isEmpty());
+        QCOMPARE(current, u"pulse/other"_qs);
+        devices.clear();
+        engine.SetAudioDevice(u"pulse/unplugged"_qs);
+        engine.ListAudioDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(!devices.isEmpty(), 5000);
+        QCOMPARE(current, QString());
+
+        auto onOther = record(u"other"_qs);
+        QVERIFY(onOther);
+        QSignalSpy finished(&engine, &IMediaEngine::testSoundFinished);
+        QVERIFY(engine.PlayTestSound(u"pulse/other"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+        QCOMPARE(finished.first().at(0).toString(), u"pulse/other"_qs);
+        QVERIFY(finished.first().at(1).toBool());
+        QTest::qWait(200);
+        const double heard = SoundAfter(onOther->Stop(), 0);
+        QVERIFY2(heard > 0.3 && heard < 0.6, qPrintable(QString::number(heard)));
     }
 };
 

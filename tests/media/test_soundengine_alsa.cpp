@@ -46,26 +46,37 @@ private Q_SLOTS:
         QVERIFY(MediaTones::MakeTone(clip(u"a880.mp3"_qs), 880, 1));
     }
 
-    // The engine finds no server and takes ALSA: the default output and
-    // ALSA's named devices are its, the server's sinks are not. Made, it
-    // holds no device.
+    // The engine finds no server and takes ALSA: the default output, ALSA's
+    // named devices, and names it cannot play on here (a server's sink) on
+    // the default. Made, it holds no device. With neither a server nor an
+    // ALSA device a clip goes on to no output, as if heard, and says so.
     void takesAlsaWithoutAServer() {
         SoundEngine engine;
-        QVERIFY(engine.Available());
         QVERIFY(engine.PlaysOn(u"auto"_qs));
         QVERIFY(engine.PlaysOn(u"alsa/other"_qs));
         QVERIFY(engine.PlaysOn(u"alsa"_qs)); // the default device
-        QVERIFY(!engine.PlaysOn(u"alsa-like"_qs));
-        QVERIFY(!engine.PlaysOn(u"pulse/test"_qs));
+        QTest::qWait(200);
         QVERIFY(!m_devices.HeldOpen());
+        const qsizetype from = m_devices.Recorded().size();
+        engine.SetAudioDevice(u"pulse/test"_qs);
+        engine.Open(clip(u"a440.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(), 2000);
+        const auto heard = Heard(recordedSince(from));
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == 440,
+                 qPrintable(MediaTones::Describe(heard)));
 
         AlsaTestDevices none(false); // no server, no ALSA device: nothing plays here
         none.UseForClients();
         SoundEngine without;
+        QSignalSpy noOutput(&without, &IMediaEngine::noSoundOutput);
+        QVERIFY(without.PlaysOn(u"auto"_qs));
+        QVERIFY(without.TryOpen(clip(u"a440.wav"_qs)));
+        QCOMPARE(without.PlayState(), State::Playing);
+        QTRY_COMPARE_WITH_TIMEOUT(without.PlayState(), State::Ended, 5000);
+        QCOMPARE(noOutput.size(), 1);
+        QVERIFY2(without.Position() > 0.9, qPrintable(QString::number(without.Position())));
         m_devices.UseForClients();
-        QVERIFY(!without.Available());
-        QVERIFY(!without.PlaysOn(u"auto"_qs));
-        QVERIFY(!without.TryOpen(clip(u"a440.wav"_qs)));
     }
 
     // Each clip is played whole, and the device is open while it plays and
@@ -188,6 +199,55 @@ private Q_SLOTS:
         for (const auto& run : Heard(recordedSince(fromRec)))
             onDefault += run.frequency == 880 ? run.seconds : -10;
         QVERIFY2(std::abs(onDefault - 2.0) < 0.1, qPrintable(QString::number(onDefault)));
+    }
+
+    // A device that stops taking samples fails the clip that plays (it goes
+    // on to no output, as if heard, and says so) and is let go; the next clip
+    // opens it again and plays whole.
+    void aStalledDeviceFailsOneClipOnly() {
+        SoundEngine engine;
+        QSignalSpy noOutput(&engine, &IMediaEngine::noSoundOutput);
+        engine.SetAudioDevice(u"alsa/stall"_qs);
+        const int opened = m_devices.Opened(u"stall"_qs);
+        engine.Open(clip(u"long440.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(noOutput.size(), 1, 5000);
+        QCOMPARE(noOutput.first().first().toString(), clip(u"long440.wav"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(u"stall"_qs), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 6000);
+        QVERIFY2(engine.Position() > 2.9, qPrintable(QString::number(engine.Position())));
+        const qsizetype from = m_devices.Recorded(u"stall"_qs).size();
+        engine.Open(clip(u"a880.mp3"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(u"stall"_qs), 2000);
+        QCOMPARE(m_devices.Opened(u"stall"_qs), opened + 2);
+        QCOMPARE(noOutput.size(), 1);
+        const auto heard = Heard(recordedSince(from, u"stall"_qs));
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == 880 &&
+                     std::abs(heard[0].seconds - 1.0) < 0.06,
+                 qPrintable(MediaTones::Describe(heard)));
+    }
+
+    // Where no server runs the outputs are ALSA's devices that say what they
+    // are, not its plug-ins or its default (which is "系统默认").
+    void listsAlsaDevices() {
+        SoundEngine engine;
+        QStringList names;
+        QStringList descriptions;
+        QString current = u"-"_qs;
+        connect(&engine, &IMediaEngine::audioDevicesListed,
+                [&](const QList<IMediaEngine::AudioDevice>& devices, const QString& resolved) {
+                    for (const IMediaEngine::AudioDevice& device : devices) {
+                        names << device.name;
+                        descriptions << device.description;
+                    }
+                    current = resolved;
+                });
+        engine.SetAudioDevice(u"alsa/other"_qs);
+        engine.ListAudioDevices();
+        QTRY_VERIFY_WITH_TIMEOUT(!names.isEmpty(), 5000);
+        QCOMPARE(names, (QStringList{u"auto"_qs, u"alsa/rec"_qs, u"alsa/other"_qs}));
+        QCOMPARE(descriptions.mid(1), (QStringList{u"Test rec"_qs, u"Test other"_qs}));
+        QCOMPARE(current, u"alsa/other"_qs);
     }
 };
 

@@ -3,6 +3,7 @@
 // null sinks, whose monitors are recorded and compared with the samples the
 // system's output was handed.
 #include "audiodevicesink.h"
+#include "pulseoutput.h"
 #include "pulseserver.h"
 #include "speechengine.h"
 #include "speechjob.h"
@@ -49,33 +50,46 @@ std::pair<std::size_t, std::size_t> SoundSpan(const std::vector<double>& envelop
     return {std::size_t(first - envelope.begin()), std::size_t(envelope.rend() - last)};
 }
 
-//! The system's output, keeping a copy of every sample it is handed: what
-//! the server must play.
-class TeeDevice final : public IPcmDevice {
+//! The sound server's output, as speech plays on it, keeping a copy of every
+//! sample it takes: what the server must play.
+class TeeOutput final : public PcmOutput {
 public:
-    explicit TeeDevice(std::vector<std::int16_t>& given)
+    explicit TeeOutput(std::vector<std::int16_t>& given)
         : m_given{given} {}
-    bool Open(int sampleRate) override { return m_device->Open(sampleRate); }
-    bool Write(std::span<const std::int16_t> samples) override {
-        m_given.insert(m_given.end(), samples.begin(), samples.end());
-        return m_device->Write(samples);
+    void open(const PcmFormat& format, const std::string& device) override {
+        m_output.open(format, device);
     }
-    void Drain() override { m_device->Drain(); }
-    void Flush() override { m_device->Flush(); }
-    void Close() override { m_device->Close(); }
-    void SetDevice(const std::string& name) override { m_device->SetDevice(name); }
+    [[nodiscard]] Status status() override { return m_output.status(); }
+    [[nodiscard]] Failure failure() const override { return m_output.failure(); }
+    [[nodiscard]] std::size_t writable() override { return m_output.writable(); }
+    std::size_t write(const void* frames, std::size_t count) override {
+        const std::size_t taken = m_output.write(frames, count);
+        const auto* samples = static_cast<const std::int16_t*>(frames);
+        m_given.insert(m_given.end(), samples, samples + taken);
+        return taken;
+    }
+    void flush() override { m_output.flush(); }
+    void start() override { m_output.start(); }
+    [[nodiscard]] std::uint64_t latency() override { return m_output.latency(); }
+    void refreshLatency() override { m_output.refreshLatency(); }
+    void setIdle(bool idle) override { m_output.setIdle(idle); }
+    [[nodiscard]] bool closesWhenIdle() const override { return m_output.closesWhenIdle(); }
+    void close() override { m_output.close(); }
+    void wait(int wakeFd, int timeoutMs, bool wantRoom) override {
+        m_output.wait(wakeFd, timeoutMs, wantRoom);
+    }
 
 private:
-    const std::unique_ptr<IPcmDevice> m_device{TAudioDeviceSink::SystemDevice()};
+    PulseOutput m_output{"Speech", 200'000, 20'000, {}};
     std::vector<std::int16_t>& m_given;
 };
 
-//! A sink on the system's output, and what it handed the output. `given`
-//! may be read once what was spoken is done.
+//! A sink on the sound server, and what it handed the server. `given` may be
+//! read once what was spoken is done.
 struct Speakers {
     std::vector<std::int16_t> given;
     std::shared_ptr<TAudioDeviceSink> sink{
-        std::make_shared<TAudioDeviceSink>(std::make_unique<TeeDevice>(given))};
+        std::make_shared<TAudioDeviceSink>(std::make_shared<TeeOutput>(given))};
 };
 
 //! Where `expected` starts in `heard`: the offset, within 50 ms of where
@@ -219,7 +233,7 @@ private Q_SLOTS:
         QFETCH(QString, device);
         QFETCH(QString, heardOn);
         Speakers speakers;
-        speakers.sink->SetDevice(TAudioDeviceSink::PcAudioName(u"pulse/"_qs + device));
+        speakers.sink->SetDevice((u"pulse/"_qs + device).toStdString());
         const std::unique_ptr<PulseServer::Recording> elsewhere =
             Server->Record(heardOn == u"test"_qs ? u"other"_qs : u"test"_qs, Rate);
         QVERIFY(elsewhere->WaitReceiving());

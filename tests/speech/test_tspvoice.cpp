@@ -60,7 +60,7 @@ QString LongChinese(int characters) {
 //! Speakers without sound that play at `speed` times real time.
 std::shared_ptr<TAudioDeviceSink> Speakers(PacedPcmDevice*& device, double speed) {
     device = new PacedPcmDevice(speed);
-    return std::make_shared<TAudioDeviceSink>(std::unique_ptr<IPcmDevice>(device));
+    return std::make_shared<TAudioDeviceSink>(std::shared_ptr<PcmOutput>(device));
 }
 
 } // namespace

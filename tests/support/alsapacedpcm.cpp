@@ -10,6 +10,10 @@
 // in its definition ({ type paced xrun_at 22050 }) it runs out of samples
 // once, as a sound card does when its writer is late: the first time that
 // many frames have played since it was opened, it stops with an underrun.
+// With "stall_at FRAMES" it stops taking samples, as a device whose driver
+// hung: once that many frames have played its position stands still and it
+// never wakes a writer again. It does so once in a process for each value
+// of FRAMES: the next opening plays on as a device that came back.
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
 
@@ -17,6 +21,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <string_view>
 
 #include <poll.h>
@@ -34,14 +40,27 @@ struct Paced {
     bool running{false};
     std::uint64_t xrunAt{0}; // 0: never
     bool xrunDone{false};
+    std::uint64_t stallAt{0}; // 0: never
+    bool stalled{false};
+    std::uint64_t stalledAt{0};
     Clock::time_point started;
 };
+
+//! The stall_at values that have stalled in this process.
+bool StallOnce(std::uint64_t at) {
+    static std::mutex mutex;
+    static std::set<std::uint64_t> stalled;
+    const std::lock_guard lock(mutex);
+    return stalled.insert(at).second;
+}
 
 Paced* Of(snd_pcm_ioplug_t* io) {
     return static_cast<Paced*>(io->private_data);
 }
 
 std::uint64_t Played(Paced* p) {
+    if (p->stalled)
+        return p->stalledAt;
     if (!p->running)
         return p->base;
     const auto elapsed = std::chrono::duration<double>(Clock::now() - p->started).count();
@@ -73,6 +92,11 @@ int Prepare(snd_pcm_ioplug_t* io) {
 snd_pcm_sframes_t Pointer(snd_pcm_ioplug_t* io) {
     Paced* p = Of(io);
     const std::uint64_t played = Played(p);
+    if (p->running && p->stallAt > 0 && !p->stalled && played >= p->stallAt &&
+        StallOnce(p->stallAt)) {
+        p->stalled = true;
+        p->stalledAt = played;
+    }
     if (p->running && p->xrunAt > 0 && !p->xrunDone && played >= p->xrunAt) {
         p->xrunDone = true;
         return -EPIPE;
@@ -89,7 +113,7 @@ int PollRevents(snd_pcm_ioplug_t* io, pollfd*, unsigned, unsigned short* revents
     std::uint64_t ticks = 0;
     if (read(Of(io)->timer, &ticks, sizeof ticks) < 0 && errno != EAGAIN)
         return -errno;
-    *revents = POLLOUT;
+    *revents = Of(io)->stalled ? 0 : POLLOUT;
     return 0;
 }
 
@@ -121,17 +145,23 @@ SND_PCM_PLUGIN_DEFINE_FUNC(paced) {
     if (stream != SND_PCM_STREAM_PLAYBACK)
         return -EINVAL;
     long xrunAt = 0;
+    long stallAt = 0;
     snd_config_iterator_t i;
     snd_config_iterator_t next;
     snd_config_for_each(i, next, conf) {
         snd_config_t* entry = snd_config_iterator_entry(i);
         const char* id = nullptr;
-        if (snd_config_get_id(entry, &id) == 0 && std::string_view(id) == "xrun_at" &&
-            snd_config_get_integer(entry, &xrunAt) < 0)
+        if (snd_config_get_id(entry, &id) < 0)
+            continue;
+        long* value = std::string_view(id) == "xrun_at"    ? &xrunAt
+                      : std::string_view(id) == "stall_at" ? &stallAt
+                                                           : nullptr;
+        if (value && snd_config_get_integer(entry, value) < 0)
             return -EINVAL;
     }
     auto* p = new Paced;
     p->xrunAt = std::uint64_t(std::max(0L, xrunAt));
+    p->stallAt = std::uint64_t(std::max(0L, stallAt));
     p->timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     const itimerspec every2ms{{0, 2'000'000}, {0, 2'000'000}};
     if (p->timer < 0 || timerfd_settime(p->timer, 0, &every2ms, nullptr) < 0) {

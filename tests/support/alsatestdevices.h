@@ -24,7 +24,11 @@ namespace announcer {
 //! - "default": ALSA's "plug" layer (it converts the format) before "rec";
 //! - "rec", "other": 16-bit samples only, as a hardware device takes them;
 //! - "late": as those, but it runs out of samples once, half a second
-//!   (at 44.1 kHz) after it was opened, as if its writer had been late.
+//!   (at 44.1 kHz) after it was opened, as if its writer had been late;
+//! - "stall": as those, but it stops taking samples half a second after it
+//!   was opened, the first time in the process, as a device whose driver
+//!   hung; opened again, it plays.
+//! "rec" and "other" carry descriptions, so that ALSA lists them.
 //! PULSE_SERVER names a socket that does not exist and autospawn is off, so
 //! no sound server answers or is started. The tests play mono clips, so the
 //! recordings are 16-bit mono.
@@ -40,11 +44,17 @@ public:
         if (!config.open(QIODevice::WriteOnly) || !client.open(QIODevice::WriteOnly))
             return;
         QByteArray text = "pcm_type.paced { lib \"" ALSA_PACED_PCM "\" }\n";
-        for (const char* name : {"rec", "other", "late"})
+        for (const char* name : {"rec", "other", "late", "stall"}) {
+            const std::string_view n(name);
             text += QByteArray("pcm.") + name + " { type file slave.pcm { type paced " +
-                    (name == std::string_view("late") ? "xrun_at 22050 " : "") +
+                    (n == "late" ? "xrun_at 22050 " : n == "stall" ? "stall_at 22050 " : "") +
                     "} format raw truncate false file \"" +
-                    QFile::encodeName(Recording(QString::fromLatin1(name))) + "\" }\n";
+                    QFile::encodeName(Recording(QString::fromLatin1(name))) + "\" " +
+                    (n == "rec" || n == "other"
+                         ? QByteArray("hint { show on description \"Test ") + name + "\" } "
+                         : QByteArray()) +
+                    "}\n";
+        }
         if (withDefault)
             text += "pcm.!default { type plug slave { pcm \"rec\" format S16_LE } }\n";
         config.write(text);

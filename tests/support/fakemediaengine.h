@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace announcer {
 
 //! An engine that only keeps state and records calls: for widget and logic
@@ -69,7 +71,19 @@ public:
     }
     void SetAutoStart(bool autoStart) override { m_autoStart = autoStart; }
 
-    [[nodiscard]] QList<AudioDevice> AudioDevices() const override { return devices; }
+    //! Answers at once with `devices`.
+    void ListAudioDevices() override {
+        ++listings;
+        const bool listed = std::any_of(devices.begin(), devices.end(),
+                                        [this](const AudioDevice& d) { return d.name == m_device; });
+        Q_EMIT audioDevicesListed(devices, listed ? m_device : QString());
+    }
+    //! Records the device; finishes when the test says so (FinishTestSound).
+    bool PlayTestSound(const QString& device) override {
+        testSounds << device;
+        return true;
+    }
+    void FinishTestSound(bool played) { Q_EMIT testSoundFinished(testSounds.last(), played); }
     void SetAudioDevice(const QString& name) override {
         record(u"AudioDevice "_qs + name);
         m_device = name;
@@ -104,6 +118,8 @@ public:
     //! Calls that throw: a name ("Close", "Play"...) or a whole call ("Volume 100").
     QStringList failing;
     QStringList* journal{}; //!< also receives every call; may outlive the engine
+    int listings{0};
+    QStringList testSounds;
     //! The outputs the engine lists.
     QList<AudioDevice> devices{{u"auto"_qs, u"Autoselect device"_qs},
                                {u"pulse/amp"_qs, u"Amplifier"_qs},

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace announcer {
 
 //! A sound file engine that only keeps state and records calls: it plays the
@@ -60,6 +62,13 @@ public:
         m_device = name;
     }
     [[nodiscard]] QString CurrentAudioDevice() const override { return m_device; }
+    //! Answers at once with `devices`.
+    void ListAudioDevices() override {
+        ++listings;
+        const bool listed = std::any_of(devices.begin(), devices.end(),
+                                        [this](const AudioDevice& d) { return d.name == m_device; });
+        Q_EMIT audioDevicesListed(devices, listed ? m_device : QString());
+    }
 
     [[nodiscard]] State PlayState() const override { return m_state; }
     [[nodiscard]] QString Media() const override { return m_media; }
@@ -74,6 +83,11 @@ public:
 
     QStringList calls;
     QStringList playable{u".wav"_qs, u".mp3"_qs};
+    int listings{0};
+    //! The outputs the engine lists.
+    QList<AudioDevice> devices{{u"auto"_qs, u"系统默认"_qs},
+                               {u"pulse/amp"_qs, u"Amplifier"_qs},
+                               {u"pulse/headset"_qs, u"Headset"_qs}};
 
 private:
     void record(const QString& call) { calls << call; }

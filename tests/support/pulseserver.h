@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QList>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -69,6 +70,7 @@ public:
     }
     ~PulseServer() {
         if (m_pid > 0) {
+            kill(m_pid, SIGCONT); // one that was made to hang
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
         }
@@ -79,6 +81,56 @@ public:
     [[nodiscard]] bool IsUp() const { return m_up; }
     //! Points the sound clients this process makes from now on at the server.
     void UseForClients() const { qputenv("PULSE_SERVER", m_server); }
+    //! Stops the server as if it hung (SIGSTOP), and lets it go on.
+    void Hang() const { kill(m_pid, SIGSTOP); }
+    void Resume() const { kill(m_pid, SIGCONT); }
+
+    //! Loads a module of the server ("module-role-ducking", its arguments).
+    bool LoadModule(const QString& name, const QStringList& arguments = {}) const {
+        return Pactl(QStringList{u"load-module"_qs, name} + arguments);
+    }
+
+    //! A stream playing on the server.
+    struct SinkInput {
+        qint64 pid{-1};  //!< of the program that plays it
+        bool corked{false};
+        QString name;    //!< media.name
+        QString role;    //!< media.role
+    };
+    //! The streams playing on the server now.
+    [[nodiscard]] QList<SinkInput> SinkInputs() const {
+        QList<SinkInput> inputs;
+        const QByteArray listing = PactlOutput({u"list"_qs, u"sink-inputs"_qs});
+        const auto value = [](const QByteArray& line) {
+            const qsizetype from = line.indexOf('"');
+            return QString::fromUtf8(line.mid(from + 1, line.lastIndexOf('"') - from - 1));
+        };
+        for (const QByteArray& raw : listing.split('\n')) {
+            const QByteArray line = raw.trimmed();
+            if (line.startsWith("Sink Input #"))
+                inputs.append(SinkInput{});
+            else if (inputs.isEmpty())
+                continue;
+            else if (line.startsWith("Corked:"))
+                inputs.last().corked = line.endsWith("yes");
+            else if (line.startsWith("application.process.id = "))
+                inputs.last().pid = value(line).toLongLong();
+            else if (line.startsWith("media.name = "))
+                inputs.last().name = value(line);
+            else if (line.startsWith("media.role = "))
+                inputs.last().role = value(line);
+        }
+        return inputs;
+    }
+    //! The streams of this process that play (not corked).
+    [[nodiscard]] int RunningStreamsOfThisProcess() const {
+        int running = 0;
+        for (const SinkInput& input : SinkInputs())
+            running += input.pid == qint64(getpid()) && !input.corked;
+        return running;
+    }
+    //! The server's own address, for the clients of other processes.
+    [[nodiscard]] QByteArray Address() const { return m_server; }
 
     //! Records a sink's monitor, 16-bit mono at `rate`, from its start to Stop.
     class Recording {
@@ -143,8 +195,16 @@ public:
 private:
     bool Pactl(const QStringList& args) const {
         QProcess pactl;
+        return RunPactl(pactl, args);
+    }
+    QByteArray PactlOutput(const QStringList& args) const {
+        QProcess pactl;
+        return RunPactl(pactl, args) ? pactl.readAllStandardOutput() : QByteArray();
+    }
+    bool RunPactl(QProcess& pactl, const QStringList& args) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"PULSE_SERVER"_qs, QString::fromLocal8Bit(m_server));
+        env.insert(u"LC_ALL"_qs, u"C"_qs);
         pactl.setProcessEnvironment(env);
         pactl.start(u"pactl"_qs, args);
         return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit &&

@@ -141,6 +141,7 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
                                     : options.audioOutput;
     if (!audioOutput.isEmpty())
         SetOption(u"ao"_qs, audioOutput);
+    m_nullAsked = options.audioOutput == u"null"_qs;
     SetOption(u"audio-fallback-to-null"_qs, u"yes"_qs);
     // The desktop's mixer shows the stream as the sound file engine's:
     // client "announcer" (mpv names its icon after it too), stream "Media".
@@ -391,7 +392,22 @@ QList<IMediaEngine::AudioDevice> MpvEngine::AudioDevices() const {
     return devices;
 }
 
+void MpvEngine::ListAudioDevices() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QList<AudioDevice> devices = AudioDevices();
+            const bool listed = std::any_of(devices.begin(), devices.end(), [this](const auto& d) {
+                return d.name == m_requestedDevice;
+            });
+            const bool isDefault = m_requestedDevice == QStringView(DefaultAudioDevice);
+            Q_EMIT audioDevicesListed(devices, listed || isDefault ? m_requestedDevice : QString());
+        },
+        Qt::QueuedConnection);
+}
+
 void MpvEngine::SetAudioDevice(const QString& name) {
+    m_requestedDevice = name;
     QString device = name;
     if (device != QStringView(DefaultAudioDevice)) {
         bool listed = false;
@@ -589,6 +605,7 @@ void MpvEngine::HandleEvent(const mpv_event& event) {
             m_ready = true;
             UpdateState();
         }
+        CheckSoundOutput();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
@@ -651,8 +668,32 @@ std::span<const MpvEngine::ObservedProperty> MpvEngine::ObservedProperties() {
                  QByteArray(*static_cast<char* const*>(c.data)).toLongLong(&numeric);
              e.SetHasVideo(numeric);
          }},
+        // The same of the sound track.
+        {MpvProperty::Aid, MPV_FORMAT_STRING, true,
+         [](MpvEngine& e, Change c) {
+             bool numeric = false;
+             if (HasValue(c))
+                 QByteArray(*static_cast<char* const*>(c.data)).toLongLong(&numeric);
+             e.m_hasAudio = numeric;
+             e.CheckSoundOutput();
+         }},
+        {MpvProperty::CurrentAo, MPV_FORMAT_STRING, false,
+         [](MpvEngine& e, Change c) {
+             e.m_currentAo = HasValue(c) ? QByteArray(*static_cast<char* const*>(c.data))
+                                         : QByteArray();
+             e.CheckSoundOutput();
+         }},
     };
     return Table;
+}
+
+void MpvEngine::CheckSoundOutput() {
+    if (m_noOutputTold || m_nullAsked || !m_ready || !m_hasAudio || m_currentAo != "null")
+        return;
+    m_noOutputTold = true;
+    qCInfo(lcMedia).noquote() << "No sound output for" << m_media
+                              << "- mpv plays it on its null audio output";
+    Q_EMIT noSoundOutput(m_media);
 }
 
 void MpvEngine::HandleProperty(std::uint64_t id, const mpv_event_property& change) {
@@ -672,6 +713,8 @@ void MpvEngine::ResetMedia() {
     m_ready = false;
     m_eof = false;
     m_stopped = false;
+    m_hasAudio = false;
+    m_noOutputTold = false;
     SetPosition(0);
     SetDuration(0);
     SetHasVideo(false);

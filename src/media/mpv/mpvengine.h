@@ -39,7 +39,9 @@ class MpvVideoWidget;
 //!   from Ended starts it again from the beginning.
 //! A call that mpv rejects throws EMediaError with mpv's error text. A file
 //! that mpv cannot open or decode ends on its own and the engine goes back
-//! to Closed; nothing is reported.
+//! to Closed; nothing is reported. A media with sound that mpv plays on its
+//! null audio output (its own output failed, or the machine has none) is
+//! reported with noSoundOutput, unless the null output was asked for.
 //!
 //! Video: the engine's one video widget draws while a media with video plays
 //! or is on screen. Once neither holds (the video ended, paused or stopped
@@ -82,7 +84,10 @@ public:
     [[nodiscard]] double Position() const override { return m_position; }
     [[nodiscard]] double Duration() const override { return m_duration; }
     [[nodiscard]] bool HasVideo() const override { return m_hasVideo; }
-    [[nodiscard]] QList<AudioDevice> AudioDevices() const override;
+    //! The outputs mpv lists, the system's default first.
+    [[nodiscard]] QList<AudioDevice> AudioDevices() const;
+    //! mpv's list, at the next turn of the event loop.
+    void ListAudioDevices() override;
     void SetAudioDevice(const QString& name) override;
     [[nodiscard]] QString CurrentAudioDevice() const override;
 
@@ -130,6 +135,9 @@ private:
     void SetPosition(double seconds);
     void SetDuration(double seconds);
     void SetHasVideo(bool hasVideo);
+    //! Says noSoundOutput once the open media plays with sound to mpv's null
+    //! audio output.
+    void CheckSoundOutput();
     void UpdateState();
     void OnRenderContextReady();
     void OnRenderContextReleased();
@@ -173,6 +181,14 @@ private:
     bool m_eof{false};
     bool m_stopped{false};
     bool m_hasVideo{false};
+    bool m_hasAudio{false};
+    bool m_noOutputTold{false};
+    //! The audio output mpv plays on ("pulse", "alsa", "null"...), empty when none.
+    QByteArray m_currentAo;
+    //! The null audio output was asked for: playing there is no failure.
+    bool m_nullAsked{false};
+    //! The output asked for last (SetAudioDevice).
+    QString m_requestedDevice{QString::fromUtf16(DefaultAudioDevice)};
     double m_position{0};
     double m_duration{0};
     int m_volume{100};

@@ -4,60 +4,47 @@
 #include "soundfileengine.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
-
-struct sf_private_tag;
 
 namespace announcer {
 
-class ClipStream;
+class PcmPlayer;
+class SndFileSource;
 
 //! Plays sound files that libsndfile decodes (WAV in its codings, MP3, FLAC,
-//! Ogg Vorbis, Opus) on a PulseAudio stream, or where no sound server answers
-//! on an ALSA device, from a thread of its own: the light engine for the
+//! Ogg Vorbis, Opus) through the sound output layer (PcmPlayer): on the sound
+//! server, or where none answers on an ALSA device; the light engine for the
 //! clips that make up nearly all announcements, without the full media
 //! engine's libraries in memory.
 //!
-//! The GUI thread keeps the state the player shows and hands the playback
-//! thread what it wants (the file, playing or not, a position, the volume);
-//! the playback thread decodes, writes to the server and reports back what
-//! has been heard (the frames written less the server's latency) and the end
-//! of the media, as queued calls. A report made before the playback thread
-//! saw the latest request is dropped, so the state never steps back.
+//! The GUI thread opens the file and keeps the state the player shows; the
+//! player's thread decodes it and reports back what has been heard and the
+//! end of the media, as queued calls. A report about a track that has been
+//! replaced since (a new media, Stop, Seek) is dropped, so the state never
+//! steps back.
 //!
 //! Silence is immediate: a new media, Close, Pause and Stop flush what the
-//! server holds instead of letting it drain, and a pause resumes from the
-//! position actually heard. On the sound server the stream stays open from
-//! one clip to the next while the rate, the channels and the output are the
-//! same. An ALSA device is opened when a clip starts or resumes and closed
-//! once it has ended, or is paused, stopped or closed: a device without a
-//! mixer plays for one program at a time, and the machine's other programs
-//! (games) keep their sound while no clip plays.
+//! output holds, and a pause resumes from the position actually heard.
+//! While nothing plays the output is idle: the server's stream corked, an
+//! ALSA device let go. A media that plays to no sound output (none answered,
+//! or the output stalled) goes on as if heard, and noSoundOutput says so; the
+//! output is chosen again for the next media.
 //!
-//! Made on any thread (it connects to the server there, so that the first
-//! clip finds the connection up; without a server it opens and closes the
-//! ALSA device once, which reads ALSA's configuration), then moved to the
-//! GUI thread before use.
+//! Made on any thread (the player opens its stream on its own thread, so
+//! that the first clip finds it ready), then moved to the GUI thread before
+//! use.
 class SoundEngine final : public ISoundFileEngine {
     Q_OBJECT
 public:
-    //! Connects to the sound server's default sink, or without a server
-    //! looks for ALSA's default device; Available() tells whether either
-    //! worked.
     SoundEngine();
     ~SoundEngine() override;
 
-    //! True when the sound server answered at start, or the ALSA device was
-    //! there.
-    [[nodiscard]] bool Available() const noexcept { return m_available; }
-
     bool TryOpen(const QString& path) override;
+    //! Every output: the sound server's sinks and ALSA's devices are its
+    //! own, and a name it does not know plays on the default.
     [[nodiscard]] bool PlaysOn(const QString& device) const override;
 
     void Open(const QString& path) override;
@@ -77,53 +64,29 @@ public:
     [[nodiscard]] bool AutoStart() const override { return m_autoStart; }
     [[nodiscard]] double Position() const override { return m_position; }
     [[nodiscard]] double Duration() const override { return m_duration; }
+    //! The sound server's sinks, or ALSA's devices, asked for on a thread.
+    void ListAudioDevices() override;
     void SetAudioDevice(const QString& name) override;
     [[nodiscard]] QString CurrentAudioDevice() const override { return m_device; }
+    bool PlayTestSound(const QString& device) override;
 
 private:
-    using SndFile = std::unique_ptr<sf_private_tag, int (*)(sf_private_tag*)>;
-    //! Where the clips play, chosen when the engine is made.
-    enum class Output { None, Pulse, Alsa };
-
-    //! What the GUI thread asks of the playback thread; guarded by m_lock.
-    struct Request {
-        std::uint64_t serial{0}; //!< counts the requests
-        bool newFile{false};     //!< file replaces the media (null: closes it)
-        SndFile file{nullptr, nullptr};
-        int rate{0};
-        int channels{0};
-        bool playing{false};
-        std::int64_t seekFrame{-1}; //!< where to go on, or -1
-        std::string sink;
-        bool quit{false};
-    };
-
-    //! Hands the request made to the playback thread.
-    void request(const std::function<void(Request&)>& change);
-    void run();
-    [[nodiscard]] bool supports(int rate, int channels) const;
-    //! A stream on the output: sink names the server's sink or the ALSA
-    //! device (empty: the default).
-    [[nodiscard]] std::unique_ptr<ClipStream> openStream(const std::string& sink, int rate,
-                                                         int channels) const;
-    //! On the GUI thread: the playback thread's report.
-    void report(std::uint64_t serial, double position, bool ended, bool failed);
+    //! Hands the player the open media as a new track from frame on.
+    void startTrack(std::int64_t frame, bool paused);
+    //! On the GUI thread: the player's word on track `serial`.
+    void progress(std::uint64_t serial, double position, bool ended);
+    void noOutput(std::uint64_t media, const QString& why);
     void setState(State state);
     void setPosition(double seconds);
     void setDuration(double seconds);
     void applyGain();
+    void listed(const QList<AudioDevice>& devices, const QString& current);
 
-    bool m_available{false};
-    Output m_output{Output::None};
-    std::unique_ptr<ClipStream> m_warmStream; //!< the stream opened at start, until run() takes it
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    Request m_request;
-    std::atomic<float> m_gain{1.0f};
-    std::thread m_thread;
-
-    // The GUI thread's state.
-    std::uint64_t m_serial{0};
+    const std::shared_ptr<std::atomic<float>> m_gain{std::make_shared<std::atomic<float>>(1.0f)};
+    std::shared_ptr<SndFileSource> m_source;
+    std::uint64_t m_serial{0};      //!< counts the tracks handed to the player
+    std::uint64_t m_mediaSerial{0}; //!< counts the media opened
+    bool m_noOutputTold{false};
     int m_rate{0};
     bool m_seekable{false};
     QString m_media;
@@ -134,6 +97,10 @@ private:
     int m_volume{100};
     bool m_mute{false};
     bool m_autoStart{true};
+    std::thread m_lister;
+    std::atomic<bool> m_listing{false};
+    std::unique_ptr<PcmPlayer> m_tester; //!< plays test sounds, made at the first
+    std::unique_ptr<PcmPlayer> m_player; //!< last: it goes first
 };
 
 } // namespace announcer

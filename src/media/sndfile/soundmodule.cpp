@@ -3,18 +3,12 @@
 #include "soundengine.h"
 #include "soundenginemodule.h"
 
-#include <memory>
-
 using namespace announcer;
 
-extern "C" Q_DECL_EXPORT ISoundFileEngine* announcerCreateSoundEngine(QString* error) {
+extern "C" Q_DECL_EXPORT ISoundFileEngine* announcerCreateSoundEngine(QString* /*error*/) {
     static_assert(
         std::is_same_v<decltype(&announcerCreateSoundEngine), SoundEngineModule::Factory>);
-    auto engine = std::make_unique<SoundEngine>();
-    if (!engine->Available()) {
-        if (error)
-            *error = u"no PulseAudio server answered, and no ALSA device is there"_qs;
-        return nullptr;
-    }
-    return engine.release();
+    // Made whether or not a sound output answers now: the output is chosen
+    // again for each media that finds none.
+    return new SoundEngine();
 }

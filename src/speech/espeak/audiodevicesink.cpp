@@ -1,290 +1,192 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audiodevicesink.h"
 
-#include "pulsestream.h"
+#include "pcmplayer.h"
+#include "pcmsource.h"
 #include "speechjob.h"
 #include "speechlog.h"
 
-#include <pcaudiolib/audio.h>
-
 #include <algorithm>
-#include <mutex>
-#include <string>
+#include <cstring>
+#include <deque>
+#include <vector>
 
 namespace announcer {
 
 namespace {
 
-//! The system's output: a stream of our own where a PulseAudio (or PipeWire)
-//! server runs, else pcaudiolib (ALSA, then OSS); the default unless a
-//! device is set. Connected on each Open.
-class SystemPcmDevice final : public IPcmDevice {
-public:
-    bool Open(int sampleRate) override {
-        std::string wanted;
-        {
-            const std::lock_guard lock(m_nameMutex);
-            wanted = m_wanted;
-        }
-        if (openAs(wanted, sampleRate))
-            return true;
-        if (wanted.empty())
-            return false;
-        qCInfo(lcSpeech).noquote() << "The sound output" << QString::fromStdString(wanted)
-                                   << "could not be opened; speech plays on the default";
-        return openAs({}, sampleRate);
-    }
-    void SetDevice(const std::string& name) override {
-        const std::lock_guard lock(m_nameMutex);
-        m_wanted = name;
-    }
-    bool Write(std::span<const std::int16_t> samples) override {
-        if (m_pulse)
-            return m_pulse->Write(samples);
-        return audio_object_write(m_pcaudio.get(), samples.data(), samples.size_bytes()) == 0;
-    }
-    void Drain() override {
-        if (m_pulse)
-            m_pulse->Drain();
-        else if (m_pcaudio)
-            audio_object_drain(m_pcaudio.get());
-    }
-    void Flush() override {
-        if (m_pulse)
-            m_pulse->Flush();
-        else if (m_pcaudio)
-            audio_object_flush(m_pcaudio.get());
-    }
-    void Close() override {
-        if (m_pulse)
-            m_pulse.reset();
-        else if (m_pcaudio)
-            audio_object_close(m_pcaudio.get());
-    }
+// What the output holds ahead of the speakers. A writer that wakes this late
+// still finds sound queued; at 60 ms a loaded machine was heard to drop out
+// for 30-100 ms at a time. A cancel flushes it, so it does not delay silence.
+constexpr std::uint64_t BufferUsec = 200'000;
+// Playback starts once this much is written; speech arrives faster than real
+// time, so the first write starts it.
+constexpr std::uint64_t PrebufferUsec = 20'000;
 
-private:
-    bool openAs(const std::string& name, int sampleRate) {
-        m_pulse = PulseStream::Open(name, sampleRate);
-        if (m_pulse)
-            return true;
-        // No sound server, or it has no such sink (the name may be an ALSA
-        // device's): pcaudiolib, as espeak-ng plays.
-        if (m_pcaudio && name != m_pcaudioName)
-            m_pcaudio.reset();
-        if (!m_pcaudio) {
-            m_pcaudio.reset(create_audio_device_object(name.empty() ? nullptr : name.c_str(),
-                                                       "announcer", "Speech"));
-            m_pcaudioName = name;
-        }
-        return m_pcaudio && audio_object_open(m_pcaudio.get(), AUDIO_OBJECT_FORMAT_S16LE,
-                                              static_cast<std::uint32_t>(sampleRate), 1) == 0;
-    }
-
-    std::unique_ptr<PulseStream> m_pulse; //!< the open stream, when on a sound server
-    std::unique_ptr<audio_object, void (*)(audio_object*)> m_pcaudio{nullptr,
-                                                                     &audio_object_destroy};
-    std::string m_pcaudioName; //!< what m_pcaudio was made for
-    std::mutex m_nameMutex;
-    std::string m_wanted; //!< what the next Open opens
-};
-
-// The player hands the device 50 ms at a time, so a cancel is heard that soon.
-constexpr int ChunksPerSecond = 20;
+void Log(AudioLogLevel level, const std::string& line) {
+    if (level == AudioLogLevel::Debug)
+        qCDebug(lcSpeech).noquote() << QString::fromStdString(line);
+    else
+        qCInfo(lcSpeech).noquote() << QString::fromStdString(line);
+}
 
 } // namespace
 
-TAudioDeviceSink::TAudioDeviceSink(std::unique_ptr<IPcmDevice> device)
-    : m_device{device ? std::move(device) : SystemDevice()} {
-    m_player = std::thread([this] { play(); });
-}
+//! One utterance as a track: the samples the engine wrote, taken by the
+//! player as it plays them. Written on the engine's thread, read on the
+//! player's.
+class TAudioDeviceSink::Utterance final : public PcmSource {
+public:
+    Utterance(int rate, std::shared_ptr<const SpeechJob> job,
+              std::shared_ptr<std::atomic<long long>> queued)
+        : m_rate{rate}
+        , m_job{std::move(job)}
+        , m_queued{std::move(queued)} {}
 
-std::unique_ptr<IPcmDevice> TAudioDeviceSink::SystemDevice() {
-    return std::make_unique<SystemPcmDevice>();
-}
-
-void TAudioDeviceSink::SetDevice(const std::string& name) {
-    m_device->SetDevice(name);
-}
-
-std::string TAudioDeviceSink::PcAudioName(const QString& mediaDeviceName) {
-    for (const QString& prefix : {u"pulse/"_qs, u"pipewire/"_qs, u"alsa/"_qs}) {
-        if (mediaDeviceName.startsWith(prefix) && mediaDeviceName.size() > prefix.size())
-            return mediaDeviceName.mid(prefix.size()).toStdString();
+    [[nodiscard]] PcmFormat format() const override {
+        return {PcmFormat::Sample::Int16, m_rate, 1};
     }
-    return {};
+    Read read(void* buffer, std::size_t frames) override {
+        const std::lock_guard lock(m_mutex);
+        auto* out = static_cast<std::int16_t*>(buffer);
+        std::size_t taken = 0;
+        while (taken < frames && !m_blocks.empty()) {
+            const std::vector<std::int16_t>& block = m_blocks.front();
+            const std::size_t n = std::min(frames - taken, block.size() - m_offset);
+            std::memcpy(out + taken, block.data() + m_offset, n * sizeof(std::int16_t));
+            taken += n;
+            m_offset += n;
+            if (m_offset == block.size()) {
+                m_blocks.pop_front();
+                m_offset = 0;
+            }
+        }
+        *m_queued -= static_cast<long long>(taken);
+        return {taken, taken == 0 && m_ended};
+    }
+    [[nodiscard]] bool cancellable() const override { return m_job != nullptr; }
+    [[nodiscard]] bool cancelled() const override { return m_job && m_job->Cancelled(); }
+
+    //! False once the utterance is over (ended, or dropped).
+    bool append(std::span<const std::int16_t> samples) {
+        const std::lock_guard lock(m_mutex);
+        if (m_ended || m_finished)
+            return false;
+        m_blocks.emplace_back(samples.begin(), samples.end());
+        *m_queued += static_cast<long long>(samples.size());
+        return true;
+    }
+    //! The engine's end: delivered runs once the player is done with it too.
+    void end(std::function<void()> delivered) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ended = true;
+            if (!m_finished) {
+                m_delivered = std::move(delivered);
+                return;
+            }
+        }
+        if (delivered)
+            delivered();
+    }
+    //! The player's end: heard, or dropped.
+    void finished() {
+        std::function<void()> delivered;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+            for (const auto& block : m_blocks)
+                *m_queued -= static_cast<long long>(block.size());
+            *m_queued += static_cast<long long>(m_offset);
+            m_blocks.clear();
+            m_offset = 0;
+            delivered = std::move(m_delivered);
+        }
+        if (delivered)
+            delivered();
+    }
+
+private:
+    const int m_rate;
+    const std::shared_ptr<const SpeechJob> m_job;
+    const std::shared_ptr<std::atomic<long long>> m_queued;
+    std::mutex m_mutex;
+    std::deque<std::vector<std::int16_t>> m_blocks;
+    std::size_t m_offset{0}; // samples of the first block already taken
+    bool m_ended{false};
+    bool m_finished{false};
+    std::function<void()> m_delivered;
+};
+
+TAudioDeviceSink::TAudioDeviceSink(std::shared_ptr<PcmOutput> output) {
+    PcmPlayer::Options options;
+    options.streamName = "Speech";
+    options.bufferUsec = BufferUsec;
+    options.prebufferUsec = PrebufferUsec;
+    options.playsOnWithoutOutput = false;
+    options.log = &Log;
+    options.output = std::move(output);
+    m_player = std::make_unique<PcmPlayer>(options);
 }
 
 TAudioDeviceSink::~TAudioDeviceSink() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_all();
-    m_player.join();
+    m_player.reset();
+}
+
+void TAudioDeviceSink::SetDevice(const std::string& outputName) {
+    m_player->setOutput(outputName);
 }
 
 void TAudioDeviceSink::Begin(int sampleRate, std::shared_ptr<const SpeechJob> job) {
+    auto utterance = std::make_shared<Utterance>(sampleRate, std::move(job), m_queued);
+    m_rate = sampleRate;
     {
-        std::lock_guard lock(m_mutex);
-        Utterance u;
-        u.rate = sampleRate;
-        u.job = std::move(job);
-        m_queue.push_back(std::move(u));
-        m_rate = sampleRate;
+        const std::lock_guard lock(m_mutex);
+        m_current = utterance;
     }
-    m_changed.notify_all();
+    PcmPlayer::Track track;
+    track.source = utterance;
+    track.onNoOutput = [](const std::string& why) {
+        qCInfo(lcSpeech).noquote() << "Not heard:" << QString::fromStdString(why);
+    };
+    track.onFinished = [weak = std::weak_ptr<Utterance>(utterance)](PcmPlayer::Outcome,
+                                                                     std::int64_t) {
+        if (const auto u = weak.lock())
+            u->finished();
+    };
+    m_player->enqueue(std::move(track));
 }
 
 void TAudioDeviceSink::Write(std::span<const std::int16_t> samples) {
     if (samples.empty())
         return;
+    std::shared_ptr<Utterance> current;
     {
-        std::lock_guard lock(m_mutex);
-        if (m_queue.empty() || m_queue.back().ended)
-            return;
-        m_queue.back().blocks.emplace_back(samples.begin(), samples.end());
-        m_queuedSamples += samples.size();
+        const std::lock_guard lock(m_mutex);
+        current = m_current;
     }
-    m_changed.notify_all();
+    if (current && current->append(samples))
+        m_player->wake();
 }
 
 void TAudioDeviceSink::End(std::function<void()> delivered) {
+    std::shared_ptr<Utterance> current;
     {
-        std::lock_guard lock(m_mutex);
-        if (!m_queue.empty() && !m_queue.back().ended) {
-            m_queue.back().ended = true;
-            m_queue.back().delivered = std::move(delivered);
-            delivered = nullptr;
-        }
+        const std::lock_guard lock(m_mutex);
+        current = std::exchange(m_current, nullptr);
     }
-    m_changed.notify_all();
-    if (delivered) // End without Begin: nothing to play
-        delivered();
+    if (!current) { // End without Begin: nothing to play
+        if (delivered)
+            delivered();
+        return;
+    }
+    current->end(std::move(delivered));
+    m_player->wake();
 }
 
 double TAudioDeviceSink::Backlog() const {
-    std::lock_guard lock(m_mutex);
-    return m_rate > 0 ? double(m_queuedSamples) / m_rate : 0.0;
-}
-
-std::vector<std::int16_t> TAudioDeviceSink::takeChunk(Utterance& u) {
-    const std::size_t most = std::max(1, u.rate / ChunksPerSecond);
-    std::vector<std::int16_t> chunk;
-    while (!u.blocks.empty() && chunk.size() < most) {
-        const std::vector<std::int16_t>& block = u.blocks.front();
-        const std::size_t n = std::min(most - chunk.size(), block.size() - u.offset);
-        const auto from = block.begin() + static_cast<std::ptrdiff_t>(u.offset);
-        chunk.insert(chunk.end(), from, from + static_cast<std::ptrdiff_t>(n));
-        u.offset += n;
-        if (u.offset == block.size()) {
-            u.blocks.pop_front();
-            u.offset = 0;
-        }
-    }
-    m_queuedSamples -= chunk.size();
-    return chunk;
-}
-
-void TAudioDeviceSink::play() {
-    int openRate = 0; // the rate the device is open at; 0: closed
-    const auto close = [&](bool flush) {
-        if (!openRate)
-            return;
-        if (flush)
-            m_device->Flush();
-        else
-            m_device->Drain();
-        m_device->Close();
-        openRate = 0;
-    };
-
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] {
-            if (m_stopping)
-                return true;
-            if (m_queue.empty())
-                return false;
-            const Utterance& u = m_queue.front();
-            return u.ended || !u.blocks.empty() || (u.job && u.job->Cancelled());
-        });
-        if (m_stopping)
-            break;
-        // Only this thread removes utterances, so u stays valid while unlocked.
-        Utterance& u = m_queue.front();
-        const bool cancelled = u.job && u.job->Cancelled();
-        if (cancelled || (u.ended && u.blocks.empty())) {
-            if (!u.ended) {
-                // Cancelled while still being rendered: what comes later is dropped.
-                u.dropping = true;
-                for (const auto& block : u.blocks)
-                    m_queuedSamples -= block.size();
-                m_queuedSamples += u.offset;
-                u.blocks.clear();
-                u.offset = 0;
-                lock.unlock();
-                close(true);
-                lock.lock();
-                m_changed.wait(lock, [&] { return m_stopping || u.ended; });
-                if (m_stopping)
-                    break;
-                continue;
-            }
-            for (const auto& block : u.blocks)
-                m_queuedSamples -= block.size();
-            m_queuedSamples += u.offset;
-            std::function<void()> delivered = std::move(u.delivered);
-            m_queue.pop_front();
-            const bool more = !m_queue.empty();
-            lock.unlock();
-            // Between utterances the device stays open; it is drained and
-            // closed when nothing follows, and flushed when cancelled.
-            if (cancelled || !more)
-                close(cancelled);
-            if (delivered)
-                delivered();
-            lock.lock();
-            continue;
-        }
-
-        const std::vector<std::int16_t> chunk = takeChunk(u);
-        const int rate = u.rate;
-        const bool dropping = u.dropping;
-        lock.unlock();
-        bool failed = false;
-        if (!dropping) {
-            if (openRate != rate) {
-                close(false);
-                if (m_device->Open(rate)) {
-                    openRate = rate;
-                } else {
-                    qCInfo(lcSpeech) << "Not heard: no audio output could be opened";
-                    failed = true;
-                }
-            }
-            if (openRate && !m_device->Write(chunk)) {
-                // The device went away mid-utterance: drop the rest of it.
-                qCInfo(lcSpeech)
-                    << "The rest of the utterance is not heard: the audio output failed";
-                m_device->Close();
-                openRate = 0;
-                failed = true;
-            }
-        }
-        lock.lock();
-        if (failed)
-            u.dropping = true;
-    }
-
-    // Stopping: nothing more is heard; every utterance left ends now.
-    std::deque<Utterance> rest;
-    rest.swap(m_queue);
-    m_queuedSamples = 0;
-    lock.unlock();
-    close(true);
-    for (Utterance& u : rest)
-        if (u.delivered)
-            u.delivered();
+    const int rate = m_rate;
+    return rate > 0 ? double(std::max(0LL, m_queued->load())) / rate : 0.0;
 }
 
 } // namespace announcer

@@ -1,33 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ipcmdevice.h"
 #include "ispeechsink.h"
 
-#include <QString>
-
-#include <condition_variable>
-#include <deque>
+#include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
+#include <string>
 
 namespace announcer {
 
-//! Plays utterances on a sound device, by default the system's output: a
-//! stream of its own on a PulseAudio (or PipeWire) server, else pcaudiolib
-//! (the library espeak-ng plays with: ALSA, else OSS). The engine writes
-//! samples as fast as it renders them; a player thread of the sink's own
-//! hands them to the device at the pace of playback, so rendering never
-//! waits for the speakers. Utterances play one after the other on the sink's
-//! own stream, never mixed into the media player's. Where no device can be
-//! opened an utterance is dropped silently: a machine without a sound card
-//! hears nothing, as from any other program.
+class PcmOutput;
+class PcmPlayer;
+
+//! Plays utterances on the system's sound output through the sound output
+//! layer (PcmPlayer): a stream of its own on the sound server, never mixed
+//! into the media player's, or where no server runs an ALSA device. The
+//! engine writes samples as fast as it renders them; the player's thread
+//! hands them to the output at the pace of playback, so rendering never
+//! waits for the speakers. Utterances play one after the other. Where no
+//! output can be opened an utterance is dropped silently: a machine without
+//! a sound card hears nothing, as from any other program.
 class TAudioDeviceSink final : public ISpeechSink {
 public:
-    //! Plays through device; none given: the system's default output.
-    explicit TAudioDeviceSink(std::unique_ptr<IPcmDevice> device = {});
+    //! Plays through output; none given: the system's sound output.
+    explicit TAudioDeviceSink(std::shared_ptr<PcmOutput> output = {});
     //! Stops at once: what is not yet heard is dropped.
     ~TAudioDeviceSink() override;
     TAudioDeviceSink(const TAudioDeviceSink&) = delete;
@@ -38,41 +35,21 @@ public:
     void End(std::function<void()> delivered) override;
     [[nodiscard]] bool IsRealTime() const override { return true; }
     [[nodiscard]] double Backlog() const override;
-    //! The device utterances play on from the next time the device opens
-    //! (IPcmDevice::SetDevice); a device that cannot be opened leaves the default.
-    void SetDevice(const std::string& name);
-
-    //! The system's output, the device a sink made without one plays on.
-    [[nodiscard]] static std::unique_ptr<IPcmDevice> SystemDevice();
-
-    //! The device name (for SetDevice) of an output named as the media engine
-    //! names it: the sound server's sink of "pulse/<sink>" and
-    //! "pipewire/<node>", the ALSA device of "alsa/<device>"; empty (the
-    //! default) for "auto" and anything else.
-    [[nodiscard]] static std::string PcAudioName(const QString& mediaDeviceName);
+    //! The output utterances play on from the next that starts, named as the
+    //! media engine names its outputs (an OutputName: "auto", "pulse/<sink>",
+    //! "alsa/<device>"); one that cannot be opened leaves the default.
+    void SetDevice(const std::string& outputName);
 
 private:
-    struct Utterance {
-        int rate{0};
-        std::shared_ptr<const SpeechJob> job;
-        std::deque<std::vector<std::int16_t>> blocks;
-        std::size_t offset{0}; // samples of the first block already played
-        bool ended{false};
-        bool dropping{false}; // the device failed: the rest is not played
-        std::function<void()> delivered;
-    };
+    class Utterance;
 
-    void play();
-    std::vector<std::int16_t> takeChunk(Utterance& u);
-
-    const std::unique_ptr<IPcmDevice> m_device;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Utterance> m_queue;
-    std::size_t m_queuedSamples{0};
-    int m_rate{0};
-    bool m_stopping{false};
-    std::thread m_player;
+    //! Samples written and not yet handed to the output, of every utterance.
+    const std::shared_ptr<std::atomic<long long>> m_queued{
+        std::make_shared<std::atomic<long long>>(0)};
+    std::atomic<int> m_rate{0};
+    std::mutex m_mutex;
+    std::shared_ptr<Utterance> m_current; //!< between Begin and End
+    std::unique_ptr<PcmPlayer> m_player;
 };
 
 } // namespace announcer

@@ -88,7 +88,7 @@ std::shared_ptr<ISpeechSink> SpeechEngine::DefaultOutput() const {
 }
 
 void SpeechEngine::SetAudioDevice(const QString& mediaDeviceName) {
-    m_defaultOutput->SetDevice(TAudioDeviceSink::PcAudioName(mediaDeviceName));
+    m_defaultOutput->SetDevice(mediaDeviceName.toStdString());
 }
 
 void SpeechEngine::Post(Request request) {

@@ -3,21 +3,59 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace announcer {
 
-TAudioOutputDialog::TAudioOutputDialog(const QList<IMediaEngine::AudioDevice>& devices,
-                                       const QString& current, QWidget* parent)
-    : QDialog(parent) {
+TAudioOutputDialog::TAudioOutputDialog(IMediaEngine& engine, const QString& current,
+                                       QWidget* parent)
+    : QDialog(parent)
+    , m_engine{engine}
+    , m_current{current} {
     setWindowTitle(u"声音输出"_qs);
     auto* label = new QLabel(u"播报和语音从这个声音设备播放："_qs, this);
     m_devices = new QComboBox(this);
     m_devices->setObjectName(u"devices"_qs);
+    m_devices->setAccessibleName(u"声音设备"_qs);
     label->setBuddy(m_devices);
+    m_devices->addItem(u"系统默认"_qs, QString::fromUtf16(IMediaEngine::DefaultAudioDevice));
+    m_devices->setEnabled(false);
+    m_test = new QPushButton(u"试听(&T)"_qs, this);
+    m_test->setObjectName(u"test"_qs);
+    m_test->setToolTip(u"在选中的设备上播放一小段测试声音"_qs);
+    m_note = new QLabel(u"正在查找声音设备…"_qs, this);
+    m_note->setObjectName(u"note"_qs);
+    m_note->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_test, &QPushButton::clicked, this, &TAudioOutputDialog::playTestSound);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_devices, 1);
+    row->addWidget(m_test);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addLayout(row);
+    layout->addWidget(m_note);
+    layout->addWidget(buttons);
+    setMinimumWidth(400);
+
+    connect(&m_engine, &IMediaEngine::audioDevicesListed, this, &TAudioOutputDialog::fill);
+    connect(&m_engine, &IMediaEngine::testSoundFinished, this,
+            &TAudioOutputDialog::testSoundFinished);
+    m_engine.ListAudioDevices();
+}
+
+void TAudioOutputDialog::fill(const QList<IMediaEngine::AudioDevice>& devices,
+                              const QString& resolved) {
+    if (m_listed)
+        return;
+    m_listed = true;
     const QString defaultName = QString::fromUtf16(IMediaEngine::DefaultAudioDevice);
-    m_devices->addItem(u"系统默认"_qs, defaultName);
     for (const IMediaEngine::AudioDevice& device : devices) {
         if (device.name == defaultName)
             continue;
@@ -25,25 +63,35 @@ TAudioOutputDialog::TAudioOutputDialog(const QList<IMediaEngine::AudioDevice>& d
                            device.name);
         m_devices->setItemData(m_devices->count() - 1, device.name, Qt::ToolTipRole);
     }
-    int index = m_devices->findData(current);
+    // The output chosen, under the name it has now (a device an older
+    // version named otherwise), or kept as it was when it is gone.
+    int index = m_devices->findData(resolved.isEmpty() ? m_current : resolved);
     if (index < 0) {
-        m_devices->addItem(current + u"（未连接）"_qs, current);
+        m_devices->addItem(m_current + u"（未连接）"_qs, m_current);
         index = m_devices->count() - 1;
     }
     m_devices->setCurrentIndex(index);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(m_devices);
-    layout->addWidget(buttons);
-    setMinimumWidth(360);
+    m_devices->setEnabled(true);
+    const bool gone = resolved.isEmpty() && m_current != defaultName;
+    m_note->setText(gone ? u"保存的声音设备“%1”现在不在，正在使用系统默认设备。"_qs.arg(m_current)
+                         : QString());
 }
 
 QString TAudioOutputDialog::Chosen() const {
     return m_devices->currentData().toString();
+}
+
+void TAudioOutputDialog::playTestSound() {
+    if (m_engine.PlayTestSound(Chosen()))
+        m_note->setText(u"正在播放测试声音…"_qs);
+    else
+        m_note->setText(u"无法播放测试声音。"_qs);
+}
+
+void TAudioOutputDialog::testSoundFinished(const QString& device, bool played) {
+    if (device != Chosen())
+        return;
+    m_note->setText(played ? u"测试声音已播放。"_qs : u"这个声音设备没有播放测试声音。"_qs);
 }
 
 } // namespace announcer

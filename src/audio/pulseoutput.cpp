@@ -1,0 +1,273 @@
+#include "pulseoutput.h"
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/mainloop.h>
+#include <pulse/stream.h>
+
+#include <algorithm>
+
+#include <poll.h>
+
+namespace announcer {
+
+namespace {
+
+// The server asks for more in steps of this size.
+constexpr std::uint64_t RequestUsec = 20'000;
+
+void Unref(pa_operation* operation) {
+    if (operation)
+        pa_operation_unref(operation);
+}
+
+} // namespace
+
+PulseOutput::PulseOutput(std::string streamName, std::uint64_t bufferUsec,
+                         std::uint64_t prebufferUsec, AudioLog log)
+    : m_streamName{std::move(streamName)}
+    , m_bufferUsec{bufferUsec}
+    , m_prebufferUsec{prebufferUsec}
+    , m_log{std::move(log)}
+    , m_loop{pa_mainloop_new()} {
+    pa_mainloop_set_poll_func(m_loop, &PulseOutput::poll, this);
+}
+
+PulseOutput::~PulseOutput() {
+    disconnect();
+    pa_mainloop_free(m_loop);
+}
+
+void PulseOutput::connect() {
+    disconnect();
+    m_context = pa_context_new(pa_mainloop_get_api(m_loop), "announcer");
+    if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+        fail(Failure::NoServer, std::string("No sound server: ") +
+                                    pa_strerror(m_context ? pa_context_errno(m_context)
+                                                          : PA_ERR_INTERNAL));
+}
+
+void PulseOutput::disconnect() {
+    destroyStream();
+    if (m_context) {
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        m_context = nullptr;
+    }
+}
+
+void PulseOutput::fail(Failure failure, const std::string& why) {
+    LogInfo(m_log, why);
+    m_status = Status::Failed;
+    m_failure = failure;
+    // A connection that failed is of no more use; a refused stream leaves it.
+    if (failure == Failure::NoSuchSink || failure == Failure::Refused)
+        destroyStream();
+    else
+        disconnect();
+}
+
+void PulseOutput::open(const PcmFormat& format, const std::string& sink) {
+    destroyStream();
+    m_format = format;
+    m_sink = sink;
+    m_status = Status::Opening;
+    m_failure = Failure::None;
+    m_idle = true;
+    m_deadline = Clock::now() + std::chrono::milliseconds(ConnectTimeoutMs);
+    // A connection that failed meanwhile (the server restarted) is made anew.
+    if (!m_context || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
+        connect();
+    else if (pa_context_get_state(m_context) == PA_CONTEXT_READY)
+        createStream();
+}
+
+void PulseOutput::createStream() {
+    const pa_sample_spec spec{m_format.sample == PcmFormat::Sample::Float32 ? PA_SAMPLE_FLOAT32NE
+                                                                            : PA_SAMPLE_S16NE,
+                              std::uint32_t(m_format.rate), std::uint8_t(m_format.channels)};
+    if (!pa_sample_spec_valid(&spec) || m_format.channels > int(PA_CHANNELS_MAX)) {
+        fail(Failure::Refused, "The sound server takes no stream of this format");
+        return;
+    }
+    pa_channel_map map;
+    pa_channel_map_init_extend(&map, unsigned(m_format.channels), PA_CHANNEL_MAP_DEFAULT);
+    m_stream = pa_stream_new(m_context, m_streamName.c_str(), &spec, &map);
+    if (!m_stream) {
+        fail(Failure::Refused, std::string("No stream on the sound server: ") +
+                                   pa_strerror(pa_context_errno(m_context)));
+        return;
+    }
+    pa_buffer_attr buffer;
+    buffer.maxlength = std::uint32_t(-1);
+    buffer.tlength = std::uint32_t(pa_usec_to_bytes(m_bufferUsec, &spec));
+    buffer.prebuf = std::uint32_t(pa_usec_to_bytes(m_prebufferUsec, &spec));
+    buffer.minreq = std::uint32_t(pa_usec_to_bytes(RequestUsec, &spec));
+    buffer.fragsize = std::uint32_t(-1);
+    // No automatic timing updates: they would wake the program while it is
+    // idle. The player asks for them while it plays.
+    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY |
+                                         PA_STREAM_START_CORKED);
+    if (pa_stream_connect_playback(m_stream, m_sink.empty() ? nullptr : m_sink.c_str(), &buffer,
+                                   flags, nullptr, nullptr) < 0)
+        fail(Failure::Refused, std::string("No stream on the sound server: ") +
+                                   pa_strerror(pa_context_errno(m_context)));
+    m_writtenSinceFlush = 0;
+    m_latency = 0;
+    m_timingPending = false;
+}
+
+void PulseOutput::destroyStream() {
+    if (m_stream) {
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+    }
+}
+
+PcmOutput::Status PulseOutput::status() {
+    if (m_status != Status::Opening && m_status != Status::Ready)
+        return m_status;
+    const pa_context_state_t context =
+        m_context ? pa_context_get_state(m_context) : PA_CONTEXT_FAILED;
+    if (!PA_CONTEXT_IS_GOOD(context)) {
+        const int error = m_context ? pa_context_errno(m_context) : PA_ERR_CONNECTIONTERMINATED;
+        if (m_status == Status::Ready)
+            fail(Failure::Lost, std::string("The sound server connection failed: ") +
+                                    pa_strerror(error));
+        else
+            fail(Failure::NoServer, std::string("No sound server: ") + pa_strerror(error));
+        return m_status;
+    }
+    if (context == PA_CONTEXT_READY && !m_stream && m_status == Status::Opening)
+        createStream();
+    if (m_stream) {
+        const pa_stream_state_t stream = pa_stream_get_state(m_stream);
+        if (stream == PA_STREAM_READY && m_status == Status::Opening) {
+            m_status = Status::Ready;
+            if (!m_idle)
+                Unref(pa_stream_cork(m_stream, 0, nullptr, nullptr));
+            refreshLatency();
+        } else if (!PA_STREAM_IS_GOOD(stream)) {
+            const int error = pa_context_errno(m_context);
+            if (m_status == Status::Ready)
+                fail(Failure::Lost, std::string("The sound server's stream failed: ") +
+                                        pa_strerror(error));
+            else if (error == PA_ERR_NOENTITY)
+                fail(Failure::NoSuchSink, "The sound server has no sink " + m_sink);
+            else
+                fail(Failure::Refused, std::string("The sound server refused the stream: ") +
+                                           pa_strerror(error));
+            return m_status;
+        }
+    }
+    if (m_status == Status::Opening && Clock::now() >= m_deadline)
+        fail(Failure::NoAnswer, "The sound server does not answer");
+    return m_status;
+}
+
+std::size_t PulseOutput::writable() {
+    if (m_status != Status::Ready)
+        return 0;
+    const std::size_t bytes = pa_stream_writable_size(m_stream);
+    return bytes == std::size_t(-1) ? 0 : bytes / m_format.frameBytes();
+}
+
+std::size_t PulseOutput::write(const void* frames, std::size_t count) {
+    if (m_status != Status::Ready || count == 0)
+        return 0;
+    if (pa_stream_write(m_stream, frames, count * m_format.frameBytes(), nullptr, 0,
+                        PA_SEEK_RELATIVE) < 0) {
+        fail(Failure::Lost, std::string("The sound server's stream failed: ") +
+                                pa_strerror(pa_context_errno(m_context)));
+        return 0;
+    }
+    m_writtenSinceFlush += std::int64_t(count);
+    return count;
+}
+
+void PulseOutput::flush() {
+    if (m_status != Status::Ready)
+        return;
+    Unref(pa_stream_flush(m_stream, nullptr, nullptr));
+    m_writtenSinceFlush = 0;
+    m_latency = 0;
+    refreshLatency();
+}
+
+void PulseOutput::start() {
+    if (m_status == Status::Ready)
+        Unref(pa_stream_trigger(m_stream, nullptr, nullptr));
+}
+
+std::uint64_t PulseOutput::latency() {
+    if (m_status != Status::Ready)
+        return 0;
+    pa_usec_t usec = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(m_stream, &usec, &negative) == 0)
+        m_latency = negative ? 0 : usec;
+    else
+        // No figure since a flush: nothing written since is heard yet.
+        m_latency = m_format.usec(m_writtenSinceFlush);
+    return m_latency;
+}
+
+void PulseOutput::refreshLatency() {
+    if (m_status != Status::Ready || m_timingPending)
+        return;
+    pa_operation* operation = pa_stream_update_timing_info(
+        m_stream,
+        [](pa_stream*, int, void* self) { static_cast<PulseOutput*>(self)->m_timingPending = false; },
+        this);
+    m_timingPending = operation != nullptr;
+    Unref(operation);
+}
+
+void PulseOutput::setIdle(bool idle) {
+    if (idle == m_idle)
+        return;
+    m_idle = idle;
+    if (m_status == Status::Ready) {
+        Unref(pa_stream_cork(m_stream, idle ? 1 : 0, nullptr, nullptr));
+        if (!idle)
+            refreshLatency();
+    }
+}
+
+void PulseOutput::close() {
+    destroyStream();
+    m_status = Status::Closed;
+    m_failure = Failure::None;
+}
+
+int PulseOutput::poll(pollfd* fds, unsigned long count, int timeoutMs, void* self) {
+    auto* output = static_cast<PulseOutput*>(self);
+    std::vector<pollfd>& all = output->m_fds;
+    all.assign(fds, fds + count);
+    all.push_back({output->m_wakeFd, POLLIN, 0});
+    const int ready = ::poll(all.data(), nfds_t(all.size()), timeoutMs);
+    if (ready <= 0)
+        return ready;
+    for (unsigned long i = 0; i < count; ++i)
+        fds[i].revents = all[i].revents;
+    return ready - (all.back().revents ? 1 : 0);
+}
+
+void PulseOutput::wait(int wakeFd, int timeoutMs, bool /*wantRoom*/) {
+    m_wakeFd = wakeFd;
+    if (m_status == Status::Opening) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline -
+                                                                                Clock::now())
+                              .count() +
+                          1;
+        timeoutMs = timeoutMs < 0 ? int(std::max<long long>(0, left))
+                                  : std::min<int>(timeoutMs, int(std::max<long long>(0, left)));
+    }
+    if (pa_mainloop_prepare(m_loop, timeoutMs < 0 ? -1 : timeoutMs * 1000) < 0)
+        return;
+    pa_mainloop_poll(m_loop);
+    pa_mainloop_dispatch(m_loop);
+}
+
+} // namespace announcer
