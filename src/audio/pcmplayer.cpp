@@ -608,6 +608,10 @@ void PcmPlayer::Impl::fill() {
     while (Active* h = head()) {
         if (h->format != openFormat || (h->streamStart < 0 && needsReopen(*h)))
             break; // the rest of this stream is heard before it starts
+        if (pendingFrames == 0 && room == 0) {
+            wantRoom = true;
+            return;
+        }
         if (pendingFrames == 0 && !readPending(*h, room))
             return; // the source has nothing yet
         const std::size_t before = pendingFrames;
