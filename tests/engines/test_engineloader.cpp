@@ -187,9 +187,10 @@ private Q_SLOTS:
                  qPrintable(MediaTones::Describe(heard)));
     }
 
-    // No sound server and no ALSA device: the sound file module has nothing
-    // to play on, and the full engine is loaded at once.
-    void noServerAndNoAlsaDeviceLoadTheFullEngineAtOnce() {
+    // No sound server and no ALSA device: the sound file engine is made all
+    // the same (an output that comes up later is used for the next clip); a
+    // clip plays to no output and says so, and libmpv is not loaded for it.
+    void noServerAndNoAlsaDeviceStillMakeTheSoundFileEngine() {
         AlsaTestDevices devices(false);
         QVERIFY(devices.IsValid());
         devices.UseForClients();
@@ -197,14 +198,16 @@ private Q_SLOTS:
         SpeechEngineProxy speech;
         EngineLoader loader(media, speech);
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
-        QSignalSpy fullSettled(&loader, &EngineLoader::fullMediaSettled);
+        QSignalSpy noOutput(&media, &IMediaEngine::noSoundOutput);
         loader.Start({QStringLiteral(PROGRAM_DIR)});
         QVERIFY(mediaSettled.wait(30000));
+        QVERIFY(loader.Router()->SoundEngine());
+        PlayFile(media, m_folder.clip);
+        QTRY_COMPARE_WITH_TIMEOUT(media.PlayState(), State::Ended, 10000);
         AlsaTestDevices::Forget();
-        QVERIFY(!loader.Router()->SoundEngine());
-        QVERIFY(loader.Router()->FullEngineRequested());
-        QVERIFY(fullSettled.size() == 1 || fullSettled.wait(30000));
-        QVERIFY(loader.Router()->FullEngine().Ready());
+        QCOMPARE(noOutput.size(), 1);
+        QVERIFY(!loader.Router()->FullEngineRequested());
+        QVERIFY(!MpvLoaded());
     }
 
     // The real modules, as the program loads them, with the full engine told

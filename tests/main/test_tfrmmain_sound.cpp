@@ -76,33 +76,24 @@ private Q_SLOTS:
         QCOMPARE(AudioOutputSetting::Load(), u"pulse/headset"_qs);
     }
 
-    // The outputs are the full media engine's: while only the sound file
-    // engine is loaded, opening the dialog loads it, and the dialog lists
-    // its outputs once it is in; the choice reaches both engines.
-    void theOutputListLoadsTheMediaEngine() {
+    // The outputs are the sound file engine's: opening the dialog lists
+    // them without loading the full media engine, and the choice reaches
+    // both engines (the full one when it comes).
+    void theOutputListDoesNotLoadTheMediaEngine() {
         AudioOutputSetting::Save(u"auto"_qs);
-        auto router =
-            std::make_unique<MediaRouter>(std::make_unique<FakeSoundFileEngine>(), nullptr);
+        auto sound = std::make_unique<FakeSoundFileEngine>();
+        FakeSoundFileEngine* soundEngine = sound.get();
+        auto router = std::make_unique<MediaRouter>(std::move(sound), nullptr);
         MediaRouter& r = *router;
-        FakeMediaEngine* full = nullptr;
         int loads = 0;
-        r.SetFullEngineLoader([&] {
-            ++loads;
-            QTimer::singleShot(200, [&] {
-                auto engine = std::make_unique<FakeMediaEngine>();
-                full = engine.get();
-                r.FullEngine().Attach(std::move(engine));
-            });
-        });
+        r.SetFullEngineLoader([&] { ++loads; });
         TFrmMainFixture f;
         f.mediaEngine = std::move(router);
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QCOMPARE(loads, 0);
 
         auto* dialog = openDialog<TAudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
-        QCOMPARE(loads, 1);
-        QVERIFY(full);
+        QCOMPARE(soundEngine->listings, 1);
         QComboBox* devices = dialog->Devices();
         QStringList shown;
         for (int i = 0; i < devices->count(); ++i)
@@ -110,8 +101,43 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{"系统默认", "Amplifier", "Headset"}));
         devices->setCurrentIndex(1);
         dialog->accept();
-        QCOMPARE(full->CurrentAudioDevice(), u"pulse/amp"_qs);
-        QCOMPARE(r.SoundEngine()->CurrentAudioDevice(), u"pulse/amp"_qs);
+        QCOMPARE(loads, 0);
+        QCOMPARE(soundEngine->CurrentAudioDevice(), u"pulse/amp"_qs);
+        QCOMPARE(r.FullEngine().CurrentAudioDevice(), u"pulse/amp"_qs);
+    }
+
+    // The list comes while the dialog is open; until then the dialog says it
+    // is looking. A saved output that is gone is kept, and the dialog says
+    // the default plays. The test sound plays on the output selected.
+    void theDialogWaitsForTheListAndTriesAnOutput() {
+        AudioOutputSetting::Save(u"pulse/gone"_qs);
+        TFrmMainFixture f;
+        auto window = f.Make();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        f.engine->listsLater = true;
+        auto* dialog = openDialog<TAudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
+        QVERIFY(!dialog->Listed());
+        QCOMPARE(dialog->Devices()->count(), 1);
+        QVERIFY(!dialog->Devices()->isEnabled());
+        QCOMPARE(dialog->Note()->text(), u"正在查找声音设备…"_qs);
+        f.engine->AnswerList();
+        QVERIFY(dialog->Listed());
+        QCOMPARE(dialog->Devices()->count(), 4);
+        QCOMPARE(dialog->Devices()->currentText(), u"pulse/gone（未连接）"_qs);
+        QVERIFY(dialog->Note()->text().contains(u"pulse/gone"_qs));
+        QVERIFY(dialog->Note()->text().contains(u"系统默认"_qs));
+
+        dialog->Devices()->setCurrentIndex(2);
+        QTest::mouseClick(dialog->TestButton(), Qt::LeftButton);
+        QCOMPARE(f.engine->testSounds, QStringList{u"pulse/headset"_qs});
+        QCOMPARE(dialog->Note()->text(), u"正在播放测试声音…"_qs);
+        f.engine->FinishTestSound(false);
+        QCOMPARE(dialog->Note()->text(), u"这个声音设备没有播放测试声音。"_qs);
+        QTest::mouseClick(dialog->TestButton(), Qt::LeftButton);
+        f.engine->FinishTestSound(true);
+        QCOMPARE(dialog->Note()->text(), u"测试声音已播放。"_qs);
+        dialog->reject();
+        QCOMPARE(AudioOutputSetting::Load(), u"pulse/gone"_qs);
     }
 
     void playLogViewer() {

@@ -98,6 +98,42 @@ private Q_SLOTS:
         proxy.Attach(std::make_unique<FakeMediaEngine>());
         QVERIFY(!proxy.Ready());
     }
+
+    // The list of outputs asked for before the engine comes is answered once
+    // it is in, or empty when it will not come; the engine's word on outputs
+    // reaches the proxy's listeners.
+    void theOutputListWaitsForTheEngineWithoutBlocking() {
+        const auto answers = [](MediaEngineProxy& proxy, QList<int>& sizes) {
+            QObject::connect(&proxy, &IMediaEngine::audioDevicesListed,
+                             [&sizes](const auto& devices, const QString&) {
+                                 sizes << int(devices.size());
+                             });
+        };
+        MediaEngineProxy proxy;
+        QList<int> sizes;
+        answers(proxy, sizes);
+        proxy.ListAudioDevices();
+        QVERIFY(sizes.isEmpty());
+        QVERIFY(!proxy.PlayTestSound(u"auto"_qs));
+        auto engine = std::make_unique<FakeMediaEngine>();
+        FakeMediaEngine& fake = *engine;
+        proxy.Attach(std::move(engine));
+        QCOMPARE(sizes, QList<int>{3});
+        QSignalSpy noOutput(&proxy, &IMediaEngine::noSoundOutput);
+        QSignalSpy tested(&proxy, &IMediaEngine::testSoundFinished);
+        QVERIFY(proxy.PlayTestSound(u"pulse/amp"_qs));
+        fake.FinishTestSound(true);
+        Q_EMIT fake.noSoundOutput(m_folder.clip);
+        QCOMPARE(tested.size(), 1);
+        QCOMPARE(noOutput.size(), 1);
+
+        MediaEngineProxy failing;
+        QList<int> none;
+        answers(failing, none);
+        failing.ListAudioDevices();
+        failing.Fail(u"gone"_qs);
+        QCOMPARE(none, QList<int>{0});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMediaEngineProxy)

@@ -71,9 +71,13 @@ public:
     }
     void SetAutoStart(bool autoStart) override { m_autoStart = autoStart; }
 
-    //! Answers at once with `devices`.
+    //! Answers with `devices`, at once unless listsLater (then AnswerList).
     void ListAudioDevices() override {
         ++listings;
+        if (!listsLater)
+            AnswerList();
+    }
+    void AnswerList() {
         const bool listed = std::any_of(devices.begin(), devices.end(),
                                         [this](const AudioDevice& d) { return d.name == m_device; });
         Q_EMIT audioDevicesListed(devices, listed ? m_device : QString());
@@ -119,6 +123,7 @@ public:
     QStringList failing;
     QStringList* journal{}; //!< also receives every call; may outlive the engine
     int listings{0};
+    bool listsLater{false};
     QStringList testSounds;
     //! The outputs the engine lists.
     QList<AudioDevice> devices{{u"auto"_qs, u"Autoselect device"_qs},
