@@ -3,6 +3,7 @@
 #include "audiolog.h"
 #include "pcmformat.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,6 +57,12 @@ public:
     //! Asks the output for a fresh figure behind latency() (a sound server
     //! is asked, which answers in the next waits).
     virtual void refreshLatency() {}
+    //! True for an output that answers requests (a sound server): it has
+    //! stalled when it leaves one unanswered, not when it plays nothing for
+    //! a while (a sink may take seconds to start, a Bluetooth one does).
+    [[nodiscard]] virtual bool answers() const { return false; }
+    //! How long the oldest request of refreshLatency() has gone unanswered.
+    [[nodiscard]] virtual std::chrono::milliseconds unanswered() const { return {}; }
     //! Idle: the stream plays nothing and holds the output no more than it
     //! must (a sound server's stream is corked, so the server sees no
     //! running stream). Not idle: it plays what is written.

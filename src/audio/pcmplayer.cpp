@@ -29,8 +29,13 @@ using Clock = std::chrono::steady_clock;
 
 // A track's end counts as heard once no more than this is left of it.
 constexpr std::uint64_t EndMarginUsec = 5'000;
-// The stream goes idle once no more than this is left to be heard.
+// The stream goes idle once no more than this is left to be heard, or at
+// the latest this long after the closing silence began (a server's figure
+// of what it holds may stand still once it has run out).
 constexpr std::uint64_t TailUsec = 2'000;
+constexpr auto TailLimit = std::chrono::milliseconds(50);
+// How often the end is looked for once everything is written.
+constexpr int EndPollMs = 10;
 // How long the sink of an ALSA device's card is looked for on the server.
 constexpr int SinkLookupMs = 500;
 
@@ -115,6 +120,7 @@ struct PcmPlayer::Impl {
     std::int64_t written{0}; //!< frames written since the stream opened or was flushed
     bool silenceWritten{false};
     bool streamIdle{true}; //!< the stream open is held idle
+    Clock::time_point tailSince; //!< the last track was heard: the closing silence plays
     std::vector<unsigned char> buffer;
     std::size_t pendingFrames{0}; //!< read from the head's source, not yet written
     Clock::time_point lastMove;   //!< the output last took frames or played some
@@ -580,8 +586,11 @@ void PcmPlayer::Impl::step() {
     if (!paused && !tracks.empty() && outputReady())
         play();
     if ((tracks.empty() || paused) && backend != Backend::None && !streamIdle) {
-        if (paused || !outputReady() || output()->latency() <= TailUsec)
+        if (paused || !outputReady() || output()->latency() <= TailUsec ||
+            Clock::now() - tailSince >= TailLimit + std::chrono::microseconds(options.prebufferUsec))
             goIdle();
+        else
+            output()->refreshLatency();
     }
 }
 
@@ -589,6 +598,10 @@ void PcmPlayer::Impl::play() {
     output()->setIdle(false);
     streamIdle = false;
     fill();
+    // All written: how much is left to hear is asked for afresh at each
+    // look (a server's figure stands still once its stream has run out).
+    if (!head())
+        output()->refreshLatency();
     checkStall();
     if (outputReady()) {
         settleHeard();
@@ -695,6 +708,7 @@ void PcmPlayer::Impl::settleHeard() {
             break;
         finish(front, Outcome::Heard, front.readFrame);
         tracks.pop_front();
+        tailSince = Clock::now();
     }
 }
 
@@ -709,13 +723,20 @@ void PcmPlayer::Impl::reportProgress() {
 void PcmPlayer::Impl::checkStall() {
     if (backend == Backend::Null || !outputReady())
         return;
-    const std::uint64_t latency = output()->latency();
+    PcmOutput& out = *output();
+    if (out.answers()) {
+        // A server that leaves a question unanswered has hung.
+        if (out.unanswered() >= std::chrono::milliseconds(StallMs))
+            onStalled();
+        return;
+    }
+    // A device has stalled when it neither takes samples nor plays any.
+    const std::uint64_t latency = out.latency();
     if (latency < lastLatency || (latency == 0 && !wantRoom))
         lastMove = Clock::now();
     lastLatency = latency;
-    if (Clock::now() - lastMove < std::chrono::milliseconds(StallMs))
-        return;
-    onStalled();
+    if (Clock::now() - lastMove >= std::chrono::milliseconds(StallMs))
+        onStalled();
 }
 
 void PcmPlayer::Impl::onStalled() {
@@ -783,7 +804,7 @@ int PcmPlayer::Impl::timeout() {
         if (!tracks.empty() && !paused && backend == Backend::None)
             atMost(0);
         else if (backend != Backend::None && !opening && !streamIdle)
-            atMost(std::max(1, Milliseconds(output()->latency())));
+            atMost(std::clamp(Milliseconds(output()->latency()), 1, 10));
         return limit;
     }
     const auto now = Clock::now();
@@ -798,7 +819,7 @@ int PcmPlayer::Impl::timeout() {
         // All written: until the first track's end is heard.
         const Active& front = tracks.front();
         const std::int64_t left = front.streamEnd - heardIndex() - openFormat.frames(EndMarginUsec);
-        atMost(std::max(1, Milliseconds(openFormat.usec(left))));
+        atMost(std::clamp(Milliseconds(openFormat.usec(left)), 1, EndPollMs));
     }
     for (const Active& active : tracks)
         if (active.track.source->cancellable()) {

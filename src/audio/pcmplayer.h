@@ -30,9 +30,10 @@ class PcmSource;
 //!   stream is held corked on a sound server (which then sees no running
 //!   stream) and closed on an ALSA device (which serves one program at a
 //!   time). Nothing wakes the thread while it is idle.
-//! - Faults: writes never block. An output that stops taking samples for
-//!   StallMs is a stall: the track goes on to no output (see noOutput), the
-//!   output is closed and chosen again for the next track. An output lost
+//! - Faults: writes never block. A device that takes no samples and plays
+//!   none for StallMs, or a sound server that leaves a question unanswered
+//!   that long, has stalled: the track goes on to no output (see
+//!   onNoOutput), the output is closed and chosen again for the next track. An output lost
 //!   while a track plays (the server restarted) is opened again once, and
 //!   the track plays on from where it was.
 //! - No output: with Options::playsOnWithoutOutput a track that finds no
@@ -77,8 +78,8 @@ public:
         std::shared_ptr<PcmOutput> output;
     };
 
-    //! No room in the output for this long while there is sound to write:
-    //! the output has stalled.
+    //! A device that neither takes nor plays samples this long, or a server
+    //! that answers nothing this long, has stalled.
     static constexpr int StallMs = 1000;
     static constexpr int ProgressMs = 100;
     //! How often a cancellable source is looked at while it plays.

@@ -221,7 +221,14 @@ void PulseOutput::refreshLatency() {
         [](pa_stream*, int, void* self) { static_cast<PulseOutput*>(self)->m_timingPending = false; },
         this);
     m_timingPending = operation != nullptr;
+    m_timingAsked = Clock::now();
     Unref(operation);
+}
+
+std::chrono::milliseconds PulseOutput::unanswered() const {
+    if (!m_timingPending)
+        return {};
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_timingAsked);
 }
 
 void PulseOutput::setIdle(bool idle) {

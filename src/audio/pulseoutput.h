@@ -40,6 +40,8 @@ public:
     void start() override;
     [[nodiscard]] std::uint64_t latency() override;
     void refreshLatency() override;
+    [[nodiscard]] bool answers() const override { return true; }
+    [[nodiscard]] std::chrono::milliseconds unanswered() const override;
     void setIdle(bool idle) override;
     [[nodiscard]] bool closesWhenIdle() const override { return false; }
     void close() override;
@@ -70,6 +72,7 @@ private:
     Clock::time_point m_deadline;
     bool m_idle{true};
     bool m_timingPending{false};
+    Clock::time_point m_timingAsked;
     std::int64_t m_writtenSinceFlush{0};
     std::uint64_t m_latency{0};
     int m_wakeFd{-1};
