@@ -90,7 +90,7 @@ void AlsaOutput::open(const PcmFormat& format, const std::string& device) {
     m_pcm = OpenPcm(DeviceName(device), m_log, error);
     if (!m_pcm) {
         LogInfo(m_log, std::string("Cannot open the ALSA device ") + DeviceName(device) + ": " +
-                       snd_strerror(error));
+                           snd_strerror(error));
         m_status = Status::Failed;
         m_failure = error == -ENOENT || error == -ENODEV ? Failure::NoSuchSink : Failure::Refused;
         return;
@@ -124,19 +124,20 @@ bool AlsaOutput::configure() {
                                    unsigned(m_bufferUsec));
     if (error < 0) {
         LogInfo(m_log, std::string("The ALSA device ") + snd_pcm_name(m_pcm) + " takes no " +
-                       std::to_string(m_format.rate) + " Hz, " +
-                       std::to_string(m_format.channels) + " channel stream: " +
-                       snd_strerror(error));
+                           std::to_string(m_format.rate) + " Hz, " +
+                           std::to_string(m_format.channels) +
+                           " channel stream: " + snd_strerror(error));
         return false;
     }
     snd_pcm_sw_params_t* software = nullptr;
     snd_pcm_sw_params_alloca(&software);
-    const auto startAt = snd_pcm_uframes_t(std::max<std::int64_t>(1, m_format.frames(m_prebufferUsec)));
+    const auto startAt =
+        snd_pcm_uframes_t(std::max<std::int64_t>(1, m_format.frames(m_prebufferUsec)));
     if ((error = snd_pcm_sw_params_current(m_pcm, software)) < 0 ||
         (error = snd_pcm_sw_params_set_start_threshold(m_pcm, software, startAt)) < 0 ||
         (error = snd_pcm_sw_params(m_pcm, software)) < 0) {
         LogInfo(m_log, std::string("The ALSA device ") + snd_pcm_name(m_pcm) +
-                       " refused its start threshold: " + snd_strerror(error));
+                           " refused its start threshold: " + snd_strerror(error));
         return false;
     }
     const int count = snd_pcm_poll_descriptors_count(m_pcm);
@@ -149,7 +150,7 @@ bool AlsaOutput::recover(long error) {
     // playback goes on; anything else means the device is gone.
     if (const int result = snd_pcm_recover(m_pcm, int(error), 1); result < 0) {
         LogInfo(m_log, std::string("The ALSA device ") + snd_pcm_name(m_pcm) +
-                       " failed: " + snd_strerror(result));
+                           " failed: " + snd_strerror(result));
         m_status = Status::Failed;
         m_failure = Failure::Lost;
         return false;

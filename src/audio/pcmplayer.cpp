@@ -113,13 +113,13 @@ struct PcmPlayer::Impl {
     Backend backend{Backend::None}; //!< the output open (or opening)
     bool opening{false};
     bool openingToPrepare{false};
-    std::string openName; //!< the output name it was opened for
+    std::string openName;        //!< the output name it was opened for
     std::string sinkLookedUpFor; //!< the ALSA device name whose card's sink was looked up
     std::string sinkFound;
     PcmFormat openFormat;
     std::int64_t written{0}; //!< frames written since the stream opened or was flushed
     bool silenceWritten{false};
-    bool streamIdle{true}; //!< the stream open is held idle
+    bool streamIdle{true};       //!< the stream open is held idle
     Clock::time_point tailSince; //!< the last track was heard: the closing silence plays
     std::vector<unsigned char> buffer;
     std::size_t pendingFrames{0}; //!< read from the head's source, not yet written
@@ -457,9 +457,8 @@ std::string PcmPlayer::Impl::serverSink(const OutputName& name) {
         sinkLookedUpFor = openName;
         const SoundOutputs::List list = SoundOutputs::list(SinkLookupMs, options.log);
         const OutputName found = OutputName::parse(SoundOutputs::resolve(openName, list));
-        sinkFound = list.fromServer && found.kind() == OutputName::Kind::ServerSink
-                        ? found.device()
-                        : std::string();
+        sinkFound = list.fromServer && found.kind() == OutputName::Kind::ServerSink ? found.device()
+                                                                                    : std::string();
     }
     return sinkFound;
 }
@@ -559,8 +558,7 @@ void PcmPlayer::Impl::step() {
     wantRoom = false;
     if (opening)
         continueOpening();
-    if (!opening && backend != Backend::None &&
-        output()->status() == PcmOutput::Status::Failed) {
+    if (!opening && backend != Backend::None && output()->status() == PcmOutput::Status::Failed) {
         const bool started = !tracks.empty() && tracks.front().streamStart >= 0;
         if (started && !paused)
             onLost();
@@ -587,7 +585,8 @@ void PcmPlayer::Impl::step() {
         play();
     if ((tracks.empty() || paused) && backend != Backend::None && !streamIdle) {
         if (paused || !outputReady() || output()->latency() <= TailUsec ||
-            Clock::now() - tailSince >= TailLimit + std::chrono::microseconds(options.prebufferUsec))
+            Clock::now() - tailSince >=
+                TailLimit + std::chrono::microseconds(options.prebufferUsec))
             goIdle();
         else
             output()->refreshLatency();

@@ -42,9 +42,9 @@ void PulseOutput::connect() {
     disconnect();
     m_context = pa_context_new(pa_mainloop_get_api(m_loop), "announcer");
     if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
-        fail(Failure::NoServer, std::string("No sound server: ") +
-                                    pa_strerror(m_context ? pa_context_errno(m_context)
-                                                          : PA_ERR_INTERNAL));
+        fail(Failure::NoServer,
+             std::string("No sound server: ") +
+                 pa_strerror(m_context ? pa_context_errno(m_context) : PA_ERR_INTERNAL));
 }
 
 void PulseOutput::disconnect() {
@@ -133,8 +133,8 @@ PcmOutput::Status PulseOutput::status() {
     if (!PA_CONTEXT_IS_GOOD(context)) {
         const int error = m_context ? pa_context_errno(m_context) : PA_ERR_CONNECTIONTERMINATED;
         if (m_status == Status::Ready)
-            fail(Failure::Lost, std::string("The sound server connection failed: ") +
-                                    pa_strerror(error));
+            fail(Failure::Lost,
+                 std::string("The sound server connection failed: ") + pa_strerror(error));
         else
             fail(Failure::NoServer, std::string("No sound server: ") + pa_strerror(error));
         return m_status;
@@ -151,13 +151,13 @@ PcmOutput::Status PulseOutput::status() {
         } else if (!PA_STREAM_IS_GOOD(stream)) {
             const int error = pa_context_errno(m_context);
             if (m_status == Status::Ready)
-                fail(Failure::Lost, std::string("The sound server's stream failed: ") +
-                                        pa_strerror(error));
+                fail(Failure::Lost,
+                     std::string("The sound server's stream failed: ") + pa_strerror(error));
             else if (error == PA_ERR_NOENTITY)
                 fail(Failure::NoSuchSink, "The sound server has no sink " + m_sink);
             else
-                fail(Failure::Refused, std::string("The sound server refused the stream: ") +
-                                           pa_strerror(error));
+                fail(Failure::Refused,
+                     std::string("The sound server refused the stream: ") + pa_strerror(error));
             return m_status;
         }
     }
@@ -218,7 +218,9 @@ void PulseOutput::refreshLatency() {
         return;
     pa_operation* operation = pa_stream_update_timing_info(
         m_stream,
-        [](pa_stream*, int, void* self) { static_cast<PulseOutput*>(self)->m_timingPending = false; },
+        [](pa_stream*, int, void* self) {
+            static_cast<PulseOutput*>(self)->m_timingPending = false;
+        },
         this);
     m_timingPending = operation != nullptr;
     m_timingAsked = Clock::now();
@@ -264,10 +266,10 @@ int PulseOutput::poll(pollfd* fds, unsigned long count, int timeoutMs, void* sel
 void PulseOutput::wait(int wakeFd, int timeoutMs, bool /*wantRoom*/) {
     m_wakeFd = wakeFd;
     if (m_status == Status::Opening) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline -
-                                                                                Clock::now())
-                              .count() +
-                          1;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now())
+                .count() +
+            1;
         timeoutMs = timeoutMs < 0 ? int(std::max<long long>(0, left))
                                   : std::min<int>(timeoutMs, int(std::max<long long>(0, left)));
     }

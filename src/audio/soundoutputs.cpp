@@ -21,9 +21,9 @@ using Clock = std::chrono::steady_clock;
 
 // ALSA's plug-ins and aliases, which are not devices of their own.
 constexpr std::array<std::string_view, 22> AlsaPlugins{
-    "default", "null",   "pulse",     "pipewire",  "jack",     "oss",    "lavrate", "samplerate",
-    "speexrate", "upmix", "vdownmix", "a52",       "speex",    "dmix",   "dsnoop",  "plug",
-    "hw",      "plughw", "usbstream", "sysdefault", "surround", "front"};
+    "default",   "null",   "pulse",     "pipewire",   "jack",     "oss",  "lavrate", "samplerate",
+    "speexrate", "upmix",  "vdownmix",  "a52",        "speex",    "dmix", "dsnoop",  "plug",
+    "hw",        "plughw", "usbstream", "sysdefault", "surround", "front"};
 // The devices of a card that are outputs of their own.
 constexpr std::array<std::string_view, 3> CardOutputs{"sysdefault", "hdmi", "iec958"};
 
@@ -48,14 +48,14 @@ struct ServerQuery {
 //! The server's sinks; false when no server answered (no list).
 bool ListServer(int timeoutMs, const AudioLog& log, List& result) {
     const std::unique_ptr<pa_mainloop, void (*)(pa_mainloop*)> loop{pa_mainloop_new(),
-                                                                     &pa_mainloop_free};
+                                                                    &pa_mainloop_free};
     pa_context* context = pa_context_new(pa_mainloop_get_api(loop.get()), "announcer");
     if (!context)
         return false;
     const std::unique_ptr<pa_context, void (*)(pa_context*)> owner{context, [](pa_context* c) {
-                                                                        pa_context_disconnect(c);
-                                                                        pa_context_unref(c);
-                                                                    }};
+                                                                       pa_context_disconnect(c);
+                                                                       pa_context_unref(c);
+                                                                   }};
     if (pa_context_connect(context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -64,8 +64,8 @@ bool ListServer(int timeoutMs, const AudioLog& log, List& result) {
             std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return false;
-        return pa_mainloop_prepare(loop.get(), int(left)) >= 0 && pa_mainloop_poll(loop.get()) >= 0 &&
-               pa_mainloop_dispatch(loop.get()) >= 0;
+        return pa_mainloop_prepare(loop.get(), int(left)) >= 0 &&
+               pa_mainloop_poll(loop.get()) >= 0 && pa_mainloop_dispatch(loop.get()) >= 0;
     };
     while (pa_context_get_state(context) != PA_CONTEXT_READY) {
         if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
@@ -173,8 +173,8 @@ std::string resolve(std::string_view name, const List& list) {
     const int card = OutputName::alsaCard(device);
     if (card < 0) {
         // ALSA's default and its plug-ins play on the default.
-        const bool plugin = std::find(AlsaPlugins.begin(), AlsaPlugins.end(), Prefix(device)) !=
-                            AlsaPlugins.end();
+        const bool plugin =
+            std::find(AlsaPlugins.begin(), AlsaPlugins.end(), Prefix(device)) != AlsaPlugins.end();
         return device.empty() || plugin ? OutputName::DefaultName : std::string();
     }
     // The same card, and on it the same kind of output (digital or not).

@@ -23,8 +23,10 @@ float Sample(std::int64_t frame) {
     for (const Tone& tone : Tones) {
         if (t < tone.from || t >= tone.to)
             continue;
-        const double fade = std::min({1.0, (t - tone.from) / FadeSeconds, (tone.to - t) / FadeSeconds});
-        return float(Level * fade * std::sin(2 * std::numbers::pi * tone.frequency * (t - tone.from)));
+        const double fade =
+            std::min({1.0, (t - tone.from) / FadeSeconds, (tone.to - t) / FadeSeconds});
+        return float(Level * fade *
+                     std::sin(2 * std::numbers::pi * tone.frequency * (t - tone.from)));
     }
     return 0.0f;
 }
@@ -36,7 +38,8 @@ std::int64_t TestTone::length() {
 }
 
 PcmSource::Read TestTone::read(void* buffer, std::size_t frames) {
-    const auto count = std::size_t(std::clamp<std::int64_t>(length() - m_frame, 0, std::int64_t(frames)));
+    const auto count =
+        std::size_t(std::clamp<std::int64_t>(length() - m_frame, 0, std::int64_t(frames)));
     auto* out = static_cast<float*>(buffer);
     for (std::size_t i = 0; i < count; ++i)
         out[i] = Sample(m_frame + std::int64_t(i));

@@ -26,8 +26,8 @@ private Q_SLOTS:
             << "alsa_output.usb-amp.analog-stereo";
         QTest::newRow("a PipeWire node")
             << "pipewire/alsa_output.pci.hdmi" << Kind::ServerSink << "alsa_output.pci.hdmi";
-        QTest::newRow("an ALSA device") << "alsa/hw:CARD=PCH,DEV=0" << Kind::AlsaDevice
-                                        << "hw:CARD=PCH,DEV=0";
+        QTest::newRow("an ALSA device")
+            << "alsa/hw:CARD=PCH,DEV=0" << Kind::AlsaDevice << "hw:CARD=PCH,DEV=0";
         QTest::newRow("ALSA's default") << "alsa" << Kind::AlsaDevice << "";
         QTest::newRow("an output not played on here") << "jack" << Kind::Unknown << "";
         QTest::newRow("a prefix alone") << "pulse/" << Kind::Unknown << "";
@@ -59,22 +59,32 @@ private Q_SLOTS:
         QTest::addColumn<bool>("server");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("resolved");
-        QTest::newRow("a sink listed") << true << "pulse/analog" << "pulse/analog";
-        QTest::newRow("PipeWire's name of it") << true << "pipewire/analog" << "pulse/analog";
-        QTest::newRow("a sink gone") << true << "pulse/headset" << "";
-        QTest::newRow("the default") << true << "auto" << "auto";
-        QTest::newRow("an old name of a card's device") << true << "alsa/hw:0" << "pulse/analog";
+        QTest::newRow("a sink listed") << true << "pulse/analog"
+                                       << "pulse/analog";
+        QTest::newRow("PipeWire's name of it") << true << "pipewire/analog"
+                                               << "pulse/analog";
+        QTest::newRow("a sink gone") << true << "pulse/headset"
+                                     << "";
+        QTest::newRow("the default") << true << "auto"
+                                     << "auto";
+        QTest::newRow("an old name of a card's device") << true << "alsa/hw:0"
+                                                        << "pulse/analog";
         QTest::newRow("an old name of its HDMI output") << true << "alsa/hdmi:CARD=0,DEV=3"
                                                         << "pulse/hdmi";
-        QTest::newRow("an old name of ALSA's default") << true << "alsa/default" << "auto";
-        QTest::newRow("an old name of a plug-in") << true << "alsa/lavrate" << "auto";
-        QTest::newRow("a card that is gone") << true << "alsa/hw:5" << "";
-        QTest::newRow("an output not played on here") << true << "jack" << "";
+        QTest::newRow("an old name of ALSA's default") << true << "alsa/default"
+                                                       << "auto";
+        QTest::newRow("an old name of a plug-in") << true << "alsa/lavrate"
+                                                  << "auto";
+        QTest::newRow("a card that is gone") << true << "alsa/hw:5"
+                                             << "";
+        QTest::newRow("an output not played on here") << true << "jack"
+                                                      << "";
         QTest::newRow("ALSA: a device listed") << false << "alsa/sysdefault:CARD=0"
                                                << "alsa/sysdefault:CARD=0";
-        QTest::newRow("ALSA: another device of its card")
-            << false << "alsa/front:CARD=0,DEV=0" << "alsa/sysdefault:CARD=0";
-        QTest::newRow("ALSA: a server's sink") << false << "pulse/analog" << "";
+        QTest::newRow("ALSA: another device of its card") << false << "alsa/front:CARD=0,DEV=0"
+                                                          << "alsa/sysdefault:CARD=0";
+        QTest::newRow("ALSA: a server's sink") << false << "pulse/analog"
+                                               << "";
     }
     void resolve() {
         QFETCH(bool, server);

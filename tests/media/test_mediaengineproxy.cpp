@@ -104,10 +104,9 @@ private Q_SLOTS:
     // reaches the proxy's listeners.
     void theOutputListWaitsForTheEngineWithoutBlocking() {
         const auto answers = [](MediaEngineProxy& proxy, QList<int>& sizes) {
-            QObject::connect(&proxy, &IMediaEngine::audioDevicesListed,
-                             [&sizes](const auto& devices, const QString&) {
-                                 sizes << int(devices.size());
-                             });
+            QObject::connect(
+                &proxy, &IMediaEngine::audioDevicesListed,
+                [&sizes](const auto& devices, const QString&) { sizes << int(devices.size()); });
         };
         MediaEngineProxy proxy;
         QList<int> sizes;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -349,6 +350,41 @@ private Q_SLOTS:
         mpv_free(ao);
         engine.Close();
         QCOMPARE(engine.PlayState(), State::Closed);
+    }
+
+    // An audio output that fails (a sound server that is not there) leaves
+    // mpv on its null output: the media plays on, and noSoundOutput says so
+    // once. The null output asked for is no failure.
+    void aFailedAudioOutputIsTold() {
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(Path(u"no-server"_qs)));
+        MpvOptions options;
+        options.audioOutput = u"pulse"_qs;
+        options.videoOutput = u"null"_qs;
+        options.warmUp = false;
+        MpvEngine engine(options);
+        QSignalSpy noOutput(&engine, &IMediaEngine::noSoundOutput);
+        engine.Open(Path(u"tone3.wav"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(noOutput.size(), 1, 10000);
+        QCOMPARE(noOutput.first().first().toString(), Path(u"tone3.wav"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 0.2, 10000);
+        QCOMPARE(engine.PlayState(), State::Playing);
+        engine.Open(Path(u"tone2.mp3"_qs)); // told again for the next media
+        QTRY_COMPARE_WITH_TIMEOUT(noOutput.size(), 2, 10000);
+        qunsetenv("PULSE_SERVER");
+
+        MpvEngine asked(NullOutput());
+        QSignalSpy none(&asked, &IMediaEngine::noSoundOutput);
+        asked.Open(Path(u"tone3.wav"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(asked.Position() > 0.3, 10000);
+        QCOMPARE(none.size(), 0);
+        // Its list of outputs comes without waiting, the default first.
+        QList<IMediaEngine::AudioDevice> devices;
+        connect(&asked, &IMediaEngine::audioDevicesListed,
+                [&devices](const auto& listed, const QString&) { devices = listed; });
+        asked.ListAudioDevices();
+        QVERIFY(devices.isEmpty());
+        QTRY_VERIFY(!devices.isEmpty());
+        QCOMPARE(devices.first().name, u"auto"_qs);
     }
 
     // A video with no widget made for it: its sound plays and the pictures

@@ -393,16 +393,16 @@ private Q_SLOTS:
     // with the ducking module loaded, another program's music is lowered
     // while a clip plays and comes back once it has ended.
     void idleHoldsNoRunningStreamSoOtherMusicComesBack() {
-        QVERIFY(m_server->LoadModule(u"module-role-ducking"_qs,
-                                     {u"trigger_roles=announcement"_qs, u"ducking_roles=music"_qs,
-                                      u"volume=30%"_qs}));
+        QVERIFY(m_server->LoadModule(
+            u"module-role-ducking"_qs,
+            {u"trigger_roles=announcement"_qs, u"ducking_roles=music"_qs, u"volume=30%"_qs}));
         QVERIFY(MediaTones::MakeTone(clip(u"music.wav"_qs), MusicTone, 30));
         QProcess music;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"PULSE_SERVER"_qs, QString::fromLocal8Bit(m_server->Address()));
         music.setProcessEnvironment(env);
-        music.start(u"paplay"_qs,
-                    {u"--property=media.role=music"_qs, u"--device=test"_qs, clip(u"music.wav"_qs)});
+        music.start(u"paplay"_qs, {u"--property=media.role=music"_qs, u"--device=test"_qs,
+                                   clip(u"music.wav"_qs)});
         QVERIFY(music.waitForStarted());
         auto recording = record();
         QVERIFY(recording);

@@ -47,7 +47,9 @@ public:
         for (const char* name : {"rec", "other", "late", "stall"}) {
             const std::string_view n(name);
             text += QByteArray("pcm.") + name + " { type file slave.pcm { type paced " +
-                    (n == "late" ? "xrun_at 22050 " : n == "stall" ? "stall_at 22050 " : "") +
+                    (n == "late"    ? "xrun_at 22050 "
+                     : n == "stall" ? "stall_at 22050 "
+                                    : "") +
                     "} format raw truncate false file \"" +
                     QFile::encodeName(Recording(QString::fromLatin1(name))) + "\" " +
                     (n == "rec" || n == "other"

@@ -78,8 +78,9 @@ public:
             AnswerList();
     }
     void AnswerList() {
-        const bool listed = std::any_of(devices.begin(), devices.end(),
-                                        [this](const AudioDevice& d) { return d.name == m_device; });
+        const bool listed =
+            std::any_of(devices.begin(), devices.end(),
+                        [this](const AudioDevice& d) { return d.name == m_device; });
         Q_EMIT audioDevicesListed(devices, listed ? m_device : QString());
     }
     //! Records the device; finishes when the test says so (FinishTestSound).

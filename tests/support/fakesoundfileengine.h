@@ -65,8 +65,9 @@ public:
     //! Answers at once with `devices`.
     void ListAudioDevices() override {
         ++listings;
-        const bool listed = std::any_of(devices.begin(), devices.end(),
-                                        [this](const AudioDevice& d) { return d.name == m_device; });
+        const bool listed =
+            std::any_of(devices.begin(), devices.end(),
+                        [this](const AudioDevice& d) { return d.name == m_device; });
         Q_EMIT audioDevicesListed(devices, listed ? m_device : QString());
     }
 

@@ -3,9 +3,9 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QList>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -92,10 +92,10 @@ public:
 
     //! A stream playing on the server.
     struct SinkInput {
-        qint64 pid{-1};  //!< of the program that plays it
+        qint64 pid{-1}; //!< of the program that plays it
         bool corked{false};
-        QString name;    //!< media.name
-        QString role;    //!< media.role
+        QString name; //!< media.name
+        QString role; //!< media.role
     };
     //! The streams playing on the server now.
     [[nodiscard]] QList<SinkInput> SinkInputs() const {

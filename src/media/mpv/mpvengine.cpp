@@ -679,8 +679,8 @@ std::span<const MpvEngine::ObservedProperty> MpvEngine::ObservedProperties() {
          }},
         {MpvProperty::CurrentAo, MPV_FORMAT_STRING, false,
          [](MpvEngine& e, Change c) {
-             e.m_currentAo = HasValue(c) ? QByteArray(*static_cast<char* const*>(c.data))
-                                         : QByteArray();
+             e.m_currentAo =
+                 HasValue(c) ? QByteArray(*static_cast<char* const*>(c.data)) : QByteArray();
              e.CheckSoundOutput();
          }},
     };

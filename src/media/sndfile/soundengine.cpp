@@ -78,8 +78,7 @@ bool SoundEngine::TryOpen(const QString& path) {
     Q_EMIT mediaChanged(m_media);
     // Some decoders only estimate the length (MP3 without a header that
     // tells it); the position corrects it at the end.
-    setDuration(info.frames > 0 && info.frames < SF_COUNT_MAX ? double(info.frames) / m_rate
-                                                              : 0.0);
+    setDuration(info.frames > 0 && info.frames < SF_COUNT_MAX ? double(info.frames) / m_rate : 0.0);
     setPosition(0);
     setState(m_autoStart ? State::Playing : State::Paused);
     return true;
@@ -220,8 +219,8 @@ void SoundEngine::ListAudioDevices() {
         const SoundOutputs::List list = SoundOutputs::list(ListTimeoutMs, &Log);
         QList<AudioDevice> devices{{QString::fromUtf16(DefaultAudioDevice), u"系统默认"_qs}};
         for (const SoundOutputs::Output& output : list.outputs)
-            devices.append({QString::fromStdString(output.name),
-                            QString::fromStdString(output.description)});
+            devices.append(
+                {QString::fromStdString(output.name), QString::fromStdString(output.description)});
         const QString resolved = QString::fromStdString(SoundOutputs::resolve(current, list));
         QMetaObject::invokeMethod(
             this, [this, devices, resolved] { listed(devices, resolved); }, Qt::QueuedConnection);

@@ -150,7 +150,7 @@ void TAudioDeviceSink::Begin(int sampleRate, std::shared_ptr<const SpeechJob> jo
         qCInfo(lcSpeech).noquote() << "Not heard:" << QString::fromStdString(why);
     };
     track.onFinished = [weak = std::weak_ptr<Utterance>(utterance)](PcmPlayer::Outcome,
-                                                                     std::int64_t) {
+                                                                    std::int64_t) {
         if (const auto u = weak.lock())
             u->finished();
     };
