@@ -9,8 +9,9 @@
 #      a few seconds after the start, measured once that clip has ended and
 #      the sink had time to suspend: the program's wake-ups (every thread,
 #      from /proc/PID/task/*/schedstat, the third field: times a thread was
-#      run), the sound server's wake-ups meanwhile, the program's streams on
-#      the server (running or corked) and the sink's state.
+#      run; a thread that ends in between is not counted), the sound
+#      server's wake-ups meanwhile, the program's streams on the server
+#      (running or corked) and the sink's state.
 #
 #   bench/idle_wakeups.sh [build folder=build] [seconds measured=20]
 #
@@ -35,8 +36,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Times every thread of a process has been run so far.
-runs() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $3} END {print n + 0}'; }
 # Each thread's runs, "id:name runs" per line.
 thread_runs() {
   for task in /proc/"$1"/task/*; do
@@ -53,12 +52,17 @@ streams_of() {
     /Corked:/ {corked = $2}
     /application.process.id = / {gsub(/"/, "", $3); if ($3 == pid) print (corked == "yes" ? "corked" : "running")}'
 }
-per_second() { bc -l <<<"scale=2; ($2 - $1) / $seconds"; }
+# Wake-ups per second between two snapshots of thread_runs: each thread's
+# runs since the first (a thread started since counts whole).
+per_second() {
+  join -a 2 <(sort <<<"$1") <(sort <<<"$2") |
+    awk -v s="$seconds" '{d = (NF == 3 ? $3 - $2 : $2); n += d} END {printf "%.2f", n / s}'
+}
 
 sleep 6 # the server's sink suspends once idle for 5 s
-before=$(runs "$(server_pid)")
+before=$(thread_runs "$(server_pid)")
 sleep "$seconds"
-after=$(runs "$(server_pid)")
+after=$(thread_runs "$(server_pid)")
 printf '%-44s %6s wake-ups/s   sink %s\n' "sound server, no client" \
   "$(per_second "$before" "$after")" "$(sink_state)"
 
@@ -66,9 +70,9 @@ printf '%-44s %6s wake-ups/s   sink %s\n' "sound server, no client" \
 minimal=$!
 children+=("$minimal")
 sleep 3
-before=$(runs "$minimal")
+before=$(thread_runs "$minimal")
 sleep "$seconds"
-after=$(runs "$minimal")
+after=$(thread_runs "$minimal")
 printf '%-44s %6s wake-ups/s\n' "minimal Qt program, idle" "$(per_second "$before" "$after")"
 kill "$minimal"
 
@@ -85,19 +89,17 @@ sleep 4
 streams_during=$(streams_of "$program" | sort | uniq -c | xargs)
 length=$(soxi -D "$clip" 2>/dev/null || echo 3)
 sleep "$(bc <<<"$length + 7")" # the clip heard, then the sink's five seconds
-program_before=$(runs "$program")
-server_before=$(runs "$(server_pid)")
+server_before=$(thread_runs "$(server_pid)")
 threads_before=$(thread_runs "$program")
 sleep "$seconds"
-program_after=$(runs "$program")
-server_after=$(runs "$(server_pid)")
+server_after=$(thread_runs "$(server_pid)")
 threads_after=$(thread_runs "$program")
 printf '%-44s %6s wake-ups/s\n' "announcer, idle after a clip" \
-  "$(per_second "$program_before" "$program_after")"
+  "$(per_second "$threads_before" "$threads_after")"
 printf '%-44s %6s wake-ups/s   sink %s\n' "sound server meanwhile" \
   "$(per_second "$server_before" "$server_after")" "$(sink_state)"
 echo "announcer's streams while the clip played: ${streams_during:-none}"
 echo "announcer's streams idle: $(streams_of "$program" | sort | uniq -c | xargs)"
 echo "announcer's threads (wake-ups in ${seconds} s):"
-join <(sort <<<"$threads_before") <(sort <<<"$threads_after") 2>/dev/null |
-  awk '{d = $3 - $2; if (d > 0) printf "  %-24s %d\n", $1, d}'
+join -a 2 <(sort <<<"$threads_before") <(sort <<<"$threads_after") 2>/dev/null |
+  awk '{d = (NF == 3 ? $3 - $2 : $2); if (d > 0) printf "  %-24s %d\n", $1, d}'

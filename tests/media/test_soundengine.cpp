@@ -429,6 +429,7 @@ private Q_SLOTS:
                                     .arg(musicBefore, 0, 'f', 0)
                                     .arg(musicDuring, 0, 'f', 0)
                                     .arg(musicAfter, 0, 'f', 0);
+        qInfo().noquote() << "before / during / 3 s after the clip:" << figures;
         QVERIFY2(before == 0 && during == 1 && after == 0, qPrintable(figures));
         QVERIFY2(musicDuring < 0.5 * musicBefore, qPrintable(figures));
         QVERIFY2(musicAfter > 0.8 * musicBefore, qPrintable(figures));
