@@ -203,6 +203,17 @@ void AlsaOutput::flush() {
     snd_pcm_prepare(m_pcm);
 }
 
+std::size_t AlsaOutput::rewind(std::size_t frames) {
+    if (m_status != Status::Ready)
+        return 0;
+    const snd_pcm_sframes_t rewindable = snd_pcm_rewindable(m_pcm);
+    if (rewindable <= 0)
+        return 0;
+    const snd_pcm_sframes_t taken =
+        snd_pcm_rewind(m_pcm, std::min<snd_pcm_uframes_t>(frames, snd_pcm_uframes_t(rewindable)));
+    return taken > 0 ? std::size_t(taken) : 0;
+}
+
 void AlsaOutput::start() {
     if (m_pcm && snd_pcm_state(m_pcm) == SND_PCM_STATE_PREPARED) {
         snd_pcm_sframes_t delay = 0;

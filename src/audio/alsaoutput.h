@@ -36,6 +36,7 @@ public:
     [[nodiscard]] std::size_t writable() override;
     std::size_t write(const void* frames, std::size_t count) override;
     void flush() override;
+    std::size_t rewind(std::size_t frames) override;
     void start() override;
     [[nodiscard]] std::uint64_t latency() override;
     void setIdle(bool idle) override;

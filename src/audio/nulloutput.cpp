@@ -47,6 +47,13 @@ void NullOutput::flush() {
     m_running = false;
 }
 
+std::size_t NullOutput::rewind(std::size_t frames) {
+    const auto taken =
+        std::size_t(std::clamp<std::int64_t>(m_written - played(), 0, std::int64_t(frames)));
+    m_written -= std::int64_t(taken);
+    return taken;
+}
+
 void NullOutput::start() {
     if (m_running || m_idle)
         return;

@@ -49,6 +49,13 @@ public:
     virtual std::size_t write(const void* frames, std::size_t count) = 0;
     //! Drops what was written and is not yet heard.
     virtual void flush() = 0;
+    //! Takes back up to frames of what was written last and is not yet
+    //! heard (the closing silence, when more sound follows after all), so
+    //! that the next write goes in its place; returns how many it took back.
+    virtual std::size_t rewind(std::size_t frames) {
+        (void)frames;
+        return 0;
+    }
     //! Plays what was written even when it is less than the prebuffer (the
     //! end of what there is to play).
     virtual void start() = 0;

@@ -119,8 +119,9 @@ struct PcmPlayer::Impl {
     PcmFormat openFormat;
     std::int64_t written{0}; //!< frames written since the stream opened or was flushed
     bool silenceWritten{false};
-    bool streamIdle{true};       //!< the stream open is held idle
-    Clock::time_point tailSince; //!< the last track was heard: the closing silence plays
+    std::int64_t silenceFrames{0}; //!< of the closing silence, written last
+    bool streamIdle{true};         //!< the stream open is held idle
+    Clock::time_point tailSince;   //!< the last track was heard: the closing silence plays
     std::vector<unsigned char> buffer;
     std::size_t pendingFrames{0}; //!< read from the head's source, not yet written
     Clock::time_point lastMove;   //!< the output last took frames or played some
@@ -346,6 +347,7 @@ void PcmPlayer::Impl::flushOutput() {
         out->flush();
     written = 0;
     silenceWritten = false;
+    silenceFrames = 0;
     pendingFrames = 0;
     lastMove = Clock::now();
 }
@@ -431,6 +433,7 @@ void PcmPlayer::Impl::closeOutput() {
     streamIdle = true;
     written = 0;
     silenceWritten = false;
+    silenceFrames = 0;
     pendingFrames = 0;
 }
 
@@ -552,6 +555,7 @@ void PcmPlayer::Impl::goIdle() {
     streamIdle = true;
     written = 0;
     silenceWritten = false;
+    silenceFrames = 0;
 }
 
 void PcmPlayer::Impl::step() {
@@ -666,12 +670,19 @@ bool PcmPlayer::Impl::readPending(Active& h, std::size_t room) {
 void PcmPlayer::Impl::writePending(Active& h) {
     if (pendingFrames == 0)
         return;
+    PcmOutput& out = *output();
     if (h.streamStart < 0) {
+        // A track that follows while the closing silence plays takes the
+        // place of what is left of it.
+        if (silenceFrames > 0) {
+            const std::int64_t unheard = openFormat.frames(out.latency());
+            written -= std::int64_t(out.rewind(std::size_t(std::min(silenceFrames, unheard))));
+        }
+        silenceFrames = 0;
         h.streamStart = written;
         if (backend == Backend::Null)
             noOutput(h, "none took the stream");
     }
-    PcmOutput& out = *output();
     const std::size_t frameBytes = h.format.frameBytes();
     const std::size_t taken = out.write(buffer.data(), pendingFrames);
     if (taken > 0) {
@@ -695,6 +706,7 @@ void PcmPlayer::Impl::writeClosingSilence() {
     std::vector<unsigned char> silence(frames * openFormat.frameBytes(), 0);
     const std::size_t taken = out.write(silence.data(), frames);
     written += std::int64_t(taken);
+    silenceFrames = std::int64_t(taken);
     out.start();
     silenceWritten = true;
 }

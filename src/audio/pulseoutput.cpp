@@ -6,6 +6,7 @@
 #include <pulse/stream.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <poll.h>
 
@@ -113,6 +114,7 @@ void PulseOutput::createStream() {
         fail(Failure::Refused, std::string("No stream on the sound server: ") +
                                    pa_strerror(pa_context_errno(m_context)));
     m_writtenSinceFlush = 0;
+    m_seekBack = 0;
     m_latency = 0;
     m_timingPending = false;
 }
@@ -176,8 +178,8 @@ std::size_t PulseOutput::writable() {
 std::size_t PulseOutput::write(const void* frames, std::size_t count) {
     if (m_status != Status::Ready || count == 0)
         return 0;
-    if (pa_stream_write(m_stream, frames, count * m_format.frameBytes(), nullptr, 0,
-                        PA_SEEK_RELATIVE) < 0) {
+    if (pa_stream_write(m_stream, frames, count * m_format.frameBytes(), nullptr,
+                        -std::exchange(m_seekBack, 0), PA_SEEK_RELATIVE) < 0) {
         fail(Failure::Lost, std::string("The sound server's stream failed: ") +
                                 pa_strerror(pa_context_errno(m_context)));
         return 0;
@@ -191,8 +193,19 @@ void PulseOutput::flush() {
         return;
     Unref(pa_stream_flush(m_stream, nullptr, nullptr));
     m_writtenSinceFlush = 0;
+    m_seekBack = 0;
     m_latency = 0;
     refreshLatency();
+}
+
+std::size_t PulseOutput::rewind(std::size_t frames) {
+    if (m_status != Status::Ready)
+        return 0;
+    frames =
+        std::min<std::size_t>(frames, std::size_t(std::max<std::int64_t>(0, m_writtenSinceFlush)));
+    m_seekBack += std::int64_t(frames * m_format.frameBytes());
+    m_writtenSinceFlush -= std::int64_t(frames);
+    return frames;
 }
 
 void PulseOutput::start() {

@@ -37,6 +37,7 @@ public:
     [[nodiscard]] std::size_t writable() override;
     std::size_t write(const void* frames, std::size_t count) override;
     void flush() override;
+    std::size_t rewind(std::size_t frames) override;
     void start() override;
     [[nodiscard]] std::uint64_t latency() override;
     void refreshLatency() override;
@@ -74,6 +75,7 @@ private:
     bool m_timingPending{false};
     Clock::time_point m_timingAsked;
     std::int64_t m_writtenSinceFlush{0};
+    std::int64_t m_seekBack{0}; //!< bytes the next write goes back by
     std::uint64_t m_latency{0};
     int m_wakeFd{-1};
     std::vector<pollfd> m_fds;

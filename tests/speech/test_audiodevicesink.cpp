@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -218,6 +219,43 @@ private Q_SLOTS:
         speakers.given.clear();
         const std::vector<std::int16_t> heard = Play(speakers, {Chinese + u"星禾网吧欢迎你！"_qs});
         CheckWhole(heard, speakers.given);
+    }
+
+    // An utterance after a pause (the output held idle meanwhile) is heard
+    // from its first sample to its last, as the first one is.
+    void laterUtterancesAreHeardWhole() {
+        std::vector<std::int16_t> tone(Rate / 2);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = std::int16_t(16000 * std::sin(2 * M_PI * 440 * double(i) / Rate));
+        const std::unique_ptr<PulseServer::Recording> recording = Server->Record(u"test"_qs, Rate);
+        QVERIFY(recording->WaitReceiving());
+        TAudioDeviceSink sink;
+        std::vector<std::size_t> from;
+        for (int i = 0; i < 3; ++i) {
+            from.push_back(recording->SoFar().size());
+            std::atomic<bool> done{false};
+            sink.Begin(Rate, nullptr);
+            sink.Write(tone);
+            sink.End([&done] { done = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+            QTest::qWait(600);
+        }
+        const std::vector<std::int16_t> heard = recording->Stop();
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            const std::size_t to = i + 1 < from.size() ? from[i + 1] : heard.size();
+            std::size_t first = to, last = 0;
+            for (std::size_t at = from[i]; at < to; ++at)
+                if (std::abs(int(heard[at])) > 2000) {
+                    first = std::min(first, at);
+                    last = at;
+                }
+            const long long length = first < to ? (long long)(last - first) : 0;
+            QVERIFY2(std::abs(length - (long long)tone.size()) < Rate / 1000,
+                     qPrintable(QStringLiteral("utterance %1: %2 samples heard of %3")
+                                    .arg(i + 1)
+                                    .arg(length)
+                                    .arg(tone.size())));
+        }
     }
 
     // The output follows SetDevice; a sink that does not exist leaves the
