@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How often the program wakes while nothing plays, beside a minimal Qt program
 # and a sound server with no client, on a private PulseAudio server (a null
 # sink, module-suspend-on-idle loaded as a desktop's server loads it) and a

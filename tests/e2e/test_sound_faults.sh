@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program when its sound output fails, under its own Xvfb:
 #   1. an ALSA device (no sound server) that stops taking samples in the
 #      middle of a scheduled clip: the next entry plays whole on it, and
