@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         view->setModel(new QStringListModel(rows, view.get()));
     } else {
         auto list = std::make_unique<TVoiceListView>();
-        list->LoadCatalogue(Catalogue());
+        list->LoadCatalogue(std::make_shared<const VoiceCatalogue>(Catalogue()));
         view = std::move(list);
     }
     view->setWindowTitle(stock ? u"stock"_qs : u"ours"_qs);

@@ -52,12 +52,25 @@ QString Media(int which) {
     return files.at(which);
 }
 
+//! The player control over its engine, which outlives it.
+struct Player {
+    explicit Player(const MpvOptions& options)
+        : mpv{options}
+        , control{mpv} {}
+    IMediaEngine& engine() { return mpv; }
+    void show() { control.show(); }
+    void close() { control.close(); }
+
+    MpvEngine mpv;
+    TWindowsMediaPlayer control;
+};
+
 //! The program's engine set-up, with the sound going nowhere in real time
 //! (this machine has no sound card); the same audio output as the mpv runs.
-std::unique_ptr<TWindowsMediaPlayer> NewPlayer() {
+std::unique_ptr<Player> NewPlayer() {
     MpvOptions options;
     options.audioOutput = u"null"_qs;
-    return std::make_unique<TWindowsMediaPlayer>(std::make_unique<MpvEngine>(options));
+    return std::make_unique<Player>(options);
 }
 
 //! Runs the event loop until the engine reports Playing; false on time-out.

@@ -238,7 +238,8 @@ void BM_ShowInView(benchmark::State& state) {
     QApplication::processEvents();
     const long before = StatusKiB("VmRSS");
     for (auto _ : state) {
-        view->LoadCatalogue(Builder(tree.ExePath()).Build());
+        view->LoadCatalogue(
+            std::make_shared<const VoiceCatalogue>(Builder(tree.ExePath()).Build()));
         view->doItemsLayout();
         view->viewport()->repaint();
         QApplication::processEvents();
@@ -260,8 +261,7 @@ void BM_LoadIntoView(benchmark::State& state) {
     view->show();
     QApplication::processEvents();
     for (auto _ : state) {
-        VoiceCatalogue copy = built;
-        view->LoadCatalogue(std::move(copy));
+        view->LoadCatalogue(std::make_shared<const VoiceCatalogue>(built));
         view->doItemsLayout();
         view->viewport()->repaint();
         QApplication::processEvents();
@@ -289,7 +289,7 @@ void BM_ShowMillion(benchmark::State& state) {
     for (auto _ : state) {
         auto view = std::make_unique<TVoiceListView>();
         view->resize(680, 580);
-        view->LoadCatalogue(Builder(exe).Build());
+        view->LoadCatalogue(std::make_shared<const VoiceCatalogue>(Builder(exe).Build()));
         view->show();
         view->viewport()->repaint();
         QApplication::processEvents();

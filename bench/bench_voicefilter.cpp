@@ -47,7 +47,7 @@ void Draw(TVoiceListView& view) {
 void BM_FilterKeystroke(benchmark::State& state) {
     TVoiceListView view;
     view.resize(672, 576);
-    view.LoadCatalogue(MakeCatalogue(int(state.range(0))));
+    view.LoadCatalogue(std::make_shared<const VoiceCatalogue>(MakeCatalogue(int(state.range(0)))));
     view.show();
     Draw(view);
     const bool narrow = state.range(1) != 0;

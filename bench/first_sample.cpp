@@ -26,6 +26,7 @@
 //
 // bench/first_sample.sh runs it with a private PulseAudio server and X server.
 
+#include "announcecore.h"
 #include "engineloader.h"
 #include "mediaengineproxy.h"
 #include "mpvoptions.h"
@@ -335,10 +336,8 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
         }
     }
 
-    TFrmMainParts parts;
-    parts.exePath = exePath;
-    parts.desktop = std::make_shared<XdgDesktop>();
-    parts.dialogs = std::make_shared<QtDialogs>();
+    const auto desktop = std::make_shared<XdgDesktop>();
+    const auto timeSource = std::make_shared<TSystemTimeSource>();
     MpvOptions options;
     for (const QString& option : tryOptions.split(u',', Qt::SkipEmptyParts)) {
         if (option == u"warm-up=no"_qs)
@@ -349,9 +348,17 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
     auto media = std::make_unique<MediaEngineProxy>();
     MediaEngineProxy& mediaProxy = *media;
     SpeechEngineProxy speech;
-    parts.mediaEngine = std::move(media);
-    parts.speechEngine = [&speech]() -> ISpeechEngine& { return speech; };
-    parts.timeSource = std::make_shared<TSystemTimeSource>();
+    AnnounceCoreParts coreParts;
+    coreParts.exePath = exePath;
+    coreParts.desktop = desktop;
+    coreParts.mediaEngine = std::move(media);
+    coreParts.speechEngine = [&speech]() -> ISpeechEngine& { return speech; };
+    coreParts.timeSource = timeSource;
+    TFrmMainParts parts;
+    parts.desktop = desktop;
+    parts.dialogs = std::make_shared<QtDialogs>();
+    parts.core = std::make_shared<AnnounceCore>(std::move(coreParts));
+    parts.timeSource = timeSource;
     parts.clockTimer = std::make_unique<TQtClockTimer>();
     TFrmMain window{std::move(parts)};
     EngineLoader engines(mediaProxy, speech, &options);

@@ -12,6 +12,7 @@
 // after an entry's second, and the entries due during the saves that never
 // played.
 
+#include "announcecore.h"
 #include "fakedesktop.h"
 #include "fakemediaengine.h"
 #include "longtext.h"
@@ -141,13 +142,19 @@ int main(int argc, char** argv) {
         const QString name = QFileInfo(path).completeBaseName().replace(u'-', separator);
         plays.append({QDateTime::currentMSecsSinceEpoch(), TimeText::StrToTime(name, separator)});
     });
+    const auto desktop = std::make_shared<FakeDesktop>();
+    const auto timeSource = std::make_shared<TSystemTimeSource>();
+    AnnounceCoreParts coreParts;
+    coreParts.exePath = exePath;
+    coreParts.desktop = desktop;
+    coreParts.mediaEngine = std::move(engine);
+    coreParts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
+    coreParts.timeSource = timeSource;
     TFrmMainParts parts;
-    parts.exePath = exePath;
-    parts.desktop = std::make_shared<FakeDesktop>();
+    parts.desktop = desktop;
     parts.dialogs = dialogs;
-    parts.mediaEngine = std::move(engine);
-    parts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
-    parts.timeSource = std::make_shared<TSystemTimeSource>();
+    parts.core = std::make_shared<AnnounceCore>(std::move(coreParts));
+    parts.timeSource = timeSource;
     parts.clockTimer = std::make_unique<TQtClockTimer>();
     TFrmMain window(std::move(parts));
     window.show();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "announcecore.h"
 #include "busservice.h"
 #include "commandclient.h"
 #include "commandline.h"
@@ -20,7 +21,6 @@
 #include "tqtclocktimer.h"
 #include "tsingleinstance.h"
 #include "tsystemtimesource.h"
-#include "windowcommandtarget.h"
 #include "xdgdesktop.h"
 
 #include <QApplication>
@@ -137,18 +137,27 @@ int main(int argc, char** argv) {
     }
 
     // The engines load from their modules after the window's first paint;
-    // until then the window holds proxies that keep what it asks of them.
+    // until then the core holds proxies that keep what it is asked.
     SpeechEngineProxy speechEngine;
     auto mediaEngine = std::make_unique<MediaEngineProxy>();
     MediaEngineProxy& mediaProxy = *mediaEngine;
 
+    const auto desktop = std::make_shared<XdgDesktop>();
+    const auto timeSource = std::make_shared<TSystemTimeSource>();
+    AnnounceCoreParts coreParts;
+    coreParts.exePath = exePath;
+    coreParts.desktop = desktop;
+    coreParts.mediaEngine = std::move(mediaEngine);
+    coreParts.speechEngine = [&speechEngine]() -> ISpeechEngine& { return speechEngine; };
+    coreParts.timeSource = timeSource;
+    // What the program does; the window and every other way in call it.
+    const auto core = std::make_shared<AnnounceCore>(std::move(coreParts));
+
     TFrmMainParts parts;
-    parts.exePath = exePath;
-    parts.desktop = std::make_shared<XdgDesktop>();
+    parts.desktop = desktop;
     parts.dialogs = std::make_shared<QtDialogs>();
-    parts.mediaEngine = std::move(mediaEngine);
-    parts.speechEngine = [&speechEngine]() -> ISpeechEngine& { return speechEngine; };
-    parts.timeSource = std::make_shared<TSystemTimeSource>();
+    parts.core = core;
+    parts.timeSource = timeSource;
     parts.clockTimer = std::make_unique<TQtClockTimer>();
 
     TFrmMain FrmMain{std::move(parts)};
@@ -158,21 +167,21 @@ int main(int argc, char** argv) {
     ErrorGuard::SetOwnerWindow(&FrmMain);
     // A later start in this folder: back from the tray and to the front, as
     // a press on the tray icon brings it.
-    QObject::connect(&instance, &TSingleInstance::ActivateRequested, &FrmMain,
-                     Guarded([&FrmMain] { FrmMain.cltrycn1MouseDown(); }));
-    // The ways in from outside the window: the commands of later starts.
-    WindowCommandTarget commands(FrmMain);
-    RequestHandler requests(commands);
+    QObject::connect(&instance, &TSingleInstance::ActivateRequested, core.get(),
+                     [&core] { core->show(); });
+    // The ways in from outside the window call the core's commands: those of
+    // later starts first.
+    RequestHandler requests(*core);
     instance.SetRequestHandler(
         [&requests](const QByteArray& line) { return requests.Answer(line); });
     // MPRIS and the program's own interface on the session bus.
-    BusService bus(commands, QStringLiteral(ANNOUNCER_APP_ID));
+    BusService bus(*core, QStringLiteral(ANNOUNCER_APP_ID));
     // Global hotkeys, as the user set them (off at first), and their dialog.
-    HotkeyController hotkeys(commands, [] { return IGlobalShortcuts::ForThisDesktop(); });
+    HotkeyController hotkeys(*core, [] { return IGlobalShortcuts::ForThisDesktop(); });
     hotkeys.Apply(HotkeySettings::Load());
-    FrmMain.cornerWidget->addMenuAction(u"快捷键…"_qs, Guarded([&FrmMain, &hotkeys, &commands] {
+    FrmMain.cornerWidget->addMenuAction(u"快捷键…"_qs, Guarded([&FrmMain, &hotkeys, &core] {
                                             auto* dialog = new HotkeyDialog(
-                                                hotkeys, commands.entries(), &FrmMain);
+                                                hotkeys, core->entries(), &FrmMain);
                                             dialog->setAttribute(Qt::WA_DeleteOnClose);
                                             dialog->open();
                                         }));

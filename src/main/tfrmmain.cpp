@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tfrmmain.h"
 
+#include "announcecore.h"
 #include "appicon.h"
 #include "audiooutputsetting.h"
 #include "clockface.h"
@@ -21,15 +22,11 @@
 #include "tlistclickwatcher.h"
 #include "tlumolabel.h"
 #include "tmemo.h"
-#include "tplaylog.h"
-#include "tplaytracker.h"
 #include "tradiogroup.h"
 #include "tscheduleclock.h"
 #include "tschedulerulecontrols.h"
 #include "tschedulerules.h"
 #include "tschedulewidgets.h"
-#include "tspfilestream.h"
-#include "tspvoice.h"
 #include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
 
@@ -46,7 +43,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -111,10 +107,9 @@ TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
     , m_anchors{new TAnchors(this)} {
     if (const char* missing = parts.Missing())
         throw std::invalid_argument(std::string("TFrmMain: the part ") + missing + " is missing");
-    m_exePath = std::move(parts.exePath);
+    m_core = std::move(parts.core);
     m_desktop = std::move(parts.desktop);
     m_dialogs = std::move(parts.dialogs);
-    m_speechEngine = std::move(parts.speechEngine);
     m_timeSource = std::move(parts.timeSource);
 
     setObjectName(u"FrmMain"_qs);
@@ -130,7 +125,7 @@ TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
     setAutoFillBackground(true); // the window colour: the desktop's button face
     resize(ClientSize);
 
-    createControls(std::move(parts.mediaEngine));
+    createControls();
     createComponents(std::move(parts.clockTimer));
     connectHandlers();
 
@@ -148,7 +143,7 @@ TFrmMain::~TFrmMain() {
         Guard([this] { FormDestroy(); });
 }
 
-void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
+void TFrmMain::createControls() {
     const auto linkLabel = [this](const char* name, QRect geometry, const QString& caption,
                                   const char* link, Qt::Edges edges) {
         auto* label = new TLumoLabel(this, m_desktop.get());
@@ -236,7 +231,7 @@ void TFrmMain::createControls(std::unique_ptr<IMediaEngine> mediaEngine) {
     QWidget::setTabOrder(m_exportButton, m_importButton);
 
     ts3 = makePage(pgc1, "ts3", u"正在播报"_qs);
-    wndwsmdplyr1 = new TWindowsMediaPlayer(std::move(mediaEngine), ts3);
+    wndwsmdplyr1 = new TWindowsMediaPlayer(m_core->mediaEngine(), ts3);
     wndwsmdplyr1->setObjectName(u"wndwsmdplyr1"_qs);
     wndwsmdplyr1->setGeometry({{0, 0}, PageSize});
     m_anchors->Anchor(wndwsmdplyr1, AllEdges);
@@ -292,8 +287,6 @@ void TFrmMain::createComponents(std::unique_ptr<IClockTimer> clockTimer) {
     cltrycn1->SetMinimizeToTray(true);
     m_stopAllKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_stopAllKey->setContext(Qt::WindowShortcut);
-    m_speechWatch = new QTimer(this);
-    m_speechWatch->setInterval(200);
 }
 
 void TFrmMain::connectHandlers() {
@@ -334,14 +327,31 @@ void TFrmMain::connectHandlers() {
     connect(btn5, &QPushButton::clicked, this, Guarded([this] { btn5Click(); }));
     connect(btn6, &QPushButton::clicked, this, Guarded([this] { btn6Click(); }));
     connect(btn7, &QPushButton::clicked, this, Guarded([this] { btn7Click(); }));
-    connect(cornerWidget, &CornerWidget::stopAllClicked, this, Guarded([this] { StopAllSound(); }));
-    connect(m_stopAllKey, &QShortcut::activated, this, Guarded([this] { StopAllSound(); }));
-    IMediaEngine& engine = wndwsmdplyr1->engine();
-    connect(&engine, &IMediaEngine::stateChanged, this, [this] { ShowNowPlaying(); });
-    connect(&engine, &IMediaEngine::mediaChanged, this, [this] { ShowNowPlaying(); });
-    connect(&engine, &IMediaEngine::positionChanged, this, [this] { ShowNowPlaying(); });
-    connect(&engine, &IMediaEngine::durationChanged, this, [this] { ShowNowPlaying(); });
-    connect(m_speechWatch, &QTimer::timeout, this, [this] { ShowNowPlaying(); });
+    // The stop button and Esc are media controls of the window, as are its
+    // media keys (XF86AudioStop stops all sound, the play and pause keys
+    // pause and resume the clip), which reach it while it has the focus and
+    // no desktop takes them for its media controls.
+    const auto stopAll = [this] { m_core->stopAll(PlayOrigin::MediaControl); };
+    connect(cornerWidget, &CornerWidget::stopAllClicked, this, Guarded(stopAll));
+    connect(m_stopAllKey, &QShortcut::activated, this, Guarded(stopAll));
+    const auto mediaKey = [this](Qt::Key key, auto action) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, Guarded(action));
+    };
+    mediaKey(Qt::Key_MediaStop, stopAll);
+    for (const Qt::Key toggle :
+         {Qt::Key_MediaPlay, Qt::Key_MediaPause, Qt::Key_MediaTogglePlayPause})
+        mediaKey(toggle, [this] { (void)m_core->togglePause(PlayOrigin::MediaControl); });
+    connect(m_core.get(), &AnnounceCore::catalogueChanged, this,
+            [this] { lv1->LoadCatalogue(m_core->catalogue()); });
+    connect(m_core.get(), &AnnounceCore::nowPlayingChanged, this, [this] { ShowNowPlaying(); });
+    connect(&m_core->mediaEngine(), &IMediaEngine::positionChanged, this,
+            [this] { ShowNowPlaying(); });
+    // Asked for from outside the window: back from the tray, as a press on
+    // the tray icon brings it.
+    connect(m_core.get(), &AnnounceCore::showWindowRequested, this,
+            Guarded([this] { cltrycn1MouseDown(); }));
     connect(cltrycn1, &TCoolTrayIcon::OnMouseDown, this, Guarded([this] { cltrycn1MouseDown(); }));
     connect(cltrycn1, &TCoolTrayIcon::OnMinimizeToTray, this,
             Guarded([this] { cltrycn1MinimizeToTray(); }));
@@ -357,9 +367,7 @@ void TFrmMain::changeEvent(QEvent* event) {
 void TFrmMain::FormCreate() {
     setWindowTitle(QString::fromUtf16(Title));
     ErrorGuard::SetApplicationTitle(windowTitle());
-    ExePath = m_exePath;
-    m_playLog = std::make_unique<TPlayLog>(ExePath + u"log"_qs);
-    m_playTracker = std::make_unique<TPlayTracker>(wndwsmdplyr1->engine(), *m_playLog);
+    ExePath = m_core->exePath();
     InitForm();
     InitTrayIcon();
     m_closeToTrayAction->setChecked(CloseToTraySetting::Load());
@@ -385,14 +393,14 @@ void TFrmMain::InitForm() {
     dtp1->setDateTime(m_timeSource->Now());
     m_ruleControls->SetDate(m_timeSource->Now().date());
     wndwsmdplyr1->settings().setVolume(100);
-    ApplyAudioOutput(AudioOutputSetting::Load());
+    m_core->setAudioOutput(AudioOutputSetting::Load());
     pgc1->setCurrentIndex(0);
 }
 
 void TFrmMain::FormDestroy() {
     m_destroyed = true;
     tmr1->SetEnabled(false);
-    m_playTracker.reset();
+    m_core->finishPlayLog();
     wndwsmdplyr1->controls().stop();
     wndwsmdplyr1->close();
     xTimerIni.reset();

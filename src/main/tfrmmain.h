@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "playlogline.h"
 #include "tfrmmainparts.h"
 
 #include <QDate>
@@ -18,7 +17,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QShortcut;
 class QTabWidget;
-class QTimer;
 class QToolButton;
 class QTreeView;
 class TCoolTrayIcon;
@@ -27,29 +25,27 @@ class TIniFile;
 class TLabeledEdit;
 class TLumoLabel;
 class TRadioGroup;
-class TSpFileStream;
-class TSpVoice;
 class TWindowsMediaPlayer;
 
 namespace announcer {
+class AnnounceCore;
 class CornerWidget;
 class DataFileWatcher;
 class ExceptionDayFile;
 class ExceptionDays;
 class TAnchors;
-class TPlayLog;
-class TPlayTracker;
 class TScheduleClock;
 class TScheduleEditor;
 class TScheduleRuleControls;
 class TScheduleRules;
 class TVoiceListView;
-class WindowCommandTarget;
 } // namespace announcer
 
 //! The one window of the program: four tabs (instant broadcast, schedule,
 //! player, speech) and three link labels at its foot. Creating it creates
-//! every control and runs FormCreate; destroying it runs FormDestroy.
+//! every control and runs FormCreate; destroying it runs FormDestroy. What
+//! the program does lies below it, in the application core: the handlers
+//! read the controls, call the core's commands and show what it reports.
 class TFrmMain : public QWidget {
     Q_OBJECT
 public:
@@ -118,25 +114,16 @@ public:
     void lv1DblClick();
 
     // Playback
+    //! Plays the file in the player (the core's engine), unlogged.
     void PlayFile(const QString& fileName);
-    //! Stops the clip that plays and all speech, queued or being heard, at
-    //! once: Esc anywhere in the window and the corner's stop button.
-    void StopAllSound();
-    //! Shows what plays, and its remaining time, in the corner.
+    //! Shows what plays, and its remaining time, in the corner, and marks
+    //! the entry that plays in the voice list.
     void ShowNowPlaying();
-    //! PlayFile, kept in the play log with its origin and outcome; at is the
-    //! moment logged (a scheduled entry's second), late marks a catch-up.
-    void PlayLogged(const QString& fileName, announcer::PlayOrigin origin, const QDateTime& at,
-                    bool late = false);
     //! Opens the play log's viewer (one at a time, beside the window); Ctrl+L.
     void ShowPlayLog();
     //! Opens the sound output setting; a choice confirmed plays from then on,
     //! media and speech alike, and is kept for the next start. Ctrl+Shift+O.
     void ChooseAudioOutput();
-    //! Sends media and speech to the output named (the media engine's name).
-    void ApplyAudioOutput(const QString& device);
-    //! The play log; bound by FormCreate to the program's data folder.
-    [[nodiscard]] announcer::TPlayLog* PlayLog() const { return m_playLog.get(); }
 
     // Schedule
     void LoadTimerList();
@@ -179,27 +166,16 @@ public:
 
     // Speech
     void btn5Click();
-    //! Speaks text as 试听 does, in the language of the group's itemIndex
-    //! (0 Chinese, else English), and logs what was said with origin.
-    void SpeakLogged(const QString& text, int itemIndex, announcer::PlayOrigin origin);
     void btn6Click();
     void btn7Click();
     //! An information box titled "提示", modal to owner.
     void ShowInfo(QWidget* owner, const QString& text);
-    //! The voice and the wave file stream; created on first use.
-    std::unique_ptr<TSpVoice> spvc1;
-    std::unique_ptr<TSpFileStream> spflstrm1;
-    //! The save dialog's last chosen name (without ".wav"), offered again.
-    QString dlgSave1FileName;
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    //! The commands from outside the window, over its routines.
-    friend class announcer::WindowCommandTarget;
-
-    void createControls(std::unique_ptr<announcer::IMediaEngine> mediaEngine);
+    void createControls();
     void createComponents(std::unique_ptr<announcer::IClockTimer> clockTimer);
     void connectHandlers();
     //! Runs one editor operation over the schedule's controls and files.
@@ -208,20 +184,13 @@ private:
     //! come in bursts).
     void showNextAnnouncementSoon();
 
-    QString m_exePath;
+    std::shared_ptr<announcer::AnnounceCore> m_core;
     std::shared_ptr<announcer::IDesktop> m_desktop;
     std::shared_ptr<announcer::IDialogs> m_dialogs;
-    announcer::SpeechEngineLoader m_speechEngine;
     std::shared_ptr<announcer::ITimeSource> m_timeSource;
     announcer::TAnchors* m_anchors{};
     QShortcut* m_stopAllKey{};
-    //! Follows speech being heard, which reports no progress of its own.
-    QTimer* m_speechWatch{};
-    std::unique_ptr<announcer::TPlayLog> m_playLog;
-    std::unique_ptr<announcer::TPlayTracker> m_playTracker;
     QPointer<QWidget> m_playLogViewer;
-    //! The sound output chosen, the media engine's name of it.
-    QString m_audioDevice;
     //! The rules of the schedule's entries, beside "timer.ini"; bound with it.
     std::unique_ptr<announcer::TScheduleRules> m_timerRules;
     //! The schedule's exception days, beside "timer.ini"; bound with it.

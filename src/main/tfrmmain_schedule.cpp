@@ -2,6 +2,7 @@
 // The schedule's handlers of the main window: thin, they bind the window's
 // controls to the schedule store, the clock and the editor.
 
+#include "announcecore.h"
 #include "clockface.h"
 #include "datafilewatcher.h"
 #include "errorguard.h"
@@ -17,7 +18,6 @@
 #include "tfrmmain.h"
 #include "timetext.h"
 #include "tlabelededit.h"
-#include "tplaylog.h"
 #include "tscheduleclock.h"
 #include "tscheduleeditor.h"
 #include "tschedulerulecontrols.h"
@@ -83,14 +83,14 @@ void TFrmMain::tmr1Timer() {
     tmr1->Tick(
         *xTimerIni, m_timerRules.get(), TimeText::TimeSeparator(),
         [this](const ScheduleEntry& entry, const QDateTime& due, bool late) {
-            PlayLogged(entry.Path, PlayOrigin::Schedule, due, late);
+            m_core->playLogged(entry.Path, PlayOrigin::Schedule, due, late);
         },
         [this](const ScheduleEntry& entry, const QDateTime& due) {
-            m_playLog->Append({due, PlayOrigin::Schedule, PlayOutcome::Missed, entry.Path});
+            m_core->logUnplayed(entry.Path, due, PlayOutcome::Missed);
         },
         m_exceptionDays.get(),
         [this](const ScheduleEntry& entry, const QDateTime& due) {
-            m_playLog->Append({due, PlayOrigin::Schedule, PlayOutcome::RestDay, entry.Path});
+            m_core->logUnplayed(entry.Path, due, PlayOutcome::RestDay);
         });
     // A one-off entry reads as done from the day after its date on; the
     // second's entries play first.

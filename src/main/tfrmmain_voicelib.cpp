@@ -2,10 +2,10 @@
 // The main window's voice library handlers: rebuilding the list and the
 // double-click that plays a clip or hands an entry to the desktop.
 #include "tfrmmain.h"
+
+#include "announcecore.h"
 #include "tlumolabel.h"
 #include "tvoicelistview.h"
-#include "voicecataloguebuilder.h"
-#include "voicedispatch.h"
 #include "voicegroup.h"
 
 #include <QFileIconProvider>
@@ -16,9 +16,8 @@ void TFrmMain::LoadVoiceList() {
     lbl1->SetFColor(clBlue);
     lbl2->SetFColor(clBlue);
     lbl6->SetFColor(clRed);
-    lv1->LoadCatalogue(
-        VoiceCatalogueBuilder(ExePath, windowIcon(), std::make_unique<QFileIconProvider>())
-            .Build());
+    // The list shows the catalogue built (catalogueChanged).
+    m_core->loadCatalogue(windowIcon(), std::make_unique<QFileIconProvider>());
 }
 
 void TFrmMain::ReloadVoiceList() {
@@ -53,11 +52,5 @@ void TFrmMain::lv1DblClick() {
     const VoiceItem* selected = lv1->SelectedItem();
     if (!selected)
         return;
-    const VoiceItem item = *selected; // a copy: the list may be rebuilt meanwhile
-    DispatchVoiceItem(
-        item,
-        [this](const QString& fileName) {
-            PlayLogged(fileName, PlayOrigin::VoiceList, m_timeSource->Now());
-        },
-        m_desktop.get());
+    m_core->playItem(*selected, PlayOrigin::VoiceList);
 }

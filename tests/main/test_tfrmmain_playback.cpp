@@ -29,7 +29,7 @@ using State = IMediaEngine::State;
 
 namespace {
 
-QString NowPlaying(const TFrmMain& window) {
+QString CornerText(const TFrmMain& window) {
     return window.cornerWidget->nowPlayingLabel()->text();
 }
 
@@ -121,14 +121,14 @@ private Q_SLOTS:
 
         window->PlayFile(clip);
         QCOMPARE(f.engine->PlayState(), State::Playing);
-        QCOMPARE(NowPlaying(*window), u"欢迎.wav"_qs);
+        QCOMPARE(CornerText(*window), u"欢迎.wav"_qs);
         const QString memo = window->mmo1->toPlainText();
         const QString edit = window->lbledt2->text();
 
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(),
                         Qt::Key_Escape);
         QCOMPARE(f.engine->PlayState(), State::Stopped);
-        QCOMPARE(NowPlaying(*window), QString());
+        QCOMPARE(CornerText(*window), QString());
         QCOMPARE(window->mmo1->toPlainText(), memo);
         QCOMPARE(window->lbledt2->text(), edit);
         QCOMPARE(window->pgc1->currentWidget(), Named(*window, page));
@@ -189,27 +189,27 @@ private Q_SLOTS:
         WriteFile(f.exePath + u"lumo.ini"_qs, "[自定义]\r\nmine=.\\tool\\自定义\\\r\n");
         auto window = f.Make();
         QCOMPARE(window->lv1->Catalogue().Items.size(), 2);
-        QCOMPARE(NowPlaying(*window), QString());
+        QCOMPARE(CornerText(*window), QString());
         QCOMPARE(window->lv1->PlayingItem(), nullptr);
 
         window->PlayFile(clip);
-        QCOMPARE(NowPlaying(*window), u"长文本.wav"_qs);
+        QCOMPARE(CornerText(*window), u"长文本.wav"_qs);
         // The voice list marks the entry that plays.
         QVERIFY(window->lv1->PlayingItem());
         QCOMPARE(Paths::ToFileSystem(window->lv1->PlayingItem()->Target), clip);
         f.engine->Progress(2.2, 10);
-        QCOMPARE(NowPlaying(*window), u"长文本.wav  剩余 0:08"_qs);
+        QCOMPARE(CornerText(*window), u"长文本.wav  剩余 0:08"_qs);
         f.engine->Progress(69.5, 130);
-        QCOMPARE(NowPlaying(*window), u"长文本.wav  剩余 1:01"_qs);
+        QCOMPARE(CornerText(*window), u"长文本.wav  剩余 1:01"_qs);
         f.engine->Pause();
-        QCOMPARE(NowPlaying(*window), u"长文本.wav  剩余 1:01"_qs);
+        QCOMPARE(CornerText(*window), u"长文本.wav  剩余 1:01"_qs);
         window->wndwsmdplyr1->controls().stop();
-        QCOMPARE(NowPlaying(*window), QString());
+        QCOMPARE(CornerText(*window), QString());
         QCOMPARE(window->lv1->PlayingItem(), nullptr);
         window->wndwsmdplyr1->controls().play();
-        QVERIFY(NowPlaying(*window).startsWith(u"长文本.wav"_qs));
+        QVERIFY(CornerText(*window).startsWith(u"长文本.wav"_qs));
         window->wndwsmdplyr1->close();
-        QCOMPARE(NowPlaying(*window), QString());
+        QCOMPARE(CornerText(*window), QString());
     }
 
     // The real player (mpv writing what it plays) and the real speech engine
@@ -228,8 +228,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
         auto* device = new PacedPcmDevice(1.0);
-        window->spvc1 = std::make_unique<TSpVoice>(SpeechEngine::Instance());
-        window->spvc1->SetAudioOutput(
+        f.core->voice().SetAudioOutput(
             std::make_shared<TAudioDeviceSink>(std::shared_ptr<PcmOutput>(device)));
         QString english;
         for (int i = 0; i < 20; ++i) // half a minute of speech and more
@@ -238,18 +237,18 @@ private Q_SLOTS:
         window->mmo1->setPlainText(english);
         window->btn5Click();
         QTRY_VERIFY(device->written > 0);
-        QVERIFY(window->spvc1->IsSpeaking());
-        QCOMPARE(NowPlaying(*window), u"语音合成"_qs);
+        QVERIFY(f.core->voice().IsSpeaking());
+        QCOMPARE(CornerText(*window), u"语音合成"_qs);
 
         window->PlayFile(clip);
         QTRY_COMPARE(window->wndwsmdplyr1->engine().PlayState(), State::Playing);
         QTRY_VERIFY(FileSize(pcm) > 0);
-        QTRY_VERIFY(NowPlaying(*window).startsWith(u"长音.mp3  剩余 "_qs));
+        QTRY_VERIFY(CornerText(*window).startsWith(u"长音.mp3  剩余 "_qs));
 
         QTest::keyClick(window->lv1, Qt::Key_Escape);
-        QTRY_VERIFY(!window->spvc1->IsSpeaking());
+        QTRY_VERIFY(!f.core->voice().IsSpeaking());
         QCOMPARE(window->wndwsmdplyr1->engine().PlayState(), State::Stopped);
-        QTRY_COMPARE(NowPlaying(*window), QString());
+        QTRY_COMPARE(CornerText(*window), QString());
 
         const long long heard = device->written;
         const qint64 played = FileSize(pcm);

@@ -35,9 +35,9 @@ std::unique_ptr<IMediaEngine> ProgramEngine() {
 }
 
 //! The play log's lines, oldest first, the time left out.
-QStringList Logged(const TFrmMain& window) {
+QStringList Logged(const AnnounceCore& core) {
     QStringList lines;
-    for (const PlayLogLine& line : window.PlayLog()->ReadAll())
+    for (const PlayLogLine& line : core.playLog().ReadAll())
         lines.prepend(line.ToText().section(u'\t', 1));
     return lines;
 }
@@ -120,7 +120,7 @@ private Q_SLOTS:
         IMediaEngine& engine = playLong(*window, 1.0);
         doubleClick(*window, u"short"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10'000);
-        const QStringList lines = Logged(*window);
+        const QStringList lines = Logged(*f.core);
         QCOMPARE(lines.size(), 2);
         // Cut after a second of its three.
         verifyHeard(lines[0], u"被打断"_qs, 1.0);
@@ -136,12 +136,12 @@ private Q_SLOTS:
         IMediaEngine& engine = playLong(*window, 0.5);
         QTest::keyClick(window->lv1, Qt::Key_Escape);
         QCOMPARE(engine.PlayState(), State::Stopped);
-        const QStringList lines = Logged(*window);
+        const QStringList lines = Logged(*f.core);
         QCOMPARE(lines.size(), 1);
         verifyHeard(lines[0], u"已停止"_qs, 0.5);
         window->wndwsmdplyr1->controls().play();
         QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10'000);
-        QCOMPARE(Logged(*window), lines);
+        QCOMPARE(Logged(*f.core), lines);
     }
 
     // No sound server and no ALSA device: the clip is played to nothing,
@@ -155,9 +155,9 @@ private Q_SLOTS:
         // The output is looked for when the clip starts: the devices stay
         // away until it has been logged.
         doubleClick(*window, u"short"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(!Logged(*window).isEmpty(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Logged(*f.core).isEmpty(), 10'000);
         m_devices.UseForClients();
-        QCOMPARE(Logged(*window),
+        QCOMPARE(Logged(*f.core),
                  QStringList{u"双击\t无声音输出\t"_qs + f.exePath + u"voice/short.mp3"_qs});
     }
 };

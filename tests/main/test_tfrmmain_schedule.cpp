@@ -431,7 +431,7 @@ private Q_SLOTS:
         QTRY_VERIFY(lv1->visualRect(lv1->IndexOfItem(0)).isValid());
         DoubleClick(lv1->viewport(), lv1->visualRect(lv1->IndexOfItem(0)).center());
         QStringList lines;
-        for (const PlayLogLine& line : window->PlayLog()->ReadAll())
+        for (const PlayLogLine& line : f.core->playLog().ReadAll())
             lines.prepend(line.ToText());
         const QString day = u"2013-10-15 "_qs;
         QCOMPARE(lines, (QStringList{day + "08:30:00\t定时\t已播放\t" + clip,
@@ -441,7 +441,7 @@ private Q_SLOTS:
                                      day + "08:30:50\t定时\t错过\t" + clip,
                                      day + "08:31:00\t定时\t延迟播放\t" + clip,
                                      day + "08:31:30\t双击\t无法播放\t" + bad}));
-        QCOMPARE(QFileInfo(window->PlayLog()->FileOf(QDate(2013, 10, 15))).fileName(),
+        QCOMPARE(QFileInfo(f.core->playLog().FileOf(QDate(2013, 10, 15))).fileName(),
                  u"playlog-2013-10.txt"_qs);
     }
 
@@ -459,7 +459,7 @@ private Q_SLOTS:
         f.runUntil(QTime(8, 30, 5));
         QVERIFY(f.engine->calls.filter(u"Open"_qs).isEmpty());
         QStringList lines;
-        for (const PlayLogLine& line : window->PlayLog()->ReadAll())
+        for (const PlayLogLine& line : f.core->playLog().ReadAll())
             lines << line.ToText();
         QCOMPARE(lines, QStringList{u"2013-10-15 08:30:00\t定时\t休息日\t"_qs + clip});
         // The day comes through the dialog: removed there, 22:00 is next today.

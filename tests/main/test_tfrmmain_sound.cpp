@@ -145,7 +145,7 @@ private Q_SLOTS:
         TFrmMainFixture f;
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        TPlayLog& log = *window->PlayLog();
+        TPlayLog& log = f.core->playLog();
         const auto at = [](const char* text) {
             return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss"_qs);
         };

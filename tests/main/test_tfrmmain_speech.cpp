@@ -9,6 +9,7 @@
 #include "speechjob.h"
 #include "testfiles.h"
 #include "tfrmmainfixture.h"
+#include "tplaylog.h"
 #include "tradiogroup.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
@@ -179,8 +180,8 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->infos.size(), 1);
         QVERIFY(QDir(f.outFolder).exists());
         QVERIFY(QDir(f.outFolder).isEmpty());
-        QCOMPARE(f.window->dlgSave1FileName, QString());
-        QVERIFY(!f.window->spflstrm1 || !f.window->spflstrm1->IsOpen());
+        QCOMPARE(f.core->saveFileName(), QString());
+        QVERIFY(!f.core->fileStream() || !f.core->fileStream()->IsOpen());
     }
 
     // F outside the program folder, or the program folder in other letter
@@ -201,12 +202,12 @@ private Q_SLOTS:
         f.window->rg2->SetItemIndex(1);
 
         f.window->btn6Click();
-        TSpVoice* voice = f.window->spvc1.get();
-        TSpFileStream* stream = f.window->spflstrm1.get();
-        QVERIFY(voice && stream);
+        TSpVoice* voice = &f.core->voice();
+        TSpFileStream* stream = f.core->fileStream();
+        QVERIFY(stream);
         f.window->btn6Click();
-        QCOMPARE(f.window->spvc1.get(), voice);
-        QCOMPARE(f.window->spflstrm1.get(), stream);
+        QCOMPARE(&f.core->voice(), voice);
+        QCOMPARE(f.core->fileStream(), stream);
 
         QVERIFY(ReadWave(elsewhere).seconds > 0.5);
         QVERIFY(!QFile::exists(elsewhere + u".wav"_qs));
@@ -214,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(f.listed(), 0); // 已有.wav would show after a rebuild
         QCOMPARE(f.dialogs->saveRequests.size(), 2);
         QVERIFY(f.dialogs->saveRequests[1].endsWith(u'|' + elsewhere));
-        QCOMPARE(f.window->dlgSave1FileName, otherCase);
+        QCOMPARE(f.core->saveFileName(), otherCase);
         QCOMPARE(f.dialogs->infos.size(), 4);
         QCOMPARE(f.dialogs->infos[1], Tip + u"文本已成功转换为声音文件,并存放在"_qs + elsewhere);
         QVERIFY(f.dialogs->infos[3].endsWith(otherCase + u".wav"_qs));
@@ -230,8 +231,9 @@ private Q_SLOTS:
         QCOMPARE(f.listed(), 0);
 
         f.window->btn5Click();
-        QVERIFY(f.window->spvc1);
-        QVERIFY(f.window->spvc1->WaitUntilDone(60000));
+        const QList<PlayLogLine> logged = f.core->playLog().ReadAll();
+        QVERIFY(!logged.isEmpty() && logged.first().origin == PlayOrigin::Speech);
+        QVERIFY(f.core->voice().WaitUntilDone(60000));
     }
 
     // Preview in either language plays on the default output (silent on a
@@ -243,7 +245,7 @@ private Q_SLOTS:
         f.window->rg2->SetItemIndex(1);
         f.window->mmo1->setPlainText(u"Hello. <b>not markup</b>"_qs);
         f.window->btn5Click();
-        QVERIFY(f.window->spvc1->WaitUntilDone(60000));
+        QVERIFY(f.core->voice().WaitUntilDone(60000));
 
         const QString chosen = f.outFolder + u"s"_qs;
         f.dialogs->saveReplies << chosen;
@@ -251,7 +253,7 @@ private Q_SLOTS:
         const qint64 size = QFileInfo(chosen + u".wav"_qs).size();
         QVERIFY(size > 1000);
         f.window->btn5Click();
-        QVERIFY(f.window->spvc1->WaitUntilDone(60000));
+        QVERIFY(f.core->voice().WaitUntilDone(60000));
         QCOMPARE(QFileInfo(chosen + u".wav"_qs).size(), size);
     }
 
@@ -317,8 +319,7 @@ private Q_SLOTS:
     void saveDoesNotWaitForPlayingPreview() {
         Fixture f;
         auto* device = new PacedPcmDevice(1.0);
-        f.window->spvc1 = std::make_unique<TSpVoice>(SpeechEngine::Instance());
-        f.window->spvc1->SetAudioOutput(
+        f.core->voice().SetAudioOutput(
             std::make_shared<TAudioDeviceSink>(std::shared_ptr<PcmOutput>(device)));
         QString english;
         for (int i = 0; i < 40; ++i) // over a minute of speech
@@ -357,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(earlier.readAll(), QByteArray("earlier"));
         QCOMPARE(f.dialogs->infos.size(), 2);
         QCOMPARE(f.listed(), 0);
-        QVERIFY(!f.window->spflstrm1->IsOpen());
+        QVERIFY(!f.core->fileStream()->IsOpen());
         QVERIFY(f.errors.isEmpty());
 
         f.dialogs->cancelWhen = {};
@@ -397,7 +398,7 @@ private Q_SLOTS:
         QVERIFY2(message.contains(chosen + u".wav"_qs), qPrintable(message));
         QCOMPARE(f.dialogs->infos.size(), 1);
         QCOMPARE(f.listed(), 0);
-        QVERIFY(!f.window->spflstrm1->IsOpen());
+        QVERIFY(!f.core->fileStream()->IsOpen());
         QCOMPARE(QDir(f.outFolder).entryList(QDir::Files), QStringList{});
     }
 
@@ -424,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(wave), earlier);
         QCOMPARE(files(), QStringList{u"欢迎.wav"_qs});
         QCOMPARE(f.dialogs->infos.size(), 1); // the estimate only
-        QCOMPARE(f.window->dlgSave1FileName, QString());
+        QCOMPARE(f.core->saveFileName(), QString());
 
         // The file itself chosen, 否, then a new name: no question for it.
         f.dialogs->saveReplies << wave << f.outFolder + u"新"_qs;
@@ -433,7 +434,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->replaceQuestions, (QStringList{wave, wave}));
         QCOMPARE(ReadFile(wave), earlier);
         QVERIFY(ReadWave(f.outFolder + u"新.wav"_qs).seconds > 1.0);
-        QCOMPARE(f.window->dlgSave1FileName, f.outFolder + u"新"_qs);
+        QCOMPARE(f.core->saveFileName(), f.outFolder + u"新"_qs);
 
         // 是: the earlier file is there while the question is up and while the
         // new wave is written beside it.
@@ -501,7 +502,7 @@ private Q_SLOTS:
             QCOMPARE(f.dialogs->replaceQuestions, QStringList{wave});
             QCOMPARE(QDir(folder).entryList(QDir::Files), before);
             QCOMPARE(ReadFile(wave), earlier);
-            QVERIFY(!f.window->spflstrm1->IsOpen());
+            QVERIFY(!f.core->fileStream()->IsOpen());
             QCOMPARE(f.dialogs->infos.size(), 1);
         }
     }

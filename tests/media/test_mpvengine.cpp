@@ -405,7 +405,8 @@ private Q_SLOTS:
         MpvOptions options;
         options.audioOutput = u"null"_qs;
         options.videoOutput = u"null"_qs;
-        TWindowsMediaPlayer player(std::make_unique<MpvEngine>(options));
+        MpvEngine engine(options);
+        TWindowsMediaPlayer player(engine);
         player.show();
         QVERIFY(!player.findChild<MpvVideoWidget*>());
         player.setURL(Path(u"video.mp4"_qs));
@@ -418,7 +419,8 @@ private Q_SLOTS:
 
     // The bar of the player follows the real engine.
     void barFollowsTheEngine() {
-        TWindowsMediaPlayer player(std::make_unique<MpvEngine>(NullOutput()));
+        MpvEngine engine(NullOutput());
+        TWindowsMediaPlayer player(engine);
         player.show();
         auto* playPause = player.findChild<QToolButton*>(u"playPause"_qs);
         player.setURL(Path(u"tone3.wav"_qs));

@@ -122,7 +122,8 @@ private Q_SLOTS:
     }
 
     void videoIsDrawnAndSoundShowsTheName() {
-        TWindowsMediaPlayer player(std::make_unique<MpvEngine>(SoundIntoNothing()));
+        MpvEngine engine(SoundIntoNothing());
+        TWindowsMediaPlayer player(engine);
         player.resize(400, 360);
         player.show();
         QVERIFY(QTest::qWaitForWindowExposed(&player));
@@ -165,7 +166,8 @@ private Q_SLOTS:
         // context on a loaded machine.
         QVERIFY(MakeSolidVideo(file, 10, video.width(), video.height()));
 
-        TWindowsMediaPlayer player(std::make_unique<MpvEngine>(SoundIntoNothing()));
+        MpvEngine engine(SoundIntoNothing());
+        TWindowsMediaPlayer player(engine);
         player.resize(672, 576);
         player.show();
         QVERIFY(QTest::qWaitForWindowExposed(&player));
@@ -193,9 +195,10 @@ private Q_SLOTS:
     // heard) and appears when the tab is brought up; hidden again, it does
     // not hold playback back.
     void videoOnHiddenTab() {
+        MpvEngine mpv(SoundIntoNothing());
         QTabWidget tabs;
         tabs.addTab(new QLineEdit, u"edit"_qs);
-        auto* player = new TWindowsMediaPlayer(std::make_unique<MpvEngine>(SoundIntoNothing()));
+        auto* player = new TWindowsMediaPlayer(mpv);
         tabs.addTab(player, u"player"_qs);
         tabs.resize(480, 420);
         tabs.show();
@@ -231,11 +234,12 @@ private Q_SLOTS:
     // window is never made anew for video. Shown and played again, the video
     // comes back; so does the next video.
     void videoReleasedOnceOverAndOffScreen() {
-        QTabWidget tabs;
-        tabs.addTab(new QLineEdit, u"edit"_qs);
         MpvOptions options = SoundIntoNothing();
         options.videoReleaseMs = 100;
-        auto* player = new TWindowsMediaPlayer(std::make_unique<MpvEngine>(options));
+        MpvEngine mpv(options);
+        QTabWidget tabs;
+        tabs.addTab(new QLineEdit, u"edit"_qs);
+        auto* player = new TWindowsMediaPlayer(mpv);
         tabs.addTab(player, u"player"_qs);
         tabs.setCurrentWidget(player);
         tabs.resize(480, 420);

@@ -48,6 +48,7 @@ double Ink(const QIcon& icon, QSize size) {
 class TestTWindowsMediaPlayer : public QObject {
     Q_OBJECT
 private:
+    std::unique_ptr<FakeMediaEngine> m_engine;
     std::unique_ptr<TWindowsMediaPlayer> m_player;
     FakeMediaEngine* m_fake{nullptr};
 
@@ -66,13 +67,14 @@ private:
 
 private Q_SLOTS:
     void init() {
-        auto fake = std::make_unique<FakeMediaEngine>();
-        m_fake = fake.get();
-        m_player = std::make_unique<TWindowsMediaPlayer>(std::move(fake));
+        m_engine = std::make_unique<FakeMediaEngine>();
+        m_fake = m_engine.get();
+        m_player = std::make_unique<TWindowsMediaPlayer>(*m_engine);
         m_player->show();
     }
     void cleanup() {
         m_player.reset();
+        m_engine.reset();
         ErrorGuard::SetSink({});
     }
 
@@ -129,9 +131,9 @@ private Q_SLOTS:
     // The bar's pictures are set when the player is first shown (not while
     // the window is being made): what happened before still shows then.
     void picturesComeWithTheFirstShow() {
-        auto fake = std::make_unique<FakeMediaEngine>();
-        FakeMediaEngine* engine = fake.get();
-        TWindowsMediaPlayer hidden(std::move(fake));
+        FakeMediaEngine fake;
+        FakeMediaEngine* engine = &fake;
+        TWindowsMediaPlayer hidden(fake);
         hidden.setURL(u"/clips/a.wav"_qs); // Playing
         hidden.settings().setMute(true);
         auto* playPause = hidden.findChild<QToolButton*>(u"playPause"_qs);
@@ -321,9 +323,9 @@ private Q_SLOTS:
         });
         if (!QIcon::hasThemeIcon(u"media-playback-start-symbolic"_qs))
             QSKIP("the Adwaita icon theme is not installed");
-        auto fake = std::make_unique<FakeMediaEngine>();
-        FakeMediaEngine* engine = fake.get();
-        TWindowsMediaPlayer player(std::move(fake));
+        FakeMediaEngine fake;
+        FakeMediaEngine* engine = &fake;
+        TWindowsMediaPlayer player(fake);
         player.show();
         player.setURL(u"/clips/a.wav"_qs); // Playing
         const auto seen = [](const char* name, QToolButton* button) {

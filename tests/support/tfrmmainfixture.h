@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "announcecore.h"
 #include "errorguard.h"
 #include "fakedesktop.h"
 #include "fakedialogs.h"
@@ -42,7 +43,9 @@ struct TFrmMainFixture {
     //! Whether Make() shows the window.
     bool show{true};
 
-    //! The window's engine and clock timer (with `time`); valid while the window lives.
+    //! The window's core, its engine and clock timer (with `time`); valid
+    //! while the window lives.
+    AnnounceCore* core{};
     FakeMediaEngine* engine{};
     FakeClockTimer* timer{};
     QStringList errors;
@@ -57,20 +60,22 @@ struct TFrmMainFixture {
     //! A window over the fixture's parts; the engine refuses the calls in
     //! `failing` (see FakeMediaEngine::failing).
     std::unique_ptr<TFrmMain> Make(const QStringList& failing = {}) {
-        TFrmMainParts parts;
+        AnnounceCoreParts coreParts;
         if (mediaEngine) {
             engine = nullptr;
-            parts.mediaEngine = std::move(mediaEngine);
+            coreParts.mediaEngine = std::move(mediaEngine);
         } else {
             auto fake = std::make_unique<FakeMediaEngine>();
             fake->failing = failing;
             engine = fake.get();
-            parts.mediaEngine = std::move(fake);
+            coreParts.mediaEngine = std::move(fake);
         }
-        parts.exePath = exePath;
+        coreParts.exePath = exePath;
+        coreParts.desktop = desktop;
+        coreParts.speechEngine = speechEngine;
+        TFrmMainParts parts;
         parts.desktop = desktop;
         parts.dialogs = dialogs;
-        parts.speechEngine = speechEngine;
         if (time) {
             auto clockTimer = std::make_unique<FakeClockTimer>();
             timer = clockTimer.get();
@@ -81,6 +86,9 @@ struct TFrmMainFixture {
             parts.timeSource = std::make_shared<TSystemTimeSource>();
             parts.clockTimer = std::make_unique<TQtClockTimer>();
         }
+        coreParts.timeSource = parts.timeSource;
+        parts.core = std::make_shared<AnnounceCore>(std::move(coreParts));
+        core = parts.core.get();
         auto window = std::make_unique<TFrmMain>(std::move(parts));
         if (show)
             window->show();

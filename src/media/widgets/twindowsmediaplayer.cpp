@@ -134,11 +134,11 @@ bool TWindowsMediaPlayer::Settings::mute() const {
     return m_engine.Mute();
 }
 
-TWindowsMediaPlayer::TWindowsMediaPlayer(std::unique_ptr<IMediaEngine> engine, QWidget* parent)
+TWindowsMediaPlayer::TWindowsMediaPlayer(IMediaEngine& engine, QWidget* parent)
     : QWidget(parent)
-    , m_engine{std::move(engine)}
-    , m_controls{*m_engine}
-    , m_settings{*m_engine} {
+    , m_engine{&engine}
+    , m_controls{engine}
+    , m_settings{engine} {
     BuildControls();
     ConnectEngine();
     m_settings.setAutoStart(true);
@@ -260,7 +260,7 @@ void TWindowsMediaPlayer::BuildControls() {
 }
 
 void TWindowsMediaPlayer::ConnectEngine() {
-    IMediaEngine* engine = m_engine.get();
+    IMediaEngine* engine = m_engine;
     connect(engine, &IMediaEngine::stateChanged, this, &TWindowsMediaPlayer::ShowState);
     connect(engine, &IMediaEngine::mediaChanged, this, &TWindowsMediaPlayer::ShowMedia);
     connect(engine, &IMediaEngine::positionChanged, this, &TWindowsMediaPlayer::ShowPosition);

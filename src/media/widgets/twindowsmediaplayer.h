@@ -6,8 +6,6 @@
 #include <QStyle>
 #include <QWidget>
 
-#include <memory>
-
 class QAction;
 class QContextMenuEvent;
 class QLabel;
@@ -18,7 +16,8 @@ class QStackedWidget;
 class QToolButton;
 
 //! The embedded media player control: a video area and a control bar over an
-//! IMediaEngine, with the object model the program uses:
+//! IMediaEngine it shows and drives (held by its owner, which keeps it
+//! beyond the control's life), with the object model the program uses:
 //!   close(), setURL(path) (opens it and, with settings.autoStart, starts it),
 //!   controls().play(), controls().stop(), settings().setVolume(0..100).
 //! Stored settings it comes up with: autoStart true, volume 50, mute false;
@@ -34,8 +33,7 @@ class QToolButton;
 class TWindowsMediaPlayer : public QWidget {
     Q_OBJECT
 public:
-    explicit TWindowsMediaPlayer(std::unique_ptr<announcer::IMediaEngine> engine,
-                                 QWidget* parent = nullptr);
+    explicit TWindowsMediaPlayer(announcer::IMediaEngine& engine, QWidget* parent = nullptr);
     ~TWindowsMediaPlayer() override;
 
     class Controls {
@@ -99,7 +97,7 @@ private:
     void ShowMute(bool mute);
     void ShowVideo(bool hasVideo);
 
-    std::unique_ptr<announcer::IMediaEngine> m_engine;
+    announcer::IMediaEngine* m_engine;
     Controls m_controls;
     Settings m_settings;
 

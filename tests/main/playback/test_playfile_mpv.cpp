@@ -30,21 +30,30 @@ private:
     QTemporaryDir m_dir;
     int m_pcmCount{0};
     QString m_pcm;
+    std::unique_ptr<MpvEngine> m_engine;
     std::unique_ptr<TWindowsMediaPlayer> m_player;
+
+    //! The player goes first, then its engine (which closes the pcm file).
+    void dropPlayer() {
+        m_player.reset();
+        m_engine.reset();
+    }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     TWindowsMediaPlayer& NewPlayer() {
         m_pcm = Path(QStringLiteral("out%1.pcm").arg(++m_pcmCount));
-        m_player =
-            std::make_unique<TWindowsMediaPlayer>(std::make_unique<MpvEngine>(PcmOptions(m_pcm)));
+        dropPlayer();
+        m_engine = std::make_unique<MpvEngine>(PcmOptions(m_pcm));
+        m_player = std::make_unique<TWindowsMediaPlayer>(*m_engine);
         m_player->settings().setVolume(100); // as at program start-up
         return *m_player;
     }
 
-    // Destroys the player (which closes the pcm file) and reads what it wrote.
+    // Destroys the player and its engine (which closes the pcm file) and
+    // reads what it wrote.
     QList<Run> Played() {
-        m_player.reset();
+        dropPlayer();
         return ToneRuns(ReadFile(m_pcm), {440, 660, 880, 1320});
     }
 
@@ -64,7 +73,7 @@ private Q_SLOTS:
         broken.write("this is not an mp3 file\n");
     }
 
-    void cleanup() { m_player.reset(); }
+    void cleanup() { dropPlayer(); }
 
     void eachFormatIsHeard_data() {
         QTest::addColumn<QString>("file");
@@ -241,13 +250,13 @@ private Q_SLOTS:
 
     // Opening and starting a media never moves the keyboard focus.
     void playingKeepsTheFocus() {
+        m_pcm = Path(u"focus.pcm"_qs);
+        MpvEngine engine(PcmOptions(m_pcm));
         QWidget window;
         auto* edit = new QLineEdit(&window);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(edit);
-        m_pcm = Path(u"focus.pcm"_qs);
-        auto* player =
-            new TWindowsMediaPlayer(std::make_unique<MpvEngine>(PcmOptions(m_pcm)), &window);
+        auto* player = new TWindowsMediaPlayer(engine, &window);
         layout->addWidget(player);
         window.show();
         QApplication::setActiveWindow(&window);

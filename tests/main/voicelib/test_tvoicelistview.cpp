@@ -47,7 +47,7 @@ VoiceCatalogue Catalogue(int perGroup) {
 //! come on screen.
 bool Show(TVoiceListView& view, VoiceCatalogue catalogue) {
     view.resize(420, 400);
-    view.LoadCatalogue(std::move(catalogue));
+    view.LoadCatalogue(std::make_shared<const VoiceCatalogue>(std::move(catalogue)));
     view.show();
     return QTest::qWaitForWindowExposed(&view);
 }
@@ -185,11 +185,11 @@ private Q_SLOTS:
     // A rebuild replaces everything in one reset, drawn once afterwards.
     void reload() {
         TVoiceListView view;
-        view.LoadCatalogue(Catalogue(5));
+        view.LoadCatalogue(std::make_shared<const VoiceCatalogue>(Catalogue(5)));
         view.setCurrentIndex(view.IndexOfItem(2));
         QSignalSpy resets(view.model(), &QAbstractItemModel::modelReset);
         QSignalSpy inserts(view.model(), &QAbstractItemModel::rowsInserted);
-        view.LoadCatalogue(Catalogue(2));
+        view.LoadCatalogue(std::make_shared<const VoiceCatalogue>(Catalogue(2)));
         QCOMPARE(resets.size(), 1);
         QCOMPARE(inserts.size(), 0);
         QCOMPARE(view.model()->rowCount(), 3 + 4);
@@ -200,7 +200,7 @@ private Q_SLOTS:
                  u"语音 0-1"_qs);
         QVERIFY(!(view.model()->flags(view.IndexOfItem(1)) & Qt::ItemIsEditable));
 
-        view.LoadCatalogue(VoiceCatalogue{});
+        view.LoadCatalogue(std::make_shared<const VoiceCatalogue>());
         QCOMPARE(view.model()->rowCount(), 0);
     }
 
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(plays.size(), 1);
         QCOMPARE(view.SelectedItem()->Caption, u"欢迎光临"_qs);
 
-        view.LoadCatalogue(Named());
+        view.LoadCatalogue(std::make_shared<const VoiceCatalogue>(Named()));
         QCOMPARE(Rows(view).size(), 3);
         QTest::keyClick(&view, Qt::Key_End);
         QCOMPARE(view.currentIndex().data().toString(), u"欢迎再来"_qs);
@@ -279,7 +279,7 @@ private Q_SLOTS:
     // separators; a catalogue loaded anew keeps the mark on the same file.
     void playingEntry() {
         TVoiceListView view;
-        view.LoadCatalogue(Named());
+        view.LoadCatalogue(std::make_shared<const VoiceCatalogue>(Named()));
         QCOMPARE(view.PlayingItem(), nullptr);
         view.SetPlayingTarget(u"D:/clips/下机提醒.wav"_qs);
         QVERIFY(view.PlayingItem());
@@ -289,7 +289,7 @@ private Q_SLOTS:
                  u"正在播放"_qs);
         QCOMPARE(view.model()->data(view.IndexOfItem(2), Qt::AccessibleDescriptionRole),
                  QVariant());
-        view.LoadCatalogue(Named());
+        view.LoadCatalogue(std::make_shared<const VoiceCatalogue>(Named()));
         QCOMPARE(view.PlayingItem()->Caption, u"下机提醒"_qs);
         view.SetPlayingTarget({});
         QCOMPARE(view.PlayingItem(), nullptr);
@@ -351,7 +351,7 @@ private Q_SLOTS:
         QVERIFY(first->state().invisible);
 
         // A rebuild, and a filter, lay the rows out anew: the children follow.
-        view.LoadCatalogue(Catalogue(1));
+        view.LoadCatalogue(std::make_shared<const VoiceCatalogue>(Catalogue(1)));
         QTRY_COMPARE(list->childCount(), 3 + 2);
         QCOMPARE(list->child(1)->text(QAccessible::Name), u"语音 0-0"_qs);
         view.SetFilterText(u"1-0"_qs);

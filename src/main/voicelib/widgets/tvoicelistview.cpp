@@ -26,8 +26,8 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void SetCatalogue(VoiceCatalogue catalogue) {
-        m_catalogue = std::move(catalogue);
+    void SetCatalogue(std::shared_ptr<const VoiceCatalogue> catalogue) {
+        m_catalogue = catalogue ? std::move(catalogue) : std::make_shared<const VoiceCatalogue>();
         m_playingItem = FindTarget(m_playingTarget);
         Rebuild();
     }
@@ -54,13 +54,13 @@ public:
     }
     [[nodiscard]] qsizetype PlayingItem() const noexcept { return m_playingItem; }
 
-    [[nodiscard]] const VoiceCatalogue& Catalogue() const noexcept { return m_catalogue; }
+    [[nodiscard]] const VoiceCatalogue& Catalogue() const noexcept { return *m_catalogue; }
 
     //! The entry of row, or nullptr for a header row.
     [[nodiscard]] const VoiceItem* ItemAt(const QModelIndex& index) const {
         if (!index.isValid() || index.model() != this || m_rows[size_t(index.row())] < 0)
             return nullptr;
-        return &m_catalogue.Items[m_rows[size_t(index.row())]];
+        return &m_catalogue->Items[m_rows[size_t(index.row())]];
     }
 
     //! The row of entry item; invalid while the filter hides it.
@@ -95,12 +95,12 @@ public:
         const qsizetype row = m_rows[size_t(index.row())];
         if (row < 0) {
             if (role == Qt::DisplayRole)
-                return m_catalogue.Groups[-row - 1].Header;
+                return m_catalogue->Groups[-row - 1].Header;
             if (role == HeaderRole)
                 return true;
             return {};
         }
-        const VoiceItem& item = m_catalogue.Items[row];
+        const VoiceItem& item = m_catalogue->Items[row];
         const bool playing = row == m_playingItem;
         switch (role) {
         case Qt::DisplayRole:
@@ -108,7 +108,7 @@ public:
         case Qt::DecorationRole:
             if (item.ImageIndex < 0)
                 return {};
-            return m_catalogue.Images.Image(item.ImageIndex);
+            return m_catalogue->Images.Image(item.ImageIndex);
         case Qt::AccessibleDescriptionRole:
             return playing ? QVariant(u"正在播放"_qs) : QVariant();
         case HeaderRole:
@@ -133,15 +133,15 @@ private:
     void Rebuild() {
         beginResetModel();
         m_rows.clear();
-        m_itemRows.assign(size_t(m_catalogue.Items.size()), -1);
-        m_groupRows.assign(size_t(m_catalogue.Groups.size()), -1);
-        m_rows.reserve(size_t(m_catalogue.Items.size() + m_catalogue.Groups.size()));
-        for (qsizetype g = 0; g < m_catalogue.Groups.size(); ++g) {
+        m_itemRows.assign(size_t(m_catalogue->Items.size()), -1);
+        m_groupRows.assign(size_t(m_catalogue->Groups.size()), -1);
+        m_rows.reserve(size_t(m_catalogue->Items.size() + m_catalogue->Groups.size()));
+        for (qsizetype g = 0; g < m_catalogue->Groups.size(); ++g) {
             const size_t header = m_rows.size();
             m_rows.push_back(-(g + 1));
-            for (const qsizetype item : m_catalogue.Groups[g].Items) {
+            for (const qsizetype item : m_catalogue->Groups[g].Items) {
                 if (!m_filter.isEmpty() &&
-                    !m_catalogue.Items[item].Caption.contains(m_filter, Qt::CaseInsensitive))
+                    !m_catalogue->Items[item].Caption.contains(m_filter, Qt::CaseInsensitive))
                     continue;
                 m_itemRows[size_t(item)] = int(m_rows.size());
                 m_rows.push_back(item);
@@ -157,13 +157,13 @@ private:
     [[nodiscard]] qsizetype FindTarget(const QString& target) const {
         if (target.isEmpty())
             return -1;
-        for (qsizetype i = 0; i < m_catalogue.Items.size(); ++i)
-            if (Paths::ToFileSystem(m_catalogue.Items[i].Target) == target)
+        for (qsizetype i = 0; i < m_catalogue->Items.size(); ++i)
+            if (Paths::ToFileSystem(m_catalogue->Items[i].Target) == target)
                 return i;
         return -1;
     }
 
-    VoiceCatalogue m_catalogue;
+    std::shared_ptr<const VoiceCatalogue> m_catalogue{std::make_shared<const VoiceCatalogue>()};
     QString m_filter;
     QString m_playingTarget;
     qsizetype m_playingItem{-1};
@@ -321,7 +321,7 @@ TVoiceListView::TVoiceListView(QWidget* parent)
 
 TVoiceListView::~TVoiceListView() = default;
 
-void TVoiceListView::LoadCatalogue(VoiceCatalogue catalogue) {
+void TVoiceListView::LoadCatalogue(std::shared_ptr<const VoiceCatalogue> catalogue) {
     m_model->SetCatalogue(std::move(catalogue));
     ShowFilter();
 }

@@ -5,6 +5,8 @@
 
 #include <QListView>
 
+#include <memory>
+
 class QLabel;
 
 namespace announcer {
@@ -31,8 +33,9 @@ public:
     ~TVoiceListView() override;
 
     //! Replaces the whole list with catalogue in one step; the view is drawn
-    //! once, afterwards. Nothing of the previous list survives.
-    void LoadCatalogue(VoiceCatalogue catalogue);
+    //! once, afterwards. Nothing of the previous list survives. The view
+    //! shares the catalogue with whoever built it (nullptr shows none).
+    void LoadCatalogue(std::shared_ptr<const VoiceCatalogue> catalogue);
     //! The list shown.
     [[nodiscard]] const VoiceCatalogue& Catalogue() const noexcept;
 

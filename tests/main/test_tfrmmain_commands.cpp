@@ -2,7 +2,6 @@
 #include "testfiles.h"
 #include "tfrmmainfixture.h"
 #include "tplaylog.h"
-#include "windowcommandtarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,8 +28,9 @@ QStringList logLines(const QString& exePath) {
 
 } // namespace
 
-//! The commands from outside carried out by the real window over fakes.
-class TestWindowCommandTarget : public QObject {
+//! The commands from outside carried out by the core under the real window,
+//! over fakes.
+class TestTFrmMainCommands : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void commandsGoThroughTheWindow() {
@@ -40,7 +40,7 @@ private Q_SLOTS:
         WriteFile(f.exePath + u"lumo.ini"_qs,
                   "[欢迎语音]\n欢迎=.\\a.wav\n[其他]\n欢迎=.\\b.wav\n主页=http://example.com/\n");
         auto window = f.Make();
-        WindowCommandTarget target(*window);
+        AnnounceCore& target = *f.core;
         QSignalSpy changed(&target, &ICommandTarget::nowPlayingChanged);
 
         QCOMPARE(target.entries(), (QList<ICommandTarget::Entry>{{u"欢迎语音"_qs, u"欢迎"_qs, true},
@@ -87,7 +87,7 @@ private Q_SLOTS:
     void speechErrorIsAnswered() {
         TFrmMainFixture f;
         auto window = f.Make();
-        WindowCommandTarget target(*window);
+        AnnounceCore& target = *f.core;
         const CommandResult result =
             target.say(u"请到前台"_qs, ICommandTarget::Language::Chinese, PlayOrigin::CommandLine);
         QCOMPARE(result.error, Error::Failed);
@@ -101,5 +101,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWindowCommandTarget)
-#include "test_windowcommandtarget.moc"
+QTEST_MAIN(TestTFrmMainCommands)
+#include "test_tfrmmain_commands.moc"

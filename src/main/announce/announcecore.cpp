@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "announcecore.h"
+
+#include "commandlimits.h"
+#include "commandslog.h"
+#include "entrylookup.h"
+#include "exception.h"
+#include "ispeechsavewindow.h"
+#include "paths.h"
+#include "playfile.h"
+#include "speecherror.h"
+#include "speechjob.h"
+#include "speechtexts.h"
+#include "tplaylog.h"
+#include "tplaytracker.h"
+#include "tspfilestream.h"
+#include "tspvoice.h"
+#include "voicecataloguebuilder.h"
+#include "voicedispatch.h"
+
+#include <QAbstractFileIconProvider>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace announcer {
+
+namespace {
+
+//! Drops the file of a save that failed after its stream was opened: the
+//! part written is no whole wave, and a file of that name from before stays
+//! as it was. Later previews are heard through the default output again.
+class DiscardOnFailure {
+public:
+    explicit DiscardOnFailure(TSpFileStream& stream)
+        : m_stream{stream} {}
+    ~DiscardOnFailure() {
+        if (std::uncaught_exceptions() > m_exceptions)
+            m_stream.Discard();
+    }
+    DiscardOnFailure(const DiscardOnFailure&) = delete;
+    DiscardOnFailure& operator=(const DiscardOnFailure&) = delete;
+
+private:
+    TSpFileStream& m_stream;
+    int m_exceptions{std::uncaught_exceptions()};
+};
+
+[[nodiscard]] bool holdsMedia(IMediaEngine::State state) {
+    return state == IMediaEngine::State::Playing || state == IMediaEngine::State::Paused ||
+           state == IMediaEngine::State::Opening;
+}
+
+//! The catalogue's entries in the list's order: group by group.
+struct ListOrder {
+    explicit ListOrder(const VoiceCatalogue& catalogue)
+        : items{catalogue.Items} {
+        for (const VoiceGroup& group : catalogue.Groups) {
+            for (const qsizetype item : group.Items)
+                order.append({&group.Header, item});
+        }
+    }
+    [[nodiscard]] EntryLookup::EntryView view(qsizetype i) const {
+        const VoiceItem& item = items.at(order.at(i).second);
+        return {*order.at(i).first, item.Caption, VoiceCatalogueBuilder::IsVoiceClip(item.Target)};
+    }
+    const QList<VoiceItem>& items;
+    QList<std::pair<const QString*, qsizetype>> order;
+};
+
+//! What the log keeps of what was said: one line, cut short.
+[[nodiscard]] QString saidText(const QString& text) {
+    constexpr int Shown = 60;
+    QString said = text.simplified();
+    if (said.size() > Shown)
+        said = said.left(Shown) + u'…';
+    return said;
+}
+
+} // namespace
+
+AnnounceCore::AnnounceCore(AnnounceCoreParts parts, QObject* parent)
+    : ICommandTarget(parent)
+    , m_catalogue{std::make_shared<const VoiceCatalogue>()} {
+    if (const char* missing = parts.missing())
+        throw std::invalid_argument(std::string("AnnounceCore: the part ") + missing +
+                                    " is missing");
+    m_exePath = std::move(parts.exePath);
+    m_desktop = std::move(parts.desktop);
+    m_engine = std::move(parts.mediaEngine);
+    m_speechEngine = std::move(parts.speechEngine);
+    m_timeSource = std::move(parts.timeSource);
+    m_playLog = std::make_unique<TPlayLog>(m_exePath + u"log"_qs);
+    m_playTracker = std::make_unique<TPlayTracker>(*m_engine, *m_playLog);
+
+    IMediaEngine* engine = m_engine.get();
+    connect(engine, &IMediaEngine::stateChanged, this, &AnnounceCore::nowPlayingChanged);
+    connect(engine, &IMediaEngine::mediaChanged, this, &AnnounceCore::nowPlayingChanged);
+    connect(engine, &IMediaEngine::durationChanged, this, &AnnounceCore::nowPlayingChanged);
+    m_speechWatch = new QTimer(this);
+    m_speechWatch->setInterval(200);
+    connect(m_speechWatch, &QTimer::timeout, this, &AnnounceCore::watchSpeech);
+}
+
+AnnounceCore::~AnnounceCore() = default;
+
+void AnnounceCore::loadCatalogue(const QIcon& programIcon,
+                                 std::unique_ptr<QAbstractFileIconProvider> icons) {
+    m_catalogue = std::make_shared<const VoiceCatalogue>(
+        VoiceCatalogueBuilder(m_exePath, programIcon, std::move(icons)).Build());
+    m_titled = {};
+    Q_EMIT catalogueChanged();
+}
+
+void AnnounceCore::playItem(const VoiceItem& item, PlayOrigin origin) {
+    const VoiceItem entry = item; // a copy: playing may rebuild the catalogue
+    DispatchVoiceItem(
+        entry,
+        [this, origin](const QString& fileName) {
+            playLogged(fileName, origin, m_timeSource->Now());
+        },
+        m_desktop.get());
+}
+
+CommandResult AnnounceCore::playEntry(const QString& group, const QString& caption,
+                                      PlayOrigin origin) {
+    const std::shared_ptr<const VoiceCatalogue> catalogue = m_catalogue; // playing may rebuild it
+    const ListOrder list(*catalogue);
+    const EntryLookup::Match match = EntryLookup::Find(
+        list.order.size(), [&list](qsizetype i) { return list.view(i); }, group, caption);
+    const QString name = group.isEmpty() ? caption : group + u'/' + caption;
+    if (!match.sound)
+        return match.otherOnly ? CommandResult::NotASound(name) : CommandResult::UnknownEntry(name);
+    playLogged(list.items.at(list.order.at(*match.sound).second).Target, origin,
+               m_timeSource->Now());
+    return CommandResult::Done();
+}
+
+CommandResult AnnounceCore::playFile(const QString& path, PlayOrigin origin) {
+    if (const CommandResult checked = CommandLimits::CheckPath(path); !checked.Ok())
+        return checked;
+    if (!QFileInfo(path).isFile())
+        return CommandResult::FileMissing(path);
+    playLogged(path, origin, m_timeSource->Now());
+    return CommandResult::Done();
+}
+
+void AnnounceCore::playLogged(const QString& path, PlayOrigin origin, const QDateTime& at,
+                              bool late) {
+    const auto play = [this](const QString& file) { ::PlayFile(*m_engine, file); };
+    if (!m_playTracker) {
+        play(path);
+        return;
+    }
+    m_playTracker->Play({at, origin, late ? PlayOutcome::PlayedLate : PlayOutcome::Played, path},
+                        play);
+}
+
+void AnnounceCore::logUnplayed(const QString& path, const QDateTime& due, PlayOutcome why) {
+    m_playLog->Append({due, PlayOrigin::Schedule, why, path});
+}
+
+TSpVoice& AnnounceCore::voice() {
+    if (!m_voice)
+        m_voice = std::make_unique<TSpVoice>(m_speechEngine());
+    return *m_voice;
+}
+
+CommandResult AnnounceCore::say(const QString& text, Language language, PlayOrigin origin) {
+    if (const CommandResult checked = CommandLimits::CheckText(text); !checked.Ok())
+        return checked;
+    if (saving())
+        return CommandResult::Failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
+    try {
+        speak(text, language, origin);
+    } catch (const Exception& error) {
+        qCInfo(lcCommands).noquote() << "speech asked for from outside failed:" << error.message();
+        return CommandResult::Failed(error.message());
+    }
+    return CommandResult::Done();
+}
+
+void AnnounceCore::speak(const QString& text, Language language, PlayOrigin origin) {
+    TSpVoice& speaker = voice();
+    // Previews play on the output announcements play on.
+    m_speechEngine().SetAudioDevice(m_audioDevice);
+    speaker.Speak(SpeechTexts::PreviewText(text, language == Language::Chinese ? 0 : 1),
+                  TSpVoice::FlagAsync);
+    watchSpeech();
+    PlayLogLine line{m_timeSource->Now(), origin, PlayOutcome::Played, saidText(text)};
+    line.spoken = origin != PlayOrigin::Speech;
+    m_playLog->Append(line);
+}
+
+void AnnounceCore::saveSpeech(const QString& memoText, ISpeechSaveWindow& window) {
+    window.showInfo(SpeechTexts::EstimateMessage(memoText));
+    const QString text = SpeechTexts::SaveText(memoText);
+
+    if (!Paths::DirectoryExists(SpeechTexts::OutputFolder(m_exePath)))
+        Paths::ForceDirectories(SpeechTexts::OutputFolder(m_exePath));
+    // A file the save would replace is replaced only when the user says so;
+    // otherwise the dialog comes back with the name chosen.
+    QString chosen;
+    QString offered = m_saveFileName;
+    for (;;) {
+        chosen = window.getSaveFileName(SpeechTexts::DialogFolder(m_exePath),
+                                        SpeechTexts::WaveFilter, offered);
+        if (chosen.isEmpty())
+            return;
+        const QString written = SpeechTexts::WaveFileName(chosen);
+        if (!Paths::FileExists(written) || window.confirmReplace(written))
+            break;
+        offered = chosen;
+    }
+    m_saveFileName = chosen;
+
+    if (!m_fileStream)
+        m_fileStream = std::make_unique<TSpFileStream>(m_speechEngine());
+    TSpVoice& speaker = voice();
+    m_fileStream->SetFormatType(TSpFileStream::FormatType32kHz8BitMono);
+    m_fileStream->Open(SpeechTexts::WaveFileName(chosen), TSpFileStream::ModeCreateForWrite, false);
+    {
+        DiscardOnFailure discardOnFailure(*m_fileStream);
+        speaker.SetAllowAudioOutputFormatChangesOnNextSet(false);
+        speaker.SetAudioOutputStream(m_fileStream.get());
+        // The engine's worker renders the text, not waiting for a preview
+        // still playing; meanwhile the event loop runs behind the progress
+        // box, so the schedule clock keeps playing its entries on time.
+        const std::shared_ptr<SpeechJob> job = speaker.SpeakAsync(text);
+        const bool completed =
+            window.runProgress(SpeechTexts::ProgressTitle, SpeechTexts::ProgressLabel, *job);
+        if (!completed || job->Cancelled()) {
+            m_fileStream->Discard();
+            return;
+        }
+        if (!job->Error().isEmpty())
+            throw ESpeechError(job->Error());
+    }
+    m_fileStream->Close();
+
+    window.showInfo(SpeechTexts::SuccessMessage(chosen));
+    if (SpeechTexts::SavedInProgramFolder(chosen, m_exePath))
+        window.loadVoiceList();
+}
+
+void AnnounceCore::stopAll(PlayOrigin origin) {
+    Q_UNUSED(origin); // the stopped play's line tells the stop
+    // Speech first: it stops within milliseconds and nothing waits on it.
+    // The speech of a save being written is the save's.
+    if (m_voice && !saving())
+        m_voice->Purge();
+    if (holdsMedia(m_engine->PlayState()))
+        m_engine->Stop();
+    watchSpeech();
+}
+
+CommandResult AnnounceCore::pause() {
+    if (m_engine->PlayState() != IMediaEngine::State::Playing)
+        return CommandResult::NothingPlaying();
+    m_engine->Pause();
+    return CommandResult::Done();
+}
+
+CommandResult AnnounceCore::resume(PlayOrigin origin) {
+    switch (m_engine->PlayState()) {
+    case IMediaEngine::State::Paused:
+        m_engine->Play();
+        return CommandResult::Done();
+    case IMediaEngine::State::Playing:
+    case IMediaEngine::State::Opening:
+        return CommandResult::Done();
+    case IMediaEngine::State::Stopped:
+    case IMediaEngine::State::Ended:
+        if (m_engine->Media().isEmpty())
+            break;
+        // A new play of the clip left open, logged as every play is.
+        playLogged(m_engine->Media(), origin, m_timeSource->Now());
+        return CommandResult::Done();
+    case IMediaEngine::State::Closed:
+        break;
+    }
+    return CommandResult::NothingPlaying();
+}
+
+void AnnounceCore::show() {
+    Q_EMIT showWindowRequested();
+}
+
+QList<ICommandTarget::Entry> AnnounceCore::entries() const {
+    const ListOrder list(*m_catalogue);
+    QList<Entry> entries;
+    entries.reserve(list.order.size());
+    for (qsizetype i = 0; i < list.order.size(); ++i) {
+        const EntryLookup::EntryView view = list.view(i);
+        entries.append({view.group, view.caption, view.isSound});
+    }
+    return entries;
+}
+
+ICommandTarget::NowPlaying AnnounceCore::nowPlaying() const {
+    NowPlaying now;
+    now.speaking = m_voice && m_voice->IsSpeaking();
+    const IMediaEngine::State state = m_engine->PlayState();
+    if (!m_engine->Media().isEmpty() && state != IMediaEngine::State::Closed) {
+        now.file = Paths::ToFileSystem(m_engine->Media());
+        now.title = titleOf(now.file);
+        now.length = std::max(m_engine->Duration(), 0.0);
+        now.position = std::clamp(m_engine->Position(), 0.0, now.length);
+        if (state == IMediaEngine::State::Playing || state == IMediaEngine::State::Opening)
+            now.state = State::Playing;
+        else if (state == IMediaEngine::State::Paused)
+            now.state = State::Paused;
+    }
+    // Speech alone, not a save's: what plays is speech.
+    if (now.speaking && !saving() && now.state == State::Stopped) {
+        now.state = State::Playing;
+        now.title = u"语音合成"_qs;
+        now.file.clear();
+        now.length = now.position = 0;
+    }
+    return now;
+}
+
+QString AnnounceCore::titleOf(const QString& file) const {
+    if (file != m_titled.first) {
+        // The first entry that plays the file gives its caption, as the list
+        // marks it.
+        QString title = Paths::ExtractFileName(file);
+        for (const VoiceItem& item : m_catalogue->Items) {
+            if (Paths::ToFileSystem(item.Target) == file) {
+                title = item.Caption;
+                break;
+            }
+        }
+        m_titled = {file, title};
+    }
+    return m_titled.second;
+}
+
+bool AnnounceCore::saving() const {
+    return m_fileStream && m_fileStream->IsOpen();
+}
+
+void AnnounceCore::watchSpeech() {
+    const bool speaking = m_voice && m_voice->IsSpeaking();
+    if (speaking && !m_speechWatch->isActive())
+        m_speechWatch->start();
+    else if (!speaking)
+        m_speechWatch->stop();
+    if (speaking != m_speaking) {
+        m_speaking = speaking;
+        Q_EMIT nowPlayingChanged();
+    }
+}
+
+void AnnounceCore::setAudioOutput(const QString& device) {
+    m_audioDevice = device;
+    if (device != m_engine->CurrentAudioDevice())
+        m_engine->SetAudioDevice(device);
+    // Speech takes it at its next preview (the speech engine starts on first use).
+}
+
+void AnnounceCore::finishPlayLog() {
+    m_playTracker.reset();
+}
+
+} // namespace announcer
