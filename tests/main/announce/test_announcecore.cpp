@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The application core without any widget: its commands over a recording
+// media engine, a recording desktop, a speech engine that writes real wave
+// files at once, and a clock the test sets; what it reports through its
+// signals and the play log.
+#include "announcecore.h"
+#include "fakedesktop.h"
+#include "fakemediaengine.h"
+#include "instantspeechengine.h"
+#include "ispeechsavewindow.h"
+#include "iprogressjob.h"
+#include "schedulefakes.h"
+#include "speecherror.h"
+#include "testfiles.h"
+#include "tplaylog.h"
+#include "tspfilestream.h"
+#include "wavefilewriter.h"
+
+#include <QAbstractFileIconProvider>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <stdexcept>
+#include <vector>
+
+using namespace announcer;
+
+namespace {
+
+using State = ICommandTarget::State;
+using Error = CommandResult::Error;
+
+//! Speaks a tenth of a second of a tone into every sink at once, so a save
+//! writes a real wave file; throws on Post once `broken`.
+class WritingSpeechEngine final : public InstantSpeechEngine {
+public:
+    void Post(Request request) override {
+        if (broken)
+            throw ESpeechError(u"语音合成引擎没有启动。"_qs);
+        ++posted;
+        if (!request.sink) {
+            request.job->Finish({});
+            return;
+        }
+        std::vector<std::int16_t> tone(2205);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = std::int16_t(i % 50 < 25 ? 8000 : -8000);
+        request.sink->Begin(SampleRate(), request.job);
+        request.sink->Write(tone);
+        request.sink->End([job = request.job] { job->Finish({}); });
+    }
+    [[nodiscard]] std::shared_ptr<IWaveFile> CreateWaveFile(const QString& fileName,
+                                                            const IWaveFile::Format& f) override {
+        return std::make_shared<WaveFileWriter>(fileName, SampleRate(), f);
+    }
+    bool broken{false};
+};
+
+//! The window's side of a save, answered from the test's replies; every
+//! step it is asked for is kept, in order.
+class RecordingSaveWindow final : public ISpeechSaveWindow {
+public:
+    void showInfo(const QString& text) override { steps << u"info "_qs + text; }
+    QString getSaveFileName(const QString& folder, const QString& filter,
+                            const QString& offered) override {
+        steps << u"dialog %1|%2|%3"_qs.arg(folder, filter, offered);
+        return names.isEmpty() ? QString() : names.takeFirst();
+    }
+    bool confirmReplace(const QString& file) override {
+        steps << u"replace "_qs + file;
+        return !replies.isEmpty() && replies.takeFirst();
+    }
+    bool runProgress(const QString& title, const QString&, IProgressJob& job) override {
+        steps << u"progress "_qs + title;
+        if (duringProgress)
+            duringProgress();
+        if (cancel) {
+            job.Cancel();
+            return false;
+        }
+        return job.Finished();
+    }
+    void loadVoiceList() override { steps << u"reload"_qs; }
+
+    QStringList steps;
+    QStringList names;
+    QList<bool> replies;
+    bool cancel{false};
+    std::function<void()> duringProgress;
+};
+
+//! A core on a program folder of its own, over fakes.
+struct Core {
+    QTemporaryDir root;
+    QString exePath = root.path() + u'/';
+    std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
+    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>(
+        QDateTime(QDate(2013, 10, 15), QTime(8, 30, 0), Qt::UTC));
+    WritingSpeechEngine speech;
+    FakeMediaEngine* engine{};
+    std::unique_ptr<AnnounceCore> core;
+
+    Core() {
+        AnnounceCoreParts parts;
+        parts.exePath = exePath;
+        parts.desktop = desktop;
+        auto fake = std::make_unique<FakeMediaEngine>();
+        engine = fake.get();
+        parts.mediaEngine = std::move(fake);
+        parts.speechEngine = [this]() -> ISpeechEngine& { return speech; };
+        parts.timeSource = time;
+        core = std::make_unique<AnnounceCore>(std::move(parts));
+    }
+
+    //! Writes the catalogue and builds it.
+    void catalogue(const QByteArray& lumo) {
+        WriteFile(exePath + u"lumo.ini"_qs, lumo);
+        core->loadCatalogue(QIcon(), std::make_unique<QAbstractFileIconProvider>());
+    }
+
+    //! The play log's lines, oldest first, without their time.
+    [[nodiscard]] QStringList logged() const {
+        QStringList lines;
+        for (const PlayLogLine& line : core->playLog().ReadAll())
+            lines.prepend(line.ToText().section(u'\t', 1));
+        return lines;
+    }
+};
+
+} // namespace
+
+class TestAnnounceCore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Every part is required.
+    void refusesMissingParts() {
+        AnnounceCoreParts parts;
+        parts.exePath = u"/tmp/"_qs;
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, AnnounceCore{std::move(parts)});
+    }
+
+    // The catalogue is built by the core and announced; its entries come in
+    // the list's order, and a command by caption finds the first sound entry.
+    void catalogueAndEntryCommands() {
+        Core c;
+        WriteFile(c.exePath + u"a.wav"_qs, "RIFF");
+        WriteFile(c.exePath + u"b.wav"_qs, "RIFF");
+        QSignalSpy changed(c.core.get(), &AnnounceCore::catalogueChanged);
+        c.catalogue("[欢迎]\n欢迎=.\\a.wav\n[其他]\n欢迎=.\\b.wav\n主页=http://example.com/\n");
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(c.core->catalogue()->Items.size(), 3);
+        QCOMPARE(c.core->entries(), (QList<ICommandTarget::Entry>{{u"欢迎"_qs, u"欢迎"_qs, true},
+                                                                {u"其他"_qs, u"欢迎"_qs, true},
+                                                                {u"其他"_qs, u"主页"_qs, false}}));
+
+        struct Case {
+            QString group, caption;
+            Error error;
+            QString plays;
+        };
+        for (const Case& k : {Case{{}, u"欢迎"_qs, Error::None, u"a.wav"_qs},
+                              Case{u"其他"_qs, u"欢迎"_qs, Error::None, u"b.wav"_qs},
+                              Case{{}, u"主页"_qs, Error::NotASound, {}},
+                              Case{{}, u"无"_qs, Error::UnknownEntry, {}},
+                              Case{u"欢迎"_qs, u"主页"_qs, Error::UnknownEntry, {}}}) {
+            c.engine->calls.clear();
+            const CommandResult result = c.core->playEntry(k.group, k.caption, PlayOrigin::Hotkey);
+            QCOMPARE(result.error, k.error);
+            if (k.plays.isEmpty())
+                QVERIFY(c.engine->calls.isEmpty());
+            else
+                QCOMPARE(QFileInfo(c.engine->Media()).fileName(), k.plays);
+        }
+        // No way in from outside opens a web address.
+        QVERIFY(c.desktop->calls.isEmpty());
+        QCOMPARE(c.core->nowPlaying().title, u"欢迎"_qs);
+        // The first play was cut by the second, which still plays.
+        QCOMPARE(c.logged(),
+                 QStringList{u"快捷键\t被打断（0.0秒）\t"_qs + c.exePath + u"a.wav"_qs});
+    }
+
+    // A double-click's item plays a clip (a missing one is logged as such)
+    // and hands anything else to the desktop; a file asked for by path must
+    // be there, and nothing is logged when it is not.
+    void itemsAndFiles() {
+        Core c;
+        const QString clip = c.exePath + u"欢迎.wav"_qs;
+        WriteFile(clip, "RIFF");
+        VoiceItem item;
+        item.Target = c.exePath + u"缺.WAV"_qs;
+        c.core->playItem(item, PlayOrigin::VoiceList);
+        QVERIFY(c.engine->calls.isEmpty());
+        item.Target = u"http://example.com/"_qs;
+        item.WorkingFolder = u"http:"_qs;
+        c.core->playItem(item, PlayOrigin::VoiceList);
+        QCOMPARE(c.desktop->calls.size(), 1);
+        QCOMPARE(c.desktop->calls[0].target, item.Target);
+
+        QCOMPARE(c.core->playFile(c.exePath + u"无.wav"_qs, PlayOrigin::CommandLine).error,
+                 Error::FileMissing);
+        QCOMPARE(c.core->playFile(c.exePath, PlayOrigin::CommandLine).error, Error::FileMissing);
+        QCOMPARE(c.core->playFile(u"relative.wav"_qs, PlayOrigin::CommandLine).error,
+                 Error::BadRequest);
+        QVERIFY(c.core->playFile(clip, PlayOrigin::CommandLine).Ok());
+        QCOMPARE(c.engine->calls, (QStringList{u"Close"_qs, u"Open "_qs + clip, u"Play"_qs}));
+        c.engine->Finish();
+        QCOMPARE(c.logged(), (QStringList{u"双击\t文件不存在\t"_qs + c.exePath + u"缺.WAV"_qs,
+                                          u"命令行\t已播放\t"_qs + clip}));
+    }
+
+    // The schedule's plays go through the same path: a late one that is
+    // heard to its end is logged as played late at its own second, and the
+    // entries that do not play are logged with why.
+    void scheduleLogs() {
+        Core c;
+        const QString clip = c.exePath + u"整点.wav"_qs;
+        WriteFile(clip, "RIFF");
+        const QDateTime due(QDate(2013, 10, 15), QTime(8, 29, 59), Qt::UTC);
+        c.core->playLogged(clip, PlayOrigin::Schedule, due, true);
+        c.engine->Finish();
+        c.core->logUnplayed(clip, due.addSecs(-1), PlayOutcome::Missed);
+        c.core->logUnplayed(clip, due.addSecs(-2), PlayOutcome::RestDay);
+        QStringList lines;
+        for (const PlayLogLine& line : c.core->playLog().ReadAll())
+            lines << line.ToText();
+        QCOMPARE(lines, (QStringList{u"2013-10-15 08:29:59\t定时\t延迟播放\t"_qs + clip,
+                                     u"2013-10-15 08:29:58\t定时\t错过\t"_qs + clip,
+                                     u"2013-10-15 08:29:57\t定时\t休息日\t"_qs + clip}));
+    }
+
+    // What plays, as the signals tell it: the clip's state, pause and
+    // resume, a stop, and a play again after the stop (a play of its own).
+    void nowPlayingPauseResumeStop() {
+        Core c;
+        const QString clip = c.exePath + u"长.wav"_qs;
+        WriteFile(clip, "RIFF");
+        QSignalSpy changed(c.core.get(), &ICommandTarget::nowPlayingChanged);
+        QCOMPARE(c.core->nowPlaying(), ICommandTarget::NowPlaying{});
+        QCOMPARE(c.core->pause().error, Error::NothingPlaying);
+        QCOMPARE(c.core->resume(PlayOrigin::MediaControl).error, Error::NothingPlaying);
+
+        QVERIFY(c.core->playFile(clip, PlayOrigin::CommandLine).Ok());
+        QVERIFY(!changed.isEmpty());
+        c.engine->Progress(1.5, 10);
+        ICommandTarget::NowPlaying now = c.core->nowPlaying();
+        QCOMPARE(now.state, State::Playing);
+        QCOMPARE(now.file, clip);
+        QCOMPARE(now.title, u"长.wav"_qs);
+        QCOMPARE(now.length, 10.0);
+        QCOMPARE(now.position, 1.5);
+
+        changed.clear();
+        QVERIFY(c.core->togglePause(PlayOrigin::MediaControl).Ok());
+        QCOMPARE(c.core->nowPlaying().state, State::Paused);
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(c.core->resume(PlayOrigin::MediaControl).Ok());
+        QCOMPARE(c.core->nowPlaying().state, State::Playing);
+        c.core->stopAll(PlayOrigin::Hotkey);
+        QCOMPARE(c.core->nowPlaying().state, State::Stopped);
+        QCOMPARE(c.core->pause().error, Error::NothingPlaying);
+        // With nothing playing, a stop reaches no engine.
+        const QStringList calls = c.engine->calls;
+        c.core->stopAll(PlayOrigin::Hotkey);
+        QCOMPARE(c.engine->calls, calls);
+
+        QVERIFY(c.core->resume(PlayOrigin::MediaControl).Ok());
+        QCOMPARE(c.core->nowPlaying().state, State::Playing);
+        c.core->finishPlayLog();
+        QCOMPARE(c.logged(), (QStringList{u"命令行\t已停止（1.5秒）\t"_qs + clip,
+                                          u"媒体控制\t已停止（0.0秒）\t"_qs + clip}));
+    }
+
+    // Speech: a preview is logged with what was said (marked as speech when
+    // it comes from elsewhere), is what plays while heard, and stops with
+    // stop all; a command's text is checked first and the engine's failure
+    // is its answer. A show asks for the window.
+    void speechAndShow() {
+        Core c;
+        c.core->speak(u"星禾网吧\r\n欢迎你！"_qs, ICommandTarget::Language::Chinese,
+                      PlayOrigin::Speech);
+        QVERIFY(c.core->say(u"请到前台"_qs, ICommandTarget::Language::English,
+                            PlayOrigin::CommandLine)
+                    .Ok());
+        QCOMPARE(c.speech.posted.load(), 2);
+        QCOMPARE(c.logged(), (QStringList{u"语音\t已播放\t星禾网吧 欢迎你！"_qs,
+                                          u"命令行（语音）\t已播放\t请到前台"_qs}));
+        QCOMPARE(c.core->say(u"  "_qs, ICommandTarget::Language::Chinese, PlayOrigin::CommandLine)
+                     .error,
+                 Error::TextEmpty);
+        QCOMPARE(c.core
+                     ->say(QString(2001, u'字'), ICommandTarget::Language::Chinese,
+                           PlayOrigin::CommandLine)
+                     .error,
+                 Error::TextTooLong);
+        c.speech.broken = true;
+        const CommandResult failed =
+            c.core->say(u"请到前台"_qs, ICommandTarget::Language::Chinese, PlayOrigin::Hotkey);
+        QCOMPARE(failed.error, Error::Failed);
+        QCOMPARE(failed.message, u"语音合成引擎没有启动。"_qs);
+        QVERIFY_THROWS_EXCEPTION(ESpeechError, c.core->speak(u"你好"_qs,
+                                                             ICommandTarget::Language::Chinese,
+                                                             PlayOrigin::Speech));
+        QCOMPARE(c.logged().size(), 2);
+
+        QSignalSpy shown(c.core.get(), &AnnounceCore::showWindowRequested);
+        c.core->show();
+        QCOMPARE(shown.size(), 1);
+    }
+
+    // A save asks the window its questions in their order: the estimate,
+    // the dialog in the output folder (made first), a replace question for
+    // a file that is there (no: the dialog again, offering the name chosen),
+    // the progress, the success box, and the voice list rebuilt for a file
+    // in the program folder. The name chosen is offered at the next save;
+    // while the save is written, speech from outside is refused.
+    void saveAsksInOrder() {
+        Core c;
+        const QString folder = c.exePath + u"tool/自定义"_qs;
+        const QString kept = folder + u"/已有"_qs;
+        const QString chosen = folder + u"/新"_qs;
+        QVERIFY(QDir().mkpath(folder));
+        WriteFile(kept + u".wav"_qs, "earlier");
+        RecordingSaveWindow window;
+        window.names << kept << chosen;
+        window.replies << false;
+        CommandResult saidMeanwhile;
+        window.duringProgress = [&] {
+            saidMeanwhile = c.core->say(u"你好"_qs, ICommandTarget::Language::Chinese,
+                                        PlayOrigin::CommandLine);
+        };
+        c.core->saveSpeech(u"你好.\r\n"_qs, window);
+        const QString dialog = u"dialog "_qs + folder + u"|Wave files(*.wav)|*.wav|"_qs;
+        QCOMPARE(window.steps,
+                 (QStringList{u"info 转换可能要花0秒（≈0分）钟,转换时请耐心等待！"_qs, dialog,
+                              u"replace "_qs + kept + u".wav"_qs, dialog + kept,
+                              u"progress 正在转换"_qs,
+                              u"info 文本已成功转换为声音文件,并存放在"_qs + chosen + u".wav"_qs,
+                              u"reload"_qs}));
+        QCOMPARE(saidMeanwhile.error, Error::Failed);
+        QCOMPARE(ReadFile(kept + u".wav"_qs), QByteArray("earlier"));
+        QVERIFY(QFileInfo(chosen + u".wav"_qs).size() > 44);
+        QCOMPARE(c.core->saveFileName(), chosen);
+        QVERIFY(!c.core->fileStream()->IsOpen());
+
+        // Elsewhere: no rebuild. Cancelled in the progress: no file, no box.
+        const QTemporaryDir other;
+        const QString elsewhere = other.path() + u"/x"_qs;
+        window.steps.clear();
+        window.names << elsewhere;
+        c.core->saveSpeech(u"你好"_qs, window);
+        QCOMPARE(window.steps.size(), 4);
+        QVERIFY(window.steps[1].endsWith(u'|' + chosen));
+        QVERIFY(window.steps.last().startsWith(u"info 文本已成功"_qs));
+        window.steps.clear();
+        window.names << chosen + u"2"_qs;
+        window.cancel = true;
+        c.core->saveSpeech(u"你好"_qs, window);
+        QCOMPARE(window.steps.last(), u"progress 正在转换"_qs);
+        QVERIFY(!QFile::exists(chosen + u"2.wav"_qs));
+        // Cancelled in the dialog: the estimate and the dialog, nothing more.
+        window.steps.clear();
+        window.cancel = false;
+        c.core->saveSpeech(u"你好"_qs, window);
+        QCOMPARE(window.steps.size(), 2);
+        QCOMPARE(c.core->saveFileName(), chosen + u"2"_qs);
+        // Saves log nothing: they are not heard.
+        QCOMPARE(c.logged(), QStringList{});
+    }
+};
+
+QTEST_MAIN(TestAnnounceCore)
+#include "test_announcecore.moc"
