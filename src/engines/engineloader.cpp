@@ -5,7 +5,6 @@
 #include "mediaengineproxy.h"
 #include "medialog.h"
 #include "mediarouter.h"
-#include "mpvoptions.h"
 #include "soundenginemodule.h"
 #include "soundfileengine.h"
 #include "speechenginemodule.h"
@@ -23,11 +22,11 @@
 namespace announcer {
 
 EngineLoader::EngineLoader(MediaEngineProxy& media, SpeechEngineProxy& speech,
-                           const MpvOptions* mediaOptions, QObject* parent)
+                           EngineOptions options, QObject* parent)
     : QObject(parent)
     , m_media{media}
     , m_speech{speech}
-    , m_mediaOptions{mediaOptions}
+    , m_options{std::move(options)}
     , m_soundModule{QString::fromUtf16(SoundEngineModule::FileName)}
     , m_mediaModule{QString::fromUtf16(MediaEngineModule::FileName)}
     , m_speechModule{QString::fromUtf16(SpeechEngineModule::FileName)} {}
@@ -59,16 +58,14 @@ void EngineLoader::Start(const QStringList& folders) {
     // The sound file engine plays on PulseAudio; on Windows mpv plays all.
     const bool soundFiles = false;
 #else
-    // An output chosen for the full engine that is not the sound server's
-    // (tests write the sound to a file) leaves every file to it.
-    const bool soundFiles = !m_mediaOptions || m_mediaOptions->audioOutput.isEmpty() ||
-                            m_mediaOptions->audioOutput == u"pulse";
+    const bool soundFiles = m_options.soundFiles;
 #endif
     if (soundFiles)
         m_soundThread = std::thread([this, folders] { loadSound(folders); });
     else
         QMetaObject::invokeMethod(
-            this, [this] { attachRouter(nullptr, u"the media output is not the sound server"_qs); },
+            this,
+            [this] { attachRouter(nullptr, u"every file is left to the full media engine"_qs); },
             Qt::QueuedConnection);
     m_speechThread = std::thread([this, folders] { loadSpeech(folders); });
 }
@@ -169,7 +166,7 @@ void EngineLoader::loadMedia(const QStringList& folders) {
 void EngineLoader::makeMediaEngine(MediaEngineModule::Factory factory) {
     QString error;
     if (MediaEngineProxy* full = fullMedia()) {
-        std::unique_ptr<IMediaEngine> engine{factory(m_mediaOptions, &error)};
+        std::unique_ptr<IMediaEngine> engine{factory(m_options.media, &error)};
         if (engine)
             full->Attach(std::move(engine));
         else

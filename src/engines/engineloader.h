@@ -2,6 +2,7 @@
 #pragma once
 
 #include "enginemodule.h"
+#include "engineoptions.h"
 #include "mediaenginemodule.h"
 #include "mediarouter.h"
 #include "soundfileengine.h"
@@ -19,7 +20,6 @@ namespace announcer {
 
 class MediaEngineProxy;
 class SpeechEngineProxy;
-struct MpvOptions;
 
 //! Brings the real engines to the window's proxies without holding up its
 //! first paint: each engine module is loaded on a thread of its own (the
@@ -46,10 +46,10 @@ struct MpvOptions;
 class EngineLoader : public QObject {
     Q_OBJECT
 public:
-    //! mediaOptions: handed to the media engine (nullptr: the program's own
-    //! defaults); must outlive the load.
-    EngineLoader(MediaEngineProxy& media, SpeechEngineProxy& speech,
-                 const MpvOptions* mediaOptions = nullptr, QObject* parent = nullptr);
+    //! options: whether sound files go to the sound file engine, and the
+    //! full media engine's settings, handed to its module as they are.
+    EngineLoader(MediaEngineProxy& media, SpeechEngineProxy& speech, EngineOptions options = {},
+                 QObject* parent = nullptr);
     ~EngineLoader() override;
     EngineLoader(const EngineLoader&) = delete;
     EngineLoader& operator=(const EngineLoader&) = delete;
@@ -93,7 +93,7 @@ private:
 
     MediaEngineProxy& m_media;
     SpeechEngineProxy& m_speech;
-    const MpvOptions* m_mediaOptions;
+    const EngineOptions m_options;
     EngineModule m_soundModule;
     EngineModule m_mediaModule;
     EngineModule m_speechModule;

@@ -46,8 +46,6 @@ public:
     //! Why the last Load() or Symbol() failed, in the window's language: the
     //! file it concerns and what is wrong with it, with what to do.
     [[nodiscard]] const QString& Error() const noexcept { return m_error; }
-    //! The module's file as found, or empty before a successful Load().
-    [[nodiscard]] QString FilePath() const { return m_library.fileName(); }
 
 private:
     QString m_fileName;

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 namespace announcer {
 
 class IMediaEngine;
-struct MpvOptions;
 
 //! The media engine module (announcer-mpv): a library loaded at run time
 //! that makes the engine over libmpv, so that the program links no libmpv.
@@ -18,11 +18,11 @@ inline constexpr char16_t FileName[] = u"announcer-mpv.dll";
 inline constexpr char16_t FileName[] = u"announcer-mpv.so";
 #endif
 
-//! The module's one entry point: makes an engine with options (nullptr: the
-//! program's own defaults), owned by the caller, on the calling thread, which
-//! must be the GUI thread. nullptr, with *error saying why, when libmpv
-//! refuses to start.
-using Factory = IMediaEngine* (*)(const MpvOptions* options, QString* error);
+//! The module's one entry point: makes an engine with options (its own
+//! settings, which only the module reads; empty: the program's own),
+//! owned by the caller, on the calling thread, which must be the GUI thread.
+//! nullptr, with *error saying why, when libmpv refuses to start.
+using Factory = IMediaEngine* (*)(const QVariantMap& options, QString* error);
 inline constexpr char FactoryName[] = "announcerCreateMediaEngine";
 
 } // namespace MediaEngineModule

@@ -43,8 +43,6 @@ public:
     [[nodiscard]] bool Ready() const noexcept { return m_engine != nullptr; }
     //! True once Fail was called.
     [[nodiscard]] bool Failed() const noexcept { return m_failed; }
-    //! The engine attached, or nullptr.
-    [[nodiscard]] IMediaEngine* Engine() const noexcept { return m_engine.get(); }
 
     void Open(const QString& path) override;
     void Play() override;

@@ -26,7 +26,7 @@ namespace {
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT IMediaEngine* announcerCreateMediaEngine(const MpvOptions*, QString*) {
+extern "C" Q_DECL_EXPORT IMediaEngine* announcerCreateMediaEngine(const QVariantMap&, QString*) {
     return new FakeMediaEngine;
 }
 

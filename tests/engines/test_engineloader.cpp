@@ -217,10 +217,9 @@ private Q_SLOTS:
     // it cannot create is the error the window shows.
     void theRealModules() {
         const QString pcm = m_folder.dir.filePath(u"heard.pcm"_qs);
-        const MpvOptions options = MediaTones::PcmOptions(pcm);
         auto media = std::make_unique<MediaEngineProxy>();
         SpeechEngineProxy speech;
-        EngineLoader loader(*media, speech, &options);
+        EngineLoader loader(*media, speech, {false, MediaTones::PcmOptions(pcm).toMap()});
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
         loader.Start({QStringLiteral(PROGRAM_DIR)});
         media->SetVolume(100);

@@ -172,7 +172,10 @@ private Q_SLOTS:
                  qPrintable(module.Error()));
         EngineModule found(name);
         QVERIFY2(found.Load({damaged, QStringLiteral(NOENTRY_MODULES)}), qPrintable(found.Error()));
-        QVERIFY(found.FilePath().startsWith(QStringLiteral(NOENTRY_MODULES)));
+        // The one loaded is the next folder's: its missing entry point names it.
+        QVERIFY(!found.Symbol(SpeechEngineModule::FactoryName));
+        QVERIFY2(found.Error().contains(QStringLiteral(NOENTRY_MODULES)),
+                 qPrintable(found.Error()));
     }
 
     // What else can be wrong, said in the window's language.

@@ -57,6 +57,23 @@ private:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
 private Q_SLOTS:
+    // The options reach the engine module whole through the loader, which
+    // reads none of them: every field, a map that names none (the program's
+    // defaults), and names that are not ours passed over.
+    void optionsCrossTheModuleWhole() {
+        MpvOptions options;
+        options.audioOutput = u"pcm"_qs;
+        options.pcmFile = u"/tmp/heard.pcm"_qs;
+        options.pcmAppend = true;
+        options.videoOutput = u"null"_qs;
+        options.warmUp = false;
+        options.videoReleaseMs = 100;
+        options.extra = {{u"audio-buffer"_qs, u"0.1"_qs}, {u"cache"_qs, u"no"_qs}};
+        QCOMPARE(MpvOptions::fromMap(options.toMap()), options);
+        QCOMPARE(MpvOptions::fromMap({}), MpvOptions{});
+        QCOMPARE(MpvOptions::fromMap({{u"ao"_qs, u"pcm"_qs}}), MpvOptions{});
+    }
+
     void initTestCase() {
         QLoggingCategory::setFilterRules(u"announcer.*.info=true"_qs);
         QVERIFY(m_dir.isValid());

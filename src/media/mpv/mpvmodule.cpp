@@ -6,12 +6,12 @@
 
 using namespace announcer;
 
-extern "C" Q_DECL_EXPORT IMediaEngine* announcerCreateMediaEngine(const MpvOptions* options,
+extern "C" Q_DECL_EXPORT IMediaEngine* announcerCreateMediaEngine(const QVariantMap& options,
                                                                   QString* error) {
     static_assert(
         std::is_same_v<decltype(&announcerCreateMediaEngine), MediaEngineModule::Factory>);
     try {
-        return new MpvEngine(options ? *options : MpvOptions{});
+        return new MpvEngine(MpvOptions::fromMap(options));
     } catch (const Exception& e) {
         if (error)
             *error = e.message();

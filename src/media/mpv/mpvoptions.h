@@ -3,6 +3,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <utility>
 
@@ -38,6 +41,39 @@ struct MpvOptions {
     int videoReleaseMs{5000};
     //! Further mpv options, set in order after the ones above.
     QList<std::pair<QString, QString>> extra;
+
+    friend bool operator==(const MpvOptions&, const MpvOptions&) = default;
+
+    //! The options as the engine module takes them (EngineOptions::media),
+    //! each field under its own name, extra as a list of [name, value].
+    [[nodiscard]] QVariantMap toMap() const {
+        QVariantList pairs;
+        for (const auto& [name, value] : extra)
+            pairs.append(QStringList{name, value});
+        return {{u"audioOutput"_qs, audioOutput},
+                {u"pcmFile"_qs, pcmFile},
+                {u"pcmAppend"_qs, pcmAppend},
+                {u"videoOutput"_qs, videoOutput},
+                {u"warmUp"_qs, warmUp},
+                {u"videoReleaseMs"_qs, videoReleaseMs},
+                {u"extra"_qs, pairs}};
+    }
+    //! The options a map of toMap() gives; what it leaves out keeps its
+    //! default, and what it holds that is not ours is passed over.
+    [[nodiscard]] static MpvOptions fromMap(const QVariantMap& map) {
+        MpvOptions o;
+        o.audioOutput = map.value(u"audioOutput"_qs, o.audioOutput).toString();
+        o.pcmFile = map.value(u"pcmFile"_qs, o.pcmFile).toString();
+        o.pcmAppend = map.value(u"pcmAppend"_qs, o.pcmAppend).toBool();
+        o.videoOutput = map.value(u"videoOutput"_qs, o.videoOutput).toString();
+        o.warmUp = map.value(u"warmUp"_qs, o.warmUp).toBool();
+        o.videoReleaseMs = map.value(u"videoReleaseMs"_qs, o.videoReleaseMs).toInt();
+        for (const QVariant& pair : map.value(u"extra"_qs).toList()) {
+            if (const QStringList parts = pair.toStringList(); parts.size() == 2)
+                o.extra.append({parts[0], parts[1]});
+        }
+        return o;
+    }
 };
 
 } // namespace announcer

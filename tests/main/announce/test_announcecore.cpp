@@ -7,8 +7,8 @@
 #include "fakedesktop.h"
 #include "fakemediaengine.h"
 #include "instantspeechengine.h"
-#include "ispeechsavewindow.h"
 #include "iprogressjob.h"
+#include "ispeechsavewindow.h"
 #include "schedulefakes.h"
 #include "speecherror.h"
 #include "testfiles.h"
@@ -98,8 +98,8 @@ struct Core {
     QTemporaryDir root;
     QString exePath = root.path() + u'/';
     std::shared_ptr<FakeDesktop> desktop = std::make_shared<FakeDesktop>();
-    std::shared_ptr<FakeTimeSource> time = std::make_shared<FakeTimeSource>(
-        QDateTime(QDate(2013, 10, 15), QTime(8, 30, 0), Qt::UTC));
+    std::shared_ptr<FakeTimeSource> time =
+        std::make_shared<FakeTimeSource>(QDateTime(QDate(2013, 10, 15), QTime(8, 30, 0), Qt::UTC));
     WritingSpeechEngine speech;
     FakeMediaEngine* engine{};
     std::unique_ptr<AnnounceCore> core;
@@ -153,9 +153,10 @@ private Q_SLOTS:
         c.catalogue("[欢迎]\n欢迎=.\\a.wav\n[其他]\n欢迎=.\\b.wav\n主页=http://example.com/\n");
         QCOMPARE(changed.size(), 1);
         QCOMPARE(c.core->catalogue()->Items.size(), 3);
-        QCOMPARE(c.core->entries(), (QList<ICommandTarget::Entry>{{u"欢迎"_qs, u"欢迎"_qs, true},
-                                                                {u"其他"_qs, u"欢迎"_qs, true},
-                                                                {u"其他"_qs, u"主页"_qs, false}}));
+        QCOMPARE(c.core->entries(),
+                 (QList<ICommandTarget::Entry>{{u"欢迎"_qs, u"欢迎"_qs, true},
+                                               {u"其他"_qs, u"欢迎"_qs, true},
+                                               {u"其他"_qs, u"主页"_qs, false}}));
 
         struct Case {
             QString group, caption;
@@ -282,15 +283,15 @@ private Q_SLOTS:
         Core c;
         c.core->speak(u"星禾网吧\r\n欢迎你！"_qs, ICommandTarget::Language::Chinese,
                       PlayOrigin::Speech);
-        QVERIFY(c.core->say(u"请到前台"_qs, ICommandTarget::Language::English,
-                            PlayOrigin::CommandLine)
-                    .Ok());
+        QVERIFY(
+            c.core->say(u"请到前台"_qs, ICommandTarget::Language::English, PlayOrigin::CommandLine)
+                .Ok());
         QCOMPARE(c.speech.posted.load(), 2);
         QCOMPARE(c.logged(), (QStringList{u"语音\t已播放\t星禾网吧 欢迎你！"_qs,
                                           u"命令行（语音）\t已播放\t请到前台"_qs}));
-        QCOMPARE(c.core->say(u"  "_qs, ICommandTarget::Language::Chinese, PlayOrigin::CommandLine)
-                     .error,
-                 Error::TextEmpty);
+        QCOMPARE(
+            c.core->say(u"  "_qs, ICommandTarget::Language::Chinese, PlayOrigin::CommandLine).error,
+            Error::TextEmpty);
         QCOMPARE(c.core
                      ->say(QString(2001, u'字'), ICommandTarget::Language::Chinese,
                            PlayOrigin::CommandLine)
@@ -301,9 +302,9 @@ private Q_SLOTS:
             c.core->say(u"请到前台"_qs, ICommandTarget::Language::Chinese, PlayOrigin::Hotkey);
         QCOMPARE(failed.error, Error::Failed);
         QCOMPARE(failed.message, u"语音合成引擎没有启动。"_qs);
-        QVERIFY_THROWS_EXCEPTION(ESpeechError, c.core->speak(u"你好"_qs,
-                                                             ICommandTarget::Language::Chinese,
-                                                             PlayOrigin::Speech));
+        QVERIFY_THROWS_EXCEPTION(
+            ESpeechError,
+            c.core->speak(u"你好"_qs, ICommandTarget::Language::Chinese, PlayOrigin::Speech));
         QCOMPARE(c.logged().size(), 2);
 
         QSignalSpy shown(c.core.get(), &AnnounceCore::showWindowRequested);
@@ -329,17 +330,17 @@ private Q_SLOTS:
         window.replies << false;
         CommandResult saidMeanwhile;
         window.duringProgress = [&] {
-            saidMeanwhile = c.core->say(u"你好"_qs, ICommandTarget::Language::Chinese,
-                                        PlayOrigin::CommandLine);
+            saidMeanwhile =
+                c.core->say(u"你好"_qs, ICommandTarget::Language::Chinese, PlayOrigin::CommandLine);
         };
         c.core->saveSpeech(u"你好.\r\n"_qs, window);
         const QString dialog = u"dialog "_qs + folder + u"|Wave files(*.wav)|*.wav|"_qs;
-        QCOMPARE(window.steps,
-                 (QStringList{u"info 转换可能要花0秒（≈0分）钟,转换时请耐心等待！"_qs, dialog,
-                              u"replace "_qs + kept + u".wav"_qs, dialog + kept,
-                              u"progress 正在转换"_qs,
-                              u"info 文本已成功转换为声音文件,并存放在"_qs + chosen + u".wav"_qs,
-                              u"reload"_qs}));
+        QCOMPARE(
+            window.steps,
+            (QStringList{u"info 转换可能要花0秒（≈0分）钟,转换时请耐心等待！"_qs, dialog,
+                         u"replace "_qs + kept + u".wav"_qs, dialog + kept, u"progress 正在转换"_qs,
+                         u"info 文本已成功转换为声音文件,并存放在"_qs + chosen + u".wav"_qs,
+                         u"reload"_qs}));
         QCOMPARE(saidMeanwhile.error, Error::Failed);
         QCOMPARE(ReadFile(kept + u".wav"_qs), QByteArray("earlier"));
         QVERIFY(QFileInfo(chosen + u".wav"_qs).size() > 44);

@@ -32,11 +32,9 @@ public:
     void SetDate(const QDate& date);
 
     //! The controls, for tests and the window's tab order.
-    [[nodiscard]] QRadioButton* WeeklyButton() const { return m_weekly; }
     [[nodiscard]] QRadioButton* OnceButton() const { return m_once; }
     //! Monday first.
     [[nodiscard]] QCheckBox* DayBox(int dayOfWeek) const { return m_days.at(dayOfWeek - 1); }
-    [[nodiscard]] QDateEdit* DateEdit() const { return m_date; }
     [[nodiscard]] QCheckBox* RangeBox() const { return m_range; }
     [[nodiscard]] QDateEdit* FromEdit() const { return m_from; }
     [[nodiscard]] QDateEdit* UntilEdit() const { return m_until; }
