@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inifile.h"
+
+#include "filelock.h"
 #include "inisectionindex.h"
 
 #include "corelog.h"
@@ -34,7 +36,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -966,32 +967,6 @@ struct WriteTarget {
     return target;
 }
 
-//! An exclusive flock() on a folder, held while the object lives. It needs
-//! no lock file and works in read-only folders; every writer of the folder's
-//! INI files takes it for its whole read-modify-write.
-class FolderLock {
-public:
-    enum class Mode { Wait, TryOnly };
-
-    explicit FolderLock(const QByteArray& folder, Mode mode = Mode::Wait)
-        : m_fd{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)} {
-        if (!m_fd.IsOpen())
-            return;
-        const int operation = mode == Mode::Wait ? LOCK_EX : LOCK_EX | LOCK_NB;
-        int rc;
-        while ((rc = ::flock(m_fd.Get(), operation)) != 0 && errno == EINTR) {
-        }
-        m_locked = rc == 0;
-    }
-
-    [[nodiscard]] bool IsLocked() const noexcept { return m_locked; }
-    [[nodiscard]] int Fd() const noexcept { return m_fd.Get(); }
-
-private:
-    UniqueFd m_fd;
-    bool m_locked{false};
-};
-
 //! Our temporary files are ".<name>.tmp<pid>" beside the file: hidden, named
 //! after the file they replace and the process that writes them, so that a
 //! dead writer's can be told from a live one's.
@@ -1027,7 +1002,11 @@ private:
     if (::stat(target.folder.constData(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode) ||
         !IsWritable(target.folder, folderStat))
         return false;
-    const FolderLock lock(target.folder);
+    // Every writer of the folder's INI files holds its lock for the whole
+    // read-modify-write; a folder that cannot be opened is written unlocked
+    // (and the write says why it failed).
+    FileLock lock(target.folder, FileLock::Target::Folder);
+    (void)lock.lock();
 
     QByteArray old;
     struct stat fileStat {};
@@ -1066,8 +1045,14 @@ private:
     if (::rename(temp.constData(), target.path.constData()) != 0)
         return false;
     guard.Release();
-    if (lock.Fd() >= 0)
-        ::fsync(lock.Fd());
+    // The rename reaches the disk with the folder.
+    if (lock.isLocked()) {
+        ::fsync(lock.fd());
+    } else if (const UniqueFd folder{
+                   ::open(target.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+               folder.IsOpen()) {
+        ::fsync(folder.Get());
+    }
     return true;
 }
 
@@ -1077,10 +1062,10 @@ private:
 //! another process holds the lock nothing is done, rather than wait for it.
 void RemoveStaleTemporaries(const QString& path) {
     const WriteTarget target = ResolveWriteTarget(path);
-    const FolderLock lock(target.folder, FolderLock::Mode::TryOnly);
-    if (!lock.IsLocked())
+    FileLock lock(target.folder, FileLock::Target::Folder);
+    if (lock.tryLock() != FileLock::Result::Locked)
         return;
-    const int listFd = ::openat(lock.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listFd = ::openat(lock.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0)
         return;
     struct CloseDir {
@@ -1098,7 +1083,7 @@ void RemoveStaleTemporaries(const QString& path) {
         if (writer <= 0)
             continue;
         if (writer == self || (::kill(writer, 0) != 0 && errno == ESRCH))
-            ::unlinkat(lock.Fd(), entry->d_name, 0);
+            ::unlinkat(lock.fd(), entry->d_name, 0);
     }
 }
 

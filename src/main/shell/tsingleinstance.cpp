@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
@@ -29,8 +30,8 @@ TSingleInstance::TSingleInstance(const QString& folder, QString runtimeFolder, Q
     , m_runtimeFolder{runtimeFolder.isEmpty()
                           ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
                           : std::move(runtimeFolder)}
-    , m_lock{LockFileName()}
-    , m_folderLock{FolderLockFileName()} {}
+    , m_lock{QFile::encodeName(LockFileName()), FileLock::Target::LockFile}
+    , m_folderLock{QFile::encodeName(FolderLockFileName()), FileLock::Target::LockFile} {}
 
 // The server goes first (its destruction removes the socket file), then the lock.
 TSingleInstance::~TSingleInstance() = default;
@@ -71,36 +72,36 @@ QString TSingleInstance::FolderServerName() const {
 }
 
 TSingleInstance::Claim TSingleInstance::claim(bool& toldFallback) {
-    const ExclusiveFileLock::Result lock =
-        m_runtimeFolder.isEmpty() ? ExclusiveFileLock::Result::Failed : m_lock.TryLock();
-    if (lock == ExclusiveFileLock::Result::Locked) {
+    const FileLock::Result lock =
+        m_runtimeFolder.isEmpty() ? FileLock::Result::Failed : m_lock.tryLock();
+    if (lock == FileLock::Result::Locked) {
         // A copy that started while the runtime folder took no file runs on
         // the program folder's lock.
-        if (!ExclusiveFileLock::HeldElsewhere(FolderLockFileName()))
+        if (!FileLock::heldElsewhere(FolderLockFileName()))
             return {Claim::State::Ours, ServerName()};
-        m_lock.Unlock();
+        m_lock.unlock();
         return {Claim::State::Held, FolderServerName()};
     }
-    if (lock == ExclusiveFileLock::Result::Held)
+    if (lock == FileLock::Result::Held)
         return {Claim::State::Held, ServerName()};
     if (!toldFallback) {
         toldFallback = true;
-        qCInfo(lcShell) << (m_runtimeFolder.isEmpty() ? u"no runtime folder"_qs : m_lock.Error())
+        qCInfo(lcShell) << (m_runtimeFolder.isEmpty() ? u"no runtime folder"_qs : m_lock.error())
                         << ": the single-copy guard's lock is in the program folder";
     }
-    const ExclusiveFileLock::Result fallback = m_folderLock.TryLock();
-    if (fallback == ExclusiveFileLock::Result::Locked)
+    const FileLock::Result fallback = m_folderLock.tryLock();
+    if (fallback == FileLock::Result::Locked)
         return {Claim::State::Ours, FolderServerName()};
-    if (fallback == ExclusiveFileLock::Result::Failed) {
-        qCInfo(lcShell) << m_folderLock.Error() << ": running without the single-copy guard";
+    if (fallback == FileLock::Result::Failed) {
+        qCInfo(lcShell) << m_folderLock.error() << ": running without the single-copy guard";
         return {Claim::State::Unguarded, {}};
     }
     return {Claim::State::Held, FolderServerName()};
 }
 
 void TSingleInstance::releaseClaim() {
-    m_lock.Unlock();
-    m_folderLock.Unlock();
+    m_lock.unlock();
+    m_folderLock.unlock();
 }
 
 TSingleInstance::Outcome TSingleInstance::Start(std::chrono::milliseconds timeout) {

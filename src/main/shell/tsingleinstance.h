@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "exclusivefilelock.h"
+#include "filelock.h"
 
 #include <QObject>
 #include <QString>
@@ -119,8 +119,8 @@ private:
     QString m_key;
     QString m_folder;
     QString m_runtimeFolder;
-    ExclusiveFileLock m_lock;
-    ExclusiveFileLock m_folderLock;
+    FileLock m_lock;
+    FileLock m_folderLock;
     std::unique_ptr<LocalRequestServer> m_server;
     std::function<QByteArray(const QByteArray& line)> m_handler;
 };

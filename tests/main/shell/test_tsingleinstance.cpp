@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exclusivefilelock.h"
 #include "localrequestserver.h"
 #include "tsingleinstance.h"
 
@@ -304,37 +303,6 @@ private Q_SLOTS:
         QTRY_COMPARE(activated.size(), 1);
         QCOMPARE(lines.first(), big);
         QCOMPARE(lines.count("silent"), lines.size() - 1);
-    }
-
-    // The lock belongs to the copy's own process image: a program the copy
-    // starts does not inherit it, so it goes as soon as the copy is gone.
-    void lockIsNotInheritedByStartedPrograms() {
-        const QString path = m_runtime + u"/held.lock"_qs;
-        ExclusiveFileLock held(path);
-        int started[2];
-        QVERIFY(::pipe2(started, O_CLOEXEC) == 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            // Takes the lock, then becomes another program; the pipe closes
-            // as it does.
-            if (held.TryLock() != ExclusiveFileLock::Result::Locked)
-                _exit(1);
-            ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
-            _exit(2);
-        }
-        ::close(started[1]);
-        char byte = 0;
-        QCOMPARE(::read(started[0], &byte, 1), ssize_t(0)); // the program runs
-        ::close(started[0]);
-        ExclusiveFileLock next(path);
-        const ExclusiveFileLock::Result result = next.TryLock();
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        QVERIFY2(WIFSIGNALED(status), "the child did not take the lock or did not start sleep");
-        QCOMPARE(result, ExclusiveFileLock::Result::Locked);
-        ExclusiveFileLock third(path);
-        QCOMPARE(third.TryLock(), ExclusiveFileLock::Result::Held);
     }
 
     // A runtime folder that takes no file: the lock and the socket go to
