@@ -90,7 +90,8 @@ FileLock::Result FileLock::take(bool wait) {
             return Result::Failed;
         }
         int rc;
-        while ((rc = ::flock(fd.Get(), wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        while ((rc = ::flock(fd.Get(), wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 &&
+               errno == EINTR) {
         }
         if (rc != 0) {
             const int error = errno;

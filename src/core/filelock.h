@@ -51,7 +51,9 @@ public:
 #ifndef Q_OS_WIN
     //! The locked file or folder, open while the lock is held (a folder's
     //! files are reached through it); -1 otherwise.
-    [[nodiscard]] int fd() const noexcept { return m_fd.Get(); }
+    [[nodiscard]] int fd() const noexcept {
+        return m_fd.Get();
+    }
 #endif
 
     //! Whether another holds the lock file fileName, found without making

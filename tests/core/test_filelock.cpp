@@ -88,7 +88,6 @@ private Q_SLOTS:
         FileLock third(QFile::encodeName(path), FileLock::Target::LockFile);
         QCOMPARE(third.tryLock(), FileLock::Result::Held);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestFileLock)
