@@ -502,7 +502,6 @@ bool VoiceCatalogueBuilder::IsVoiceClip(QStringView path) noexcept {
 VoiceCatalogue VoiceCatalogueBuilder::Build() {
     m_catalogue = VoiceCatalogue{};
     m_icons.clear();
-    m_themeCaches.reset();
     m_group = -1;
     m_kinds.clear();
 
@@ -587,7 +586,6 @@ VoiceCatalogue VoiceCatalogueBuilder::Build() {
     m_kinds.clear();
     m_group = -1;
     m_icons.clear();
-    m_themeCaches.reset();
     return std::exchange(m_catalogue, VoiceCatalogue{});
 }
 
@@ -641,18 +639,14 @@ void VoiceCatalogueBuilder::scanFolder(const QString& folder, const NativePath& 
 QIcon VoiceCatalogueBuilder::desktopIcon(const QString& path) {
     const QFileInfo info(Paths::ToFileSystem(path));
     if (!info.isDir()) {
-        // The icon provider falls back to a plain page for types whose own
-        // icon the theme lacks; the type's generic icon (a loudspeaker for
-        // every audio file) is the better picture. A name the theme's caches
-        // show missing is not asked of Qt, whose answer to it costs a read
-        // of every inherited theme's index.
-        if (!m_themeCaches)
-            m_themeCaches.emplace();
-        const QMimeType type = m_mimeTypes.mimeTypeForFile(info);
-        for (const QString& name : {type.iconName(), type.genericIconName()}) {
-            if (!m_themeCaches->Lacks(name) && QIcon::hasThemeIcon(name))
-                return QIcon::fromTheme(name);
-        }
+        // The type's generic icon (a loudspeaker for every audio file), which
+        // every freedesktop theme has: the icon provider would ask for the
+        // type's own name first ("audio-x-wav", which Adwaita lacks), and
+        // the answer to a name the theme lacks costs a read of every
+        // inherited theme's index; without it, it falls back to a plain page.
+        const QString generic = m_mimeTypes.mimeTypeForFile(info).genericIconName();
+        if (QIcon::hasThemeIcon(generic))
+            return QIcon::fromTheme(generic);
     }
     return m_iconProvider->icon(info);
 }

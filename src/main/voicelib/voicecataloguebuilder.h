@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "iconthemecaches.h"
 #include "voicecatalogue.h"
 
 #include <QAbstractFileIconProvider>
@@ -11,7 +10,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace announcer {
@@ -105,8 +103,6 @@ private:
     QString m_workingFolder; //!< the folder part of m_target
     std::unique_ptr<QAbstractFileIconProvider> m_iconProvider;
     QMimeDatabase m_mimeTypes;
-    //! Read at the first file's icon of a build.
-    std::optional<IconThemeCaches> m_themeCaches;
     //! Icons by file type (folder "/", or extension) for this build; a
     //! catalogue holds few types, so a short list searched from the last hit.
     std::vector<std::pair<QString, QIcon>> m_icons;
