@@ -91,7 +91,7 @@ void tick(benchmark::State& state, bool due, bool touch) {
     clock.SetEnabled(true);
     qint64 played = 0;
     qint64 n = 0;
-    const auto play = [&](const ScheduleEntry& entry, const QDateTime&, bool) {
+    const auto play = [&](const ScheduleEntry& entry, const QDateTime&, bool, const ScheduleRule&) {
         benchmark::DoNotOptimize(entry.Path.size());
         ++played;
     };

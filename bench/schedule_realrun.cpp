@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     clock.SetOnTimer([&] {
         ++ticks;
         clock.Tick(ini, nullptr, u':',
-                   [&](const ScheduleEntry& e, const QDateTime& due, bool) {
+                   [&](const ScheduleEntry& e, const QDateTime& due, bool, const ScheduleRule&) {
                        timespec real{};
                        clock_gettime(CLOCK_REALTIME, &real);
                        const double at = double(real.tv_sec) * 1e3 + double(real.tv_nsec) / 1e6;

@@ -82,9 +82,8 @@ void TFrmMain::LoadTimerList() {
 void TFrmMain::tmr1Timer() {
     tmr1->Tick(
         *xTimerIni, m_timerRules.get(), TimeText::TimeSeparator(),
-        [this](const ScheduleEntry& entry, const QDateTime& due, bool late) {
-            m_core->playLogged(entry.Path, PlayOrigin::Schedule, due, late);
-        },
+        [this](const ScheduleEntry& entry, const QDateTime& due, bool late,
+               const ScheduleRule& rule) { m_core->playScheduled(entry.Path, due, late, rule); },
         [this](const ScheduleEntry& entry, const QDateTime& due) {
             m_core->logUnplayed(entry.Path, due, PlayOutcome::Missed);
         },

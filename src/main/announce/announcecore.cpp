@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "announcecore.h"
 
+#include "announcementqueue.h"
+
 #include "commandlimits.h"
 #include "commandslog.h"
 #include "entrylookup.h"
@@ -8,6 +10,7 @@
 #include "ispeechsavewindow.h"
 #include "paths.h"
 #include "playfile.h"
+#include "schedulerule.h"
 #include "speecherror.h"
 #include "speechjob.h"
 #include "speechtexts.h"
@@ -97,6 +100,17 @@ AnnounceCore::AnnounceCore(AnnounceCoreParts parts, QObject* parent)
     m_timeSource = std::move(parts.timeSource);
     m_playLog = std::make_unique<TPlayLog>(m_exePath + u"log"_qs);
     m_playTracker = std::make_unique<TPlayTracker>(*m_engine, *m_playLog);
+    m_queue = std::make_unique<AnnouncementQueue>(
+        *m_engine,
+        [this](const PlayLogLine& line) {
+            const auto play = [this](const QString& file) { ::PlayFile(*m_engine, file); };
+            if (m_playTracker)
+                m_playTracker->Play(line, play);
+            else
+                play(line.file);
+        },
+        [this](const PlayLogLine& line) { m_playLog->Append(line); },
+        [this] { return m_timeSource->Now(); });
 
     IMediaEngine* engine = m_engine.get();
     connect(engine, &IMediaEngine::stateChanged, this, &AnnounceCore::nowPlayingChanged);
@@ -107,7 +121,10 @@ AnnounceCore::AnnounceCore(AnnounceCoreParts parts, QObject* parent)
     connect(m_speechWatch, &QTimer::timeout, this, &AnnounceCore::watchSpeech);
 }
 
-AnnounceCore::~AnnounceCore() = default;
+AnnounceCore::~AnnounceCore() {
+    // The queue follows the engine; it goes first.
+    m_queue.reset();
+}
 
 void AnnounceCore::loadCatalogue(const QIcon& programIcon,
                                  std::unique_ptr<QAbstractFileIconProvider> icons) {
@@ -153,12 +170,20 @@ CommandResult AnnounceCore::playFile(const QString& path, PlayOrigin origin) {
 void AnnounceCore::playLogged(const QString& path, PlayOrigin origin, const QDateTime& at,
                               bool late) {
     const auto play = [this](const QString& file) { ::PlayFile(*m_engine, file); };
+    // A play that reaches the engine ends the scheduled entry playing.
+    if (Paths::FileExists(path))
+        m_queue->TookOver();
     if (!m_playTracker) {
         play(path);
         return;
     }
     m_playTracker->Play({at, origin, late ? PlayOutcome::PlayedLate : PlayOutcome::Played, path},
                         play);
+}
+
+void AnnounceCore::playScheduled(const QString& path, const QDateTime& due, bool late,
+                                 const ScheduleRule& rule) {
+    m_queue->Add({path, due, late, m_chime.ChimeFor(rule), rule.times, rule.queue});
 }
 
 void AnnounceCore::logUnplayed(const QString& path, const QDateTime& due, PlayOutcome why) {
@@ -250,6 +275,7 @@ void AnnounceCore::saveSpeech(const QString& memoText, ISpeechSaveWindow& window
 
 void AnnounceCore::stopAll(PlayOrigin origin) {
     Q_UNUSED(origin); // the stopped play's line tells the stop
+    m_queue->Clear();
     // Speech first: it stops within milliseconds and nothing waits on it.
     // The speech of a save being written is the save's.
     if (m_voice && !saving())
@@ -366,6 +392,7 @@ void AnnounceCore::setAudioOutput(const QString& device) {
 }
 
 void AnnounceCore::finishPlayLog() {
+    m_queue->Clear();
     m_playTracker.reset();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "announcecoreparts.h"
+#include "chimesetting.h"
 #include "icommandtarget.h"
 #include "playlogline.h"
 #include "voicecatalogue.h"
@@ -20,7 +21,9 @@ class TSpVoice;
 
 namespace announcer {
 
+class AnnouncementQueue;
 class ISpeechSaveWindow;
+struct ScheduleRule;
 class TPlayLog;
 class TPlayTracker;
 
@@ -37,7 +40,7 @@ class TPlayTracker;
 //! | playItem      | a double-click, Enter in the voice list             |
 //! | playEntry     | the command line, D-Bus, a hotkey (by caption)       |
 //! | playFile      | the command line, D-Bus (by path)                    |
-//! | playLogged    | the schedule clock (at an entry's second)            |
+//! | playScheduled | the schedule clock (at an entry's second)            |
 //! | speak         | 试听                                                 |
 //! | say           | the command line, D-Bus (checked, errors answered)   |
 //! | saveSpeech    | the speech tab's 保存                                |
@@ -77,6 +80,18 @@ public:
     //! logged (a scheduled entry's second); late marks a catch-up. After
     //! finishPlayLog the file plays unlogged.
     void playLogged(const QString& path, PlayOrigin origin, const QDateTime& at, bool late = false);
+    //! A scheduled entry come due (late marks a catch-up), played as its
+    //! rule says: after the chime (as the chime setting and the rule have
+    //! it), times times over, cutting what plays or waiting its turn
+    //! (AnnouncementQueue); each part through the play log.
+    void playScheduled(const QString& path, const QDateTime& due, bool late,
+                       const ScheduleRule& rule);
+    //! The chime before scheduled entries from now on.
+    void setChime(const ChimeSetting& chime) { m_chime = chime; }
+    [[nodiscard]] const ChimeSetting& chime() const noexcept { return m_chime; }
+    //! Scheduled entries waiting for their turn, and the one playing.
+    [[nodiscard]] const AnnouncementQueue& announcements() const noexcept { return *m_queue; }
+
     //! A scheduled entry due that did not play, logged with why: missed
     //! (错过) or kept silent by an exception day (休息日).
     void logUnplayed(const QString& path, const QDateTime& due, PlayOutcome why);
@@ -110,10 +125,10 @@ public:
     //! engine's error is the answer (Failed), not an error box.
     CommandResult say(const QString& text, Language language, PlayOrigin origin) override;
     //! Stops the clip that plays and all speech, queued or being heard, at
-    //! once; with nothing playing, no call reaches the media engine. While a
-    //! save is being written only the clip stops. The stopped play is logged
-    //! as stopped (已停止) with its own origin; the stop's origin (the
-    //! window's Esc and stop button are media controls) is not logged.
+    //! once, and the scheduled entries playing or waiting their turn; with nothing playing, no call
+    //! reaches the media engine. While a save is being written only the clip stops. The stopped
+    //! play is logged as stopped (已停止) with its own origin; the stop's origin (the window's Esc
+    //! and stop button are media controls) is not logged.
     void stopAll(PlayOrigin origin) override;
     //! Asks for the window back from the tray and in front (showWindowRequested).
     void show() override;
@@ -165,6 +180,8 @@ private:
     std::shared_ptr<const VoiceCatalogue> m_catalogue;
     std::unique_ptr<TPlayLog> m_playLog;
     std::unique_ptr<TPlayTracker> m_playTracker;
+    std::unique_ptr<AnnouncementQueue> m_queue;
+    ChimeSetting m_chime;
     std::unique_ptr<TSpVoice> m_voice;
     std::unique_ptr<TSpFileStream> m_fileStream;
     QString m_saveFileName;

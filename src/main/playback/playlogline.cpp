@@ -4,6 +4,7 @@
 #include "playlogtext.h"
 
 #include <QRegularExpression>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,10 @@ namespace {
 constexpr auto TimeFormat = u"yyyy-MM-dd HH:mm:ss";
 constexpr QStringView LatePrefix = u"延迟播放，";
 constexpr QStringView SpokenSuffix = u"（语音）";
+constexpr QStringView ChimeSuffix = u"（提示音）";
+//! A repeat's suffix, "（第2遍）": the count between the two.
+constexpr QStringView PassOpen = u"（第";
+constexpr QStringView PassClose = u"遍）";
 
 const std::array<QString, 6>& originTexts() {
     static const std::array<QString, 6> texts{u"定时"_qs,   u"双击"_qs,   u"语音"_qs,
@@ -74,6 +79,10 @@ QString PlayLogLine::OriginField() const {
     QString text = OriginText(origin);
     if (spoken && origin != PlayOrigin::Speech)
         text += SpokenSuffix;
+    else if (chime)
+        text += ChimeSuffix;
+    else if (pass > 1)
+        text += PassOpen % QString::number(pass) % PassClose;
     return text;
 }
 
@@ -104,11 +113,29 @@ bool PlayLogLine::ReadFields(QStringView origin, QStringView outcome, PlayLogLin
     line.spoken = origin.endsWith(SpokenSuffix);
     if (line.spoken)
         origin.chop(SpokenSuffix.size());
+    line.chime = !line.spoken && origin.endsWith(ChimeSuffix);
+    if (line.chime)
+        origin.chop(ChimeSuffix.size());
+    line.pass = 0;
+    if (!line.spoken && !line.chime && origin.endsWith(PassClose)) {
+        const qsizetype open = origin.lastIndexOf(PassOpen);
+        if (open < 0)
+            return false;
+        const QStringView count = origin.sliced(
+            open + PassOpen.size(), origin.size() - open - PassOpen.size() - PassClose.size());
+        bool ok = false;
+        line.pass = count.size() <= 3 ? count.toInt(&ok) : 0;
+        if (!ok || line.pass < 2 || count.startsWith(u'0'))
+            return false;
+        origin.truncate(open);
+    }
     const auto from = std::find(originTexts().begin(), originTexts().end(), origin);
     if (from == originTexts().end())
         return false;
     line.origin = static_cast<PlayOrigin>(from - originTexts().begin());
     if (line.spoken && line.origin == PlayOrigin::Speech)
+        return false;
+    if ((line.chime || line.pass > 0) && line.origin != PlayOrigin::Schedule)
         return false;
     line.late = outcome.startsWith(LatePrefix);
     if (line.late)

@@ -52,6 +52,13 @@ struct PlayLogLine {
     //! origin field then reads "命令行（语音）"). Lines of the speech tab are
     //! speech by their origin.
     bool spoken{false};
+    //! The chime played before a scheduled entry (the origin field then
+    //! reads "定时（提示音）").
+    bool chime{false};
+    //! Which time over a scheduled entry played that plays several times:
+    //! 0 for its first (or only) time, 2 for the second... (the origin field
+    //! then reads "定时（第2遍）").
+    int pass{0};
 
     //! The line tells what speech said, not a file.
     [[nodiscard]] bool IsSpeech() const { return spoken || origin == PlayOrigin::Speech; }
@@ -59,7 +66,7 @@ struct PlayLogLine {
     //! "定时", "双击", "语音", "命令行", "快捷键", "媒体控制".
     [[nodiscard]] static QString OriginText(PlayOrigin origin);
     //! The origin field: OriginText, with "（语音）" after it for speech asked
-    //! for from elsewhere.
+    //! for from elsewhere, "（提示音）" for a chime, "（第2遍）" for a repeat.
     [[nodiscard]] QString OriginField() const;
     //! "已播放", "文件不存在", "无法播放", "延迟播放", "错过", "被打断",
     //! "已停止", "无声音输出", "休息日".

@@ -40,7 +40,10 @@ void ScheduleIndex::Refresh(const QString& scheduleFile, const QString& rulesFil
 }
 
 QList<ScheduleEntry> ScheduleIndex::EntriesAt(const QString& timeText, const QDate& date,
-                                              QList<ScheduleEntry>* rested) {
+                                              QList<ScheduleEntry>* rested,
+                                              QList<ScheduleRule>* rules) {
+    if (rules)
+        rules->clear();
     QList<ScheduleEntry> entries;
     QStringList keys;
     QStringList values;
@@ -60,9 +63,11 @@ QList<ScheduleEntry> ScheduleIndex::EntriesAt(const QString& timeText, const QDa
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const qsizetype r = ruleOf.isEmpty() ? -1 : ruleOf.value(keys[i].toCaseFolded(), -1);
         const ScheduleRule rule = r < 0 ? ScheduleRule{} : ScheduleRule::FromText(ruleTexts[r]);
-        if (!plan.closed && rule.PlaysOn(date, plan.dayOfWeek))
+        if (!plan.closed && rule.PlaysOn(date, plan.dayOfWeek)) {
             entries.append(ScheduleEntry::Make(timeText, values[i], keys[i]));
-        else if (rested && plan.day && rule.PlaysOn(date))
+            if (rules)
+                rules->append(rule);
+        } else if (rested && plan.day && rule.PlaysOn(date))
             rested->append(ScheduleEntry::Make(timeText, values[i], keys[i]));
     }
     return entries;

@@ -4,6 +4,7 @@
 #include "exceptiondays.h"
 #include "inisectionindex.h"
 #include "scheduleentry.h"
+#include "schedulerule.h"
 
 #include <QDate>
 #include <QList>
@@ -31,9 +32,11 @@ public:
     //! days; each entry's Time is timeText. An absent section, or schedule,
     //! gives none. rested, when given, receives the entries whose rule plays
     //! on date but an exception day keeps silent (closed, or played as a
-    //! day of the week the rule leaves out).
+    //! day of the week the rule leaves out). rules, when given, receives
+    //! the rule of each entry returned, in the same order.
     [[nodiscard]] QList<ScheduleEntry> EntriesAt(const QString& timeText, const QDate& date,
-                                                 QList<ScheduleEntry>* rested = nullptr);
+                                                 QList<ScheduleEntry>* rested = nullptr,
+                                                 QList<ScheduleRule>* rules = nullptr);
 
     //! The exception days as the last Refresh read them.
     [[nodiscard]] const ExceptionDays& Exceptions() const noexcept { return m_exceptionDays; }

@@ -51,7 +51,7 @@ QString ScheduleRule::Caption(const QDate& today) const {
         QString text = ScheduleTexts::DateText(date, today);
         if (IsDone(today))
             text += u"（已过）"_qs;
-        return text;
+        return text + howCaption();
     }
     QString text = daysCaption();
     if (from.isValid() && until.isValid())
@@ -63,6 +63,17 @@ QString ScheduleRule::Caption(const QDate& today) const {
         text += u"，至"_qs + ScheduleTexts::DateText(until, today);
     if (IsDone(today))
         text += u"（已过）"_qs;
+    return text + howCaption();
+}
+
+QString ScheduleRule::howCaption() const {
+    QString text;
+    if (chime)
+        text += u"，提示音"_qs;
+    if (times > 1)
+        text += u'，' + QString::number(times) + u'遍';
+    if (queue)
+        text += u"，依次播放"_qs;
     return text;
 }
 
@@ -123,6 +134,12 @@ QString ScheduleRule::ToText() const {
     }
     if (paused)
         parts << u"paused"_qs;
+    if (chime)
+        parts << u"chime"_qs;
+    if (queue)
+        parts << u"queue"_qs;
+    if (times > 1)
+        parts << u"times:"_qs + QString::number(times);
     return parts.join(u';');
 }
 
@@ -150,6 +167,18 @@ ScheduleRule ScheduleRule::FromText(const QString& text) {
         const QString part = raw.trimmed();
         if (part.compare(u"paused"_qs, Qt::CaseInsensitive) == 0) {
             rule.paused = true;
+        } else if (part.compare(u"chime"_qs, Qt::CaseInsensitive) == 0) {
+            rule.chime = true;
+        } else if (part.compare(u"queue"_qs, Qt::CaseInsensitive) == 0) {
+            rule.queue = true;
+        } else if (part.startsWith(u"times:"_qs, Qt::CaseInsensitive)) {
+            bool ok = false;
+            const int times = part.mid(6).trimmed().toInt(&ok);
+            if (ok && times >= 1 && times <= MaxTimes)
+                rule.times = times;
+            else
+                qCInfo(lcSchedule).noquote()
+                    << "A rule's count is not 1 to" << MaxTimes << "- it plays once:" << part;
         } else if (part.startsWith(u"days:"_qs, Qt::CaseInsensitive)) {
             quint8 days = 0;
             for (const QChar c : part.mid(5)) {

@@ -26,6 +26,7 @@ QDateTime momentOf(qint64 second) {
 struct DueEntry {
     qint64 second{};
     ScheduleEntry entry;
+    ScheduleRule rule;
     bool exists{false};
     //! Kept silent by an exception day.
     bool rested{false};
@@ -73,9 +74,9 @@ void TScheduleClock::reportMissed(QChar separator, qint64 first, qint64 last, co
     const auto collect = [&](const QString& timeText, const QDate& day, qint64 second) {
         silent.clear();
         for (ScheduleEntry& entry : m_index.EntriesAt(timeText, day, rested ? &silent : nullptr))
-            found.append({second, std::move(entry), false, false});
+            found.append({second, std::move(entry), {}, false, false});
         for (ScheduleEntry& entry : silent)
-            found.append({second, std::move(entry), false, true});
+            found.append({second, std::move(entry), {}, false, true});
     };
     if (last - first + 1 < SecondsPerDay) {
         for (qint64 second = first; second <= last; ++second)
@@ -120,24 +121,27 @@ void TScheduleClock::Tick(const TIniFile& ini, const TScheduleRules* rules, QCha
             reportMissed(separator, first, last, missed, rested);
         QList<DueEntry> found;
         QList<ScheduleEntry> silent;
+        QList<ScheduleRule> ruleOf;
         for (const qint64 second : due) {
             silent.clear();
-            for (ScheduleEntry& entry : m_index.EntriesAt(
-                     TimeText::FormatTimeText(TDueSecondPlanner::TimeOfDay(second), separator),
-                     TDueSecondPlanner::DateOf(second), rested ? &silent : nullptr))
-                found.append({second, std::move(entry), false, false});
+            QList<ScheduleEntry> entries = m_index.EntriesAt(
+                TimeText::FormatTimeText(TDueSecondPlanner::TimeOfDay(second), separator),
+                TDueSecondPlanner::DateOf(second), rested ? &silent : nullptr, &ruleOf);
+            for (qsizetype i = 0; i < entries.size(); ++i)
+                found.append({second, std::move(entries[i]), ruleOf.value(i), false, false});
             for (ScheduleEntry& entry : silent)
-                found.append({second, std::move(entry), false, true});
+                found.append({second, std::move(entry), {}, false, true});
         }
         // A catch-up plays what can be heard: the latest second with an
-        // entry whose file exists plays as it would have on time; the
-        // entries of earlier seconds would be cut at once, and are missed.
+        // entry whose file exists and that cuts what plays plays as it would
+        // have on time, and the queued entries after it follow; the entries
+        // of earlier seconds would be cut at once, and are missed.
         qint64 heard = now;
         if (due.size() > 1) {
             heard = due.first() - 1;
             for (DueEntry& d : found) {
                 d.exists = !d.rested && Paths::FileExists(d.entry.Path);
-                if (d.exists)
+                if (d.exists && !d.rule.queue)
                     heard = d.second;
             }
         }
@@ -148,7 +152,7 @@ void TScheduleClock::Tick(const TIniFile& ini, const TScheduleRules* rules, QCha
                 rested(d.entry, momentOf(d.second));
                 continue;
             }
-            if (d.exists && d.second != heard) {
+            if (d.exists && d.second < heard) {
                 ++cut;
                 if (missed)
                     missed(d.entry, momentOf(d.second));
@@ -156,7 +160,7 @@ void TScheduleClock::Tick(const TIniFile& ini, const TScheduleRules* rules, QCha
             }
             const bool late = d.second < now;
             playedLate += late ? 1 : 0;
-            play(d.entry, momentOf(d.second), late);
+            play(d.entry, momentOf(d.second), late, d.rule);
         }
         if (cut > 0)
             qCInfo(lcSchedule).noquote()

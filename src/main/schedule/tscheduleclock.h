@@ -3,6 +3,7 @@
 
 #include "scheduleentry.h"
 #include "scheduleindex.h"
+#include "schedulerule.h"
 #include "tduesecondplanner.h"
 
 #include <QChar>
@@ -39,9 +40,10 @@ public:
     static constexpr int MissedDaysLimit = 7;
 
     //! An entry the tick plays: due is the start of its second; late when the
-    //! tick came after that second had ended (a catch-up).
-    using PlayDue =
-        std::function<void(const ScheduleEntry& entry, const QDateTime& due, bool late)>;
+    //! tick came after that second had ended (a catch-up); rule is how it
+    //! plays (its chime, its times, whether it waits its turn).
+    using PlayDue = std::function<void(const ScheduleEntry& entry, const QDateTime& due, bool late,
+                                       const ScheduleRule& rule)>;
     //! An entry whose second the tick dropped, or that a later entry of the
     //! same catch-up would have cut at once: it does not play.
     using MissDue = std::function<void(const ScheduleEntry& entry, const QDateTime& due)>;
@@ -75,11 +77,12 @@ public:
     //! is called with each entry of the second, in file order: each cuts the
     //! one before, so the last whose file exists is heard. A late tick that
     //! catches up several seconds plays what can be heard: the entries of the
-    //! latest of them that has an entry whose file exists, as on time (late
-    //! when that second has passed); the entries with a file of the seconds
-    //! before it are reported missed (each would have been cut at once), and
-    //! those without a file are played (and found missing), all in the order
-    //! of their seconds.
+    //! latest of them that has an entry whose file exists and that cuts what
+    //! plays (not 依次播放), as on time (late when that second has passed),
+    //! and the queued entries of the seconds after it; the entries with a
+    //! file of the seconds before it are reported missed (each would have
+    //! been cut at once), and those without a file are played (and found
+    //! missing), all in the order of their seconds.
     //!
     //! With exception days (exceptions not null) an entry due on a closed
     //! day, or on a day played as a day of the week its rule leaves out, does

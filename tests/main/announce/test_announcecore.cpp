@@ -4,12 +4,14 @@
 // files at once, and a clock the test sets; what it reports through its
 // signals and the play log.
 #include "announcecore.h"
+#include "announcementqueue.h"
 #include "fakedesktop.h"
 #include "fakemediaengine.h"
 #include "instantspeechengine.h"
 #include "iprogressjob.h"
 #include "ispeechsavewindow.h"
 #include "schedulefakes.h"
+#include "schedulerule.h"
 #include "speecherror.h"
 #include "testfiles.h"
 #include "tplaylog.h"
@@ -231,6 +233,163 @@ private Q_SLOTS:
         QCOMPARE(lines, (QStringList{u"2013-10-15 08:29:59\t定时\t延迟播放\t"_qs + clip,
                                      u"2013-10-15 08:29:58\t定时\t错过\t"_qs + clip,
                                      u"2013-10-15 08:29:57\t定时\t休息日\t"_qs + clip}));
+    }
+
+    // The chime and the times: each part plays once the one before has
+    // ended, each is a line of its own, and a part begun after the entry's
+    // second carries the second it began.
+    void chimeAndTimes() {
+        Core c;
+        const QString chime = c.exePath + u"叮咚.wav"_qs;
+        const QString clip = c.exePath + u"整点.wav"_qs;
+        WriteFile(chime, "RIFF");
+        WriteFile(clip, "RIFF");
+        c.core->setChime({true, chime, false});
+        ScheduleRule rule;
+        rule.chime = true;
+        rule.times = 2;
+        const QDateTime due = c.time->now;
+        c.core->playScheduled(clip, due, false, rule);
+        QCOMPARE(c.engine->Media(), chime);
+        c.time->now = due.addSecs(2);
+        c.engine->Finish();
+        QCOMPARE(c.engine->Media(), chime); // the next part once the engine's signals are over
+        QTRY_COMPARE(c.engine->Media(), clip);
+        c.time->now = due.addSecs(5);
+        c.engine->Finish();
+        QTRY_COMPARE(c.engine->calls.count(u"Open "_qs + clip), 2);
+        c.engine->Finish();
+        QCoreApplication::processEvents();
+        QCOMPARE(c.engine->calls.count(u"Open "_qs + clip), 2);
+        QVERIFY(!c.core->announcements().Busy());
+        QStringList lines;
+        for (const PlayLogLine& line : c.core->playLog().ReadAll())
+            lines.prepend(line.ToText());
+        QCOMPARE(lines, (QStringList{u"2013-10-15 08:30:00\t定时（提示音）\t已播放\t"_qs + chime,
+                                     u"2013-10-15 08:30:02\t定时\t已播放\t"_qs + clip,
+                                     u"2013-10-15 08:30:05\t定时（第2遍）\t已播放\t"_qs + clip}));
+
+        // The chime plays before every entry when set so, before none when off.
+        ScheduleRule plain;
+        QCOMPARE((ChimeSetting{true, chime, true}).ChimeFor(plain), chime);
+        QCOMPARE((ChimeSetting{true, chime, false}).ChimeFor(plain), QString());
+        QCOMPARE((ChimeSetting{false, chime, true}).ChimeFor(rule), QString());
+        QCOMPARE((ChimeSetting{true, {}, true}).ChimeFor(rule), QString());
+    }
+
+    // Cutting and waiting, step by step: what the engine opens and what the
+    // log says. A queued entry waits for a clip playing and for the entries
+    // before it; an entry that cuts jumps ahead; a clip played by hand ends
+    // the entry playing but not those waiting; a paused clip is not waited
+    // for; stop all ends everything.
+    void queueAndCut() {
+        Core c;
+        QStringList files;
+        for (const char* name : {"手.wav", "甲.wav", "乙.wav", "丙.wav", "叮.wav"}) {
+            files << c.exePath + QString::fromUtf8(name);
+            WriteFile(files.last(), "RIFF");
+        }
+        const QString &hand = files[0], &a = files[1], &b = files[2], &cut = files[3],
+                      &chime = files[4];
+        const auto opened = [&c] { return QFileInfo(c.engine->Media()).fileName(); };
+        ScheduleRule queued;
+        queued.queue = true;
+        const ScheduleRule cuts;
+        const QDateTime due = c.time->now;
+
+        // Two entries of one second that cut: the first is cut at once, as ever.
+        c.core->playScheduled(a, due, false, cuts);
+        c.core->playScheduled(b, due, false, cuts);
+        QCOMPARE(opened(), u"乙.wav"_qs);
+        c.engine->Finish();
+        QCoreApplication::processEvents();
+
+        // Queued behind a clip played by hand, then behind the first of them.
+        c.core->playFile(hand, PlayOrigin::CommandLine);
+        c.core->playScheduled(a, due, false, queued);
+        c.core->playScheduled(b, due, false, queued);
+        QCOMPARE(opened(), u"手.wav"_qs);
+        QCOMPARE(c.core->announcements().Waiting(), 2);
+        c.engine->Finish();
+        QTRY_COMPARE(opened(), u"甲.wav"_qs);
+        // One that cuts takes the place of the first, and the second follows it.
+        c.core->playScheduled(cut, due, false, cuts);
+        QCOMPARE(opened(), u"丙.wav"_qs);
+        c.engine->Finish();
+        QTRY_COMPARE(opened(), u"乙.wav"_qs);
+        c.engine->Finish();
+        QCoreApplication::processEvents();
+        QVERIFY(!c.core->announcements().Busy());
+
+        // A hand play ends the entry's parts left; the entry waiting plays after it.
+        ScheduleRule thrice;
+        thrice.times = 3;
+        c.core->playScheduled(a, due, false, thrice);
+        c.core->playScheduled(b, due, false, queued);
+        c.core->playFile(hand, PlayOrigin::CommandLine);
+        c.engine->Finish();
+        QTRY_COMPARE(opened(), u"乙.wav"_qs);
+        c.engine->Finish();
+        QCoreApplication::processEvents();
+        QCOMPARE(c.engine->calls.count(u"Open "_qs + a), 3); // once here
+
+        // A paused clip is not waited for.
+        c.core->playFile(hand, PlayOrigin::CommandLine);
+        QCOMPARE(c.core->pause().error, Error::None);
+        c.core->playScheduled(a, due, false, queued);
+        QCOMPARE(opened(), u"甲.wav"_qs);
+        c.engine->Finish();
+        QCoreApplication::processEvents();
+
+        // Stop all: the chime playing and the entries waiting end.
+        c.core->setChime({true, chime, true});
+        c.core->playScheduled(a, due, false, cuts);
+        c.core->playScheduled(b, due, false, queued);
+        QCOMPARE(opened(), u"叮.wav"_qs);
+        c.core->stopAll(PlayOrigin::MediaControl);
+        QCoreApplication::processEvents();
+        QVERIFY(!c.core->announcements().Busy());
+        QCOMPARE(opened(), u"叮.wav"_qs);
+
+        QCOMPARE(c.logged(), (QStringList{
+                                 u"定时\t被打断（0.0秒）\t"_qs + a,
+                                 u"定时\t已播放\t"_qs + b,
+                                 u"命令行\t已播放\t"_qs + hand,
+                                 u"定时\t被打断（0.0秒）\t"_qs + a,
+                                 u"定时\t已播放\t"_qs + cut,
+                                 u"定时\t已播放\t"_qs + b,
+                                 u"定时\t被打断（0.0秒）\t"_qs + a,
+                                 u"命令行\t已播放\t"_qs + hand,
+                                 u"定时\t已播放\t"_qs + b,
+                                 u"命令行\t被打断（0.0秒）\t"_qs + hand,
+                                 u"定时\t已播放\t"_qs + a,
+                                 u"定时\t已停止（0.0秒）\t"_qs + a,
+                                 u"定时\t已停止（0.0秒）\t"_qs + b,
+                                 u"定时（提示音）\t已停止（0.0秒）\t"_qs + chime,
+                             }));
+    }
+
+    // An entry whose file is gone plays nothing, not even its chime, and
+    // what plays goes on; a chime that is gone is logged, and the entry plays.
+    void missingFiles() {
+        Core c;
+        const QString chime = c.exePath + u"叮.wav"_qs;
+        const QString clip = c.exePath + u"甲.wav"_qs;
+        const QString hand = c.exePath + u"手.wav"_qs;
+        WriteFile(clip, "RIFF");
+        WriteFile(hand, "RIFF");
+        c.core->setChime({true, chime, true});
+        c.core->playFile(hand, PlayOrigin::CommandLine);
+        c.core->playScheduled(c.exePath + u"缺.wav"_qs, c.time->now, false, {});
+        QCOMPARE(QFileInfo(c.engine->Media()).fileName(), u"手.wav"_qs);
+        QCOMPARE(c.engine->PlayState(), IMediaEngine::State::Playing);
+        c.core->playScheduled(clip, c.time->now, false, {});
+        QCOMPARE(c.engine->Media(), clip);
+        c.engine->Finish();
+        QCOMPARE(c.logged(), (QStringList{u"定时\t文件不存在\t"_qs + c.exePath + u"缺.wav"_qs,
+                                          u"定时（提示音）\t文件不存在\t"_qs + chime,
+                                          u"命令行\t被打断（0.0秒）\t"_qs + hand,
+                                          u"定时\t已播放\t"_qs + clip}));
     }
 
     // What plays, as the signals tell it: the clip's state, pause and

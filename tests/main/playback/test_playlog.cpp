@@ -169,6 +169,36 @@ private Q_SLOTS:
         QVERIFY(!PlayLogLine::FromUtf8("2026-12-16 22:00:00\t语音（语音）\t已播放\ta"));
     }
 
+    //! A scheduled entry's chime and its repeats say so beside the origin,
+    //! and read back as such; nothing else carries those marks.
+    void chimeAndRepeatLines() {
+        struct Case {
+            bool chime;
+            int pass;
+            const char* text;
+        };
+        for (const Case& c : {Case{true, 0, "定时（提示音）\t已播放\t/v/叮.wav"},
+                              Case{false, 2, "定时（第2遍）\t已播放\t/v/叮.wav"},
+                              Case{false, 10, "定时（第10遍）\t已播放\t/v/叮.wav"}}) {
+            PlayLogLine line{at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule,
+                             PlayOutcome::Played, u"/v/叮.wav"_qs};
+            line.chime = c.chime;
+            line.pass = c.pass;
+            QCOMPARE(line.ToText(), u"2026-12-16 22:00:00\t"_qs + QString::fromUtf8(c.text));
+            const auto back = PlayLogLine::FromText(line.ToText());
+            QVERIFY2(back, c.text);
+            QCOMPARE(*back, line);
+        }
+        for (const char* text : {"2026-12-16 22:00:00\t双击（提示音）\t已播放\ta",
+                                 "2026-12-16 22:00:00\t定时（第1遍）\t已播放\ta",
+                                 "2026-12-16 22:00:00\t定时（第02遍）\t已播放\ta",
+                                 "2026-12-16 22:00:00\t定时（第遍）\t已播放\ta",
+                                 "2026-12-16 22:00:00\t定时（第x遍）\t已播放\ta",
+                                 "2026-12-16 22:00:00\t定时（第2遍）（提示音）\t已播放\ta",
+                                 "2026-12-16 22:00:00\t命令行（第2遍）\t已播放\ta"})
+            QVERIFY2(!PlayLogLine::FromUtf8(text), text);
+    }
+
     void foreignLinesAreNotOurs() {
         for (const char* text :
              {"", "hello", "2026-12-16 22:00:00\t定时\t已播放",

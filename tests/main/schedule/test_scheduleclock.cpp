@@ -52,7 +52,8 @@ struct Sim : SimulatedScheduleClock {
         clock->SetOnTimer(Guarded([this] {
             ++ticks;
             clock->Tick(*ini, nullptr, u':',
-                        [this](const ScheduleEntry& e, const QDateTime&, bool) { play(e.Path); },
+                        [this](const ScheduleEntry& e, const QDateTime&, bool,
+                               const ScheduleRule&) { play(e.Path); },
                         {});
         }));
         startAt(start);
@@ -346,14 +347,14 @@ private Q_SLOTS:
         TScheduleClock clock(now, std::make_unique<TQtClockTimer>());
         QList<QTime> seconds;
         clock.SetOnTimer([&] {
-            clock.Tick(ini, nullptr, u':',
-                       [&](const ScheduleEntry& e, const QDateTime& due, bool late) {
-                           QCOMPARE(e.Path,
-                                    u'/' + due.time().toString(u"HH:mm:ss"_qs) + u".wav"_qs);
-                           QVERIFY(!late);
-                           seconds << due.time();
-                       },
-                       {});
+            clock.Tick(
+                ini, nullptr, u':',
+                [&](const ScheduleEntry& e, const QDateTime& due, bool late, const ScheduleRule&) {
+                    QCOMPARE(e.Path, u'/' + due.time().toString(u"HH:mm:ss"_qs) + u".wav"_qs);
+                    QVERIFY(!late);
+                    seconds << due.time();
+                },
+                {});
         });
         const QTime start = now->Now().time();
         clock.SetEnabled(true);

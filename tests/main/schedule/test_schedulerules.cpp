@@ -51,7 +51,8 @@ struct ClockSim : SimulatedScheduleClock {
     TIniFile ini{dir.filePath(u"timer.ini"_qs)};
     TScheduleRules rules{dir.filePath(u"timer.rules.ini"_qs)};
     ExceptionDayFile exceptions{dir.filePath(u"timer.exceptions.ini"_qs)};
-    QStringList played; //!< "<date> <due time> <path>[ late]"
+    //! "<date> <due time> <path>[ late][ (how it plays)]"
+    QStringList played;
     QStringList missed; //!< "<date> <due time> <path>"
     QStringList rested; //!< "<date> <due time> <path>"
 
@@ -77,8 +78,12 @@ struct ClockSim : SimulatedScheduleClock {
         clock->SetOnTimer([this] {
             clock->Tick(
                 ini, &rules, u':',
-                [this](const ScheduleEntry& e, const QDateTime& due, bool late) {
-                    played << text(due, e) + (late ? u" late"_qs : QString());
+                [this](const ScheduleEntry& e, const QDateTime& due, bool late,
+                       const ScheduleRule& rule) {
+                    played << text(due, e) + (late ? u" late"_qs : QString()) +
+                                  (rule.queue || rule.chime || rule.times > 1
+                                       ? u" ("_qs + rule.ToText() + u')'
+                                       : QString());
                 },
                 [this](const ScheduleEntry& e, const QDateTime& due) { missed << text(due, e); },
                 &exceptions,
@@ -199,6 +204,22 @@ private Q_SLOTS:
                                                         << "date:2026-12-24"
                                                         << "12月24日"
                                                         << "nny";
+        QTest::newRow("chime, times, queue") << "times:2;queue;chime"
+                                             << "chime;queue;times:2"
+                                             << "每天，提示音，2遍，依次播放"
+                                             << "yyy";
+        QTest::newRow("a one-off with its chime") << "date:2026-12-24;chime"
+                                                  << "date:2026-12-24;chime"
+                                                  << "12月24日，提示音"
+                                                  << "nny";
+        QTest::newRow("times out of range play once") << "days:67;times:11;times:0;times:x"
+                                                      << "days:67"
+                                                      << "周六、周日"
+                                                      << "nyn";
+        QTest::newRow("once is the default") << "times:1"
+                                             << ""
+                                             << "每天"
+                                             << "yyy";
         QTest::newRow("unknown parts are passed over") << "loud;days:1"
                                                        << "days:1"
                                                        << "周一"
@@ -354,6 +375,22 @@ private Q_SLOTS:
         sim.runUntil(week(day, QTime(8, 1, 31)));
         QCOMPARE(sim.played.last(),
                  week(day, QTime(8, 1, 30)).toString(u"MM-dd HH:mm:ss"_qs) + u" /c.wav"_qs);
+    }
+
+    //! A catch-up: the entries that wait their turn after the latest entry
+    //! that cuts are not cut by it, so they play after it, with their rules;
+    //! those before it are missed, whether they would wait or not.
+    void aCatchUpPlaysTheQueuedEntriesAfterTheLastThatCuts() {
+        ClockSim sim("[08:00:00]\na=/a.wav\n[08:00:10]\nq=/q.wav\n[08:00:20]\nb=/b.wav\n"
+                     "[08:00:30]\nr=/r.wav\ns=/s.wav\n",
+                     "[08:00:10]\nq=queue\n[08:00:30]\nr=queue;chime;times:2\ns=queue\n",
+                     week(0, QTime(7, 59, 50, 500)));
+        QLoggingCategory::setFilterRules(u"announcer.*.info=false"_qs);
+        sim.wakeAt(week(0, QTime(8, 0, 35, 200)));
+        QCOMPARE(sim.played, (QStringList{"12-21 08:00:20 /b.wav late",
+                                          "12-21 08:00:30 /r.wav late (chime;queue;times:2)",
+                                          "12-21 08:00:30 /s.wav late (queue)"}));
+        QCOMPARE(sim.missed, (QStringList{"12-21 08:00:00 /a.wav", "12-21 08:00:10 /q.wav"}));
     }
 
     //! Seconds before the clock started (the program was not running) are
