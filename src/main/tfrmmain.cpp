@@ -4,6 +4,7 @@
 #include "announcecore.h"
 #include "appicon.h"
 #include "audiooutputsetting.h"
+#include "chimesetting.h"
 #include "clockface.h"
 #include "closetotraysetting.h"
 #include "cornerwidget.h"
@@ -204,11 +205,9 @@ void TFrmMain::createControls() {
     TScheduleWidgets::AddRuleColumn(*lv2);
     m_ruleControls = new TScheduleRuleControls(ts2);
     m_ruleControls->setObjectName(u"ruleControls"_qs);
-    // 180 pixels hold its five rows in the window's font (150 clipped the
-    // day boxes); the size hint covers a larger font.
-    // 226 pixels hold its seven rows in the window's font; the size hint
+    // 252 pixels hold its eight rows in the window's font; the size hint
     // covers a larger font.
-    m_ruleControls->setGeometry(408, 262, 242, std::max(226, m_ruleControls->sizeHint().height()));
+    m_ruleControls->setGeometry(408, 262, 242, std::max(252, m_ruleControls->sizeHint().height()));
     QWidget::setTabOrder(dtp1, m_ruleControls);
     // Above the fields, in the room over their caption: what plays next.
     m_nextLine = make<QLabel>(ts2, "nextLine", {408, 16, 242, 64});
@@ -302,8 +301,10 @@ void TFrmMain::connectHandlers() {
     // The play log and the sound output hang on the corner's menu, with keys.
     cornerWidget->addMenuAction(u"播报记录…"_qs, Guarded([this] { ShowPlayLog(); }));
     cornerWidget->addMenuAction(u"声音输出…"_qs, Guarded([this] { ChooseAudioOutput(); }));
-    // The schedule's exception days, how closing the window acts, and 退出.
+    // The schedule's exception days and chime, how closing the window acts,
+    // and 退出.
     cornerWidget->addMenuAction(u"休息日与调休…"_qs, Guarded([this] { ShowExceptionDays(); }));
+    cornerWidget->addMenuAction(u"提示音…"_qs, Guarded([this] { ChooseChime(); }));
     m_closeToTrayAction = cornerWidget->addMenuAction(u"关闭窗口时隐藏到托盘"_qs, {});
     m_closeToTrayAction->setCheckable(true);
     connect(m_closeToTrayAction, &QAction::toggled, this,
@@ -392,6 +393,7 @@ void TFrmMain::InitForm() {
     tmr1->SetEnabled(true);
     dtp1->setDateTime(m_timeSource->Now());
     m_ruleControls->SetDate(m_timeSource->Now().date());
+    ApplyChime(ChimeSetting::Load());
     wndwsmdplyr1->settings().setVolume(100);
     m_core->setAudioOutput(AudioOutputSetting::Load());
     pgc1->setCurrentIndex(0);

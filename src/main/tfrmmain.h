@@ -28,6 +28,7 @@ class TRadioGroup;
 class TWindowsMediaPlayer;
 
 namespace announcer {
+struct ChimeSetting;
 class AnnounceCore;
 class CornerWidget;
 class DataFileWatcher;
@@ -142,6 +143,11 @@ public:
     //! Opens the schedule's exception days (one dialog at a time, beside the
     //! window); every change there goes to the file at once.
     void ShowExceptionDays();
+    //! 提示音…: the chime before scheduled entries; a choice confirmed plays
+    //! from the next entry on and is kept for the next start.
+    void ChooseChime();
+    //! The chime setting in the core and in the rule controls.
+    void ApplyChime(const announcer::ChimeSetting& chime);
     //! A file of the data folder changed on disk, written by another program
     //! or desk (DataFileWatcher): the list, the line of what plays next or
     //! the voice list follow it.

@@ -3,6 +3,8 @@
 // controls to the schedule store, the clock and the editor.
 
 #include "announcecore.h"
+#include "chimedialog.h"
+#include "chimesetting.h"
 #include "clockface.h"
 #include "datafilewatcher.h"
 #include "errorguard.h"
@@ -140,6 +142,28 @@ void TFrmMain::ShowExceptionDays() {
     m_exceptionDaysDialog->show();
     m_exceptionDaysDialog->raise();
     m_exceptionDaysDialog->activateWindow();
+}
+
+void TFrmMain::ChooseChime() {
+    auto* dialog = new ChimeDialog(
+        m_core->chime(),
+        [this] {
+            return m_dialogs->GetOpenFileName(this, ExePath + u"tool"_qs + Paths::PathDelim,
+                                              u"*.wav;*.wma;*.mp3|*.wav;*.wma;*.mp3"_qs);
+        },
+        this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, Guarded([this, dialog] {
+                const ChimeSetting chime = dialog->Setting();
+                chime.Save();
+                ApplyChime(chime);
+            }));
+    dialog->open();
+}
+
+void TFrmMain::ApplyChime(const ChimeSetting& chime) {
+    m_core->setChime(chime);
+    m_ruleControls->SetChimeChoice(chime.Available(), chime.forAll);
 }
 
 void TFrmMain::lv2Click() {

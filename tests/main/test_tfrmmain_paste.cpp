@@ -96,18 +96,20 @@ private Q_SLOTS:
         }
         inputs.sort();
         QCOMPARE(inputs, (QStringList{u"dtp1"_qs, u"lbledt2"_qs, u"mmo1"_qs, u"ruleDate"_qs,
-                                      u"ruleFrom"_qs, u"ruleUntil"_qs}));
+                                      u"ruleFrom"_qs, u"ruleTimes"_qs, u"ruleUntil"_qs}));
     }
 
     void pasteSurvivesAnyClipboard_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<Clipboard>("content");
         QTest::addColumn<bool>("pastes"); // text lands in the input
-        for (const char* input : {"mmo1", "lbledt2", "dtp1", "ruleDate", "ruleFrom", "ruleUntil"}) {
+        for (const char* input :
+             {"mmo1", "lbledt2", "dtp1", "ruleDate", "ruleFrom", "ruleUntil", "ruleTimes"}) {
             const QByteArray name(input);
             QTest::newRow(name + ", cleared") << input << Clipboard::Cleared << false;
             QTest::newRow(name + ", no formats") << input << Clipboard::NoFormats << false;
-            // The time and date pickers take no text that is not a time or date.
+            // The time and date pickers take no text that is not a time or
+            // date, nor the count a text that is no number.
             QTest::newRow(name + ", text")
                 << input << Clipboard::Text << (name == "mmo1" || name == "lbledt2");
         }

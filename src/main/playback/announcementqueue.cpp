@@ -117,10 +117,9 @@ void AnnouncementQueue::startNext() {
         }
         const Part part = m_active->parts.takeFirst();
         const bool first = !m_active->started;
-        PlayLogLine line{first && !m_active->waited ? m_active->play.due : m_now(),
-                         PlayOrigin::Schedule,
-                         m_active->play.late ? PlayOutcome::PlayedLate : PlayOutcome::Played,
-                         part.file};
+        PlayLogLine line{
+            first && !m_active->waited ? m_active->play.due : m_now(), PlayOrigin::Schedule,
+            m_active->play.late ? PlayOutcome::PlayedLate : PlayOutcome::Played, part.file};
         line.chime = part.chime;
         line.pass = part.pass;
         m_active->started = true;
@@ -207,8 +206,8 @@ void AnnouncementQueue::pumpGuarded() {
     try {
         pump();
     } catch (const Exception& error) {
-        qCInfo(lcPlayback).noquote() << "A scheduled entry's next part could not be played:"
-                                     << error.message();
+        qCInfo(lcPlayback).noquote()
+            << "A scheduled entry's next part could not be played:" << error.message();
     } catch (const std::exception& error) {
         qCInfo(lcPlayback) << "A scheduled entry's next part could not be played:" << error.what();
     }

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 
 namespace announcer {
 
@@ -41,10 +43,10 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
 
     m_weekly = new QRadioButton(u"每周："_qs, this);
     m_weekly->setChecked(true);
-    grid->addWidget(m_weekly, 0, 0, 1, 2);
-    // Two rows (一 to 四, 五 to 日): seven boxes in one row would not fit the
-    // room beside the list.
+    // Two rows of days (一 to 四, 五 to 日) beside 每周: seven boxes in one
+    // row would not fit the room beside the list.
     auto* days = new QGridLayout;
+    days->addWidget(m_weekly, 0, 0);
     days->setHorizontalSpacing(6);
     days->setVerticalSpacing(2);
     static constexpr char16_t Names[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
@@ -52,7 +54,7 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
         auto* box = new QCheckBox(QString(QChar(Names[d])), this);
         box->setChecked(true);
         box->setAccessibleName(u"周"_qs + QChar(Names[d]));
-        days->addWidget(box, d / 4, d % 4);
+        days->addWidget(box, d / 4, d % 4 + 1);
         m_days[d] = box;
         connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
             if (on)
@@ -64,7 +66,7 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
             box->setChecked(true);
         });
     }
-    days->setColumnStretch(4, 1);
+    days->setColumnStretch(5, 1);
     grid->addLayout(days, 1, 0, 1, 2);
 
     m_range = new QCheckBox(u"只在这段日期内播放："_qs, this);
@@ -97,6 +99,34 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
     m_paused = new QCheckBox(u"暂停（保留条目，不播放）"_qs, this);
     grid->addWidget(m_paused, 5, 0, 1, 2);
 
+    // How it plays: the chime first, how many times, and whether it waits
+    // for what plays.
+    auto* how = new QHBoxLayout;
+    how->setSpacing(4);
+    m_chime = new QCheckBox(u"先放提示音"_qs, this);
+    how->addWidget(m_chime);
+    how->addStretch(1);
+    auto* timesLabel = new QLabel(u"播放"_qs, this);
+    how->addWidget(timesLabel);
+    m_times = new QSpinBox(this);
+    m_times->setObjectName(u"ruleTimes"_qs);
+    m_times->setRange(1, ScheduleRule::MaxTimes);
+    m_times->setSuffix(u" 遍"_qs);
+    m_times->setAccessibleName(u"播放遍数"_qs);
+    // Room for "10 遍" beside the arrows, which the style's hint leaves short.
+    m_times->setMinimumWidth(m_times->fontMetrics().horizontalAdvance(u"10 遍"_qs) + 32);
+    timesLabel->setBuddy(m_times);
+    how->addWidget(m_times);
+    grid->addLayout(how, 6, 0, 1, 2);
+    m_queue = new QCheckBox(u"依次播放（不打断正在播放的）"_qs, this);
+    m_queue->setToolTip(u"到时间时若正在播放别的语音，等它播完再播放这一条，而不是打断它。"_qs);
+    grid->addWidget(m_queue, 7, 0, 1, 2);
+    connect(m_chime, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_chime->isEnabled())
+            m_entryChime = on;
+    });
+    SetChimeChoice(false, false);
+
     connect(m_weekly, &QRadioButton::toggled, this, [this] { updateEnabled(); });
     updateEnabled();
 }
@@ -104,6 +134,9 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
 ScheduleRule TScheduleRuleControls::Rule() const {
     ScheduleRule rule;
     rule.paused = m_paused->isChecked();
+    rule.chime = m_entryChime;
+    rule.queue = m_queue->isChecked();
+    rule.times = m_times->value();
     if (m_once->isChecked()) {
         rule.date = m_date->date();
         return rule;
@@ -144,7 +177,29 @@ void TScheduleRuleControls::SetRule(const ScheduleRule& rule) {
         m_until->setDate(rule.until.isValid() ? rule.until : OpenEnd);
     }
     m_paused->setChecked(rule.paused);
+    m_entryChime = rule.chime;
+    showChime();
+    m_queue->setChecked(rule.queue);
+    m_times->setValue(rule.times);
     updateEnabled();
+}
+
+void TScheduleRuleControls::SetChimeChoice(bool available, bool forAll) {
+    m_chimeAvailable = available;
+    m_chimeForAll = available && forAll;
+    showChime();
+}
+
+void TScheduleRuleControls::showChime() {
+    // While the chime plays before every entry, or none is chosen, the box
+    // shows that and keeps the entry's own choice aside.
+    const QSignalBlocker quiet(m_chime);
+    m_chime->setEnabled(m_chimeAvailable && !m_chimeForAll);
+    m_chime->setChecked(m_chimeForAll || m_entryChime);
+    m_chime->setToolTip(!m_chimeAvailable
+                            ? u"提示音没有打开：在“更多”菜单的“提示音…”里选择提示音文件。"_qs
+                        : m_chimeForAll ? u"提示音设置为在每个定时条目前播放。"_qs
+                                        : u"播放这一条之前先播放提示音。"_qs);
 }
 
 void TScheduleRuleControls::SetDate(const QDate& date) {

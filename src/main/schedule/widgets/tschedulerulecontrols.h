@@ -10,6 +10,7 @@
 class QCheckBox;
 class QDateEdit;
 class QRadioButton;
+class QSpinBox;
 
 namespace announcer {
 
@@ -19,6 +20,8 @@ namespace announcer {
 //! fields: a click on a row loads them, save and add read them. At least one
 //! day stays ticked: unticking the last one ticks it again. A range's end
 //! shown as "不限" is open; a last date before the first moves with it.
+//! Below them, how the entry plays: the chime first (先放提示音), how many
+//! times (播放 N 遍), and 依次播放 (waits for what plays instead of cutting it).
 class TScheduleRuleControls final : public QGroupBox {
     Q_OBJECT
 public:
@@ -27,6 +30,10 @@ public:
     [[nodiscard]] ScheduleRule Rule() const;
     //! Shows rule; a repeating rule leaves the date as it was.
     void SetRule(const ScheduleRule& rule);
+    //! Whether a chime is chosen and on, and whether it plays before every
+    //! entry: the chime box then shows so and cannot be changed; the entry's
+    //! own choice is kept for when it can.
+    void SetChimeChoice(bool available, bool forAll);
     //! The date a one-off entry is offered for, and the first day (to a week
     //! later) a range is offered for.
     void SetDate(const QDate& date);
@@ -39,9 +46,13 @@ public:
     [[nodiscard]] QDateEdit* FromEdit() const { return m_from; }
     [[nodiscard]] QDateEdit* UntilEdit() const { return m_until; }
     [[nodiscard]] QCheckBox* PausedBox() const { return m_paused; }
+    [[nodiscard]] QCheckBox* ChimeBox() const { return m_chime; }
+    [[nodiscard]] QSpinBox* TimesBox() const { return m_times; }
+    [[nodiscard]] QCheckBox* QueueBox() const { return m_queue; }
 
 private:
     void updateEnabled();
+    void showChime();
 
     QRadioButton* m_weekly{};
     QRadioButton* m_once{};
@@ -51,6 +62,12 @@ private:
     QDateEdit* m_from{};
     QDateEdit* m_until{};
     QCheckBox* m_paused{};
+    QCheckBox* m_chime{};
+    QSpinBox* m_times{};
+    QCheckBox* m_queue{};
+    bool m_entryChime{false};
+    bool m_chimeAvailable{false};
+    bool m_chimeForAll{false};
 };
 
 } // namespace announcer
