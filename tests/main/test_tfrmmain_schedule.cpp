@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "chimedialog.h"
+#include "chimesetting.h"
 #include "clicks.h"
+#include "cornerwidget.h"
 #include "datafilewatcher.h"
 #include "errorguard.h"
 #include "fifowatch.h"
@@ -16,6 +19,7 @@
 #include "tvoicelistview.h"
 #include "voicecatalogue.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,9 +28,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSaveFile>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -513,6 +521,70 @@ private Q_SLOTS:
         QVERIFY(controls->Rule().IsDefault());
         QTest::mouseClick(window->btn3, Qt::LeftButton);
         QCOMPARE(cell(window->lv2, 2, 2).toString(), u"每天"_qs);
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    //! How an entry plays shows in its row and its rule controls, which go
+    //! back to the default for a new entry; 更多 → 提示音… chooses the chime
+    //! (a file that is there, or none), which reaches the core and the
+    //! controls: played before every entry, the entry's own box shows it
+    //! and keeps the entry's choice.
+    void chimeAndHowAnEntryPlays() {
+        QTemporaryDir config;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+        Fixture f;
+        const QString chime = f.makeClip(u"叮咚.wav"_qs);
+        const QString clip = f.makeClip(u"a.wav"_qs);
+        ChimeSetting{true, chime, false}.Save();
+        f.writeSchedule(QStringLiteral("[08:30:00]\na=%1\nb=%1\n").arg(clip).toUtf8());
+        WriteFile(f.exePath + u"timer.rules.ini"_qs, "[08:30:00]\na=chime;times:2;queue\n");
+        auto window = f.Make();
+        window->pgc1->setCurrentWidget(window->ts2);
+        auto* controls = window->ts2->findChild<TScheduleRuleControls*>();
+        QCOMPARE(cell(window->lv2, 0, 2).toString(), u"每天，提示音，2遍，依次播放"_qs);
+        QVERIFY(controls->ChimeBox()->isEnabled());
+        clickRow(window->lv2, 0);
+        QVERIFY(controls->ChimeBox()->isChecked() && controls->QueueBox()->isChecked());
+        QCOMPARE(controls->TimesBox()->value(), 2);
+        clickRow(window->lv2, -1);
+        QVERIFY(!controls->ChimeBox()->isChecked() && !controls->QueueBox()->isChecked());
+        QCOMPARE(controls->TimesBox()->value(), 1);
+
+        const auto openChime = [&] {
+            for (QAction* action : window->cornerWidget->menu()->actions()) {
+                if (action->text() == u"提示音…"_qs)
+                    action->trigger();
+            }
+            return window->findChild<ChimeDialog*>();
+        };
+        ChimeDialog* dialog = openChime();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->FileEdit()->text(), chime);
+        // A file that is not there is refused, and the dialog says why.
+        dialog->FileEdit()->setText(f.exePath + u"缺.wav"_qs);
+        dialog->accept();
+        QVERIFY(dialog->isVisible());
+        QVERIFY2(dialog->Note()->text().contains(u"找不到"_qs), qPrintable(dialog->Note()->text()));
+        f.dialogs->openReplies << chime;
+        QTest::mouseClick(dialog->BrowseButton(), Qt::LeftButton);
+        QCOMPARE(dialog->FileEdit()->text(), chime);
+        dialog->ForAllButton()->setChecked(true);
+        dialog->accept();
+        QCOMPARE(ChimeSetting::Load(), (ChimeSetting{true, chime, true}));
+        QCOMPARE(f.core->chime(), (ChimeSetting{true, chime, true}));
+        clickRow(window->lv2, 1);
+        QVERIFY(controls->ChimeBox()->isChecked() && !controls->ChimeBox()->isEnabled());
+        QVERIFY(!controls->Rule().chime);
+
+        // Off: the box says why it cannot be ticked.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialog = openChime();
+        QVERIFY(dialog);
+        dialog->OnBox()->setChecked(false);
+        QVERIFY(!dialog->FileEdit()->isEnabled());
+        dialog->accept();
+        QVERIFY(!controls->ChimeBox()->isEnabled() && !controls->ChimeBox()->isChecked());
+        QVERIFY(controls->ChimeBox()->toolTip().contains(u"提示音…"_qs));
         QVERIFY(f.errors.isEmpty());
     }
 

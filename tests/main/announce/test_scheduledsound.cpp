@@ -109,8 +109,8 @@ private:
         run();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(desk.quiet(), 20000); }();
         QTest::qWait(300);
-        return MediaTones::Heard(MediaTones::ToneRuns(bytes(recording->Stop()),
-                                                      {ChimeTone, ATone, BTone, HandTone}));
+        return MediaTones::Heard(
+            MediaTones::ToneRuns(bytes(recording->Stop()), {ChimeTone, ATone, BTone, HandTone}));
     }
 
     static QString seen(const QList<MediaTones::Run>& runs) {
@@ -121,11 +121,13 @@ private:
     }
 
     //! Each run is the tone wanted, lasting its seconds within 0.15 s.
-    static bool matches(const QList<MediaTones::Run>& runs, const QList<std::pair<int, double>>& want) {
+    static bool matches(const QList<MediaTones::Run>& runs,
+                        const QList<std::pair<int, double>>& want) {
         if (runs.size() != want.size())
             return false;
         for (qsizetype i = 0; i < runs.size(); ++i) {
-            if (runs[i].frequency != want[i].first || std::abs(runs[i].seconds - want[i].second) > 0.15)
+            if (runs[i].frequency != want[i].first ||
+                std::abs(runs[i].seconds - want[i].second) > 0.15)
                 return false;
         }
         return true;
@@ -145,15 +147,13 @@ private Q_SLOTS:
         Desk desk;
         QVERIFY(desk.made());
         desk.core->setChime({true, desk.folder + u"chime.wav"_qs, false});
-        desk.schedule("[08:30:00]\na=@a.wav\nb=@b.wav\n",
-                      "[08:30:00]\na=chime;times:2\nb=queue\n");
+        desk.schedule("[08:30:00]\na=@a.wav\nb=@b.wav\n", "[08:30:00]\na=chime;times:2\nb=queue\n");
         const auto runs = heard(desk, [&] { desk.playTheSecond(); });
         QVERIFY2(matches(runs, {{ChimeTone, 0.5}, {ATone, 2.0}, {BTone, 1.0}}),
                  qPrintable(seen(runs)));
-        QCOMPARE(desk.logged(), (QStringList{u"定时（提示音）\t已播放\tchime.wav"_qs,
-                                             u"定时\t已播放\ta.wav"_qs,
-                                             u"定时（第2遍）\t已播放\ta.wav"_qs,
-                                             u"定时\t已播放\tb.wav"_qs}));
+        QCOMPARE(desk.logged(),
+                 (QStringList{u"定时（提示音）\t已播放\tchime.wav"_qs, u"定时\t已播放\ta.wav"_qs,
+                              u"定时（第2遍）\t已播放\ta.wav"_qs, u"定时\t已播放\tb.wav"_qs}));
     }
 
     // A queued entry due while a clip plays waits for its end; one that
