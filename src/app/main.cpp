@@ -7,6 +7,7 @@
 #include "datafolder.h"
 #include "engineloader.h"
 #include "errorguard.h"
+#include "exception.h"
 #include "hotkeycontroller.h"
 #include "hotkeydialog.h"
 #include "mediaengineproxy.h"
@@ -14,6 +15,10 @@
 #include "qtdialogs.h"
 #include "qttranslations.h"
 #include "readingcommand.h"
+#include "remotecommands.h"
+#include "remotecontrol.h"
+#include "remotelog.h"
+#include "remotesettings.h"
 #include "requesthandler.h"
 #include "speechengineproxy.h"
 #include "startuptimeline.h"
@@ -32,6 +37,8 @@
 #include <QSystemTrayIcon>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 using namespace announcer;
 
@@ -185,6 +192,25 @@ int main(int argc, char** argv) {
                                             dialog->setAttribute(Qt::WA_DeleteOnClose);
                                             dialog->open();
                                         }));
+    // The remote page, off until 手机遥控… turns it on; what it says is due
+    // next is the schedule's, as the window shows it.
+    RemoteCommands remoteCommands(*core, [&FrmMain]() -> std::optional<IRemoteBackend::NextEntry> {
+        const std::optional<ScheduleEntry> next = FrmMain.NextScheduledEntry();
+        if (!next)
+            return std::nullopt;
+        return IRemoteBackend::NextEntry{next->Time, next->FileName};
+    });
+    std::unique_ptr<RemoteControl> remote;
+    try {
+        remote = std::make_unique<RemoteControl>(remoteCommands, RemoteSettings::load());
+    } catch (const Exception& error) {
+        // No random bytes for a key: the program runs without its remote page.
+        qCWarning(lcRemote).noquote() << "The remote page is not available:" << error.message();
+    }
+    if (remote) {
+        FrmMain.cornerWidget->addMenuAction(
+            u"手机遥控…"_qs, Guarded([&FrmMain, &remote] { remote->showDialog(&FrmMain); }));
+    }
     EngineLoader engines(mediaProxy, speechEngine);
     if (!startMinimized) {
         engines.StartAfterFirstPaint(&FrmMain);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "scheduleentry.h"
 #include "tfrmmainparts.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -140,6 +142,10 @@ public:
     //! Writes the line above the editor's fields: when the next announcement
     //! plays and what it is, and how today plays on an exception day.
     void ShowNextAnnouncement();
+    //! The entry the schedule plays next, as the schedule is now (its rules
+    //! and exception days, what ShowNextAnnouncement tells); nothing when
+    //! none is due in the days looked at or the schedule is not open.
+    [[nodiscard]] std::optional<ScheduleEntry> NextScheduledEntry() const;
     //! Opens the schedule's exception days (one dialog at a time, beside the
     //! window); every change there goes to the file at once.
     void ShowExceptionDays();

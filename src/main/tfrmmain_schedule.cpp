@@ -118,6 +118,17 @@ void TFrmMain::ShowNextAnnouncement() {
     m_nextLineDue = found ? found->at : QDateTime();
 }
 
+std::optional<ScheduleEntry> TFrmMain::NextScheduledEntry() const {
+    if (!m_exceptionDaysShown)
+        return std::nullopt;
+    const ScheduleListModel& model = TScheduleWidgets::Model(*lv2);
+    const auto found = NextAnnouncement::Find(model, m_timeSource->Now(), *m_exceptionDaysShown,
+                                              TimeText::TimeSeparator());
+    if (!found)
+        return std::nullopt;
+    return model.Entry(found->row);
+}
+
 void TFrmMain::showNextAnnouncementSoon() {
     if (m_nextLinePending)
         return;

@@ -19,6 +19,8 @@ public:
         QString what; //!< "entry", "file", "say", "stop", "show", "pause", "resume"
         QString argument;
         PlayOrigin origin{PlayOrigin::Schedule};
+        //! The phone's address, for the remote page's calls.
+        QString peer{};
         bool operator==(const Call&) const = default;
     };
 
@@ -28,7 +30,7 @@ public:
     CommandResult sayResult;
 
     CommandResult playEntry(const QString& group, const QString& caption,
-                            PlayOrigin origin) override {
+                            const PlaySource& source) override {
         const EntryLookup::Match match = EntryLookup::Find(
             list.size(),
             [this](qsizetype i) {
@@ -38,23 +40,37 @@ public:
         if (!match.sound)
             return match.otherOnly ? CommandResult::NotASound(caption)
                                    : CommandResult::UnknownEntry(caption);
-        calls.append({u"entry"_qs, list[*match.sound].group + u'|' + caption, origin});
+        calls.append(
+            {u"entry"_qs, list[*match.sound].group + u'|' + caption, source.origin, source.peer});
         return CommandResult::Done();
     }
-    CommandResult playFile(const QString& path, PlayOrigin origin) override {
+    //! Recorded as "entry" with the entry's place: "2 提醒|保管好财物".
+    CommandResult playEntryAt(qsizetype index, const PlaySource& source) override {
+        if (index < 0 || index >= list.size())
+            return CommandResult::UnknownEntry(QString::number(index));
+        const Entry& entry = list[index];
+        if (!entry.isSound)
+            return CommandResult::NotASound(entry.caption);
+        calls.append({u"entry"_qs,
+                      QString::number(index) + u' ' + entry.group + u'|' + entry.caption,
+                      source.origin, source.peer});
+        return CommandResult::Done();
+    }
+    CommandResult playFile(const QString& path, const PlaySource& source) override {
         if (!QFileInfo(path).isFile())
             return CommandResult::FileMissing(path);
-        calls.append({u"file"_qs, path, origin});
+        calls.append({u"file"_qs, path, source.origin, source.peer});
         return CommandResult::Done();
     }
-    CommandResult say(const QString& text, Language language, PlayOrigin origin) override {
+    CommandResult say(const QString& text, Language language, const PlaySource& source) override {
         if (!sayResult.Ok())
             return sayResult;
-        calls.append({language == Language::English ? u"say en"_qs : u"say zh"_qs, text, origin});
+        calls.append({language == Language::English ? u"say en"_qs : u"say zh"_qs, text,
+                      source.origin, source.peer});
         return CommandResult::Done();
     }
-    void stopAll(PlayOrigin origin) override {
-        calls.append({u"stop"_qs, {}, origin});
+    void stopAll(const PlaySource& source) override {
+        calls.append({u"stop"_qs, {}, source.origin, source.peer});
         setState(State::Stopped);
     }
     void show() override { calls.append({u"show"_qs, {}, {}}); }
@@ -67,10 +83,10 @@ public:
         setState(State::Paused);
         return CommandResult::Done();
     }
-    CommandResult resume(PlayOrigin origin) override {
+    CommandResult resume(const PlaySource& source) override {
         if (now.file.isEmpty())
             return CommandResult::NothingPlaying();
-        calls.append({u"resume"_qs, {}, origin});
+        calls.append({u"resume"_qs, {}, source.origin, source.peer});
         setState(State::Playing);
         return CommandResult::Done();
     }

@@ -145,7 +145,7 @@ void AnnounceCore::playItem(const VoiceItem& item, PlayOrigin origin) {
 }
 
 CommandResult AnnounceCore::playEntry(const QString& group, const QString& caption,
-                                      PlayOrigin origin) {
+                                      const PlaySource& source) {
     const std::shared_ptr<const VoiceCatalogue> catalogue = m_catalogue; // playing may rebuild it
     const ListOrder list(*catalogue);
     const EntryLookup::Match match = EntryLookup::Find(
@@ -153,21 +153,33 @@ CommandResult AnnounceCore::playEntry(const QString& group, const QString& capti
     const QString name = group.isEmpty() ? caption : group + u'/' + caption;
     if (!match.sound)
         return match.otherOnly ? CommandResult::NotASound(name) : CommandResult::UnknownEntry(name);
-    playLogged(list.items.at(list.order.at(*match.sound).second).Target, origin,
+    playLogged(list.items.at(list.order.at(*match.sound).second).Target, source,
                m_timeSource->Now());
     return CommandResult::Done();
 }
 
-CommandResult AnnounceCore::playFile(const QString& path, PlayOrigin origin) {
+CommandResult AnnounceCore::playEntryAt(qsizetype index, const PlaySource& source) {
+    const std::shared_ptr<const VoiceCatalogue> catalogue = m_catalogue; // playing may rebuild it
+    const ListOrder list(*catalogue);
+    if (index < 0 || index >= list.order.size())
+        return CommandResult::UnknownEntry(QString::number(index));
+    const EntryLookup::EntryView view = list.view(index);
+    if (!view.isSound)
+        return CommandResult::NotASound(view.group + u'/' + view.caption);
+    playLogged(list.items.at(list.order.at(index).second).Target, source, m_timeSource->Now());
+    return CommandResult::Done();
+}
+
+CommandResult AnnounceCore::playFile(const QString& path, const PlaySource& source) {
     if (const CommandResult checked = CommandLimits::CheckPath(path); !checked.Ok())
         return checked;
     if (!QFileInfo(path).isFile())
         return CommandResult::FileMissing(path);
-    playLogged(path, origin, m_timeSource->Now());
+    playLogged(path, source, m_timeSource->Now());
     return CommandResult::Done();
 }
 
-void AnnounceCore::playLogged(const QString& path, PlayOrigin origin, const QDateTime& at,
+void AnnounceCore::playLogged(const QString& path, const PlaySource& source, const QDateTime& at,
                               bool late) {
     const auto play = [this](const QString& file) { ::PlayFile(*m_engine, file); };
     // A play that reaches the engine ends the scheduled entry playing.
@@ -177,8 +189,9 @@ void AnnounceCore::playLogged(const QString& path, PlayOrigin origin, const QDat
         play(path);
         return;
     }
-    m_playTracker->Play({at, origin, late ? PlayOutcome::PlayedLate : PlayOutcome::Played, path},
-                        play);
+    PlayLogLine line{at, source.origin, late ? PlayOutcome::PlayedLate : PlayOutcome::Played, path};
+    line.peer = source.peer;
+    m_playTracker->Play(line, play);
 }
 
 void AnnounceCore::playScheduled(const QString& path, const QDateTime& due, bool late,
@@ -196,13 +209,13 @@ TSpVoice& AnnounceCore::voice() {
     return *m_voice;
 }
 
-CommandResult AnnounceCore::say(const QString& text, Language language, PlayOrigin origin) {
+CommandResult AnnounceCore::say(const QString& text, Language language, const PlaySource& source) {
     if (const CommandResult checked = CommandLimits::CheckText(text); !checked.Ok())
         return checked;
     if (saving())
         return CommandResult::Failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
     try {
-        speak(text, language, origin);
+        speak(text, language, source);
     } catch (const Exception& error) {
         qCInfo(lcCommands).noquote() << "speech asked for from outside failed:" << error.message();
         return CommandResult::Failed(error.message());
@@ -210,15 +223,16 @@ CommandResult AnnounceCore::say(const QString& text, Language language, PlayOrig
     return CommandResult::Done();
 }
 
-void AnnounceCore::speak(const QString& text, Language language, PlayOrigin origin) {
+void AnnounceCore::speak(const QString& text, Language language, const PlaySource& source) {
     TSpVoice& speaker = voice();
     // Previews play on the output announcements play on.
     m_speechEngine().SetAudioDevice(m_audioDevice);
     speaker.Speak(SpeechTexts::PreviewText(text, language == Language::Chinese ? 0 : 1),
                   TSpVoice::FlagAsync);
     watchSpeech();
-    PlayLogLine line{m_timeSource->Now(), origin, PlayOutcome::Played, saidText(text)};
-    line.spoken = origin != PlayOrigin::Speech;
+    PlayLogLine line{m_timeSource->Now(), source.origin, PlayOutcome::Played, saidText(text)};
+    line.spoken = source.origin != PlayOrigin::Speech;
+    line.peer = source.peer;
     m_playLog->Append(line);
 }
 
@@ -273,8 +287,8 @@ void AnnounceCore::saveSpeech(const QString& memoText, ISpeechSaveWindow& window
         window.loadVoiceList();
 }
 
-void AnnounceCore::stopAll(PlayOrigin origin) {
-    Q_UNUSED(origin); // the stopped play's line tells the stop
+void AnnounceCore::stopAll(const PlaySource& source) {
+    Q_UNUSED(source); // the stopped play's line tells the stop
     m_queue->Clear();
     // Speech first: it stops within milliseconds and nothing waits on it.
     // The speech of a save being written is the save's.
@@ -292,7 +306,7 @@ CommandResult AnnounceCore::pause() {
     return CommandResult::Done();
 }
 
-CommandResult AnnounceCore::resume(PlayOrigin origin) {
+CommandResult AnnounceCore::resume(const PlaySource& source) {
     switch (m_engine->PlayState()) {
     case IMediaEngine::State::Paused:
         m_engine->Play();
@@ -305,7 +319,7 @@ CommandResult AnnounceCore::resume(PlayOrigin origin) {
         if (m_engine->Media().isEmpty())
             break;
         // A new play of the clip left open, logged as every play is.
-        playLogged(m_engine->Media(), origin, m_timeSource->Now());
+        playLogged(m_engine->Media(), source, m_timeSource->Now());
         return CommandResult::Done();
     case IMediaEngine::State::Closed:
         break;

@@ -39,12 +39,14 @@ class TPlayTracker;
 //! |---------------|-----------------------------------------------------|
 //! | playItem      | a double-click, Enter in the voice list             |
 //! | playEntry     | the command line, D-Bus, a hotkey (by caption)       |
+//! | playEntryAt   | the remote page (by its place in the list)           |
 //! | playFile      | the command line, D-Bus (by path)                    |
 //! | playScheduled | the schedule clock (at an entry's second)            |
 //! | speak         | 试听                                                 |
-//! | say           | the command line, D-Bus (checked, errors answered)   |
+//! | say           | the command line, D-Bus, the remote page (checked)   |
 //! | saveSpeech    | the speech tab's 保存                                |
-//! | stopAll       | Esc, the corner's stop, hotkeys, media keys, MPRIS   |
+//! | stopAll       | Esc, the corner's stop, hotkeys, media keys, MPRIS,  |
+//! |               | the remote page                                      |
 //! | pause, resume | media keys, MPRIS                                    |
 //! | show          | a later start, MPRIS's Raise, D-Bus                  |
 class AnnounceCore final : public ICommandTarget {
@@ -79,7 +81,8 @@ public:
     //! PlayFile, followed to its outcome in the play log: at is the moment
     //! logged (a scheduled entry's second); late marks a catch-up. After
     //! finishPlayLog the file plays unlogged.
-    void playLogged(const QString& path, PlayOrigin origin, const QDateTime& at, bool late = false);
+    void playLogged(const QString& path, const PlaySource& source, const QDateTime& at,
+                    bool late = false);
     //! A scheduled entry come due (late marks a catch-up), played as its
     //! rule says: after the chime (as the chime setting and the rule have
     //! it), times times over, cutting what plays or waiting its turn
@@ -100,7 +103,7 @@ public:
     //! behind what is still being said, and logs what was said (speech asked
     //! for from elsewhere than the speech tab is marked so). Raises
     //! ESpeechError when speech cannot be had.
-    void speak(const QString& text, Language language, PlayOrigin origin);
+    void speak(const QString& text, Language language, const PlaySource& source);
     //! Saves memoText as a Chinese wave file, in this order: the estimate
     //! box; the output folder made when missing; the save dialog, offering
     //! the name chosen last (a file the save would replace is replaced only
@@ -116,20 +119,23 @@ public:
     //! group, when one is named); UnknownEntry, or NotASound when only
     //! entries that are no clips have it.
     CommandResult playEntry(const QString& group, const QString& caption,
-                            PlayOrigin origin) override;
+                            const PlaySource& source) override;
+    //! The entry at index of entries(), played as playEntry plays one (a
+    //! clip whose file is gone is logged as 文件不存在).
+    CommandResult playEntryAt(qsizetype index, const PlaySource& source) override;
     //! A regular file at an absolute path, played and logged; FileMissing
     //! (nothing logged) when there is none.
-    CommandResult playFile(const QString& path, PlayOrigin origin) override;
+    CommandResult playFile(const QString& path, const PlaySource& source) override;
     //! speak, checked first (TextEmpty, TextTooLong); refused while a save is
     //! being written (the voice speaks into the file then); the speech
     //! engine's error is the answer (Failed), not an error box.
-    CommandResult say(const QString& text, Language language, PlayOrigin origin) override;
+    CommandResult say(const QString& text, Language language, const PlaySource& source) override;
     //! Stops the clip that plays and all speech, queued or being heard, at
     //! once, and the scheduled entries playing or waiting their turn; with nothing playing, no call
     //! reaches the media engine. While a save is being written only the clip stops. The stopped
     //! play is logged as stopped (已停止) with its own origin; the stop's origin (the window's Esc
     //! and stop button are media controls) is not logged.
-    void stopAll(PlayOrigin origin) override;
+    void stopAll(const PlaySource& source) override;
     //! Asks for the window back from the tray and in front (showWindowRequested).
     void show() override;
     [[nodiscard]] QList<Entry> entries() const override;
@@ -137,7 +143,7 @@ public:
     //! save's too) or heard.
     [[nodiscard]] NowPlaying nowPlaying() const override;
     CommandResult pause() override;
-    CommandResult resume(PlayOrigin origin) override;
+    CommandResult resume(const PlaySource& source) override;
 
     //! Media and speech play on the output named (the media engine's name)
     //! from now on; speech takes it at its next preview.

@@ -3,10 +3,10 @@
 
 namespace announcer {
 
-CommandResult ICommandTarget::togglePause(PlayOrigin origin) {
+CommandResult ICommandTarget::togglePause(const PlaySource& source) {
     if (nowPlaying().state == State::Playing)
         return pause();
-    return resume(origin);
+    return resume(source);
 }
 
 } // namespace announcer

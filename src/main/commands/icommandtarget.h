@@ -2,7 +2,7 @@
 #pragma once
 
 #include "commandresult.h"
-#include "playlogline.h"
+#include "playsource.h"
 
 #include <QList>
 #include <QObject>
@@ -12,8 +12,9 @@ namespace announcer {
 
 //! The commands every way in from outside the window calls: the command line
 //! (through the running copy's socket), D-Bus, hotkeys and media keys. Each
-//! takes the origin the play log keeps; every play goes through the same
-//! play-and-log path as a double-click. Called on the GUI thread; no call
+//! takes the origin the play log keeps (with the phone's address for the
+//! remote page); every play goes through the same play-and-log path as a
+//! double-click. Called on the GUI thread; no call
 //! waits on anything outside the program.
 class ICommandTarget : public QObject {
     Q_OBJECT
@@ -53,14 +54,18 @@ public:
     //! caption, in the group of that name when group is not empty.
     //! UnknownEntry, or NotASound when only other entries have the caption.
     virtual CommandResult playEntry(const QString& group, const QString& caption,
-                                    PlayOrigin origin) = 0;
+                                    const PlaySource& source) = 0;
+    //! Plays the entry at index of entries() (the one of several with the
+    //! same caption the index names); UnknownEntry for an index outside the
+    //! list, NotASound for an entry that is no clip.
+    virtual CommandResult playEntryAt(qsizetype index, const PlaySource& source) = 0;
     //! Plays the regular file at the absolute path; FileMissing when there is none.
-    virtual CommandResult playFile(const QString& path, PlayOrigin origin) = 0;
+    virtual CommandResult playFile(const QString& path, const PlaySource& source) = 0;
     //! Speaks text in language as the speech tab's 试听 does; TextEmpty,
     //! TextTooLong, or Failed with the speech engine's error.
-    virtual CommandResult say(const QString& text, Language language, PlayOrigin origin) = 0;
+    virtual CommandResult say(const QString& text, Language language, const PlaySource& source) = 0;
     //! Stops the clip that plays and all speech.
-    virtual void stopAll(PlayOrigin origin) = 0;
+    virtual void stopAll(const PlaySource& source) = 0;
     //! Brings the window back from the tray and to the front.
     virtual void show() = 0;
     [[nodiscard]] virtual QList<Entry> entries() const = 0;
@@ -70,10 +75,10 @@ public:
     //! Goes on with a paused clip, or plays the clip left open by a stop or
     //! its end again from the start (a new play, logged with origin);
     //! NothingPlaying when the player holds none.
-    virtual CommandResult resume(PlayOrigin origin) = 0;
+    virtual CommandResult resume(const PlaySource& source) = 0;
 
     //! Pause while a clip plays, else resume: one play/pause key.
-    CommandResult togglePause(PlayOrigin origin);
+    CommandResult togglePause(const PlaySource& source);
 
 Q_SIGNALS:
     //! What nowPlaying() gives has changed, apart from the position moving on.

@@ -51,12 +51,12 @@ CommandResult RequestHandler::Run(const CommandRequest& request) {
 }
 
 CommandResult RequestHandler::PlayNamed(ICommandTarget& target, const QString& name,
-                                        PlayOrigin origin) {
+                                        const PlaySource& source) {
     // A sound entry under any reading wins; a reading that finds only other
     // entries says so when no sound is found.
     CommandResult best = CommandResult::UnknownEntry(name);
     for (const auto& [group, caption] : EntryLookup::Readings(name)) {
-        CommandResult result = target.playEntry(group, caption, origin);
+        CommandResult result = target.playEntry(group, caption, source);
         if (result.Ok() || (result.error != CommandResult::Error::UnknownEntry &&
                             result.error != CommandResult::Error::NotASound))
             return result;

@@ -25,7 +25,7 @@ public:
 
     //! Plays the entry name stands for (see EntryLookup::Readings) on target.
     [[nodiscard]] static CommandResult PlayNamed(ICommandTarget& target, const QString& name,
-                                                 PlayOrigin origin);
+                                                 const PlaySource& source);
 
 private:
     ICommandTarget& m_target;

@@ -22,10 +22,23 @@ constexpr QStringView ChimeSuffix = u"（提示音）";
 constexpr QStringView PassOpen = u"（第";
 constexpr QStringView PassClose = u"遍）";
 
-const std::array<QString, 6>& originTexts() {
-    static const std::array<QString, 6> texts{u"定时"_qs,   u"双击"_qs,   u"语音"_qs,
-                                              u"命令行"_qs, u"快捷键"_qs, u"媒体控制"_qs};
+const std::array<QString, 7>& originTexts() {
+    static const std::array<QString, 7> texts{
+        u"定时"_qs, u"双击"_qs, u"语音"_qs, u"命令行"_qs, u"快捷键"_qs, u"媒体控制"_qs, u"遥控"_qs};
     return texts;
+}
+
+//! A peer as the origin field may hold it: an IPv4 or IPv6 address's
+//! characters (with an IPv6 zone), nothing that would end the field or
+//! read as its speech mark.
+bool isPeerText(QStringView text) {
+    if (text.isEmpty() || text.size() > 64)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+               u == u'.' || u == u':' || u == u'%' || u == u'-' || u == u'_';
+    });
 }
 
 const std::array<QString, 9>& outcomeTexts() {
@@ -77,6 +90,9 @@ QString PlayLogLine::OriginText(PlayOrigin origin) {
 
 QString PlayLogLine::OriginField() const {
     QString text = OriginText(origin);
+    // The server gives the address; anything else is not written as one.
+    if (isPeerText(peer))
+        text += u' ' + peer;
     if (spoken && origin != PlayOrigin::Speech)
         text += SpokenSuffix;
     else if (chime)
@@ -128,6 +144,14 @@ bool PlayLogLine::ReadFields(QStringView origin, QStringView outcome, PlayLogLin
         if (!ok || line.pass < 2 || count.startsWith(u'0'))
             return false;
         origin.truncate(open);
+    }
+    line.peer.clear();
+    if (const qsizetype space = origin.indexOf(u' '); space >= 0) {
+        const QStringView peer = origin.sliced(space + 1);
+        if (!isPeerText(peer))
+            return false;
+        line.peer = peer.toString();
+        origin.truncate(space);
     }
     const auto from = std::find(originTexts().begin(), originTexts().end(), origin);
     if (from == originTexts().end())

@@ -13,8 +13,8 @@ namespace announcer {
 //! Where a play came from: the schedule, a double-click in the voice list,
 //! the speech tab, and the ways in from outside the window (the command line
 //! and the program's own D-Bus interface, a global hotkey, a media key or a
-//! media control such as MPRIS).
-enum class PlayOrigin { Schedule, VoiceList, Speech, CommandLine, Hotkey, MediaControl };
+//! media control such as MPRIS, a phone on the remote page).
+enum class PlayOrigin { Schedule, VoiceList, Speech, CommandLine, Hotkey, MediaControl, Remote };
 //! What became of it. Played: heard to its end; PlayedLate: begun after
 //! its second (a catch-up) and heard to its end; Cut: cut short by the next
 //! play; Stopped: stopped before its end (Esc, the stop button, the
@@ -35,7 +35,8 @@ enum class PlayOutcome {
 
 //! One line of the play log. Stored as a line of text, fields joined by tabs:
 //! "2026-12-16 22:00:00	定时	已播放	/voice/close.mp3"; the file comes last,
-//! with tabs and line breaks in it turned into spaces. A cut or a stop says
+//! with tabs and line breaks in it turned into spaces. A play asked for by a
+//! phone names its address after the origin ("遥控 192.168.1.23"). A cut or a stop says
 //! how long the play sounded ("被打断（1.2秒）", "已停止（2分05秒）"), and a
 //! cut, stopped or silent play that began late says so first
 //! ("延迟播放，被打断（0.4秒）").
@@ -59,14 +60,19 @@ struct PlayLogLine {
     //! 0 for its first (or only) time, 2 for the second... (the origin field
     //! then reads "定时（第2遍）").
     int pass{0};
+    //! The address of the phone that asked (the remote page's plays only);
+    //! empty when not known or not a phone's.
+    QString peer{};
 
     //! The line tells what speech said, not a file.
     [[nodiscard]] bool IsSpeech() const { return spoken || origin == PlayOrigin::Speech; }
 
-    //! "定时", "双击", "语音", "命令行", "快捷键", "媒体控制".
+    //! "定时", "双击", "语音", "命令行", "快捷键", "媒体控制", "遥控".
     [[nodiscard]] static QString OriginText(PlayOrigin origin);
-    //! The origin field: OriginText, with "（语音）" after it for speech asked
-    //! for from elsewhere, "（提示音）" for a chime, "（第2遍）" for a repeat.
+    //! The origin field: OriginText, then a space and the peer when there is
+    //! one, with "（语音）" after it for speech asked for from elsewhere
+    //! ("遥控 192.168.1.23（语音）"), "（提示音）" for a chime, "（第2遍）" for a
+    //! repeat.
     [[nodiscard]] QString OriginField() const;
     //! "已播放", "文件不存在", "无法播放", "延迟播放", "错过", "被打断",
     //! "已停止", "无声音输出", "休息日".
