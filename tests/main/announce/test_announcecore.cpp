@@ -10,6 +10,8 @@
 #include "instantspeechengine.h"
 #include "iprogressjob.h"
 #include "ispeechsavewindow.h"
+#include "paths.h"
+#include "sapilangtag.h"
 #include "schedulefakes.h"
 #include "schedulerule.h"
 #include "speecherror.h"
@@ -44,6 +46,7 @@ public:
         if (broken)
             throw ESpeechError(u"语音合成引擎没有启动。"_qs);
         ++posted;
+        said.emplace_back(request.voice, request.text);
         if (!request.sink) {
             request.job->Finish({});
             return;
@@ -60,6 +63,8 @@ public:
         return std::make_shared<WaveFileWriter>(fileName, SampleRate(), f);
     }
     bool broken{false};
+    //! Each request's voice and text, in order.
+    std::vector<std::pair<std::string, QString>> said;
 };
 
 //! The window's side of a save, answered from the test's replies; every
@@ -184,6 +189,41 @@ private Q_SLOTS:
         // The first play was cut by the second, which still plays.
         QCOMPARE(c.logged(),
                  QStringList{u"快捷键\t被打断（0.0秒）\t"_qs + c.exePath + u"a.wav"_qs});
+    }
+
+    // The remote page plays an entry by its place in the list: of two clips
+    // with one caption in a group, the one asked for; an entry that is no
+    // clip, or a place outside the list, plays nothing. Its plays and speech
+    // are logged with the phone's address, and its text is spoken in the
+    // language asked for, a tag typed into it read as text.
+    void entryByPlaceWithPeer() {
+        Core c;
+        WriteFile(c.exePath + u"dir/a/提醒.wav"_qs, "RIFF");
+        WriteFile(c.exePath + u"dir/b/提醒.wav"_qs, "RIFF");
+        c.catalogue("[全部]\n文件夹=.\\dir\\\n主页=http://example.com/\n");
+        QCOMPARE(c.core->entries(),
+                 (QList<ICommandTarget::Entry>{{u"全部"_qs, u"提醒"_qs, true},
+                                               {u"全部"_qs, u"提醒"_qs, true},
+                                               {u"全部"_qs, u"主页"_qs, false}}));
+        const PlaySource phone{PlayOrigin::Remote, u"192.168.1.23"_qs};
+        QVERIFY(c.core->playEntryAt(1, phone).Ok());
+        const QString played = c.exePath + u"dir/b/提醒.wav"_qs;
+        QCOMPARE(Paths::ToFileSystem(c.engine->Media()), played);
+        c.engine->calls.clear();
+        QCOMPARE(c.core->playEntryAt(2, phone).error, Error::NotASound);
+        QCOMPARE(c.core->playEntryAt(3, phone).error, Error::UnknownEntry);
+        QCOMPARE(c.core->playEntryAt(-1, phone).error, Error::UnknownEntry);
+        QVERIFY(c.engine->calls.isEmpty());
+        QVERIFY(c.desktop->calls.isEmpty());
+        c.engine->Finish();
+
+        const QString tagged = u"<LANG LANGID=\"409\">请到前台"_qs;
+        QVERIFY(c.core->say(tagged, ICommandTarget::Language::Chinese, phone).Ok());
+        QCOMPARE(c.speech.said.size(), std::size_t(1));
+        QCOMPARE(c.speech.said[0].first, std::string(SapiLangTag::VoiceForLangId(0x804)));
+        QCOMPARE(c.speech.said[0].second, tagged);
+        QCOMPARE(c.logged(), (QStringList{u"遥控 192.168.1.23\t已播放\t"_qs + played,
+                                          u"遥控 192.168.1.23（语音）\t已播放\t"_qs + tagged}));
     }
 
     // A double-click's item plays a clip (a missing one is logged as such)

@@ -145,21 +145,28 @@ private Q_SLOTS:
 
     //! The ways in from outside the window: a file each, and speech asked for
     //! from the command line, which says so beside its origin and is read
-    //! back as speech, not a file.
+    //! back as speech, not a file. A phone's plays name its address.
     void originsFromOutside() {
         struct Case {
             PlayOrigin origin;
             bool spoken;
             const char* text;
+            const char* peer = "";
         };
         for (const Case& c :
              {Case{PlayOrigin::CommandLine, false, "命令行\t已播放\t/v/a.wav"},
               Case{PlayOrigin::Hotkey, false, "快捷键\t已播放\t/v/a.wav"},
               Case{PlayOrigin::MediaControl, false, "媒体控制\t已播放\t/v/a.wav"},
-              Case{PlayOrigin::CommandLine, true, "命令行（语音）\t已播放\t/v/a.wav"}}) {
+              Case{PlayOrigin::CommandLine, true, "命令行（语音）\t已播放\t/v/a.wav"},
+              Case{PlayOrigin::Remote, false, "遥控\t已播放\t/v/a.wav"},
+              Case{PlayOrigin::Remote, false, "遥控 192.168.1.23\t已播放\t/v/a.wav",
+                   "192.168.1.23"},
+              Case{PlayOrigin::Remote, true, "遥控 fe80::1%wlan0（语音）\t已播放\t/v/a.wav",
+                   "fe80::1%wlan0"}}) {
             PlayLogLine line{at(u"2026-12-16 22:00:00"_qs), c.origin, PlayOutcome::Played,
                              u"/v/a.wav"_qs};
             line.spoken = c.spoken;
+            line.peer = QString::fromUtf8(c.peer);
             QCOMPARE(line.ToText(), u"2026-12-16 22:00:00\t"_qs + QString::fromUtf8(c.text));
             const auto back = PlayLogLine::FromText(line.ToText());
             QVERIFY2(back, c.text);
@@ -167,6 +174,16 @@ private Q_SLOTS:
             QCOMPARE(back->IsSpeech(), c.spoken);
         }
         QVERIFY(!PlayLogLine::FromUtf8("2026-12-16 22:00:00\t语音（语音）\t已播放\ta"));
+        // What is no address is not written as one, nor read as one.
+        PlayLogLine odd{at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Remote, PlayOutcome::Played,
+                        u"/v/a.wav"_qs};
+        odd.peer = u"1.2.3.4（语音） x"_qs;
+        QCOMPARE(odd.ToText(), u"2026-12-16 22:00:00\t遥控\t已播放\t/v/a.wav"_qs);
+        for (const char* text : {"2026-12-16 22:00:00\t遥控 \t已播放\ta",
+                                 "2026-12-16 22:00:00\t遥控 1.2.3.4 5\t已播放\ta",
+                                 "2026-12-16 22:00:00\t遥控 一\t已播放\ta",
+                                 "2026-12-16 22:00:00\t别处 1.2.3.4\t已播放\ta"})
+            QVERIFY2(!PlayLogLine::FromUtf8(text), text);
     }
 
     //! A scheduled entry's chime and its repeats say so beside the origin,
