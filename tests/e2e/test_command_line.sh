@@ -16,9 +16,7 @@ start_pulse
 
 program="$work/程序"
 make_program_folder "$binary" "$program"
-mkdir "$program/voice"
-sox -n -r 22050 -c 1 "$program/voice/tone.wav" synth 1.5 sine 440 2>/dev/null
-sox -n -r 22050 -c 1 "$program/voice/long.wav" synth 60 sine 330 2>/dev/null
+make_clips "$program"
 printf '[欢迎语音]\n欢迎=.\\voice\\tone.wav\n长=.\\voice\\long.wav\n[其他]\n欢迎=.\\voice\\long.wav\n主页=http://example.com/\n' \
   >"$program/lumo.ini"
 long_text=$(printf '字%.0s' $(seq 1 2001))

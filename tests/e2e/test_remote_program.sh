@@ -19,9 +19,7 @@ start_pulse
 
 program="$work/程序"
 make_program_folder "$binary" "$program"
-mkdir "$program/voice"
-sox -n -r 22050 -c 1 "$program/voice/tone.wav" synth 1.5 sine 440 2>/dev/null
-sox -n -r 22050 -c 1 "$program/voice/long.wav" synth 60 sine 330 2>/dev/null
+make_clips "$program"
 printf '[欢迎语音]\n欢迎=.\\voice\\tone.wav\n长=.\\voice\\long.wav\n[工具]\n主页=http://example.com/\n编辑器=gedit\n' \
   >"$program/lumo.ini"
 # One schedule entry, three hours from now: the next entry due, and not

@@ -126,6 +126,14 @@ make_program_folder() {
   printf '[g]\n' >"$2/lumo.ini"
 }
 
+# Makes two clips in the folder $1/voice: tone.wav (1.5 s at 440 Hz) and
+# long.wav (60 s at 330 Hz).
+make_clips() {
+  mkdir -p "$1/voice"
+  sox -n -r 22050 -c 1 "$1/voice/tone.wav" synth 1.5 sine 440 2>/dev/null
+  sox -n -r 22050 -c 1 "$1/voice/long.wav" synth 60 sine 330 2>/dev/null
+}
+
 # Starts the program at $1 in the background, from /, its output added to
 # app.log; its PID in $started.
 start_program() {

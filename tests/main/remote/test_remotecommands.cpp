@@ -47,9 +47,10 @@ private Q_SLOTS:
         QVERIFY(remote.play(offered[0].id, Phone));
         QVERIFY(!remote.play(u"AAAAAAAAAAAAAAAA"_qs, Phone));
         QVERIFY(!remote.play(u"/home/x.wav"_qs, Phone));
-        QCOMPARE(target.calls,
-                 (QList<Call>{{u"entry"_qs, u"3 提醒|保管好财物"_qs, PlayOrigin::Remote, Phone},
-                              {u"entry"_qs, u"0 欢迎语音|欢迎光临"_qs, PlayOrigin::Remote, Phone}}));
+        QCOMPARE(
+            target.calls,
+            (QList<Call>{{u"entry"_qs, u"3 提醒|保管好财物"_qs, PlayOrigin::Remote, Phone},
+                         {u"entry"_qs, u"0 欢迎语音|欢迎光临"_qs, PlayOrigin::Remote, Phone}}));
     }
 
     // The ids follow the catalogue as it is at each call: an entry that
@@ -75,14 +76,16 @@ private Q_SLOTS:
     void sayAndStop() {
         FakeCommandTarget target;
         RemoteCommands remote(target, {});
-        QCOMPARE(remote.say(u"请到前台"_qs, IRemoteBackend::Language::Chinese, Phone), std::nullopt);
+        QCOMPARE(remote.say(u"请到前台"_qs, IRemoteBackend::Language::Chinese, Phone),
+                 std::nullopt);
         QCOMPARE(remote.say(u"Welcome"_qs, IRemoteBackend::Language::English, Phone), std::nullopt);
         remote.stopAll(Phone);
         QCOMPARE(target.calls,
                  (QList<Call>{{u"say zh"_qs, u"请到前台"_qs, PlayOrigin::Remote, Phone},
                               {u"say en"_qs, u"Welcome"_qs, PlayOrigin::Remote, Phone},
                               {u"stop"_qs, {}, PlayOrigin::Remote, Phone}}));
-        target.sayResult = CommandResult::Failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
+        target.sayResult =
+            CommandResult::Failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
         QCOMPARE(remote.say(u"你好"_qs, IRemoteBackend::Language::Chinese, Phone),
                  std::optional<QString>(target.sayResult.message));
     }
