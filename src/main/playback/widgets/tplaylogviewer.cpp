@@ -67,7 +67,11 @@ TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
     const int pad = 3 * metrics.horizontalAdvance(u' ');
     m_list->setColumnWidth(PlayLogModel::TimeColumn,
                            metrics.horizontalAdvance(u"0000-00-00 00:00:00"_qs) + pad);
-    m_list->setColumnWidth(PlayLogModel::OriginColumn, metrics.horizontalAdvance(u"定时"_qs) + pad);
+    // Wide enough for every origin and a phone's IPv4 address after 遥控.
+    m_list->setColumnWidth(PlayLogModel::OriginColumn,
+                           std::max(metrics.horizontalAdvance(u"命令行（语音）"_qs),
+                                    metrics.horizontalAdvance(u"遥控 255.255.255.255"_qs)) +
+                               pad);
     m_list->setColumnWidth(PlayLogModel::OutcomeColumn,
                            metrics.horizontalAdvance(u"延迟播放，被打断（0.0秒）"_qs) + pad);
 
