@@ -1,54 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "alsaoutput.h"
 
+#include "alsaerrors.h"
+
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <functional>
-#include <mutex>
 
 #include <poll.h>
 
 namespace announcer {
 
 namespace {
-
-std::mutex g_errorLogMutex;
-std::function<void(const std::string&)> g_errorLog;
-
-__attribute__((format(printf, 5, 6))) void LogAlsaError(const char* /*file*/, int /*line*/,
-                                                        const char* function, int error,
-                                                        const char* format, ...) {
-    char text[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    const std::lock_guard lock(g_errorLogMutex);
-    if (g_errorLog)
-        g_errorLog(std::string("ALSA: ") + function + ": " + text +
-                   (error ? std::string(": ") + snd_strerror(error) : std::string()));
-}
-
-//! ALSA writes its own errors (a machine without a sound card gets three
-//! lines about an unknown default device) to standard error; they go to the
-//! first log given here instead, beside the line that says what failed.
-void RouteAlsaErrors(const AudioLog& log) {
-    {
-        const std::lock_guard lock(g_errorLogMutex);
-        if (!g_errorLog && log)
-            g_errorLog = [log](const std::string& line) { LogDebug(log, line); };
-    }
-    static const bool routed = [] {
-        snd_lib_error_set_handler(&LogAlsaError);
-        return true;
-    }();
-    (void)routed;
-}
 
 const char* DeviceName(const std::string& device) {
     return device.empty() ? AlsaOutput::DefaultDevice : device.c_str();

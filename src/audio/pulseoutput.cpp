@@ -3,13 +3,10 @@
 
 #include <pulse/context.h>
 #include <pulse/error.h>
-#include <pulse/mainloop.h>
 #include <pulse/stream.h>
 
 #include <algorithm>
 #include <utility>
-
-#include <poll.h>
 
 namespace announcer {
 
@@ -30,19 +27,15 @@ PulseOutput::PulseOutput(std::string streamName, std::uint64_t bufferUsec,
     : m_streamName{std::move(streamName)}
     , m_bufferUsec{bufferUsec}
     , m_prebufferUsec{prebufferUsec}
-    , m_log{std::move(log)}
-    , m_loop{pa_mainloop_new()} {
-    pa_mainloop_set_poll_func(m_loop, &PulseOutput::poll, this);
-}
+    , m_log{std::move(log)} {}
 
 PulseOutput::~PulseOutput() {
     disconnect();
-    pa_mainloop_free(m_loop);
 }
 
 void PulseOutput::connect() {
     disconnect();
-    m_context = pa_context_new(pa_mainloop_get_api(m_loop), "announcer");
+    m_context = pa_context_new(m_loop.api(), "announcer");
     if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
         fail(Failure::NoServer,
              std::string("No sound server: ") +
@@ -264,33 +257,11 @@ void PulseOutput::close() {
     m_failure = Failure::None;
 }
 
-int PulseOutput::poll(pollfd* fds, unsigned long count, int timeoutMs, void* self) {
-    auto* output = static_cast<PulseOutput*>(self);
-    std::vector<pollfd>& all = output->m_fds;
-    all.assign(fds, fds + count);
-    all.push_back({output->m_wakeFd, POLLIN, 0});
-    const int ready = ::poll(all.data(), nfds_t(all.size()), timeoutMs);
-    if (ready <= 0)
-        return ready;
-    for (unsigned long i = 0; i < count; ++i)
-        fds[i].revents = all[i].revents;
-    return ready - (all.back().revents ? 1 : 0);
-}
-
 void PulseOutput::wait(int wakeFd, int timeoutMs, bool /*wantRoom*/) {
-    m_wakeFd = wakeFd;
-    if (m_status == Status::Opening) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now())
-                .count() +
-            1;
-        timeoutMs = timeoutMs < 0 ? int(std::max<long long>(0, left))
-                                  : std::min<int>(timeoutMs, int(std::max<long long>(0, left)));
-    }
-    if (pa_mainloop_prepare(m_loop, timeoutMs < 0 ? -1 : timeoutMs * 1000) < 0)
-        return;
-    pa_mainloop_poll(m_loop);
-    pa_mainloop_dispatch(m_loop);
+    if (m_status == Status::Opening)
+        m_loop.iterate(wakeFd, timeoutMs, m_deadline);
+    else
+        m_loop.iterate(wakeFd, timeoutMs);
 }
 
 } // namespace announcer

@@ -2,14 +2,11 @@
 #pragma once
 
 #include "pcmoutput.h"
+#include "pulseloop.h"
 
 #include <chrono>
-#include <vector>
-
-#include <poll.h>
 
 struct pa_context;
-struct pa_mainloop;
 struct pa_stream;
 
 namespace announcer {
@@ -58,13 +55,12 @@ private:
     void createStream();
     void destroyStream();
     void fail(Failure failure, const std::string& why);
-    static int poll(pollfd* fds, unsigned long count, int timeoutMs, void* self);
 
     const std::string m_streamName;
     const std::uint64_t m_bufferUsec;
     const std::uint64_t m_prebufferUsec;
     const AudioLog m_log;
-    pa_mainloop* m_loop;
+    PulseLoop m_loop;
     pa_context* m_context{nullptr};
     pa_stream* m_stream{nullptr};
     Status m_status{Status::Closed};
@@ -78,8 +74,6 @@ private:
     std::int64_t m_writtenSinceFlush{0};
     std::int64_t m_seekBack{0}; //!< bytes the next write goes back by
     std::uint64_t m_latency{0};
-    int m_wakeFd{-1};
-    std::vector<pollfd> m_fds;
 };
 
 } // namespace announcer
