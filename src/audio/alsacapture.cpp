@@ -111,8 +111,8 @@ void AlsaCapture::wait(int wakeFd, int timeoutMs) {
     m_fds.resize(std::max<std::size_t>(m_fds.size(), 1));
     int count = 0;
     if (m_status == Status::Ready)
-        count = std::max(
-            0, snd_pcm_poll_descriptors(m_pcm, m_fds.data(), unsigned(m_fds.size() - 1)));
+        count =
+            std::max(0, snd_pcm_poll_descriptors(m_pcm, m_fds.data(), unsigned(m_fds.size() - 1)));
     m_fds[std::size_t(count)] = {wakeFd, POLLIN, 0};
     // An error the device reports (an overrun) is met by the next read.
     if (::poll(m_fds.data(), nfds_t(count + 1), timeoutMs) > 0 && count > 0) {

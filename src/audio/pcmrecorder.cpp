@@ -35,9 +35,8 @@ void PcmRecorder::start(const PcmFormat& format, Callbacks callbacks) {
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t n = ::read(m_wakeFd, &count, sizeof count);
     m_quit = false;
-    m_thread = std::thread([this, format, callbacks = std::move(callbacks)] {
-        run(format, callbacks);
-    });
+    m_thread =
+        std::thread([this, format, callbacks = std::move(callbacks)] { run(format, callbacks); });
 }
 
 void PcmRecorder::stop() {
@@ -49,8 +48,8 @@ void PcmRecorder::stop() {
     m_thread.join();
 }
 
-PcmCapture* PcmRecorder::openInput(const std::vector<PcmCapture*>& inputs,
-                                   const PcmFormat& format, PcmCapture::Failure& failure) {
+PcmCapture* PcmRecorder::openInput(const std::vector<PcmCapture*>& inputs, const PcmFormat& format,
+                                   PcmCapture::Failure& failure) {
     failure = PcmCapture::Failure::NoSource;
     for (PcmCapture* input : inputs) {
         input->open(format);
@@ -80,9 +79,8 @@ void PcmRecorder::run(PcmFormat format, const Callbacks& callbacks) {
     PcmCapture* input = openInput(inputs, format, failure);
     if (!input) {
         if (!m_quit && callbacks.onFailed)
-            callbacks.onFailed(failure == PcmCapture::Failure::NoServer
-                                   ? PcmCapture::Failure::NoSource
-                                   : failure);
+            callbacks.onFailed(
+                failure == PcmCapture::Failure::NoServer ? PcmCapture::Failure::NoSource : failure);
         return;
     }
     if (callbacks.onStarted)

@@ -111,9 +111,8 @@ void PulseCapture::askSource(const char* name) {
             }
             pa_operation_unref(std::exchange(self->m_asking, nullptr));
             if (eol < 0)
-                self->fail(Failure::NoSource,
-                           "The sound server's default source " + self->m_sourceName +
-                               " is not there");
+                self->fail(Failure::NoSource, "The sound server's default source " +
+                                                  self->m_sourceName + " is not there");
             else if (self->m_sourceIsMonitor)
                 self->fail(Failure::NoSource, "The sound server's default source " +
                                                   self->m_sourceName +

@@ -41,13 +41,12 @@ void PulseLoop::iterate(int wakeFd, int timeoutMs) {
     pa_mainloop_dispatch(m_loop);
 }
 
-void PulseLoop::iterate(int wakeFd, int timeoutMs,
-                        std::chrono::steady_clock::time_point deadline) {
-    const long long left = std::max<long long>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(
-               deadline - std::chrono::steady_clock::now())
-                   .count() +
-               1);
+void PulseLoop::iterate(int wakeFd, int timeoutMs, std::chrono::steady_clock::time_point deadline) {
+    const long long left =
+        std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   deadline - std::chrono::steady_clock::now())
+                                       .count() +
+                                   1);
     iterate(wakeFd, timeoutMs < 0 ? int(left) : int(std::min<long long>(timeoutMs, left)));
 }
 

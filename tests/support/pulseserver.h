@@ -90,6 +90,12 @@ public:
         return Pactl(QStringList{u"load-module"_qs, name} + arguments);
     }
 
+    //! Makes the named source the server's default (the microphone its
+    //! clients record from).
+    bool SetDefaultSource(const QString& source) const {
+        return Pactl({u"set-default-source"_qs, source});
+    }
+
     //! A stream playing on the server.
     struct SinkInput {
         qint64 pid{-1}; //!< of the program that plays it
