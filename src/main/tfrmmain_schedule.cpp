@@ -25,6 +25,7 @@
 #include "tschedulerulecontrols.h"
 #include "tschedulerules.h"
 #include "tschedulewidgets.h"
+#include "voicecataloguebuilder.h"
 
 #include <QDate>
 #include <QDateTimeEdit>
@@ -182,8 +183,10 @@ void TFrmMain::lv2Click() {
 }
 
 void TFrmMain::btn1Click() {
+    // One entry, its text and its pattern alike: every clip the voice list takes.
+    const QString patterns = VoiceCatalogueBuilder::ClipPatterns();
     const QString chosen = m_dialogs->GetOpenFileName(this, ExePath + u"tool"_qs + Paths::PathDelim,
-                                                      u"*.wav;*.wma;*.mp3|*.wav;*.wma;*.mp3"_qs);
+                                                      patterns + u'|' + patterns);
     if (!chosen.isEmpty())
         lbledt2->setText(chosen);
 }

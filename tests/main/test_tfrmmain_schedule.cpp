@@ -774,7 +774,8 @@ private Q_SLOTS:
         window->lbledt2->setText(u"kept"_qs);
         QTest::mouseClick(window->btn1, Qt::LeftButton);
         QCOMPARE(f.dialogs->openRequests,
-                 QStringList{f.exePath + u"tool/|*.wav;*.wma;*.mp3|*.wav;*.wma;*.mp3"_qs});
+                 QStringList{f.exePath + u"tool/|*.wav;*.wma;*.mp3;*.flac;*.ogg;*.opus|"
+                                         u"*.wav;*.wma;*.mp3;*.flac;*.ogg;*.opus"_qs});
         QCOMPARE(window->lbledt2->text(), u"kept"_qs);
         f.dialogs->openReplies << u"/home/u/voice/开门.wav"_qs;
         QTest::mouseClick(window->btn1, Qt::LeftButton);

@@ -80,6 +80,8 @@ private Q_SLOTS:
         QVERIFY(MakeTone(Path(u"tone3.wav"_qs), 440, 3));
         QVERIFY(MakeTone(Path(u"tone2.mp3"_qs), 880, 2));
         QVERIFY(MakeTone(Path(u"long.wav"_qs), 440, 30));
+        for (const char* ext : {"flac", "ogg", "opus"})
+            QVERIFY(MakeTone(Path(u"tone1."_qs + QLatin1String(ext)), 880, 1));
         QVERIFY(MakeVideo(Path(u"video.mp4"_qs), 2));
         QFile broken(Path(u"broken.wma"_qs));
         QVERIFY(broken.open(QIODevice::WriteOnly));
@@ -172,6 +174,27 @@ private Q_SLOTS:
                      openAtOnce ? "opened during the warm-up" : "opened after the warm-up");
             QVERIFY(runs.size() == 1 || (runs.size() == 2 && runs[1].frequency == 0));
         }
+    }
+
+    // The formats the voice list takes beside wave, WMA and MP3 are heard
+    // whole: FLAC, Ogg Vorbis and Opus.
+    void playsFlacOggAndOpus_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* name : {"tone1.flac", "tone1.ogg", "tone1.opus"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void playsFlacOggAndOpus() {
+        QFETCH(QString, file);
+        const QString pcm = Path(file + u".pcm"_qs);
+        {
+            MpvEngine engine(PcmOptions(pcm));
+            engine.Open(Path(file));
+            QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10000);
+        }
+        const QList<Run> heard = Heard(ToneRuns(ReadFile(pcm), {440, 880}));
+        QVERIFY2(heard.size() == 1 && heard[0].frequency == 880 &&
+                     std::abs(heard[0].seconds - 1) < 0.15,
+                 qPrintable(Describe(heard)));
     }
 
     void lifecycle() {

@@ -80,15 +80,15 @@ struct CloseDir {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-//! True when the name ends in ".wav", ".wma" or ".mp3" in any case; checked
-//! on the bytes, so other files are never decoded.
+//! True when the name ends in a clip's extension in any case; checked on
+//! the bytes, so other files are never decoded.
 bool IsClipName(QByteArrayView name) {
-    if (name.size() < 4)
-        return false;
-    const QByteArrayView ext = name.last(4);
-    return ext.compare(".wav", Qt::CaseInsensitive) == 0 ||
-           ext.compare(".wma", Qt::CaseInsensitive) == 0 ||
-           ext.compare(".mp3", Qt::CaseInsensitive) == 0;
+    return std::any_of(std::begin(VoiceCatalogueBuilder::ClipExtensions),
+                       std::end(VoiceCatalogueBuilder::ClipExtensions), [name](const char* ext) {
+                           const QByteArrayView e(ext);
+                           return name.size() >= e.size() &&
+                                  name.last(e.size()).compare(e, Qt::CaseInsensitive) == 0;
+                       });
 }
 #endif
 
@@ -493,10 +493,24 @@ bool VoiceCatalogueBuilder::IsFolderTarget(const QString& target) {
     return !target.isEmpty() && Paths::IsSeparator(target.back()) && !Paths::IsUrl(target);
 }
 
+qsizetype VoiceCatalogueBuilder::ClipExtensionLength(QStringView path) noexcept {
+    for (const char* ext : ClipExtensions) {
+        const QLatin1StringView e(ext);
+        if (path.endsWith(e, Qt::CaseInsensitive))
+            return e.size();
+    }
+    return 0;
+}
+
 bool VoiceCatalogueBuilder::IsVoiceClip(QStringView path) noexcept {
-    return path.endsWith(u".wav", Qt::CaseInsensitive) ||
-           path.endsWith(u".wma", Qt::CaseInsensitive) ||
-           path.endsWith(u".mp3", Qt::CaseInsensitive);
+    return ClipExtensionLength(path) > 0;
+}
+
+QString VoiceCatalogueBuilder::ClipPatterns() {
+    QStringList patterns;
+    for (const char* ext : ClipExtensions)
+        patterns << u'*' + QLatin1StringView(ext);
+    return patterns.join(u';');
 }
 
 VoiceCatalogue VoiceCatalogueBuilder::Build() {
@@ -629,7 +643,7 @@ void VoiceCatalogueBuilder::scanFolder(const QString& folder, const NativePath& 
         // holds a ":" that the folder part would end at.
         m_workingFolder = e.name.contains(u':') ? Paths::ExtractFilePath(m_target) : folder;
         // The name becomes the caption in place: one string less per clip.
-        e.name.chop(4);
+        e.name.chop(VoiceCatalogueBuilder::ClipExtensionLength(e.name));
         m_caption = std::move(e.name);
         AddVoiceItem(e.kind);
     }

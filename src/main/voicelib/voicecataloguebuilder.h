@@ -17,7 +17,8 @@ namespace announcer {
 //! Builds the voice list from the catalogue file ExePath + "lumo.ini" and the
 //! folders that it names. One group per section in file order; one entry per
 //! key, or, for a target that ends in a separator, one entry per ".wav",
-//! ".wma" or ".mp3" file found depth-first beneath that folder.
+//! ".wma" or ".mp3" file (or another of ClipExtensions) found depth-first
+//! beneath that folder.
 //!
 //! Pictures: image 0 is the program's own icon; every further entry that has
 //! a desktop icon adds one image, in entry order. Icons are shared per file
@@ -54,8 +55,17 @@ public:
     //! is no URL (Paths::IsUrl: "http://x.example/" is one entry, as on Windows).
     [[nodiscard]] static bool IsFolderTarget(const QString& target);
 
-    //! True when path's extension is ".wav", ".wma" or ".mp3" in any case.
+    //! The extensions of the clips a folder scan lists and a double-click
+    //! plays: the specified three, and the formats both media engines play
+    //! beside them (FLAC, Ogg Vorbis, Opus: what recorders save).
+    static constexpr const char* ClipExtensions[] = {".wav",  ".wma", ".mp3",
+                                                     ".flac", ".ogg", ".opus"};
+    //! True when path ends in one of ClipExtensions in any case.
     [[nodiscard]] static bool IsVoiceClip(QStringView path) noexcept;
+    //! The length of the clip extension path ends in; 0 for none.
+    [[nodiscard]] static qsizetype ClipExtensionLength(QStringView path) noexcept;
+    //! "*.wav;*.wma;...": every clip extension as a file dialog's pattern.
+    [[nodiscard]] static QString ClipPatterns();
 
     //! What is known about a path before its icon is looked up (used by the
     //! folder reading inside the builder). Missing covers everything that is

@@ -12,9 +12,9 @@ struct VoiceItem;
 namespace announcer {
 
 //! What a double-click on an entry of the voice list does: a clip (".wav",
-//! ".wma", ".mp3" in any case) is played through playFile; anything else is
-//! handed to the desktop by RunFile. The result of the hand-over is ignored;
-//! without a desktop (nullptr) nothing is handed over.
+//! ".wma", ".mp3", ".flac", ".ogg", ".opus" in any case) is played through playFile; anything else
+//! is handed to the desktop by RunFile. The result of the hand-over is ignored; without a desktop
+//! (nullptr) nothing is handed over.
 void DispatchVoiceItem(const VoiceItem& item, const std::function<void(const QString&)>& playFile,
                        IDesktop* desktop);
 

@@ -113,9 +113,10 @@ private Q_SLOTS:
         QTemporaryDir tmp;
         const QString exe = tmp.path() + u'/';
         const QString voice = exe + u"voice/"_qs;
-        for (const char* name : {"Welcome.WAV", "b.mp3", "c.Wma", "song.mp3.bak", "notes.txt",
-                                 "x.wav/inner.mp3", ".hidden.wav", "Sub/s1.wav", "Sub/S0.mp3",
-                                 "z.wav", "_u.wav", "欢迎光临.wav", "a:b.wav", "empty/readme.txt"})
+        for (const char* name :
+             {"Welcome.WAV", "b.mp3", "c.Wma", "song.mp3.bak", "notes.txt", "x.wav/inner.mp3",
+              ".hidden.wav", "Sub/s1.wav", "Sub/S0.mp3", "z.wav", "_u.wav", "欢迎光临.wav",
+              "a:b.wav", "empty/readme.txt", "d.flac", "E.OGG", "f.Opus", "g.flac.bak", "h.opu"})
             WriteFile(voice + QString::fromUtf8(name));
         WriteFile(voice + u"readonly.wav"_qs);
         QFile::setPermissions(voice + u"readonly.wav"_qs, QFile::ReadOwner);
@@ -143,15 +144,18 @@ private Q_SLOTS:
         // "_" after the letters); a sub-folder's files where the
         // sub-folder is met; "Alias" leads into Sub a second time; the link
         // back to "voice" is not followed.
-        const QStringList expected = {u".hidden"_qs, u"a:b"_qs, u"S0"_qs,      u"s1"_qs,
-                                      u"b"_qs,       u"c"_qs,   u"dead"_qs,    u"readonly"_qs,
-                                      u"S0"_qs,      u"s1"_qs,  u"Welcome"_qs, u"inner"_qs,
-                                      u"z"_qs,       u"_u"_qs,  u"欢迎光临"_qs};
+        // FLAC, Ogg and Opus files are clips too, captioned without their
+        // extension whatever its length.
+        const QStringList expected = {
+            u".hidden"_qs, u"a:b"_qs,     u"S0"_qs,    u"s1"_qs, u"b"_qs,        u"c"_qs,
+            u"d"_qs,       u"dead"_qs,    u"E"_qs,     u"f"_qs,  u"readonly"_qs, u"S0"_qs,
+            u"s1"_qs,      u"Welcome"_qs, u"inner"_qs, u"z"_qs,  u"_u"_qs,       u"欢迎光临"_qs};
         QCOMPARE(Captions(c, 0), expected);
 
         const VoiceItem* welcome = Find(c, u"Welcome"_qs);
         QCOMPARE(welcome->Target, exe + u"voice\\Welcome.WAV"_qs);
         QCOMPARE(welcome->WorkingFolder, exe + u"voice\\"_qs);
+        QCOMPARE(Find(c, u"f"_qs)->Target, exe + u"voice\\f.Opus"_qs);
         QCOMPARE(welcome->Parameters, QString());
         QCOMPARE(welcome->GroupID, c.Groups[0].GroupID);
         const VoiceItem* inner = Find(c, u"inner"_qs);

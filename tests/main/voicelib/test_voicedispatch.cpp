@@ -22,6 +22,10 @@ private Q_SLOTS:
         QTest::newRow("WAV capitals") << u"/clips/A.WAV"_qs << true << play;
         QTest::newRow("Mp3 mixed") << u"D:\\clips\\b.Mp3"_qs << true << play;
         QTest::newRow("wma") << u"c.wMa"_qs << true << play;
+        QTest::newRow("flac") << u"/clips/d.flac"_qs << true << play;
+        QTest::newRow("OGG capitals") << u"/clips/E.OGG"_qs << true << play;
+        QTest::newRow("opus") << u"/clips/f.opus"_qs << true << play;
+        QTest::newRow("opu") << u"/clips/f.opu"_qs << false << ShowMode::ShowDefault;
         QTest::newRow("web address ending in .mp3") << u"http://x.example/a.mp3"_qs << true << play;
         QTest::newRow("folder named x.mp3") << u"/clips/x.mp3"_qs << true << play;
         QTest::newRow("double extension")
