@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
     parts.core = core;
     parts.timeSource = timeSource;
     parts.clockTimer = std::make_unique<TQtClockTimer>();
+    parts.soundRecorders = [](QString& error) { return EngineLoader::MakeSoundRecorder(error); };
 
     TFrmMain FrmMain{std::move(parts)};
     StartupTimeline::Mark("window made");

@@ -10,13 +10,6 @@
 
 namespace announcer {
 
-const QStringList XdgDesktop::Recorders = {
-    QStringLiteral("gnome-sound-recorder"),
-    QStringLiteral("audacity"),
-    QStringLiteral("krecorder"),
-    QStringLiteral("audio-recorder"),
-};
-
 namespace {
 
 //! The working folder as the file system wants it; empty (the current
@@ -75,16 +68,7 @@ bool XdgDesktop::WinExec(const QString& commandLine, ShowMode /*show*/) {
     if (arguments.isEmpty())
         return Refused(commandLine, u"no program named"_qs);
     const QString name = arguments.takeFirst();
-    QString program = QStandardPaths::findExecutable(Paths::ToFileSystem(name));
-    if (program.isEmpty() && name.compare(u"sndrec32", Qt::CaseInsensitive) == 0) {
-        for (const QString& recorder : Recorders) {
-            program = QStandardPaths::findExecutable(recorder);
-            if (!program.isEmpty()) {
-                arguments.clear();
-                break;
-            }
-        }
-    }
+    const QString program = QStandardPaths::findExecutable(Paths::ToFileSystem(name));
     if (program.isEmpty())
         return Refused(commandLine, u"no such program on the PATH"_qs);
     return Start(program, arguments, {}, commandLine);

@@ -21,13 +21,10 @@ public:
     bool ShellExecute(const QString& target, const QString& parameters,
                       const QString& workingFolder, ShowMode show) override;
 
-    //! Starts the program that commandLine names, found on the PATH. For the
-    //! system sound recorder ("sndrec32") the first installed of Recorders
-    //! stands in when no program of that name exists.
+    //! Starts the program that commandLine names, found on the PATH; false
+    //! when there is none of that name ("sndrec32" included: the window then
+    //! opens its own recorder).
     bool WinExec(const QString& commandLine, ShowMode show) override;
-
-    //! Sound recorders tried in this order in place of "sndrec32".
-    static const QStringList Recorders;
 
 private:
     static bool openWithDesktop(const QString& target, const QString& workingFolder);

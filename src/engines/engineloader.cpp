@@ -102,6 +102,19 @@ void EngineLoader::loadSound(const QStringList& folders) {
         Qt::QueuedConnection);
 }
 
+std::unique_ptr<ISoundRecorder> EngineLoader::MakeSoundRecorder(QString& error,
+                                                                const QStringList& folders) {
+    // The same library as the sound file engine's: loaded once per process.
+    EngineModule module{QString::fromUtf16(SoundEngineModule::FileName)};
+    const auto factory = module.LoadEntry<SoundEngineModule::RecorderFactory>(
+        SoundEngineModule::RecorderFactoryName, folders);
+    error = factory ? QString() : module.Error();
+    std::unique_ptr<ISoundRecorder> recorder{factory ? factory(&error) : nullptr};
+    if (!recorder)
+        qCInfo(lcMedia).noquote() << "No sound recorder:" << error;
+    return recorder;
+}
+
 void EngineLoader::attachRouter(std::unique_ptr<ISoundFileEngine> sound, const QString& error) {
     const bool withSound = sound != nullptr;
     auto router = std::make_unique<MediaRouter>(std::move(sound), [this] { startFullMedia(); });

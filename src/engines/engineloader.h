@@ -3,6 +3,7 @@
 
 #include "enginemodule.h"
 #include "engineoptions.h"
+#include "isoundrecorder.h"
 #include "mediaenginemodule.h"
 #include "mediarouter.h"
 #include "soundfileengine.h"
@@ -60,6 +61,12 @@ public:
     //! (right away when it already has).
     void StartAfterFirstPaint(QObject* window,
                               const QStringList& folders = EngineModule::SearchPath());
+
+    //! The recorder of the recorder dialog, made by the sound file module
+    //! (loaded now when it is not yet); nullptr, with error saying why, when
+    //! the module cannot be had. On the GUI thread.
+    [[nodiscard]] static std::unique_ptr<ISoundRecorder>
+    MakeSoundRecorder(QString& error, const QStringList& folders = EngineModule::SearchPath());
 
     //! The router the media proxy got, or nullptr before.
     [[nodiscard]] MediaRouter* Router() const { return m_router; }

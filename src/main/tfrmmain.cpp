@@ -112,6 +112,7 @@ TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
     m_desktop = std::move(parts.desktop);
     m_dialogs = std::move(parts.dialogs);
     m_timeSource = std::move(parts.timeSource);
+    m_soundRecorders = std::move(parts.soundRecorders);
 
     setObjectName(u"FrmMain"_qs);
     static const bool accessibleAsWindow = [] {

@@ -200,6 +200,9 @@ private:
     std::shared_ptr<announcer::IDesktop> m_desktop;
     std::shared_ptr<announcer::IDialogs> m_dialogs;
     std::shared_ptr<announcer::ITimeSource> m_timeSource;
+    announcer::SoundRecorderFactory m_soundRecorders;
+    //! The recorder dialog while it is open.
+    QPointer<QWidget> m_recorderDialog;
     announcer::TAnchors* m_anchors{};
     QShortcut* m_stopAllKey{};
     QPointer<QWidget> m_playLogViewer;

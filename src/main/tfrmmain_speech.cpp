@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's speech handlers: preview, save to a wave file, and the
-// sound recorder.
+// sound recorder (a program named sndrec32, or the program's own).
 #include "tfrmmain.h"
 
 #include "announcecore.h"
+#include "errorguard.h"
+#include "exception.h"
 #include "ispeechsavewindow.h"
+#include "recorderdialog.h"
 #include "speechtexts.h"
 #include "tradiogroup.h"
 
@@ -58,7 +61,25 @@ void TFrmMain::btn6Click() {
 }
 
 void TFrmMain::btn7Click() {
-    // The button would otherwise do nothing at all where no recorder is installed.
-    if (!m_desktop->WinExec(u"sndrec32"_qs, IDesktop::ShowMode::Normal))
-        ShowInfo(this, SpeechTexts::NoRecorderMessage);
+    // A program named sndrec32 is the system's recorder where there is one;
+    // elsewhere the program's own records into the tool folder, so that a
+    // take becomes a clip of the voice list.
+    if (m_desktop->WinExec(u"sndrec32"_qs, IDesktop::ShowMode::Normal))
+        return;
+    if (m_recorderDialog) {
+        m_recorderDialog->raise();
+        m_recorderDialog->activateWindow();
+        return;
+    }
+    QString error;
+    std::unique_ptr<ISoundRecorder> recorder = m_soundRecorders(error);
+    if (!recorder)
+        throw Exception(error);
+    auto* dialog =
+        new RecorderDialog(std::move(recorder), *m_dialogs, SpeechTexts::OutputFolder(ExePath),
+                           m_core->audioOutput(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &RecorderDialog::saved, this, Guarded([this] { LoadVoiceList(); }));
+    m_recorderDialog = dialog;
+    dialog->show();
 }

@@ -4,6 +4,7 @@
 #include "desktop.h"
 #include "dialogs.h"
 #include "iclocktimer.h"
+#include "isoundrecorder.h"
 #include "itimesource.h"
 
 #include <memory>
@@ -26,6 +27,9 @@ struct TFrmMainParts {
     std::shared_ptr<ITimeSource> timeSource;
     //! The schedule clock's timer; the clock takes it over.
     std::unique_ptr<IClockTimer> clockTimer;
+    //! Makes the recorder of the recorder dialog, which the recorder button
+    //! opens where no program named "sndrec32" is installed.
+    SoundRecorderFactory soundRecorders;
 
     //! The name of the first part left out, or nullptr when every part is there.
     [[nodiscard]] const char* Missing() const noexcept {
@@ -39,6 +43,8 @@ struct TFrmMainParts {
             return "timeSource";
         if (!clockTimer)
             return "clockTimer";
+        if (!soundRecorders)
+            return "soundRecorders";
         return nullptr;
     }
 };

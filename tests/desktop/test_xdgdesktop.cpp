@@ -185,17 +185,18 @@ private Q_SLOTS:
         const QString base = tmp.path() + u'/';
         // PATH holds only this folder, so the scripts use shell built-ins alone.
         WriteScript(base + u"sndrec32"_qs, "echo \"$@\" > \"${0%/*}/rec.txt\"\n");
-        WriteScript(base + u"audacity"_qs, "echo audacity > \"${0%/*}/aud.txt\"\n");
+        WriteScript(base + u"gnome-sound-recorder"_qs, "echo gnome > \"${0%/*}/gnome.txt\"\n");
         XdgDesktop desktop;
         {
             EnvGuard path("PATH", QFile::encodeName(tmp.path()));
             QVERIFY(desktop.WinExec(u"sndrec32 -x"_qs, IDesktop::ShowMode::ShowDefault));
             QTRY_COMPARE(ReadLines(base + u"rec.txt"_qs), QStringList{u"-x"_qs});
-            // Without a program of that name, the first installed recorder.
+            // Without a program of that name nothing starts in its place
+            // (the window has a recorder of its own).
             QVERIFY(QFile::remove(base + u"sndrec32"_qs));
-            QVERIFY(desktop.WinExec(u"sndrec32"_qs, IDesktop::ShowMode::ShowDefault));
-            QTRY_COMPARE(ReadLines(base + u"aud.txt"_qs), QStringList{u"audacity"_qs});
-            // Other names get no stand-in.
+            QVERIFY(!desktop.WinExec(u"sndrec32"_qs, IDesktop::ShowMode::ShowDefault));
+            QTest::qWait(200);
+            QVERIFY(!QFile::exists(base + u"gnome.txt"_qs));
             QVERIFY(!desktop.WinExec(u"notepad"_qs, IDesktop::ShowMode::ShowDefault));
         }
     }

@@ -17,6 +17,7 @@
 #include "wavefilewriter.h"
 #include "waves.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -507,22 +508,21 @@ private Q_SLOTS:
         }
     }
 
-    // The recorder is started by its bare name, shown normally; when none
-    // can be started, a box says so.
+    // A program named sndrec32 is started by its bare name, shown normally,
+    // and nothing else opens; where none starts, the program's own recorder
+    // is asked for (here there is none: its error is raised).
     void recorder() {
         Fixture f;
         f.window->btn7Click();
         const FakeDesktop::Call call{u"sndrec32"_qs, {}, {}, IDesktop::ShowMode::Normal};
         QCOMPARE(f.desktop->calls, QList<FakeDesktop::Call>{call});
         QCOMPARE(f.dialogs->infos, QStringList{});
+        QVERIFY(f.window->findChildren<QDialog*>().isEmpty());
 
         f.desktop->accept = false;
-        f.window->btn7Click();
+        QVERIFY_THROWS_EXCEPTION(Exception, f.window->btn7Click());
         QCOMPARE(f.desktop->calls.size(), 2);
-        QCOMPARE(f.dialogs->infos.size(), 1);
-        QVERIFY2(f.dialogs->infos[0].startsWith(Tip) && f.dialogs->infos[0].contains(u"录音机"_qs),
-                 qPrintable(f.dialogs->infos[0]));
-        QVERIFY(f.errors.isEmpty());
+        QVERIFY(f.window->findChildren<QDialog*>().isEmpty());
     }
 };
 

@@ -81,9 +81,9 @@ private Q_SLOTS:
         m_server = std::make_unique<PulseServer>();
         QVERIFY(m_server->IsUp());
         m_server->UseForClients();
-        QVERIFY(m_server->LoadModule(u"module-sine-source"_qs,
-                                     {u"source_name=mic"_qs, u"rate=48000"_qs,
-                                      u"frequency=%1"_qs.arg(MicTone)}));
+        QVERIFY(
+            m_server->LoadModule(u"module-sine-source"_qs, {u"source_name=mic"_qs, u"rate=48000"_qs,
+                                                            u"frequency=%1"_qs.arg(MicTone)}));
         QVERIFY(m_server->SetDefaultSource(u"mic"_qs));
     }
 

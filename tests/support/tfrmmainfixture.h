@@ -40,6 +40,11 @@ struct TFrmMainFixture {
     //! Set: the window plays through this engine (a real one) and `engine`
     //! stays null; else through a fake.
     std::unique_ptr<IMediaEngine> mediaEngine;
+    //! By default the recorder button's own recorder cannot be had.
+    SoundRecorderFactory soundRecorders = [](QString& error) -> std::unique_ptr<ISoundRecorder> {
+        error = u"This test has no sound recorder."_qs;
+        return nullptr;
+    };
     //! Whether Make() shows the window.
     bool show{true};
 
@@ -76,6 +81,7 @@ struct TFrmMainFixture {
         TFrmMainParts parts;
         parts.desktop = desktop;
         parts.dialogs = dialogs;
+        parts.soundRecorders = soundRecorders;
         if (time) {
             auto clockTimer = std::make_unique<FakeClockTimer>();
             timer = clockTimer.get();

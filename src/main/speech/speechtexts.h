@@ -48,10 +48,6 @@ struct Estimate {
 //! The box shown after a save into fileName + ".wav".
 [[nodiscard]] QString SuccessMessage(const QString& fileName);
 
-//! The box shown when no sound recorder could be started.
-inline const QString NoRecorderMessage = QStringLiteral(
-    "没有找到可以启动的录音机程序。\n请安装录音机（例如 gnome-sound-recorder）后再试。");
-
 //! Where saved speech goes by default, with its trailing separator.
 [[nodiscard]] QString OutputFolder(const QString& exePath);
 //! The save dialog's initial folder: OutputFolder without the separator.

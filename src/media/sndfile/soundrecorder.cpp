@@ -2,8 +2,8 @@
 #include "soundrecorder.h"
 
 #include "medialog.h"
-#include "pcmcapture.h"
 #include "paths.h"
+#include "pcmcapture.h"
 #include "pcmplayer.h"
 #include "pcmrecorder.h"
 #include "pcmsource.h"
@@ -186,8 +186,8 @@ void SoundRecorder::captured(const std::int16_t* frames, std::size_t count) {
         m_full = m_take->size() >= MaxFrames;
     }
     for (std::size_t i = 0; i < count; ++i)
-        m_peak = std::max<std::int16_t>(m_peak, frames[i] == INT16_MIN ? INT16_MAX
-                                                                      : std::abs(frames[i]));
+        m_peak = std::max<std::int16_t>(m_peak,
+                                        frames[i] == INT16_MIN ? INT16_MAX : std::abs(frames[i]));
     m_sincePeak += count;
 }
 

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recorderdialog.h"
+
+#include "errorguard.h"
+#include "exception.h"
+#include "paths.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace announcer {
+
+namespace {
+
+// The longest file name the file systems the program runs on take, in bytes.
+constexpr qsizetype MaxNameBytes = 255;
+
+QString Clock(double seconds) {
+    const int tenths = int(std::lround(seconds * 10));
+    return u"%1:%2.%3"_qs.arg(tenths / 600, 2, 10, QLatin1Char('0'))
+        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths % 10);
+}
+
+QString ProblemText(ISoundRecorder::Problem problem) {
+    switch (problem) {
+    case ISoundRecorder::Problem::NoSource:
+        return u"没有找到麦克风：声音服务器或声卡没有录音输入。请接上麦克风，"
+               "或在系统的声音设置里选择输入设备。"_qs;
+    case ISoundRecorder::Problem::NoAnswer:
+        return u"声音服务器没有响应，无法录音。"_qs;
+    case ISoundRecorder::Problem::Busy:
+        return u"麦克风正被其他程序占用，或不能这样录音。"_qs;
+    case ISoundRecorder::Problem::Lost:
+        return u"麦克风断开了，录音已停止；已经录下的部分还在。"_qs;
+    case ISoundRecorder::Problem::NoOutput:
+        return u"没有声音设备可以播放这段录音。"_qs;
+    case ISoundRecorder::Problem::Limit:
+        return u"录音已达到最长 %1 分钟，已自动停止。"_qs.arg(ISoundRecorder::MaxSeconds / 60);
+    }
+    return {};
+}
+
+} // namespace
+
+RecorderDialog::RecorderDialog(std::unique_ptr<ISoundRecorder> recorder, IDialogs& dialogs,
+                               QString folder, QString output, QWidget* parent)
+    : QDialog(parent)
+    , m_recorder{std::move(recorder)}
+    , m_dialogs{dialogs}
+    , m_folder{std::move(folder)}
+    , m_output{std::move(output)} {
+    setWindowTitle(u"录音"_qs);
+    m_record = new QPushButton(u"录音(&R)"_qs, this);
+    m_record->setObjectName(u"record"_qs);
+    m_stop = new QPushButton(u"停止(&S)"_qs, this);
+    m_stop->setObjectName(u"stop"_qs);
+    m_listen = new QPushButton(u"试听(&L)"_qs, this);
+    m_listen->setObjectName(u"listen"_qs);
+    m_level = new QProgressBar(this);
+    m_level->setObjectName(u"level"_qs);
+    m_level->setAccessibleName(u"音量"_qs);
+    m_level->setRange(0, 100);
+    m_level->setTextVisible(false);
+    m_time = new QLabel(Clock(0), this);
+    m_time->setObjectName(u"time"_qs);
+    auto* nameLabel = new QLabel(u"名称(&N)："_qs, this);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(u"name"_qs);
+    m_name->setText(u"录音 "_qs + QDateTime::currentDateTime().toString(u"yyyy-MM-dd HHmmss"_qs));
+    nameLabel->setBuddy(m_name);
+    auto* folderLabel = new QLabel(u"保存到：%1"_qs.arg(Paths::ToFileSystem(m_folder)), this);
+    folderLabel->setObjectName(u"folder"_qs);
+    folderLabel->setWordWrap(true);
+    folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_note = new QLabel(u"点“录音”开始，说完点“停止”。"_qs, this);
+    m_note->setObjectName(u"note"_qs);
+    m_note->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    m_save = buttons->addButton(u"保存(&A)"_qs, QDialogButtonBox::ActionRole);
+    m_save->setObjectName(u"save"_qs);
+    buttons->button(QDialogButtonBox::Close)->setText(u"关闭"_qs);
+
+    auto* transport = new QHBoxLayout;
+    transport->addWidget(m_record);
+    transport->addWidget(m_stop);
+    transport->addWidget(m_listen);
+    transport->addStretch(1);
+    auto* meter = new QHBoxLayout;
+    meter->addWidget(m_level, 1);
+    meter->addWidget(m_time);
+    auto* name = new QHBoxLayout;
+    name->addWidget(nameLabel);
+    name->addWidget(m_name, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(transport);
+    layout->addLayout(meter);
+    layout->addWidget(m_note);
+    layout->addLayout(name);
+    layout->addWidget(folderLabel);
+    layout->addWidget(buttons);
+    setMinimumWidth(420);
+
+    connect(m_record, &QPushButton::clicked, this, [this] {
+        m_takeSaved = false;
+        m_recorder->record();
+    });
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_recorder->stop(); });
+    connect(m_listen, &QPushButton::clicked, this, [this] { m_recorder->listen(m_output); });
+    connect(m_save, &QPushButton::clicked, this, Guarded([this] { save(); }));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_recorder.get(), &ISoundRecorder::stateChanged, this, &RecorderDialog::showState);
+    connect(m_recorder.get(), &ISoundRecorder::levelChanged, this, &RecorderDialog::showLevel);
+    connect(m_recorder.get(), &ISoundRecorder::positionChanged, this,
+            [this](double seconds) { m_time->setText(Clock(seconds)); });
+    connect(m_recorder.get(), &ISoundRecorder::problem, this, &RecorderDialog::showProblem);
+    showState(m_recorder->state());
+    m_record->setDefault(true);
+}
+
+RecorderDialog::~RecorderDialog() {
+    // No signal of the recorder's reaches a dialog half torn down.
+    m_recorder->disconnect(this);
+    m_recorder->stop();
+}
+
+QString RecorderDialog::FileFor(const QString& folder, const QString& name, QString& why) {
+    const QString trimmed = name.trimmed();
+    why.clear();
+    if (trimmed.isEmpty())
+        why = u"请先给录音起个名称。"_qs;
+    else if (trimmed.contains(u'/') || trimmed.contains(u'\\') || trimmed.contains(u':'))
+        why = u"名称里不能有“/”“\\”或“:”。"_qs;
+    else if (trimmed == u"."_qs || trimmed == u".."_qs)
+        why = u"“%1”不能做名称。"_qs.arg(trimmed);
+    else if (std::any_of(trimmed.begin(), trimmed.end(),
+                         [](QChar c) { return c.category() == QChar::Other_Control; }))
+        why = u"名称里不能有控制字符。"_qs;
+    if (!why.isEmpty())
+        return {};
+    const QString fileName =
+        trimmed.endsWith(u".wav"_qs, Qt::CaseInsensitive) ? trimmed : trimmed + u".wav"_qs;
+    if (QFile::encodeName(fileName).size() > MaxNameBytes) {
+        why = u"名称太长了。"_qs;
+        return {};
+    }
+    return folder + fileName;
+}
+
+void RecorderDialog::save() {
+    QString why;
+    const QString file = FileFor(m_folder, m_name->text(), why);
+    if (file.isEmpty()) {
+        m_note->setText(why);
+        m_name->setFocus();
+        return;
+    }
+    if (!Paths::DirectoryExists(m_folder))
+        Paths::ForceDirectories(m_folder);
+    const QString path = Paths::ToFileSystem(file);
+    if (Paths::FileExists(file) && !m_dialogs.ConfirmReplace(this, path))
+        return;
+    if (const QString error = m_recorder->save(path); !error.isEmpty()) {
+        m_note->setText(u"没有保存。"_qs);
+        throw Exception(u"无法保存录音文件 %1：%2"_qs.arg(path, error));
+    }
+    m_takeSaved = true;
+    m_note->setText(u"已保存为 %1"_qs.arg(path));
+    Q_EMIT saved(path);
+}
+
+void RecorderDialog::showState(ISoundRecorder::State state) {
+    using State = ISoundRecorder::State;
+    const bool hasTake = m_recorder->length() > 0;
+    m_record->setEnabled(state == State::Idle || state == State::Listening);
+    m_stop->setEnabled(state != State::Idle);
+    m_listen->setEnabled(state == State::Idle && hasTake);
+    m_save->setEnabled(state == State::Idle && hasTake);
+    m_name->setEnabled(state == State::Idle || state == State::Listening);
+    switch (state) {
+    case State::Starting:
+        m_note->setText(u"正在打开麦克风…"_qs);
+        break;
+    case State::Recording:
+        m_note->setText(m_recorder->source().isEmpty()
+                            ? u"正在录音…"_qs
+                            : u"正在录音（%1）…"_qs.arg(m_recorder->source()));
+        break;
+    case State::Listening:
+        m_note->setText(u"正在试听…"_qs);
+        break;
+    case State::Idle:
+        m_level->setValue(0);
+        m_time->setText(Clock(m_recorder->length()));
+        if (hasTake && !m_takeSaved)
+            m_note->setText(u"录好了 %1 秒。可以试听，起个名称后保存。"_qs.arg(
+                m_recorder->length(), 0, 'f', 1));
+        break;
+    }
+    if (state == State::Idle && m_stop->hasFocus())
+        (hasTake ? m_save : m_record)->setFocus();
+}
+
+void RecorderDialog::showLevel(double peak, double seconds) {
+    m_level->setValue(int(std::lround(std::clamp(peak, 0.0, 1.0) * 100)));
+    m_time->setText(Clock(seconds));
+}
+
+void RecorderDialog::showProblem(ISoundRecorder::Problem problem) {
+    m_note->setText(ProblemText(problem));
+}
+
+void RecorderDialog::done(int result) {
+    if (m_recorder->length() > 0 && !m_takeSaved &&
+        m_recorder->state() != ISoundRecorder::State::Starting) {
+        m_recorder->stop();
+        if (!m_dialogs.Ask(this, u"录音"_qs, u"这段录音还没有保存。不保存就关闭吗？"_qs,
+                           u"不保存"_qs))
+            return;
+    }
+    m_recorder->stop();
+    QDialog::done(result);
+}
+
+} // namespace announcer
