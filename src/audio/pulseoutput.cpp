@@ -4,6 +4,7 @@
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/stream.h>
+#include <pulse/timeval.h>
 
 #include <algorithm>
 #include <utility>
@@ -210,6 +211,21 @@ void PulseOutput::start() {
 std::uint64_t PulseOutput::latency() {
     if (m_status != Status::Ready)
         return 0;
+    // A stream that has run out is all in the sink, which plays it out in
+    // real time; the server's figure of it stands still at the sink's own
+    // latency (100 ms and more on a tunnel to another server), so what is
+    // left is that less the time the sink has played since.
+    if (const pa_timing_info* info = pa_stream_get_timing_info(m_stream);
+        info && !info->playing && !info->read_index_corrupt && !info->write_index_corrupt &&
+        info->write_index > 0 && info->read_index >= info->write_index) {
+        const pa_sample_spec* spec = pa_stream_get_sample_spec(m_stream);
+        const std::uint64_t played =
+            (info->since_underrun > 0 ? pa_bytes_to_usec(std::uint64_t(info->since_underrun), spec)
+                                      : 0) +
+            pa_timeval_age(&info->timestamp);
+        m_latency = info->sink_usec > played ? info->sink_usec - played : 0;
+        return m_latency;
+    }
     pa_usec_t usec = 0;
     int negative = 0;
     if (pa_stream_get_latency(m_stream, &usec, &negative) == 0)

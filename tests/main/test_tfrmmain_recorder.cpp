@@ -47,9 +47,7 @@ struct Fixture : TFrmMainFixture {
         window = Make();
     }
 
-    [[nodiscard]] RecorderDialog* dialog() const {
-        return window->findChild<RecorderDialog*>();
-    }
+    [[nodiscard]] RecorderDialog* dialog() const { return window->findChild<RecorderDialog*>(); }
     [[nodiscard]] const VoiceItem* listed(const QString& caption) const {
         for (const VoiceItem& item : window->lv1->Catalogue().Items)
             if (item.Caption == caption)
@@ -80,8 +78,9 @@ private Q_SLOTS:
         m_server = std::make_unique<PulseServer>();
         QVERIFY(m_server->IsUp());
         m_server->UseForClients();
-        QVERIFY(m_server->LoadModule(u"module-sine-source"_qs,
-                                     {u"source_name=mic"_qs, u"rate=48000"_qs, u"frequency=440"_qs}));
+        QVERIFY(
+            m_server->LoadModule(u"module-sine-source"_qs,
+                                 {u"source_name=mic"_qs, u"rate=48000"_qs, u"frequency=440"_qs}));
         QVERIFY(m_server->SetDefaultSource(u"mic"_qs));
     }
 
@@ -152,8 +151,8 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->replaceQuestions, QStringList{folder + u"旧.wav"_qs});
         QCOMPARE(ReadFile(folder + u"旧.wav"_qs), QByteArray("an older clip"));
 
-        for (const QString& name : {u""_qs, u"a/b"_qs, u"..\\x"_qs, u"c:d"_qs, u".."_qs,
-                                    QString(300, u'长')}) {
+        for (const QString& name :
+             {u""_qs, u"a/b"_qs, u"..\\x"_qs, u"c:d"_qs, u".."_qs, QString(300, u'长')}) {
             dialog->NameEdit()->setText(name);
             QTest::mouseClick(dialog->SaveButton(), Qt::LeftButton);
             QVERIFY2(!dialog->Note()->text().isEmpty(), qPrintable(name));

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include <csignal>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +33,8 @@ namespace announcer {
 //! aborts. Record() captures what a sink played from its monitor.
 class PulseServer {
 public:
-    PulseServer() {
+    //! extraConfig: more lines of the server's configuration script.
+    explicit PulseServer(const QByteArray& extraConfig = {}) {
         if (!m_dir.isValid())
             return;
         const QString home = m_dir.filePath(u"home"_qs);
@@ -43,6 +46,7 @@ public:
                      "load-module module-null-sink sink_name=test norewinds=1\n"
                      "load-module module-null-sink sink_name=other norewinds=1\n"
                      "set-default-sink test\n");
+        config.write(extraConfig);
         config.close();
         const QByteArray runtime = QFile::encodeName(m_dir.path());
         const QByteArray homeDir = QFile::encodeName(home);
@@ -135,6 +139,22 @@ public:
             running += input.pid == qint64(getpid()) && !input.corked;
         return running;
     }
+    //! A TCP port on the loopback address that nothing listens on now.
+    [[nodiscard]] static int FreeLoopbackPort() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        int port = -1;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+        if (fd >= 0)
+            ::close(fd);
+        return port;
+    }
+
     //! The server's own address, for the clients of other processes.
     [[nodiscard]] QByteArray Address() const { return m_server; }
 

@@ -204,8 +204,8 @@ void RecorderDialog::showState(ISoundRecorder::State state) {
         m_level->setValue(0);
         m_time->setText(Clock(m_recorder->length()));
         if (hasTake && !m_takeSaved)
-            m_note->setText(u"录好了 %1 秒。可以试听，起个名称后保存。"_qs.arg(
-                m_recorder->length(), 0, 'f', 1));
+            m_note->setText(u"录好了 %1 秒。可以试听，起个名称后保存。"_qs.arg(m_recorder->length(),
+                                                                               0, 'f', 1));
         break;
     }
     if (state == State::Idle && m_stop->hasFocus())

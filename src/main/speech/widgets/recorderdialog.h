@@ -40,8 +40,7 @@ public:
     //! The file a name is saved as: the folder, the name, ".wav" unless the
     //! name ends in it (any letter case). Empty, with why set, for a name
     //! that cannot be a file name there (empty, a folder part, too long).
-    [[nodiscard]] static QString FileFor(const QString& folder, const QString& name,
-                                         QString& why);
+    [[nodiscard]] static QString FileFor(const QString& folder, const QString& name, QString& why);
 
     void done(int result) override;
 

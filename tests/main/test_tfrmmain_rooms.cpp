@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Announcements in other rooms through the sound server: two private
+// PulseAudio servers on loopback, this desk's and another room's, with a
+// tunnel sink from the first to the second and a sink that combines this
+// desk's two cards. The window's sound output setting lists both like any
+// sink; chosen there, a clip is heard on the other room's null sink, or on
+// both cards at once.
+#include "audiooutputsetting.h"
+#include "mediatones.h"
+#include "pulseserver.h"
+#include "soundengine.h"
+#include "taudiooutputdialog.h"
+#include "tfrmmainfixture.h"
+
+#include <QComboBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace announcer;
+
+namespace {
+
+QByteArray Bytes(const std::vector<std::int16_t>& samples) {
+    return {reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size() * 2)};
+}
+
+//! True when what was recorded is the clip's 440 Hz tone, for about its second.
+bool HeardTheClip(const std::vector<std::int16_t>& samples, QString& heard) {
+    const auto runs = MediaTones::Heard(MediaTones::ToneRuns(Bytes(samples), {440, 880}));
+    heard = MediaTones::Describe(runs);
+    return runs.size() == 1 && runs[0].frequency == 440 && std::abs(runs[0].seconds - 1) < 0.2;
+}
+
+} // namespace
+
+class TestTFrmMainRooms : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_clips;
+    std::unique_ptr<PulseServer> m_room;
+    std::unique_ptr<PulseServer> m_desk;
+
+    //! Chooses the sink named in the window's sound output dialog, as a
+    //! user does; false when the dialog does not list it.
+    static bool Choose(TFrmMain& window, const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::keySequence(&window, QKeySequence(u"Ctrl+Shift+O"_qs));
+        TAudioOutputDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (dialog = window.findChild<TAudioOutputDialog*>()); }) ||
+            !QTest::qWaitFor([&] { return dialog->Listed(); }, 5000))
+            return false;
+        const int index = dialog->Devices()->findData(name);
+        if (index < 0)
+            return false;
+        dialog->Devices()->setCurrentIndex(index);
+        dialog->accept();
+        return true;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        QVERIFY(MediaTones::MakeTone(m_clips.filePath(u"welcome.wav"_qs), 440, 1));
+        const int port = PulseServer::FreeLoopbackPort();
+        QVERIFY(port > 0);
+        m_room = std::make_unique<PulseServer>(
+            "load-module module-native-protocol-tcp listen=127.0.0.1 port=" +
+            QByteArray::number(port) + " auth-anonymous=1\n");
+        QVERIFY(m_room->IsUp());
+        m_desk = std::make_unique<PulseServer>();
+        QVERIFY(m_desk->IsUp());
+        m_desk->UseForClients();
+        QVERIFY(m_desk->LoadModule(u"module-tunnel-sink"_qs,
+                                   {u"server=tcp:127.0.0.1:%1"_qs.arg(port), u"sink=test"_qs,
+                                    u"sink_name=room2"_qs}));
+        QVERIFY(m_desk->LoadModule(u"module-combine-sink"_qs,
+                                   {u"sink_name=both"_qs, u"slaves=test,other"_qs,
+                                    u"sink_properties=device.description=两块声卡"_qs}));
+    }
+
+    // The tunnel to the other room is chosen in the setting and kept; the
+    // clip is heard there, and not at this desk.
+    void aClipIsHeardInTheOtherRoom() {
+        AudioOutputSetting::Save(u"auto"_qs);
+        TFrmMainFixture f;
+        f.mediaEngine = std::make_unique<SoundEngine>();
+        auto window = f.Make();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        // Listed by the description the tunnel takes from the room's sink
+        // ("Null Output on user@host").
+        QVERIFY(Choose(*window, u"pulse/room2"_qs));
+        QCOMPARE(AudioOutputSetting::Load(), u"pulse/room2"_qs);
+
+        auto there = m_room->Record(u"test"_qs, MediaTones::SampleRate);
+        auto here = m_desk->Record(u"test"_qs, MediaTones::SampleRate);
+        QVERIFY(there->WaitReceiving());
+        QVERIFY(here->WaitReceiving());
+        QVERIFY(f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine)
+                    .Ok());
+        QTRY_COMPARE_WITH_TIMEOUT(f.core->mediaEngine().PlayState(), IMediaEngine::State::Ended,
+                                  8000);
+        // The tunnel's own latency before the room has heard it all.
+        QTest::qWait(1000);
+        QString heard;
+        QVERIFY2(HeardTheClip(there->Stop(), heard), qPrintable(heard));
+        QVERIFY2(!HeardTheClip(here->Stop(), heard), qPrintable(heard));
+    }
+
+    // A sink that combines two cards plays the clip on both at once.
+    void aCombinedSinkPlaysOnBothCards() {
+        AudioOutputSetting::Save(u"auto"_qs);
+        TFrmMainFixture f;
+        f.mediaEngine = std::make_unique<SoundEngine>();
+        auto window = f.Make();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(Choose(*window, u"pulse/both"_qs));
+        QCOMPARE(AudioOutputSetting::Load(), u"pulse/both"_qs);
+
+        auto first = m_desk->Record(u"test"_qs, MediaTones::SampleRate);
+        auto second = m_desk->Record(u"other"_qs, MediaTones::SampleRate);
+        QVERIFY(first->WaitReceiving());
+        QVERIFY(second->WaitReceiving());
+        QVERIFY(f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine)
+                    .Ok());
+        QTRY_COMPARE_WITH_TIMEOUT(f.core->mediaEngine().PlayState(), IMediaEngine::State::Ended,
+                                  8000);
+        QTest::qWait(500);
+        QString heard;
+        QVERIFY2(HeardTheClip(first->Stop(), heard), qPrintable(heard));
+        QVERIFY2(HeardTheClip(second->Stop(), heard), qPrintable(heard));
+    }
+};
+
+QTEST_MAIN(TestTFrmMainRooms)
+#include "test_tfrmmain_rooms.moc"
