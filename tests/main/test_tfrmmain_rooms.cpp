@@ -74,9 +74,9 @@ private Q_SLOTS:
         m_desk = std::make_unique<PulseServer>();
         QVERIFY(m_desk->IsUp());
         m_desk->UseForClients();
-        QVERIFY(m_desk->LoadModule(u"module-tunnel-sink"_qs,
-                                   {u"server=tcp:127.0.0.1:%1"_qs.arg(port), u"sink=test"_qs,
-                                    u"sink_name=room2"_qs}));
+        QVERIFY(
+            m_desk->LoadModule(u"module-tunnel-sink"_qs, {u"server=tcp:127.0.0.1:%1"_qs.arg(port),
+                                                          u"sink=test"_qs, u"sink_name=room2"_qs}));
         QVERIFY(m_desk->LoadModule(u"module-combine-sink"_qs,
                                    {u"sink_name=both"_qs, u"slaves=test,other"_qs,
                                     u"sink_properties=device.description=两块声卡"_qs}));
@@ -99,8 +99,8 @@ private Q_SLOTS:
         auto here = m_desk->Record(u"test"_qs, MediaTones::SampleRate);
         QVERIFY(there->WaitReceiving());
         QVERIFY(here->WaitReceiving());
-        QVERIFY(f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine)
-                    .Ok());
+        QVERIFY(
+            f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine).Ok());
         QTRY_COMPARE_WITH_TIMEOUT(f.core->mediaEngine().PlayState(), IMediaEngine::State::Ended,
                                   8000);
         // The tunnel's own latency before the room has heard it all.
@@ -124,8 +124,8 @@ private Q_SLOTS:
         auto second = m_desk->Record(u"other"_qs, MediaTones::SampleRate);
         QVERIFY(first->WaitReceiving());
         QVERIFY(second->WaitReceiving());
-        QVERIFY(f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine)
-                    .Ok());
+        QVERIFY(
+            f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine).Ok());
         QTRY_COMPARE_WITH_TIMEOUT(f.core->mediaEngine().PlayState(), IMediaEngine::State::Ended,
                                   8000);
         QTest::qWait(500);

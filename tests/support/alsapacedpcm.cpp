@@ -14,6 +14,8 @@
 // hung: once that many frames have played its position stands still and it
 // never wakes a writer again. It does so once in a process for each value
 // of FRAMES: the next opening plays on as a device that came back.
+// Opened for capture it records silence at the pace of real time; behind the
+// file plugin's "infile" a test's microphone hears what that file holds.
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
 
@@ -64,8 +66,11 @@ std::uint64_t Played(Paced* p) {
     if (!p->running)
         return p->base;
     const auto elapsed = std::chrono::duration<double>(Clock::now() - p->started).count();
+    const std::uint64_t byTime = p->base + std::uint64_t(elapsed * p->io.rate);
+    if (p->io.stream == SND_PCM_STREAM_CAPTURE)
+        return byTime;
     // No further than what was written (appl_ptr counts from the last prepare).
-    return std::min(std::uint64_t(p->io.appl_ptr), p->base + std::uint64_t(elapsed * p->io.rate));
+    return std::min(std::uint64_t(p->io.appl_ptr), byTime);
 }
 
 int Start(snd_pcm_ioplug_t* io) {
@@ -104,8 +109,10 @@ snd_pcm_sframes_t Pointer(snd_pcm_ioplug_t* io) {
     return snd_pcm_sframes_t(played % io->buffer_size);
 }
 
-snd_pcm_sframes_t Transfer(snd_pcm_ioplug_t*, const snd_pcm_channel_area_t*, snd_pcm_uframes_t,
-                           snd_pcm_uframes_t size) {
+snd_pcm_sframes_t Transfer(snd_pcm_ioplug_t* io, const snd_pcm_channel_area_t* areas,
+                           snd_pcm_uframes_t offset, snd_pcm_uframes_t size) {
+    if (io->stream == SND_PCM_STREAM_CAPTURE)
+        snd_pcm_areas_silence(areas, offset, io->channels, size, io->format);
     return snd_pcm_sframes_t(size);
 }
 
@@ -113,7 +120,7 @@ int PollRevents(snd_pcm_ioplug_t* io, pollfd*, unsigned, unsigned short* revents
     std::uint64_t ticks = 0;
     if (read(Of(io)->timer, &ticks, sizeof ticks) < 0 && errno != EAGAIN)
         return -errno;
-    *revents = Of(io)->stalled ? 0 : POLLOUT;
+    *revents = Of(io)->stalled ? 0 : (io->stream == SND_PCM_STREAM_CAPTURE ? POLLIN : POLLOUT);
     return 0;
 }
 
@@ -142,8 +149,6 @@ extern "C" {
 
 SND_PCM_PLUGIN_DEFINE_FUNC(paced) {
     (void)root;
-    if (stream != SND_PCM_STREAM_PLAYBACK)
-        return -EINVAL;
     long xrunAt = 0;
     long stallAt = 0;
     snd_config_iterator_t i;
@@ -174,7 +179,9 @@ SND_PCM_PLUGIN_DEFINE_FUNC(paced) {
     p->io.name = "paced";
     p->io.poll_fd = p->timer;
     p->io.poll_events = POLLIN;
-    p->io.mmap_rw = 1; // the plug layer's converters write to it by mmap
+    // The plug layer's converters write to a playback device by mmap; a
+    // capture device's samples come through Transfer.
+    p->io.mmap_rw = stream == SND_PCM_STREAM_PLAYBACK ? 1 : 0;
     p->io.callback = &Callbacks;
     p->io.private_data = p;
     int error = snd_pcm_ioplug_create(&p->io, name, stream, mode);
