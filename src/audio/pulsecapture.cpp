@@ -29,20 +29,13 @@ PulseCapture::~PulseCapture() {
 
 void PulseCapture::connect() {
     disconnect();
-    m_context = pa_context_new(m_loop.api(), "announcer");
-    if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
-        fail(Failure::NoServer,
-             std::string("No sound server: ") +
-                 pa_strerror(m_context ? pa_context_errno(m_context) : PA_ERR_INTERNAL));
+    if (std::string why; !m_server.connect(why))
+        fail(Failure::NoServer, "No sound server: " + why);
 }
 
 void PulseCapture::disconnect() {
     destroyStream();
-    if (m_context) {
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-        m_context = nullptr;
-    }
+    m_server.disconnect();
 }
 
 void PulseCapture::fail(Failure failure, const std::string& why) {
@@ -66,9 +59,9 @@ void PulseCapture::open(const PcmFormat& format) {
     m_sourceName.clear();
     m_description.clear();
     m_deadline = Clock::now() + std::chrono::milliseconds(ConnectTimeoutMs);
-    if (!m_context || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
+    if (!m_server.good())
         connect();
-    else if (pa_context_get_state(m_context) == PA_CONTEXT_READY)
+    else if (m_server.ready())
         askServer();
 }
 
@@ -84,7 +77,7 @@ void PulseCapture::askServer() {
     cancelAsking();
     m_step = Step::AskingServer;
     m_asking = pa_context_get_server_info(
-        m_context,
+        m_server.get(),
         [](pa_context*, const pa_server_info* info, void* data) {
             auto* self = static_cast<PulseCapture*>(data);
             pa_operation_unref(std::exchange(self->m_asking, nullptr));
@@ -102,7 +95,7 @@ void PulseCapture::askSource(const char* name) {
     m_sourceName = name;
     m_sourceIsMonitor = false;
     m_asking = pa_context_get_source_info_by_name(
-        m_context, name,
+        m_server.get(), name,
         [](pa_context*, const pa_source_info* info, int eol, void* data) {
             auto* self = static_cast<PulseCapture*>(data);
             if (info) {
@@ -139,10 +132,10 @@ void PulseCapture::createStream() {
     }
     pa_channel_map map;
     pa_channel_map_init_extend(&map, unsigned(m_format.channels), PA_CHANNEL_MAP_DEFAULT);
-    m_stream = pa_stream_new(m_context, m_streamName.c_str(), &spec, &map);
+    m_stream = pa_stream_new(m_server.get(), m_streamName.c_str(), &spec, &map);
     if (!m_stream) {
-        fail(Failure::Refused, std::string("No recording on the sound server: ") +
-                                   pa_strerror(pa_context_errno(m_context)));
+        fail(Failure::Refused,
+             std::string("No recording on the sound server: ") + m_server.error());
         return;
     }
     pa_buffer_attr buffer;
@@ -153,8 +146,8 @@ void PulseCapture::createStream() {
     buffer.fragsize = std::uint32_t(pa_usec_to_bytes(FragmentUsec, &spec));
     if (pa_stream_connect_record(m_stream, m_sourceName.c_str(), &buffer,
                                  PA_STREAM_ADJUST_LATENCY) < 0)
-        fail(Failure::Refused, std::string("No recording on the sound server: ") +
-                                   pa_strerror(pa_context_errno(m_context)));
+        fail(Failure::Refused,
+             std::string("No recording on the sound server: ") + m_server.error());
 }
 
 void PulseCapture::destroyStream() {
@@ -170,25 +163,22 @@ void PulseCapture::destroyStream() {
 PcmCapture::Status PulseCapture::status() {
     if (m_status != Status::Opening && m_status != Status::Ready)
         return m_status;
-    const pa_context_state_t context =
-        m_context ? pa_context_get_state(m_context) : PA_CONTEXT_FAILED;
-    if (!PA_CONTEXT_IS_GOOD(context)) {
-        const int error = m_context ? pa_context_errno(m_context) : PA_ERR_CONNECTIONTERMINATED;
+    if (!m_server.good()) {
+        const std::string error = m_server.error();
         if (m_status == Status::Ready)
-            fail(Failure::Lost,
-                 std::string("The sound server connection failed: ") + pa_strerror(error));
+            fail(Failure::Lost, "The sound server connection failed: " + error);
         else
-            fail(Failure::NoServer, std::string("No sound server: ") + pa_strerror(error));
+            fail(Failure::NoServer, "No sound server: " + error);
         return m_status;
     }
-    if (context == PA_CONTEXT_READY && m_step == Step::Connecting)
+    if (m_server.ready() && m_step == Step::Connecting)
         askServer();
     if (m_stream) {
         const pa_stream_state_t stream = pa_stream_get_state(m_stream);
         if (stream == PA_STREAM_READY && m_status == Status::Opening) {
             m_status = Status::Ready;
         } else if (!PA_STREAM_IS_GOOD(stream)) {
-            const int error = pa_context_errno(m_context);
+            const int error = pa_context_errno(m_server.get());
             if (m_status == Status::Ready)
                 fail(Failure::Lost,
                      std::string("The sound server's recording failed: ") + pa_strerror(error));
@@ -219,8 +209,8 @@ std::size_t PulseCapture::read(void* frames, std::size_t count) {
         const void* data = nullptr;
         std::size_t bytes = 0;
         if (pa_stream_peek(m_stream, &data, &bytes) < 0) {
-            fail(Failure::Lost, std::string("The sound server's recording failed: ") +
-                                    pa_strerror(pa_context_errno(m_context)));
+            fail(Failure::Lost,
+                 std::string("The sound server's recording failed: ") + m_server.error());
             return given / frameBytes;
         }
         if (bytes == 0)
@@ -247,9 +237,9 @@ void PulseCapture::close() {
 
 void PulseCapture::wait(int wakeFd, int timeoutMs) {
     if (m_status == Status::Opening)
-        m_loop.iterate(wakeFd, timeoutMs, m_deadline);
+        m_server.loop().iterate(wakeFd, timeoutMs, m_deadline);
     else
-        m_loop.iterate(wakeFd, timeoutMs);
+        m_server.loop().iterate(wakeFd, timeoutMs);
 }
 
 } // namespace announcer

@@ -3,14 +3,13 @@
 
 #include "audiolog.h"
 #include "pcmcapture.h"
-#include "pulseloop.h"
+#include "pulsecontext.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct pa_context;
 struct pa_operation;
 struct pa_source_info;
 struct pa_stream;
@@ -59,8 +58,7 @@ private:
 
     const std::string m_streamName;
     const AudioLog m_log;
-    PulseLoop m_loop;
-    pa_context* m_context{nullptr};
+    PulseContext m_server;
     pa_stream* m_stream{nullptr};
     pa_operation* m_asking{nullptr};
     Status m_status{Status::Closed};

@@ -36,20 +36,13 @@ PulseOutput::~PulseOutput() {
 
 void PulseOutput::connect() {
     disconnect();
-    m_context = pa_context_new(m_loop.api(), "announcer");
-    if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
-        fail(Failure::NoServer,
-             std::string("No sound server: ") +
-                 pa_strerror(m_context ? pa_context_errno(m_context) : PA_ERR_INTERNAL));
+    if (std::string why; !m_server.connect(why))
+        fail(Failure::NoServer, "No sound server: " + why);
 }
 
 void PulseOutput::disconnect() {
     destroyStream();
-    if (m_context) {
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-        m_context = nullptr;
-    }
+    m_server.disconnect();
 }
 
 void PulseOutput::fail(Failure failure, const std::string& why) {
@@ -72,9 +65,9 @@ void PulseOutput::open(const PcmFormat& format, const std::string& sink) {
     m_idle = true;
     m_deadline = Clock::now() + std::chrono::milliseconds(ConnectTimeoutMs);
     // A connection that failed meanwhile (the server restarted) is made anew.
-    if (!m_context || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
+    if (!m_server.good())
         connect();
-    else if (pa_context_get_state(m_context) == PA_CONTEXT_READY)
+    else if (m_server.ready())
         createStream();
 }
 
@@ -88,10 +81,9 @@ void PulseOutput::createStream() {
     }
     pa_channel_map map;
     pa_channel_map_init_extend(&map, unsigned(m_format.channels), PA_CHANNEL_MAP_DEFAULT);
-    m_stream = pa_stream_new(m_context, m_streamName.c_str(), &spec, &map);
+    m_stream = pa_stream_new(m_server.get(), m_streamName.c_str(), &spec, &map);
     if (!m_stream) {
-        fail(Failure::Refused, std::string("No stream on the sound server: ") +
-                                   pa_strerror(pa_context_errno(m_context)));
+        fail(Failure::Refused, std::string("No stream on the sound server: ") + m_server.error());
         return;
     }
     pa_buffer_attr buffer;
@@ -106,8 +98,7 @@ void PulseOutput::createStream() {
                                          PA_STREAM_START_CORKED);
     if (pa_stream_connect_playback(m_stream, m_sink.empty() ? nullptr : m_sink.c_str(), &buffer,
                                    flags, nullptr, nullptr) < 0)
-        fail(Failure::Refused, std::string("No stream on the sound server: ") +
-                                   pa_strerror(pa_context_errno(m_context)));
+        fail(Failure::Refused, std::string("No stream on the sound server: ") + m_server.error());
     m_writtenSinceFlush = 0;
     m_seekBack = 0;
     m_latency = 0;
@@ -125,18 +116,15 @@ void PulseOutput::destroyStream() {
 PcmOutput::Status PulseOutput::status() {
     if (m_status != Status::Opening && m_status != Status::Ready)
         return m_status;
-    const pa_context_state_t context =
-        m_context ? pa_context_get_state(m_context) : PA_CONTEXT_FAILED;
-    if (!PA_CONTEXT_IS_GOOD(context)) {
-        const int error = m_context ? pa_context_errno(m_context) : PA_ERR_CONNECTIONTERMINATED;
+    if (!m_server.good()) {
+        const std::string error = m_server.error();
         if (m_status == Status::Ready)
-            fail(Failure::Lost,
-                 std::string("The sound server connection failed: ") + pa_strerror(error));
+            fail(Failure::Lost, "The sound server connection failed: " + error);
         else
-            fail(Failure::NoServer, std::string("No sound server: ") + pa_strerror(error));
+            fail(Failure::NoServer, "No sound server: " + error);
         return m_status;
     }
-    if (context == PA_CONTEXT_READY && !m_stream && m_status == Status::Opening)
+    if (m_server.ready() && !m_stream && m_status == Status::Opening)
         createStream();
     if (m_stream) {
         const pa_stream_state_t stream = pa_stream_get_state(m_stream);
@@ -146,7 +134,7 @@ PcmOutput::Status PulseOutput::status() {
                 Unref(pa_stream_cork(m_stream, 0, nullptr, nullptr));
             refreshLatency();
         } else if (!PA_STREAM_IS_GOOD(stream)) {
-            const int error = pa_context_errno(m_context);
+            const int error = pa_context_errno(m_server.get());
             if (m_status == Status::Ready)
                 fail(Failure::Lost,
                      std::string("The sound server's stream failed: ") + pa_strerror(error));
@@ -175,8 +163,7 @@ std::size_t PulseOutput::write(const void* frames, std::size_t count) {
         return 0;
     if (pa_stream_write(m_stream, frames, count * m_format.frameBytes(), nullptr,
                         -std::exchange(m_seekBack, 0), PA_SEEK_RELATIVE) < 0) {
-        fail(Failure::Lost, std::string("The sound server's stream failed: ") +
-                                pa_strerror(pa_context_errno(m_context)));
+        fail(Failure::Lost, std::string("The sound server's stream failed: ") + m_server.error());
         return 0;
     }
     m_writtenSinceFlush += std::int64_t(count);
@@ -275,9 +262,9 @@ void PulseOutput::close() {
 
 void PulseOutput::wait(int wakeFd, int timeoutMs, bool /*wantRoom*/) {
     if (m_status == Status::Opening)
-        m_loop.iterate(wakeFd, timeoutMs, m_deadline);
+        m_server.loop().iterate(wakeFd, timeoutMs, m_deadline);
     else
-        m_loop.iterate(wakeFd, timeoutMs);
+        m_server.loop().iterate(wakeFd, timeoutMs);
 }
 
 } // namespace announcer

@@ -2,11 +2,10 @@
 #pragma once
 
 #include "pcmoutput.h"
-#include "pulseloop.h"
+#include "pulsecontext.h"
 
 #include <chrono>
 
-struct pa_context;
 struct pa_stream;
 
 namespace announcer {
@@ -60,8 +59,7 @@ private:
     const std::uint64_t m_bufferUsec;
     const std::uint64_t m_prebufferUsec;
     const AudioLog m_log;
-    PulseLoop m_loop;
-    pa_context* m_context{nullptr};
+    PulseContext m_server;
     pa_stream* m_stream{nullptr};
     Status m_status{Status::Closed};
     Failure m_failure{Failure::None};
