@@ -82,56 +82,46 @@ private Q_SLOTS:
                                     u"sink_properties=device.description=两块声卡"_qs}));
     }
 
-    // The tunnel to the other room is chosen in the setting and kept; the
-    // clip is heard there, and not at this desk.
-    void aClipIsHeardInTheOtherRoom() {
-        AudioOutputSetting::Save(u"auto"_qs);
-        TFrmMainFixture f;
-        f.mediaEngine = std::make_unique<SoundEngine>();
-        auto window = f.Make();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        // Listed by the description the tunnel takes from the room's sink
-        // ("Null Output on user@host").
-        QVERIFY(Choose(*window, u"pulse/room2"_qs));
-        QCOMPARE(AudioOutputSetting::Load(), u"pulse/room2"_qs);
-
-        auto there = m_room->Record(u"test"_qs, MediaTones::SampleRate);
-        auto here = m_desk->Record(u"test"_qs, MediaTones::SampleRate);
-        QVERIFY(there->WaitReceiving());
-        QVERIFY(here->WaitReceiving());
-        QVERIFY(
-            f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine).Ok());
-        QTRY_COMPARE_WITH_TIMEOUT(f.core->mediaEngine().PlayState(), IMediaEngine::State::Ended,
-                                  8000);
-        // The tunnel's own latency before the room has heard it all.
-        QTest::qWait(1000);
-        QString heard;
-        QVERIFY2(HeardTheClip(there->Stop(), heard), qPrintable(heard));
-        QVERIFY2(!HeardTheClip(here->Stop(), heard), qPrintable(heard));
+    // Each output is chosen in the setting and kept, and the clip is heard
+    // where it leads: the tunnel in the other room alone, the combined sink
+    // on both of the desk's cards.
+    void aClipIsHeardWhereTheOutputLeads_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QList<bool>>("heard"); // the room, the desk's two cards
+        QTest::newRow("tunnel to another room")
+            << u"pulse/room2"_qs << QList<bool>{true, false, false};
+        QTest::newRow("combined sink") << u"pulse/both"_qs << QList<bool>{false, true, true};
     }
-
-    // A sink that combines two cards plays the clip on both at once.
-    void aCombinedSinkPlaysOnBothCards() {
+    void aClipIsHeardWhereTheOutputLeads() {
+        QFETCH(QString, output);
+        QFETCH(QList<bool>, heard);
         AudioOutputSetting::Save(u"auto"_qs);
         TFrmMainFixture f;
         f.mediaEngine = std::make_unique<SoundEngine>();
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QVERIFY(Choose(*window, u"pulse/both"_qs));
-        QCOMPARE(AudioOutputSetting::Load(), u"pulse/both"_qs);
+        // A tunnel is listed by the description it takes from the room's
+        // sink ("Null Output on user@host"), so the choice goes by name.
+        QVERIFY(Choose(*window, output));
+        QCOMPARE(AudioOutputSetting::Load(), output);
 
-        auto first = m_desk->Record(u"test"_qs, MediaTones::SampleRate);
-        auto second = m_desk->Record(u"other"_qs, MediaTones::SampleRate);
-        QVERIFY(first->WaitReceiving());
-        QVERIFY(second->WaitReceiving());
+        std::unique_ptr<PulseServer::Recording> recordings[] = {
+            m_room->Record(u"test"_qs, MediaTones::SampleRate),
+            m_desk->Record(u"test"_qs, MediaTones::SampleRate),
+            m_desk->Record(u"other"_qs, MediaTones::SampleRate)};
+        for (const auto& recording : recordings)
+            QVERIFY(recording->WaitReceiving());
         QVERIFY(
             f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine).Ok());
         QTRY_COMPARE_WITH_TIMEOUT(f.core->mediaEngine().PlayState(), IMediaEngine::State::Ended,
                                   8000);
-        QTest::qWait(500);
-        QString heard;
-        QVERIFY2(HeardTheClip(first->Stop(), heard), qPrintable(heard));
-        QVERIFY2(HeardTheClip(second->Stop(), heard), qPrintable(heard));
+        // A tunnel's own latency before the room has heard it all.
+        QTest::qWait(1000);
+        for (int i = 0; i < 3; ++i) {
+            QString what;
+            QVERIFY2(HeardTheClip(recordings[i]->Stop(), what) == heard[i],
+                     qPrintable(u"%1: %2"_qs.arg(i).arg(what)));
+        }
     }
 };
 
