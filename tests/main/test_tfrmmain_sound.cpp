@@ -76,6 +76,26 @@ private Q_SLOTS:
         QCOMPARE(AudioOutputSetting::Load(), u"pulse/headset"_qs);
     }
 
+    // Outputs of one description (two cards of one make) are told apart by
+    // their names; the others are shown as they are.
+    void outputsOfOneDescriptionAreToldApart() {
+        AudioOutputSetting::Save(u"auto"_qs);
+        TFrmMainFixture f;
+        auto window = f.Make();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        f.engine->devices = {{u"auto"_qs, u"Autoselect device"_qs},
+                             {u"pulse/usb-1"_qs, u"USB Audio"_qs},
+                             {u"pulse/hall"_qs, u"Hall"_qs},
+                             {u"pulse/usb-2"_qs, u"USB Audio"_qs}};
+        auto* dialog = openDialog<TAudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
+        QStringList shown;
+        for (int i = 0; i < dialog->Devices()->count(); ++i)
+            shown << dialog->Devices()->itemText(i);
+        QCOMPARE(shown,
+                 (QStringList{"系统默认", "USB Audio（usb-1）", "Hall", "USB Audio（usb-2）"}));
+        dialog->reject();
+    }
+
     // The outputs are the sound file engine's: opening the dialog lists
     // them without loading the full media engine, and the choice reaches
     // both engines (the full one when it comes).

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace announcer {
 
 TAudioOutputDialog::TAudioOutputDialog(IMediaEngine& engine, const QString& current,
@@ -56,11 +58,21 @@ void TAudioOutputDialog::fill(const QList<IMediaEngine::AudioDevice>& devices,
         return;
     m_listed = true;
     const QString defaultName = QString::fromUtf16(IMediaEngine::DefaultAudioDevice);
+    const auto shownAs = [](const IMediaEngine::AudioDevice& device) {
+        return device.description.isEmpty() ? device.name : device.description;
+    };
     for (const IMediaEngine::AudioDevice& device : devices) {
         if (device.name == defaultName)
             continue;
-        m_devices->addItem(device.description.isEmpty() ? device.name : device.description,
-                           device.name);
+        // Two outputs of one description (two cards of a make, null sinks)
+        // are told apart by their names.
+        QString text = shownAs(device);
+        if (std::count_if(devices.begin(), devices.end(),
+                          [&](const IMediaEngine::AudioDevice& other) {
+                              return other.name != defaultName && shownAs(other) == text;
+                          }) > 1)
+            text += u"（%1）"_qs.arg(device.name.section(u'/', 1));
+        m_devices->addItem(text, device.name);
         m_devices->setItemData(m_devices->count() - 1, device.name, Qt::ToolTipRole);
     }
     // The output chosen, under the name it has now (a device an older
