@@ -202,9 +202,11 @@ std::size_t PulseCapture::read(void* frames, std::size_t count) {
     auto* out = static_cast<std::uint8_t*>(frames);
     std::size_t room = count * frameBytes;
     std::size_t given = std::min(room, m_pending.size() / frameBytes * frameBytes);
-    std::memcpy(out, m_pending.data(), given);
-    m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(given));
-    room -= given;
+    if (given > 0) {
+        std::memcpy(out, m_pending.data(), given);
+        m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(given));
+        room -= given;
+    }
     while (m_pending.empty()) {
         const void* data = nullptr;
         std::size_t bytes = 0;
