@@ -657,7 +657,14 @@ std::span<const MpvEngine::ObservedProperty> MpvEngine::ObservedProperties() {
                  e.StoreMute(Flag(c));
          }},
         {MpvProperty::EofReached, MPV_FORMAT_FLAG, true,
-         [](MpvEngine& e, Change c) { e.m_eof = Flag(c); }},
+         [](MpvEngine& e, Change c) {
+             e.m_eof = Flag(c);
+             // At its end the media has been heard whole, whatever time-pos
+             // mpv told last (on a busy machine its last report before the
+             // end can be half a second short of it).
+             if (e.m_eof && e.m_duration > 0)
+                 e.SetPosition(e.m_duration);
+         }},
         // The video track's id: a number while the media shows pictures, "no" otherwise.
         {MpvProperty::Vid, MPV_FORMAT_STRING, true,
          [](MpvEngine& e, Change c) {
