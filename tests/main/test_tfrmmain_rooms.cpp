@@ -65,6 +65,7 @@ private Q_SLOTS:
     void initTestCase() {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
         QVERIFY(MediaTones::MakeTone(m_clips.filePath(u"welcome.wav"_qs), 440, 1));
+        QVERIFY(MediaTones::MakeTone(m_clips.filePath(u"long.wav"_qs), 880, 4));
         const int port = PulseServer::FreeLoopbackPort();
         QVERIFY(port > 0);
         m_room = std::make_unique<PulseServer>(
@@ -122,6 +123,44 @@ private Q_SLOTS:
             QVERIFY2(HeardTheClip(recordings[i]->Stop(), what) == heard[i],
                      qPrintable(u"%1: %2"_qs.arg(i).arg(what)));
         }
+    }
+
+    // The room's PC switched off while a clip plays there: its tunnel sink
+    // goes away, the clip comes to its end, and the next one is heard at the
+    // desk (the system's default) while the setting keeps the room, shown
+    // as not connected. (Last: the tunnel is gone afterwards.)
+    void aRoomThatGoesAwayFallsBackToTheDesk() {
+        AudioOutputSetting::Save(u"auto"_qs);
+        TFrmMainFixture f;
+        f.mediaEngine = std::make_unique<SoundEngine>();
+        auto window = f.Make();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(Choose(*window, u"pulse/room2"_qs));
+        IMediaEngine& engine = f.core->mediaEngine();
+        QVERIFY(f.core->playFile(m_clips.filePath(u"long.wav"_qs), PlayOrigin::CommandLine).Ok());
+        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 1, 8000);
+        QVERIFY(m_desk->UnloadModule(u"module-tunnel-sink"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), IMediaEngine::State::Ended, 10000);
+
+        auto here = m_desk->Record(u"test"_qs, MediaTones::SampleRate);
+        QVERIFY(here->WaitReceiving());
+        QVERIFY(
+            f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine).Ok());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), IMediaEngine::State::Ended, 8000);
+        QTest::qWait(300);
+        QString what;
+        QVERIFY2(HeardTheClip(here->Stop(), what), qPrintable(what));
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keySequence(window.get(), QKeySequence(u"Ctrl+Shift+O"_qs));
+        TAudioOutputDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<TAudioOutputDialog*>()));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->Listed(), 5000);
+        QCOMPARE(dialog->Devices()->currentText(), u"pulse/room2（未连接）"_qs);
+        dialog->reject();
+        QCOMPARE(AudioOutputSetting::Load(), u"pulse/room2"_qs);
     }
 };
 

@@ -94,6 +94,9 @@ public:
         return Pactl(QStringList{u"load-module"_qs, name} + arguments);
     }
 
+    //! Unloads every module of that name ("module-tunnel-sink").
+    bool UnloadModule(const QString& name) const { return Pactl({u"unload-module"_qs, name}); }
+
     //! Makes the named source the server's default (the microphone its
     //! clients record from).
     bool SetDefaultSource(const QString& source) const {
