@@ -134,8 +134,8 @@ private Q_SLOTS:
     }
 
     // A name that would replace a clip asks first (no: nothing changes); a
-    // name that cannot be a file name says why and writes nothing; closing
-    // with a take not saved asks, and 取消 keeps the dialog and the take.
+    // name that cannot be a file name says why and writes nothing; recording
+    // again or closing with a take not saved asks, and 取消 keeps the take.
     void nothingIsLostOrReplacedUnasked() {
         Fixture f;
         const QString folder = f.exePath + u"tool/自定义/"_qs;
@@ -161,10 +161,18 @@ private Q_SLOTS:
         QCOMPARE(QDir(f.exePath + u"tool"_qs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{u"自定义"_qs});
 
-        dialog->close();
+        // Recording again would replace the take: 取消 keeps it.
+        const double take = dialog->Recorder().length();
+        QVERIFY(take > 0.3);
+        QTest::mouseClick(dialog->RecordButton(), Qt::LeftButton);
         QCOMPARE(f.dialogs->questions.size(), 1);
+        QCOMPARE(dialog->Recorder().state(), State::Idle);
+        QCOMPARE(dialog->Recorder().length(), take);
+
+        dialog->close();
+        QCOMPARE(f.dialogs->questions.size(), 2);
         QVERIFY(dialog->isVisible());
-        QVERIFY(dialog->Recorder().length() > 0.3);
+        QCOMPARE(dialog->Recorder().length(), take);
 
         f.dialogs->askReplies = {true};
         dialog->close();

@@ -113,6 +113,13 @@ RecorderDialog::RecorderDialog(std::unique_ptr<ISoundRecorder> recorder, IDialog
     setMinimumWidth(420);
 
     connect(m_record, &QPushButton::clicked, this, [this] {
+        // A new take replaces the one held: one not saved goes only when the
+        // user says so.
+        if (!m_takeSaved && m_recorder->length() > 0 &&
+            !m_dialogs.Ask(this, u"录音"_qs,
+                           u"这段录音还没有保存。重新录音会替换它，要重新录吗？"_qs,
+                           u"重新录音"_qs))
+            return;
         m_takeSaved = false;
         m_recorder->record();
     });

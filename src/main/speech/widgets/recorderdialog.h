@@ -17,8 +17,8 @@ namespace announcer {
 //! microphone, plays it back, and saves it under a name as a wave file in
 //! the folder given (the tool folder's 自定义, made when missing). A name
 //! that would replace a file asks first; a save that fails raises an error
-//! naming the file and keeps the take. Closing with a take not yet saved
-//! asks before the take is thrown away.
+//! naming the file and keeps the take. Closing, or recording again, with a
+//! take not yet saved asks before the take is thrown away.
 class RecorderDialog final : public QDialog {
     Q_OBJECT
 public:
