@@ -60,13 +60,17 @@ constexpr QSize PageSize{672, 576};
 
 constexpr Qt::Edges AllEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
 
-//! 宋体 where the machine has it, else a CJK family that renders the captions.
+//! 宋体 where the machine has it, else the sans CJK face of a Chinese
+//! desktop. WenQuanYi's faces come first: their TrueType outlines are hinted
+//! for small sizes and cost a fraction of the Noto CJK faces (CFF outlines
+//! in a 20 MB collection) to draw and to keep mapped at 12 pixels.
 QFont windowFont() {
     const QStringList families = QFontDatabase::families();
     QString family;
     for (const QString& candidate :
-         {u"SimSun"_qs, u"宋体"_qs, u"NSimSun"_qs, u"Noto Serif CJK SC"_qs, u"Noto Sans CJK SC"_qs,
-          u"WenQuanYi Zen Hei"_qs, u"Source Han Sans SC"_qs}) {
+         {u"SimSun"_qs, u"宋体"_qs, u"NSimSun"_qs, u"WenQuanYi Zen Hei"_qs,
+          u"WenQuanYi Micro Hei"_qs, u"Noto Sans CJK SC"_qs, u"Source Han Sans SC"_qs,
+          u"Noto Serif CJK SC"_qs}) {
         if (families.contains(candidate, Qt::CaseInsensitive)) {
             family = candidate;
             break;
