@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
         StartupTimeline::Mark("window shown");
     } else {
         // No first paint to wait for, and the schedule needs its player.
+        FrmMain.UseThemeIcon();
         engines.Start();
         bus.Start(QDBusConnection::sessionBus());
         if (!QSystemTrayIcon::isSystemTrayAvailable())

@@ -44,6 +44,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -361,6 +362,15 @@ void TFrmMain::connectHandlers() {
     connect(cltrycn1, &TCoolTrayIcon::OnMouseDown, this, Guarded([this] { cltrycn1MouseDown(); }));
     connect(cltrycn1, &TCoolTrayIcon::OnMinimizeToTray, this,
             Guarded([this] { cltrycn1MinimizeToTray(); }));
+}
+
+bool TFrmMain::event(QEvent* event) {
+    // After the first paint has reached the screen, not during it.
+    if (event->type() == QEvent::Paint && !m_themeIconQueued) {
+        m_themeIconQueued = true;
+        QTimer::singleShot(0, this, [this] { UseThemeIcon(); });
+    }
+    return QWidget::event(event);
 }
 
 void TFrmMain::changeEvent(QEvent* event) {

@@ -168,6 +168,10 @@ public:
     // Tray icon
     //! The last step of FormCreate: the window's icon, shown in the tray.
     void InitTrayIcon();
+    //! The icon theme's picture of the program, where it has one, for the
+    //! window and the tray in place of the built-in one: asked once the
+    //! window has first painted (or at once by a start into the tray).
+    void UseThemeIcon();
     //! 关闭窗口时隐藏到托盘: whether closing the window from the desktop hides
     //! it to the tray rather than ending the program; kept for the next start.
     void SetCloseToTray(bool on);
@@ -184,6 +188,7 @@ public:
     void ShowInfo(QWidget* owner, const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -232,4 +237,6 @@ private:
     //! Watches the data folder's files that other programs may change.
     announcer::DataFileWatcher* m_dataWatcher{};
     bool m_destroyed{false};
+    bool m_themeIconQueued{false};
+    bool m_themeIconAsked{false};
 };

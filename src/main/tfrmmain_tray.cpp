@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "appicon.h"
 #include "closetotraysetting.h"
 #include "foreground.h"
 #include "tcooltrayicon.h"
@@ -13,6 +14,17 @@ void TFrmMain::InitTrayIcon() {
     cltrycn1->SetEnabled(true);
     cltrycn1->SetMinimizeToTray(true);
     cltrycn1->SetIconVisible(true);
+}
+
+void TFrmMain::UseThemeIcon() {
+    if (m_themeIconAsked)
+        return;
+    m_themeIconAsked = true;
+    const QIcon themed = MakeThemeAppIcon();
+    if (themed.isNull())
+        return;
+    setWindowIcon(themed);
+    cltrycn1->SetIcon(themed);
 }
 
 // Every button and key combination does the same: bring the window back as it

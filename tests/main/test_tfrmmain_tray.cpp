@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "appicontheme.h"
 #include "cornerwidget.h"
 #include "tcooltrayicon.h"
 #include "tfrmmainfixture.h"
@@ -30,6 +31,30 @@ private Q_SLOTS:
         QVERIFY(w->cltrycn1->Enabled());
         QVERIFY(w->cltrycn1->MinimizeToTray());
         QVERIFY(w->cltrycn1->IconVisible());
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    //! The window paints first with the built-in icon; the theme's, where it
+    //! has one, follows on the window and the tray (hicolor's search is
+    //! slow enough to hold up the first paint).
+    void theThemesIconFollowsTheFirstPaint() {
+        QTemporaryDir themes;
+        WriteAppIconTheme(themes.path(), {48});
+        const QStringList paths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(u"hicolor"_qs);
+        Fixture f;
+        f.show = false;
+        auto w = f.Make();
+        QVERIFY(w->windowIcon().name().isEmpty());
+        QCOMPARE(w->cltrycn1->Icon().cacheKey(), w->windowIcon().cacheKey());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_COMPARE(w->windowIcon().name(), u"announcer"_qs);
+        QCOMPARE(w->cltrycn1->Icon().name(), u"announcer"_qs);
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(theme);
         QVERIFY(f.errors.isEmpty());
     }
 

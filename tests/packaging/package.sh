@@ -71,10 +71,15 @@ check_streams() {
 }
 
 # True when window $1's icon is the icon theme's "announcer" (the installed
-# one): the pictures built into the program have a 20-pixel size, which the
-# theme has not.
+# one) within 5 s: the pictures built into the program have a 20-pixel size,
+# which the theme has not. The window paints with those and takes the
+# theme's once it has painted.
 theme_icon() {
-  local sizes
-  sizes=$(xprop -len 100000000 -id "$1" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)')
-  grep -q 'Icon (128 x 128)' <<<"$sizes" && ! grep -q 'Icon (20 x 20)' <<<"$sizes"
+  local sizes deadline=$((SECONDS + 5))
+  while ((SECONDS < deadline)); do
+    sizes=$(xprop -len 100000000 -id "$1" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)')
+    grep -q 'Icon (128 x 128)' <<<"$sizes" && ! grep -q 'Icon (20 x 20)' <<<"$sizes" && return 0
+    sleep 0.1
+  done
+  return 1
 }

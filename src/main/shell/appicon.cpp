@@ -73,9 +73,13 @@ QIcon MakeAppIcon() {
                         std::size_t(size) * 4);
         icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
+    return icon;
+}
+
+QIcon MakeThemeAppIcon() {
     const QIcon themed = QIcon::fromTheme(QStringLiteral("announcer"));
     if (themed.isNull() || themed.availableSizes().isEmpty())
-        return icon;
+        return {};
     return QIcon(new ThemeIconEngine(themed));
 }
 

@@ -2,7 +2,7 @@
 #include "appicon.h"
 #include "appiconrenderer.h"
 
-#include "testfiles.h"
+#include "appicontheme.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -38,11 +38,13 @@ private Q_SLOTS:
                  qPrintable(speaker.name(QColor::HexArgb)));
     }
 
-    // Where the icon theme has no "announcer" (the program run from its build
-    // tree), the window gets the pictures built into the program.
+    // The window starts with the pictures built into the program; where the
+    // icon theme has no "announcer" (the program run from its build tree),
+    // they stay.
     void theWindowIconHoldsTheSamePicture() {
         QTemporaryDir themes;
         QIcon::setThemeSearchPaths({themes.path()});
+        QVERIFY(MakeThemeAppIcon().isNull());
         const QIcon icon = MakeAppIcon();
         for (const int size : {16, 20, 22, 24, 32, 48, 64, 128}) {
             QVERIFY(icon.availableSizes().contains(QSize(size, size)));
@@ -52,26 +54,16 @@ private Q_SLOTS:
         }
     }
 
-    // Installed, the icon comes from the theme by its name, so that a tray
-    // that takes icons by name (and the theme's own picture, where it has
-    // one) wins; its sizes are the theme's, up to the largest built in.
+    // Installed, the theme's icon by its name, so that a tray that takes
+    // icons by name (and the theme's own picture, where it has one) wins;
+    // its sizes are the theme's, up to the largest built in.
     void theThemesIconComesFirst() {
         QTemporaryDir themes;
-        WriteFile(themes.filePath(u"hicolor/index.theme"_qs),
-                  "[Icon Theme]\nName=Hicolor\nDirectories=40x40/apps,256x256/apps\n\n"
-                  "[40x40/apps]\nSize=40\nContext=Applications\nType=Fixed\n\n"
-                  "[256x256/apps]\nSize=256\nContext=Applications\nType=Fixed\n");
-        for (const int size : {40, 256}) {
-            const QString folder = themes.filePath(u"hicolor/%1x%1/apps"_qs.arg(size));
-            QVERIFY(QDir().mkpath(folder));
-            QImage red(size, size, QImage::Format_ARGB32);
-            red.fill(Qt::red);
-            QVERIFY(red.save(folder + u"/announcer.png"_qs));
-        }
+        WriteAppIconTheme(themes.path(), {40, 256});
         QIcon::setThemeSearchPaths({themes.path()});
         QIcon::setThemeName(u"hicolor"_qs);
 
-        const QIcon icon = MakeAppIcon();
+        const QIcon icon = MakeThemeAppIcon();
         QCOMPARE(icon.name(), u"announcer"_qs);
         QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(40, 40)});
         QCOMPARE(icon.pixmap(40).toImage().pixelColor(20, 20), QColor(Qt::red));
