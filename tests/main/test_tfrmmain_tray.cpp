@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,8 +41,11 @@ private Q_SLOTS:
     void theThemesIconFollowsTheFirstPaint() {
         QTemporaryDir themes;
         WriteAppIconTheme(themes.path(), {48});
-        const QStringList paths = QIcon::themeSearchPaths();
-        const QString theme = QIcon::themeName();
+        const auto restore =
+            qScopeGuard([paths = QIcon::themeSearchPaths(), theme = QIcon::themeName()] {
+                QIcon::setThemeSearchPaths(paths);
+                QIcon::setThemeName(theme);
+            });
         QIcon::setThemeSearchPaths({themes.path()});
         QIcon::setThemeName(u"hicolor"_qs);
         Fixture f;
@@ -53,8 +57,6 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTRY_COMPARE(w->windowIcon().name(), u"announcer"_qs);
         QCOMPARE(w->cltrycn1->Icon().name(), u"announcer"_qs);
-        QIcon::setThemeSearchPaths(paths);
-        QIcon::setThemeName(theme);
         QVERIFY(f.errors.isEmpty());
     }
 
