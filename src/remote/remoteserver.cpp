@@ -11,8 +11,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -20,6 +22,60 @@
 namespace announcer {
 
 namespace {
+
+//! libmicrohttpd, opened when a server first starts: the remote page is off
+//! until the user turns it on, and the library with GnuTLS and the rest of
+//! its dependencies would cost every start 3 MiB and the dynamic loader's
+//! work on them. Opened once and kept while the program runs.
+struct Microhttpd {
+    static constexpr char Library[] = "libmicrohttpd.so.12";
+
+    decltype(&::MHD_start_daemon) startDaemon{};
+    decltype(&::MHD_stop_daemon) stopDaemon{};
+    decltype(&::MHD_get_daemon_info) getDaemonInfo{};
+    decltype(&::MHD_get_connection_info) getConnectionInfo{};
+    decltype(&::MHD_lookup_connection_value) lookupConnectionValue{};
+    decltype(&::MHD_create_response_from_buffer) createResponseFromBuffer{};
+    decltype(&::MHD_add_response_header) addResponseHeader{};
+    decltype(&::MHD_queue_response) queueResponse{};
+    decltype(&::MHD_destroy_response) destroyResponse{};
+    QString error;
+
+    //! The library's functions; error says why when one is missing.
+    [[nodiscard]] bool loaded() const { return error.isEmpty(); }
+
+    static const Microhttpd& Get() {
+        static const Microhttpd library = open();
+        return library;
+    }
+
+private:
+    static Microhttpd open() {
+        Microhttpd m;
+        void* handle = ::dlopen(Library, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            m.error = QString::fromLocal8Bit(::dlerror());
+            return m;
+        }
+        const auto resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                ::dlsym(handle, name));
+            if (!function && m.error.isEmpty())
+                m.error = QStringLiteral("%1: %2 missing")
+                              .arg(QLatin1String(Library), QLatin1String(name));
+        };
+        resolve(m.startDaemon, "MHD_start_daemon");
+        resolve(m.stopDaemon, "MHD_stop_daemon");
+        resolve(m.getDaemonInfo, "MHD_get_daemon_info");
+        resolve(m.getConnectionInfo, "MHD_get_connection_info");
+        resolve(m.lookupConnectionValue, "MHD_lookup_connection_value");
+        resolve(m.createResponseFromBuffer, "MHD_create_response_from_buffer");
+        resolve(m.addResponseHeader, "MHD_add_response_header");
+        resolve(m.queueResponse, "MHD_queue_response");
+        resolve(m.destroyResponse, "MHD_destroy_response");
+        return m;
+    }
+};
 
 struct Request {
     RemoteApi::Head head;
@@ -29,7 +85,7 @@ struct Request {
 
 QString peerText(MHD_Connection* connection) {
     const MHD_ConnectionInfo* info =
-        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        Microhttpd::Get().getConnectionInfo(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     if (!info || !info->client_addr)
         return {};
     std::array<char, INET6_ADDRSTRLEN> text{};
@@ -49,20 +105,22 @@ QString peerText(MHD_Connection* connection) {
 }
 
 QByteArray header(MHD_Connection* connection, const char* name) {
-    return QByteArray(MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name));
+    return QByteArray(Microhttpd::Get().lookupConnectionValue(connection, MHD_HEADER_KIND, name));
 }
 
 MHD_Result queue(MHD_Connection* connection, const RemoteApi::Reply& reply) {
-    MHD_Response* response = MHD_create_response_from_buffer(
+    MHD_Response* response = Microhttpd::Get().createResponseFromBuffer(
         std::size_t(reply.body.size()), const_cast<char*>(reply.body.constData()),
         MHD_RESPMEM_MUST_COPY);
     if (!response)
         return MHD_NO;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.constData());
+    Microhttpd::Get().addResponseHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE,
+                                        reply.contentType.constData());
     for (const auto& [name, value] : reply.headers)
-        MHD_add_response_header(response, name.constData(), value.constData());
-    const MHD_Result queued = MHD_queue_response(connection, unsigned(reply.status), response);
-    MHD_destroy_response(response);
+        Microhttpd::Get().addResponseHeader(response, name.constData(), value.constData());
+    const MHD_Result queued =
+        Microhttpd::Get().queueResponse(connection, unsigned(reply.status), response);
+    Microhttpd::Get().destroyResponse(response);
     return queued;
 }
 
@@ -179,6 +237,13 @@ RemoteServer::~RemoteServer() {
 
 bool RemoteServer::start(quint16 port, const QByteArray& key) {
     stop();
+    const Microhttpd& mhd = Microhttpd::Get();
+    if (!mhd.loaded()) {
+        m_failure = Failure::Other;
+        m_error = mhd.error;
+        qCWarning(lcRemote).noquote() << "Cannot open the HTTP server library:" << m_error;
+        return false;
+    }
     auto running = std::make_unique<Running>();
     running->bridge = std::make_unique<RemoteBackendBridge>(m_backend, m_options.backendLimit);
     running->api = std::make_unique<RemoteApi>(
@@ -204,10 +269,10 @@ bool RemoteServer::start(quint16 port, const QByteArray& key) {
                                    : MHD_OptionItem{MHD_OPTION_END, 0, nullptr},
             MHD_OptionItem{MHD_OPTION_END, 0, nullptr},
         };
-        return MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION |
-                                    MHD_USE_POLL | MHD_USE_ERROR_LOG | family,
-                                port, nullptr, nullptr, &answer, running->api.get(),
-                                MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+        return mhd.startDaemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION |
+                                   MHD_USE_POLL | MHD_USE_ERROR_LOG | family,
+                               port, nullptr, nullptr, &answer, running->api.get(),
+                               MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     };
     // Dual stack where the machine has IPv6; IPv4 alone where it has not.
     running->daemon = m_options.loopbackOnly ? startOn(0) : startOn(MHD_USE_DUAL_STACK);
@@ -220,7 +285,7 @@ bool RemoteServer::start(quint16 port, const QByteArray& key) {
         qCInfo(lcRemote).noquote() << "Cannot listen on port" << port << ":" << m_error;
         return false;
     }
-    const MHD_DaemonInfo* info = MHD_get_daemon_info(running->daemon, MHD_DAEMON_INFO_BIND_PORT);
+    const MHD_DaemonInfo* info = mhd.getDaemonInfo(running->daemon, MHD_DAEMON_INFO_BIND_PORT);
     running->port = info ? info->port : port;
     m_failure = Failure::None;
     m_error.clear();
@@ -235,7 +300,7 @@ void RemoteServer::stop() {
     // Requests waiting for the backend are let go first: stopping waits for
     // every connection's thread, and this thread is the backend's.
     m_running->bridge->close();
-    MHD_stop_daemon(m_running->daemon);
+    Microhttpd::Get().stopDaemon(m_running->daemon);
     qCInfo(lcRemote) << "Stopped listening on port" << m_running->port;
     m_running.reset();
 }
