@@ -127,6 +127,9 @@ for binary in "${binaries[@]}"; do
   done
 done
 has "$recommends" libmpv2 || fail "libmpv2 is not recommended: $recommends"
+# Opened by name when the remote page starts, not linked.
+grep -qE '(^|, )libmicrohttpd12(,|$)' <<<"$depends" ||
+  fail "libmicrohttpd12 is not in Depends: $depends"
 ! grep -qE '(^|, )libmpv2' <<<"$depends" || fail "libmpv2 in Depends"
 grep -qF 'fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei' <<<"$depends" ||
   fail "the fonts are not alternatives: $depends"
