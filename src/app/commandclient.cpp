@@ -5,6 +5,7 @@
 #include "commandlimits.h"
 #include "commandline.h"
 #include "commandreply.h"
+#include "translations.h"
 #include "tsingleinstance.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ int report(const QString& text, int code) {
 
 int sendCommand(int argc, char** argv, const CommandRequest& request) {
     QCoreApplication app(argc, argv);
+    Translations::Install();
     if (request.command == CommandRequest::Command::Say) {
         if (const CommandResult checked = CommandLimits::CheckText(request.text); !checked.Ok())
             return report(checked.message, CommandLine::Refused);
@@ -36,18 +38,24 @@ int sendCommand(int argc, char** argv, const CommandRequest& request) {
     switch (sent.status) {
     case TSingleInstance::Sent::Status::NotRunning:
         return report(
-            u"朔岚播报台没有在数据文件夹 %1 中运行；这个命令只交给运行中的程序，不会启动它。"_qs
+            QCoreApplication::translate(
+                "announcer::Program",
+                "朔岚播报台没有在数据文件夹 %1 中运行；这个命令只交给运行中的程序，不会启动它。")
                 .arg(where),
             CommandLine::NotRunning);
     case TSingleInstance::Sent::Status::NoAnswer:
-        return report(u"朔岚播报台在数据文件夹 %1 中运行，但没有响应。"_qs.arg(where),
+        return report(QCoreApplication::translate("announcer::Program",
+                                                  "朔岚播报台在数据文件夹 %1 中运行，但没有响应。")
+                          .arg(where),
                       CommandLine::NoAnswer);
     case TSingleInstance::Sent::Status::Answered:
         break;
     }
     const std::optional<CommandResult> result = CommandReply::FromLine(sent.reply);
     if (!result)
-        return report(u"运行中的程序的回答无法理解（它的版本可能不同）。"_qs, CommandLine::Refused);
+        return report(QCoreApplication::translate(
+                          "announcer::Program", "运行中的程序的回答无法理解（它的版本可能不同）。"),
+                      CommandLine::Refused);
     if (!result->Ok())
         return report(result->message, CommandLine::Refused);
     return CommandLine::Done;

@@ -13,7 +13,6 @@
 #include "mediaengineproxy.h"
 #include "paths.h"
 #include "qtdialogs.h"
-#include "qttranslations.h"
 #include "readingcommand.h"
 #include "remotecommands.h"
 #include "remotecontrol.h"
@@ -24,6 +23,7 @@
 #include "startuptimeline.h"
 #include "tfrmmain.h"
 #include "tqtclocktimer.h"
+#include "translations.h"
 #include "tsingleinstance.h"
 #include "tsystemtimesource.h"
 #include "xdgdesktop.h"
@@ -47,19 +47,24 @@ namespace {
 //! A copy runs in folder but did not answer the start: said on standard
 //! error and in a box, rather than ending without a word.
 void ReportNoAnswer(const QString& folder) {
-    const QString text =
-        u"朔岚播报台已在数据文件夹 %1 中运行，但没有响应。请稍候再打开；如果它一直没有响应，请先结束它。"_qs
-            .arg(QDir::toNativeSeparators(folder));
+    const QString text = QCoreApplication::translate(
+                             "announcer::Program",
+                             "朔岚播报台已在数据文件夹 %1 "
+                             "中运行，但没有响应。请稍候再打开；如果它一直没有响应，请先结束它。")
+                             .arg(QDir::toNativeSeparators(folder));
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    QMessageBox::warning(nullptr, u"朔岚播报台"_qs, text);
+    QMessageBox::warning(nullptr, QCoreApplication::translate("announcer::Program", "朔岚播报台"),
+                         text);
 }
 
 //! The command line's answers that need no window: help, version, the
 //! reading of a text, a command for the running copy, and wrong arguments.
-std::optional<int> RunWithoutWindow(int argc, char** argv, const CommandLine& line) {
+std::optional<int> RunWithoutWindow(int argc, char** argv, const QStringList& arguments,
+                                    const CommandLine& line) {
     // The help's usage line names the program as the application does.
     const auto print = [&](QString (*text)()) {
         QCoreApplication app(argc, argv);
+        Translations::Install();
         std::fputs((text() + u'\n').toLocal8Bit().constData(), stdout);
         return 0;
     };
@@ -68,10 +73,18 @@ std::optional<int> RunWithoutWindow(int argc, char** argv, const CommandLine& li
         return print(&CommandLine::HelpText);
     case CommandLine::Action::Version:
         return print(&CommandLine::VersionText);
-    case CommandLine::Action::Error:
-        std::fprintf(stderr, "announcer: %s\n%s\n", line.error.toLocal8Bit().constData(),
-                     u"用 announcer --help 查看选项。"_qs.toLocal8Bit().constData());
+    case CommandLine::Action::Error: {
+        // Parsed again once the user's language is installed, for its words.
+        QCoreApplication app(argc, argv);
+        Translations::Install();
+        const QString error = CommandLine::Parse(arguments, QDir::currentPath()).error;
+        std::fprintf(
+            stderr, "announcer: %s\n%s\n", error.toLocal8Bit().constData(),
+            QCoreApplication::translate("announcer::Program", "用 announcer --help 查看选项。")
+                .toLocal8Bit()
+                .constData());
         return int(CommandLine::Usage);
+    }
     case CommandLine::Action::Reading:
         return readingCommand(argc, argv, line.readingText);
     case CommandLine::Action::Send:
@@ -95,7 +108,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const CommandLine commandLine = CommandLine::Parse(arguments, QDir::currentPath());
-    if (const std::optional<int> code = RunWithoutWindow(argc, argv, commandLine))
+    if (const std::optional<int> code = RunWithoutWindow(argc, argv, arguments, commandLine))
         return *code;
     // Every sound stream of this program (media and speech) carries the role
     // "announcement", so a sound server's ducking module can lower other
@@ -108,7 +121,7 @@ int main(int argc, char** argv) {
         qputenv("PULSE_PROP", "application.icon_name=announcer");
     QApplication app(argc, argv);
     StartupTimeline::Mark("application made");
-    QtTranslations::Install();
+    Translations::Install();
     // Ties the windows to the menu entry (its name and icon): the Wayland
     // application id, and the desktop file hint on X11.
     QGuiApplication::setDesktopFileName(QStringLiteral(ANNOUNCER_APP_ID));

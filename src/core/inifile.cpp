@@ -8,6 +8,7 @@
 #include "exception.h"
 #include "paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1336,7 +1337,7 @@ void TIniFile::WriteAll(const QList<Section>& sections) {
 }
 
 EIniFileException TIniFile::WriteError() const {
-    return EIniFileException(QStringLiteral("无法写入文件 %1")
+    return EIniFileException(QCoreApplication::translate("TIniFile", "无法写入文件 %1")
                                  .arg(QDir::toNativeSeparators(FileSystemPath(m_fileName))));
 }
 

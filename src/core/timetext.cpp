@@ -3,6 +3,8 @@
 
 #include "exception.h"
 
+#include <QCoreApplication>
+
 namespace announcer {
 
 namespace TimeText {
@@ -49,7 +51,8 @@ Marker readMarker(const QString& text, qsizetype& pos, const QLocale& locale) {
 }
 
 [[noreturn]] void invalidTime(const QString& text) {
-    throw EConvertError(QStringLiteral("“%1”不是有效的时间").arg(text));
+    throw EConvertError(
+        QCoreApplication::translate("announcer::TimeText", "“%1”不是有效的时间").arg(text));
 }
 
 } // namespace

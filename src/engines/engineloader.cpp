@@ -11,6 +11,7 @@
 #include "speechengineproxy.h"
 #include "speechlog.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
@@ -195,7 +196,9 @@ void EngineLoader::loadSpeech(const QStringList& folders) {
         m_speech.Attach(*engine);
     } else {
         // Shown in the box of 试听 and 保存: which file, and what is wrong with it.
-        const QString error = u"无法加载语音合成引擎。"_qs + m_speechModule.Error();
+        const QString error =
+            QCoreApplication::translate("announcer::EngineLoader", "无法加载语音合成引擎。") +
+            m_speechModule.Error();
         qCInfo(lcSpeech).noquote() << "No speech engine:" << error;
         m_speech.Fail(error);
     }

@@ -12,7 +12,8 @@ namespace announcer {
 
 namespace {
 
-const QString Reinstall = u"请重新安装朔岚播报台。"_qs;
+const QString Reinstall =
+    QCoreApplication::translate("announcer::EngineModule", "请重新安装朔岚播报台。");
 
 //! The dynamic loader's reason, which names the file twice and speaks of
 //! "No such file or directory" for a library the module needs, told as
@@ -22,15 +23,20 @@ QString loadFailure(const QString& path, const QString& loaderText) {
         uR"(([^\s:()]+\.so[^\s:()]*): cannot open shared object file)"_qs);
     static const QRegularExpression missingSymbol(uR"(undefined symbol: ([^\s,()]+))"_qs);
     if (const QRegularExpressionMatch m = missingLibrary.match(loaderText); m.hasMatch())
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "announcer::EngineModule",
                    "无法加载模块文件“%1”：缺少它需要的程序库 %2。请安装 %2 所在的软件包。")
             .arg(path, m.captured(1));
     if (const QRegularExpressionMatch m = missingSymbol.match(loaderText); m.hasMatch())
-        return QStringLiteral("无法加载模块文件“%1”：已安装的程序库中没有它需要的函数 %2，"
-                              "程序库的版本可能不符。")
+        return QCoreApplication::translate(
+                   "announcer::EngineModule",
+                   "无法加载模块文件“%1”：已安装的程序库中没有它需要的函数 %2，"
+                   "程序库的版本可能不符。")
                    .arg(path, m.captured(1)) +
                Reinstall;
-    return QStringLiteral("无法加载模块文件“%1”（%2）。").arg(path, loaderText) + Reinstall;
+    return QCoreApplication::translate("announcer::EngineModule", "无法加载模块文件“%1”（%2）。")
+               .arg(path, loaderText) +
+           Reinstall;
 }
 
 } // namespace
@@ -59,24 +65,32 @@ bool EngineModule::Load(const QStringList& folders) {
             continue;
         switch (check.verdict) {
         case ModuleFileCheck::Verdict::Unreadable:
-            refused = QStringLiteral("无法读取模块文件“%1”：%2。").arg(candidate, check.reason);
+            refused =
+                QCoreApplication::translate("announcer::EngineModule", "无法读取模块文件“%1”：%2。")
+                    .arg(candidate, check.reason);
             break;
         case ModuleFileCheck::Verdict::Foreign:
-            refused =
-                QStringLiteral("模块文件“%1”不能在本机使用，%2。").arg(candidate, check.reason) +
-                Reinstall;
+            refused = QCoreApplication::translate("announcer::EngineModule",
+                                                  "模块文件“%1”不能在本机使用，%2。")
+                          .arg(candidate, check.reason) +
+                      Reinstall;
             break;
         default:
             refused =
-                QStringLiteral("模块文件“%1”已损坏：%2。").arg(candidate, check.reason) + Reinstall;
+                QCoreApplication::translate("announcer::EngineModule", "模块文件“%1”已损坏：%2。")
+                    .arg(candidate, check.reason) +
+                Reinstall;
             break;
         }
     }
     if (found.isEmpty()) {
-        m_error = !refused.isEmpty() ? refused
-                                     : QStringLiteral("找不到模块文件 %1（查找过的文件夹：%2）。")
-                                               .arg(m_fileName, folders.join(u"、"_qs)) +
-                                           Reinstall;
+        m_error = !refused.isEmpty()
+                      ? refused
+                      : QCoreApplication::translate("announcer::EngineModule",
+                                                    "找不到模块文件 %1（查找过的文件夹：%2）。")
+                                .arg(m_fileName, folders.join(QCoreApplication::translate(
+                                                     "announcer::EngineModule", "、"))) +
+                            Reinstall;
         return false;
     }
     m_library.setFileName(found);
@@ -91,7 +105,8 @@ bool EngineModule::Load(const QStringList& folders) {
 QFunctionPointer EngineModule::Symbol(const char* name) {
     const QFunctionPointer symbol = m_library.resolve(name);
     if (!symbol)
-        m_error = QStringLiteral("模块文件“%1”缺少入口函数 %2，它可能来自另一个版本。")
+        m_error = QCoreApplication::translate("announcer::EngineModule",
+                                              "模块文件“%1”缺少入口函数 %2，它可能来自另一个版本。")
                       .arg(m_library.fileName(), QString::fromLatin1(name)) +
                   Reinstall;
     return symbol;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modulefilecheck.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -56,11 +57,11 @@ QString machineName(unsigned machine) {
     case EM_X86_64:
         return u"x86-64"_qs;
     case EM_386:
-        return u"x86（32 位）"_qs;
+        return QCoreApplication::translate("announcer::ModuleFileCheck", "x86（32 位）");
     case EM_AARCH64:
         return u"ARM64"_qs;
     case EM_ARM:
-        return u"ARM（32 位）"_qs;
+        return QCoreApplication::translate("announcer::ModuleFileCheck", "ARM（32 位）");
     case EM_RISCV:
         return u"RISC-V"_qs;
     case EM_PPC64:
@@ -72,7 +73,8 @@ QString machineName(unsigned machine) {
     case EM_MIPS:
         return u"MIPS"_qs;
     default:
-        return QStringLiteral("机器类型 %1").arg(machine);
+        return QCoreApplication::translate("announcer::ModuleFileCheck", "机器类型 %1")
+            .arg(machine);
     }
 }
 
@@ -81,14 +83,16 @@ Result damaged(const QString& reason) {
 }
 
 Result cutShort(qint64 size, quint64 needed) {
-    return damaged(QStringLiteral("文件不完整（%1 字节，应至少有 %2 字节），"
-                                  "可能是复制或更新没有完成")
+    return damaged(QCoreApplication::translate("announcer::ModuleFileCheck",
+                                               "文件不完整（%1 字节，应至少有 %2 字节），"
+                                               "可能是复制或更新没有完成")
                        .arg(size)
                        .arg(needed));
 }
 
 Result foreign(const QString& reason) {
-    return {Verdict::Foreign, u"架构不符："_qs + reason};
+    return {Verdict::Foreign,
+            QCoreApplication::translate("announcer::ModuleFileCheck", "架构不符：") + reason};
 }
 
 //! Reads count bytes at offset; false when the file ends before.
@@ -102,38 +106,50 @@ Result Check(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         const bool permitted = QFileInfo(path).isReadable();
-        return {Verdict::Unreadable, permitted ? u"无法打开文件"_qs : u"没有读取权限"_qs};
+        return {Verdict::Unreadable,
+                permitted
+                    ? QCoreApplication::translate("announcer::ModuleFileCheck", "无法打开文件")
+                    : QCoreApplication::translate("announcer::ModuleFileCheck", "没有读取权限")};
     }
     const qint64 size = file.size();
     if (size == 0)
-        return damaged(u"文件是空的（0 字节），可能是复制或更新没有完成"_qs);
+        return damaged(QCoreApplication::translate(
+            "announcer::ModuleFileCheck", "文件是空的（0 字节），可能是复制或更新没有完成"));
 
     unsigned char ident[EI_NIDENT]{};
     const qint64 identBytes = file.read(reinterpret_cast<char*>(ident), EI_NIDENT);
     if (identBytes < 0)
-        return {Verdict::Unreadable, u"无法读取文件"_qs};
+        return {Verdict::Unreadable,
+                QCoreApplication::translate("announcer::ModuleFileCheck", "无法读取文件")};
     if (std::memcmp(ident, ELFMAG, std::min<qint64>(identBytes, SELFMAG)) != 0)
-        return damaged(u"这不是程序库文件"_qs);
+        return damaged(
+            QCoreApplication::translate("announcer::ModuleFileCheck", "这不是程序库文件"));
     if (identBytes < EI_NIDENT)
         return cutShort(size, sizeof(Ehdr));
     if (ident[EI_CLASS] != ELFCLASS32 && ident[EI_CLASS] != ELFCLASS64)
-        return damaged(u"文件头已损坏"_qs);
+        return damaged(QCoreApplication::translate("announcer::ModuleFileCheck", "文件头已损坏"));
     if (ident[EI_CLASS] != OwnClass)
-        return foreign(ident[EI_CLASS] == ELFCLASS32 ? u"这是 32 位的程序库，本程序是 64 位的"_qs
-                                                     : u"这是 64 位的程序库，本程序是 32 位的"_qs);
+        return foreign(ident[EI_CLASS] == ELFCLASS32
+                           ? QCoreApplication::translate("announcer::ModuleFileCheck",
+                                                         "这是 32 位的程序库，本程序是 64 位的")
+                           : QCoreApplication::translate("announcer::ModuleFileCheck",
+                                                         "这是 64 位的程序库，本程序是 32 位的"));
     if (ident[EI_DATA] != OwnData)
-        return foreign(u"程序库的字节序与本机不同"_qs);
+        return foreign(
+            QCoreApplication::translate("announcer::ModuleFileCheck", "程序库的字节序与本机不同"));
 
     Ehdr header{};
     if (!readAt(file, 0, &header, sizeof header))
         return cutShort(size, sizeof header);
     if (OwnMachine != 0 && header.e_machine != OwnMachine)
-        return foreign(QStringLiteral("这是 %1 的程序库，本机是 %2")
-                           .arg(machineName(header.e_machine), machineName(OwnMachine)));
+        return foreign(
+            QCoreApplication::translate("announcer::ModuleFileCheck", "这是 %1 的程序库，本机是 %2")
+                .arg(machineName(header.e_machine), machineName(OwnMachine)));
     if (header.e_type != ET_DYN)
-        return damaged(u"这不是共享库文件"_qs);
+        return damaged(
+            QCoreApplication::translate("announcer::ModuleFileCheck", "这不是共享库文件"));
     if (header.e_phentsize != sizeof(Phdr) || header.e_phnum == 0 || header.e_phnum == PN_XNUM)
-        return damaged(u"文件头已损坏"_qs);
+        return damaged(QCoreApplication::translate("announcer::ModuleFileCheck", "文件头已损坏"));
 
     // The table of program headers, then every segment's bytes.
     const quint64 tableEnd = quint64(header.e_phoff) + quint64(header.e_phnum) * sizeof(Phdr);
@@ -141,13 +157,15 @@ Result Check(const QString& path) {
         return cutShort(size, tableEnd);
     std::vector<Phdr> segments(header.e_phnum);
     if (!readAt(file, header.e_phoff, segments.data(), qint64(segments.size() * sizeof(Phdr))))
-        return {Verdict::Unreadable, u"无法读取文件"_qs};
+        return {Verdict::Unreadable,
+                QCoreApplication::translate("announcer::ModuleFileCheck", "无法读取文件")};
     quint64 needed = tableEnd;
     for (const Phdr& segment : segments) {
         if (segment.p_filesz == 0)
             continue;
         if (segment.p_offset > std::numeric_limits<quint64>::max() - segment.p_filesz)
-            return damaged(u"程序头已损坏"_qs);
+            return damaged(
+                QCoreApplication::translate("announcer::ModuleFileCheck", "程序头已损坏"));
         needed = std::max<quint64>(needed, quint64(segment.p_offset) + segment.p_filesz);
     }
     if (needed > quint64(size))

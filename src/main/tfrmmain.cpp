@@ -161,41 +161,41 @@ void TFrmMain::createControls() {
         m_anchors->Anchor(label, edges);
         return label;
     };
-    lbl1 = linkLabel("lbl1", {551, 612, 108, 12}, u"星禾网吧，网吧星禾"_qs, LinkTargets::Home,
+    lbl1 = linkLabel("lbl1", {551, 612, 108, 12}, tr("星禾网吧，网吧星禾"), LinkTargets::Home,
                      Qt::RightEdge | Qt::BottomEdge);
-    lbl2 = linkLabel("lbl2", {8, 612, 120, 12}, u"我要提交没收录的语音"_qs, LinkTargets::Submit,
+    lbl2 = linkLabel("lbl2", {8, 612, 120, 12}, tr("我要提交没收录的语音"), LinkTargets::Submit,
                      Qt::LeftEdge | Qt::BottomEdge);
-    lbl6 = linkLabel("lbl6", {303, 612, 144, 12}, u"加盟最赚钱的网吧增值联盟"_qs,
+    lbl6 = linkLabel("lbl6", {303, 612, 144, 12}, tr("加盟最赚钱的网吧增值联盟"),
                      LinkTargets::Partner, Qt::RightEdge | Qt::BottomEdge);
 
     pgc1 = make<QTabWidget>(this, "pgc1", {5, 3, 680, 604});
     m_anchors->Anchor(pgc1, AllEdges);
 
-    ts1 = makePage(pgc1, "ts1", u"即时播报(双击播报)"_qs);
+    ts1 = makePage(pgc1, "ts1", tr("即时播报(双击播报)"));
     lv1 = make<TVoiceListView>(ts1, "lv1", {{0, 0}, PageSize});
     m_anchors->Anchor(lv1, AllEdges);
 
-    ts2 = makePage(pgc1, "ts2", u"定时设置"_qs);
+    ts2 = makePage(pgc1, "ts2", tr("定时设置"));
     btn1 = make<QToolButton>(ts2, "btn1", {583, 168, 68, 22});
-    btn1->setText(u"浏览选择"_qs);
+    btn1->setText(tr("浏览选择"));
     btn1->setFocusPolicy(Qt::NoFocus);
     btn1->setAutoRaise(true);
     lbl4 = make<QLabel>(ts2, "lbl4", {408, 94, 120, 12});
-    lbl4->setText(u"定时时间（精确到秒）"_qs);
+    lbl4->setText(tr("定时时间（精确到秒）"));
     lv2 = make<QTreeView>(ts2, "lv2", {0, 0, 377, 576});
     TScheduleWidgets::SetUpList(*lv2);
     m_anchors->Anchor(lv2, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
     lbledt2 = make<TLabeledEdit>(ts2, "lbledt2", {408, 168, 169, 20});
-    lbledt2->EditLabel()->setText(u"播报语音文件："_qs);
+    lbledt2->EditLabel()->setText(tr("播报语音文件："));
     lbledt2->EditLabel()->resize(84, 12);
     lbledt2->PlaceLabel();
     btn2 = make<QPushButton>(ts2, "btn2", {408, 224, 75, 25});
-    btn2->setText(u"保存"_qs);
+    btn2->setText(tr("保存"));
     btn2->setEnabled(false);
     btn3 = make<QPushButton>(ts2, "btn3", {489, 224, 75, 25});
-    btn3->setText(u"添加"_qs);
+    btn3->setText(tr("添加"));
     btn4 = make<QPushButton>(ts2, "btn4", {570, 224, 75, 25});
-    btn4->setText(u"删除"_qs);
+    btn4->setText(tr("删除"));
     btn4->setEnabled(false);
     dtp1 = make<TDateTimePicker>(ts2, "dtp1", {408, 112, 242, 20});
     const QChar sep = TimeText::TimeSeparator();
@@ -223,42 +223,42 @@ void TFrmMain::createControls() {
     // Below the rule controls, in the grid of the buttons above them.
     const int extraRow = m_ruleControls->geometry().bottom() + 11;
     m_exceptionDaysButton = make<QPushButton>(ts2, "exceptionDaysButton", {408, extraRow, 75, 25});
-    m_exceptionDaysButton->setText(u"休息日…"_qs);
-    m_exceptionDaysButton->setAccessibleName(u"休息日与调休"_qs);
+    m_exceptionDaysButton->setText(tr("休息日…"));
+    m_exceptionDaysButton->setAccessibleName(tr("休息日与调休"));
     m_exportButton = make<QPushButton>(ts2, "exportButton", {489, extraRow, 75, 25});
-    m_exportButton->setText(u"导出…"_qs);
-    m_exportButton->setAccessibleName(u"导出定时表"_qs);
+    m_exportButton->setText(tr("导出…"));
+    m_exportButton->setAccessibleName(tr("导出定时表"));
     m_importButton = make<QPushButton>(ts2, "importButton", {570, extraRow, 75, 25});
-    m_importButton->setText(u"导入…"_qs);
-    m_importButton->setAccessibleName(u"导入定时表"_qs);
+    m_importButton->setText(tr("导入…"));
+    m_importButton->setAccessibleName(tr("导入定时表"));
     QWidget::setTabOrder(m_ruleControls, m_exceptionDaysButton);
     QWidget::setTabOrder(m_exceptionDaysButton, m_exportButton);
     QWidget::setTabOrder(m_exportButton, m_importButton);
 
-    ts3 = makePage(pgc1, "ts3", u"正在播报"_qs);
+    ts3 = makePage(pgc1, "ts3", tr("正在播报"));
     wndwsmdplyr1 = new TWindowsMediaPlayer(m_core->mediaEngine(), ts3);
     wndwsmdplyr1->setObjectName(u"wndwsmdplyr1"_qs);
     wndwsmdplyr1->setGeometry({{0, 0}, PageSize});
     m_anchors->Anchor(wndwsmdplyr1, AllEdges);
 
-    ts4 = makePage(pgc1, "ts4", u"自定义语音合成"_qs);
+    ts4 = makePage(pgc1, "ts4", tr("自定义语音合成"));
     lbl5 = make<QLabel>(ts4, "lbl5", {16, 34, 120, 12});
-    lbl5->setText(u"在这输入想要说的话："_qs);
+    lbl5->setText(tr("在这输入想要说的话："));
     mmo1 = make<TMemo>(ts4, "mmo1", {16, 52, 634, 161});
     mmo1->setPlainText(u"星禾网吧，网吧星禾\n星禾网吧欢迎你！"_qs);
     m_anchors->Anchor(mmo1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     btn5 = make<QPushButton>(ts4, "btn5", {461, 248, 75, 25});
-    btn5->setText(u"试听"_qs);
+    btn5->setText(tr("试听"));
     m_anchors->Anchor(btn5, Qt::TopEdge | Qt::RightEdge);
     btn6 = make<QPushButton>(ts4, "btn6", {558, 248, 75, 25});
-    btn6->setText(u"保存"_qs);
+    btn6->setText(tr("保存"));
     m_anchors->Anchor(btn6, Qt::TopEdge | Qt::RightEdge);
     rg2 = make<TRadioGroup>(ts4, "rg2", {16, 232, 353, 49});
-    rg2->setTitle(u"语言选择"_qs);
-    rg2->SetItems({u"中文"_qs, u"英文"_qs}, 2);
+    rg2->setTitle(tr("语言选择"));
+    rg2->SetItems({tr("中文"), tr("英文")}, 2);
     rg2->SetItemIndex(0);
     btn7 = make<QPushButton>(ts4, "btn7", {16, 328, 313, 25});
-    btn7->setText(u"调用系统录音机人工录音"_qs);
+    btn7->setText(tr("调用系统录音机人工录音"));
     QWidget::setTabOrder(mmo1, btn5);
     QWidget::setTabOrder(btn5, btn6);
     QWidget::setTabOrder(btn6, rg2);
@@ -316,7 +316,7 @@ void TFrmMain::connectHandlers() {
     connect(m_closeToTrayAction, &QAction::toggled, this,
             [this](bool on) { Guard([this, on] { SetCloseToTray(on); }); });
     cornerWidget->addMenuSeparator();
-    cornerWidget->addMenuAction(u"退出"_qs, Guarded([this] { Quit(); }));
+    cornerWidget->addMenuAction(tr("退出"), Guarded([this] { Quit(); }));
     connect(m_exceptionDaysButton, &QPushButton::clicked, this,
             Guarded([this] { ShowExceptionDays(); }));
     connect(m_exportButton, &QPushButton::clicked, this, Guarded([this] { ExportSchedule(); }));
@@ -381,7 +381,7 @@ void TFrmMain::changeEvent(QEvent* event) {
 }
 
 void TFrmMain::FormCreate() {
-    setWindowTitle(QString::fromUtf16(Title));
+    setWindowTitle(tr(Title));
     ErrorGuard::SetApplicationTitle(windowTitle());
     ExePath = m_core->exePath();
     InitForm();

@@ -53,7 +53,7 @@ class TFrmMain : public QWidget {
     Q_OBJECT
 public:
     //! The window title, also the application title that titles error boxes.
-    static constexpr char16_t Title[] = u"朔岚播报台 V1.1.0.1015";
+    static constexpr char Title[] = QT_TR_NOOP("朔岚播报台 V1.1.0.1015");
 
     //! Throws std::invalid_argument when a part is missing.
     explicit TFrmMain(announcer::TFrmMainParts parts, QWidget* parent = nullptr);

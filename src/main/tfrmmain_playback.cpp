@@ -28,7 +28,7 @@ void TFrmMain::ShowNowPlaying() {
         cornerWidget->setNowPlaying(Paths::ExtractFileName(now.file),
                                     now.length > 0 ? now.length - now.position : -1.0);
     else if (now.speaking)
-        cornerWidget->setNowPlaying(u"语音合成"_qs);
+        cornerWidget->setNowPlaying(tr("语音合成"));
     else
         cornerWidget->setNowPlaying({});
 }

@@ -27,6 +27,7 @@
 #include "tschedulewidgets.h"
 #include "voicecataloguebuilder.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -42,7 +43,7 @@ using namespace announcer;
 void TFrmMain::runScheduleEditor(void (TScheduleEditor::*operation)()) {
     // Only a start-up that failed before the schedule was loaded leaves no file.
     if (!xTimerIni || !m_timerRules)
-        throw Exception(u"定时文件没有打开"_qs);
+        throw Exception(tr("定时文件没有打开"));
     TScheduleWidgets controls(lv2, dtp1, lbledt2, btn2, btn4, il2.value(0), m_ruleControls);
     TScheduleEditor editor(controls, *xTimerIni, *m_timeSource, TimeText::TimeSeparator(),
                            m_timerRules.get());
@@ -139,7 +140,7 @@ void TFrmMain::showNextAnnouncementSoon() {
 
 void TFrmMain::ShowExceptionDays() {
     if (!m_exceptionDays)
-        throw Exception(u"定时文件没有打开"_qs);
+        throw Exception(tr("定时文件没有打开"));
     if (!m_exceptionDaysDialog) {
         auto* dialog = new TExceptionDaysDialog(*m_exceptionDays, m_timeSource->Now().date(), this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -210,29 +211,28 @@ void TFrmMain::MarkScheduleFiles() {
 
 namespace {
 
-const QString& archiveFilter() {
-    static const QString filter = u"朔岚播报台定时表 (*.zip)|*.zip"_qs;
-    return filter;
+QString archiveFilter() {
+    return QCoreApplication::translate("TFrmMain", "朔岚播报台定时表 (*.zip)|*.zip");
 }
 
 } // namespace
 
 void TFrmMain::ExportSchedule() {
     QString file = m_dialogs->GetSaveFileName(this, QDir::homePath() + u'/', archiveFilter(),
-                                              u"定时表-"_qs +
+                                              tr("定时表-") +
                                                   m_timeSource->Now().date().toString(Qt::ISODate));
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
         file += u".zip"_qs;
     ScheduleArchive::Export(ExePath, file);
-    m_dialogs->ShowInfo(this, u"导出定时表"_qs,
-                        u"定时表已导出到 %1。"_qs.arg(QDir::toNativeSeparators(file)));
+    m_dialogs->ShowInfo(this, tr("导出定时表"),
+                        tr("定时表已导出到 %1。").arg(QDir::toNativeSeparators(file)));
 }
 
 void TFrmMain::ImportSchedule() {
     if (!xTimerIni || !m_exceptionDays)
-        throw Exception(u"定时文件没有打开"_qs);
+        throw Exception(tr("定时文件没有打开"));
     const QString file = m_dialogs->GetOpenFileName(this, QDir::homePath() + u'/', archiveFilter());
     if (file.isEmpty())
         return;
@@ -240,14 +240,15 @@ void TFrmMain::ImportSchedule() {
     const int rows = TScheduleWidgets::Model(*lv2).rowCount();
     if (rows > 0 || !m_exceptionDaysShown->IsEmpty()) {
         const QString text =
-            u"导入会替换现有的 %1 条定时条目（连同播放规则）和 %2 个休息日与调休，"
-            "换成文件中的 %3 条定时条目和 %4 个休息日与调休。\n"
-            "文件带来的 %5 个语音文件放进数据文件夹，不会覆盖已有的文件。"_qs.arg(rows)
+            tr("导入会替换现有的 %1 条定时条目（连同播放规则）和 %2 个休息日与调休，"
+               "换成文件中的 %3 条定时条目和 %4 个休息日与调休。\n"
+               "文件带来的 %5 个语音文件放进数据文件夹，不会覆盖已有的文件。")
+                .arg(rows)
                 .arg(m_exceptionDaysShown->Days().size())
                 .arg(archive->EntryCount())
                 .arg(archive->Exceptions().Days().size())
                 .arg(archive->ClipCount());
-        if (!m_dialogs->Ask(this, u"导入定时表"_qs, text, u"替换"_qs))
+        if (!m_dialogs->Ask(this, tr("导入定时表"), text, tr("替换")))
             return;
     }
     archive->Apply();
@@ -261,6 +262,6 @@ void TFrmMain::ImportSchedule() {
     if (auto* dialog = qobject_cast<TExceptionDaysDialog*>(m_exceptionDaysDialog.data()))
         dialog->Reload();
     ShowNextAnnouncement();
-    m_dialogs->ShowInfo(this, u"导入定时表"_qs,
-                        u"已导入 %1 条定时条目。"_qs.arg(archive->EntryCount()));
+    m_dialogs->ShowInfo(this, tr("导入定时表"),
+                        tr("已导入 %1 条定时条目。").arg(archive->EntryCount()));
 }

@@ -45,7 +45,7 @@ private:
 } // namespace
 
 void TFrmMain::ShowInfo(QWidget* owner, const QString& text) {
-    m_dialogs->ShowInfo(owner, u"提示"_qs, text);
+    m_dialogs->ShowInfo(owner, tr("提示"), text);
 }
 
 void TFrmMain::btn5Click() {

@@ -3,6 +3,7 @@
 
 #include "exception.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -44,7 +45,8 @@ QByteArray generate() {
             continue;
         if (got <= 0)
             throw Exception(
-                u"无法生成遥控密钥：%1"_qs.arg(QString::fromLocal8Bit(std::strerror(errno))));
+                QCoreApplication::translate("announcer::RemoteKey", "无法生成遥控密钥：%1")
+                    .arg(QString::fromLocal8Bit(std::strerror(errno))));
         filled += std::size_t(got);
     }
     const QByteArray key =

@@ -5,6 +5,8 @@
 #include "iwavefile.h"
 #include "speecherror.h"
 
+#include <QCoreApplication>
+
 using namespace announcer;
 
 namespace {
@@ -27,7 +29,8 @@ TSpFileStream::~TSpFileStream() {
 
 void TSpFileStream::SetFormatType(int type) {
     if (!ValidType(type))
-        throw ESpeechError(QStringLiteral("不支持波形格式类型 %1。").arg(type));
+        throw ESpeechError(
+            QCoreApplication::translate("TSpFileStream", "不支持波形格式类型 %1。").arg(type));
     m_formatType = type;
 }
 
@@ -45,9 +48,11 @@ int TSpFileStream::Channels() const noexcept {
 
 void TSpFileStream::Open(const QString& fileName, int mode, bool doEvents) {
     if (mode != ModeCreateForWrite)
-        throw ESpeechError(QStringLiteral("不支持文件模式 %1。").arg(mode));
+        throw ESpeechError(
+            QCoreApplication::translate("TSpFileStream", "不支持文件模式 %1。").arg(mode));
     if (doEvents)
-        throw ESpeechError(QStringLiteral("语音事件不能写入波形文件。"));
+        throw ESpeechError(
+            QCoreApplication::translate("TSpFileStream", "语音事件不能写入波形文件。"));
     m_engine.Require();
     if (m_file) {
         m_file->Close();

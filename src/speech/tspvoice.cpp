@@ -7,6 +7,8 @@
 #include "speechjob.h"
 #include "tspfilestream.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -81,10 +83,11 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
     const SapiLangTag::Split split = SapiLangTag::SplitLeadingTag(text);
     const std::string voice = SapiLangTag::VoiceForLangId(split.langId);
     if (!m_engine.HasVoice(voice))
-        throw ESpeechError(
-            QStringLiteral("没有安装语言 %1 的语音（espeak-ng 语音“%2”）。")
-                .arg(split.langId ? QString::number(*split.langId, 16) : QStringLiteral("默认"),
-                     QString::fromStdString(voice)));
+        throw ESpeechError(QCoreApplication::translate(
+                               "TSpVoice", "没有安装语言 %1 的语音（espeak-ng 语音“%2”）。")
+                               .arg(split.langId ? QString::number(*split.langId, 16)
+                                                 : QCoreApplication::translate("TSpVoice", "默认"),
+                                    QString::fromStdString(voice)));
 
     auto job = std::make_shared<SpeechJob>(CodePoints(split.text),
                                            [state = m_state, reportErrors](const QString& error) {

@@ -4,6 +4,7 @@
 #include "exception.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -72,7 +73,7 @@ void ShowCurrentException() noexcept {
     } catch (const std::exception& e) {
         message = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        message = QStringLiteral("未知错误");
+        message = QCoreApplication::translate("announcer::ErrorGuard", "未知错误");
     }
     try {
         Show(message);

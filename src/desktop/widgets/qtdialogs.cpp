@@ -4,6 +4,7 @@
 #include "iprogressjob.h"
 #include "paths.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -47,7 +48,8 @@ public:
         m_bar = new QProgressBar(this);
         m_bar->setTextVisible(true);
         auto* buttons = new QDialogButtonBox(this);
-        m_cancel = buttons->addButton(u"取消"_qs, QDialogButtonBox::RejectRole);
+        m_cancel = buttons->addButton(QCoreApplication::translate("announcer::QtDialogs", "取消"),
+                                      QDialogButtonBox::RejectRole);
         connect(buttons, &QDialogButtonBox::rejected, this, &ProgressBox::reject);
         layout->addWidget(m_text);
         layout->addWidget(m_bar);
@@ -115,7 +117,8 @@ void QtDialogs::ShowInfo(QWidget* owner, const QString& title, const QString& te
 bool QtDialogs::Ask(QWidget* owner, const QString& title, const QString& text, const QString& yes) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, owner);
     QPushButton* accept = box.addButton(yes, QMessageBox::AcceptRole);
-    box.addButton(u"取消"_qs, QMessageBox::RejectRole);
+    box.addButton(QCoreApplication::translate("announcer::QtDialogs", "取消"),
+                  QMessageBox::RejectRole);
     box.setDefaultButton(accept);
     box.exec();
     return box.clickedButton() == accept;
@@ -157,12 +160,15 @@ QString QtDialogs::GetSaveFileName(QWidget* owner, const QString& initialFolder,
 }
 
 bool QtDialogs::ConfirmReplace(QWidget* owner, const QString& fileName) {
-    QMessageBox box(QMessageBox::Warning, u"确认另存为"_qs,
-                    QStringLiteral("“%1”已存在。\n要替换它吗？")
-                        .arg(QDir::toNativeSeparators(Paths::ToFileSystem(fileName))),
-                    QMessageBox::Yes | QMessageBox::No, owner);
-    box.button(QMessageBox::Yes)->setText(u"是(&Y)"_qs);
-    box.button(QMessageBox::No)->setText(u"否(&N)"_qs);
+    QMessageBox box(
+        QMessageBox::Warning, QCoreApplication::translate("announcer::QtDialogs", "确认另存为"),
+        QCoreApplication::translate("announcer::QtDialogs", "“%1”已存在。\n要替换它吗？")
+            .arg(QDir::toNativeSeparators(Paths::ToFileSystem(fileName))),
+        QMessageBox::Yes | QMessageBox::No, owner);
+    box.button(QMessageBox::Yes)
+        ->setText(QCoreApplication::translate("announcer::QtDialogs", "是(&Y)"));
+    box.button(QMessageBox::No)
+        ->setText(QCoreApplication::translate("announcer::QtDialogs", "否(&N)"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

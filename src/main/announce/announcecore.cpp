@@ -22,6 +22,7 @@
 #include "voicedispatch.h"
 
 #include <QAbstractFileIconProvider>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
@@ -213,7 +214,8 @@ CommandResult AnnounceCore::say(const QString& text, Language language, const Pl
     if (const CommandResult checked = CommandLimits::CheckText(text); !checked.Ok())
         return checked;
     if (saving())
-        return CommandResult::Failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
+        return CommandResult::Failed(QCoreApplication::translate(
+            "announcer::AnnounceCore", "正在把文字保存为声音文件，请保存完成后再试。"));
     try {
         speak(text, language, source);
     } catch (const Exception& error) {
@@ -272,7 +274,7 @@ void AnnounceCore::saveSpeech(const QString& memoText, ISpeechSaveWindow& window
         // box, so the schedule clock keeps playing its entries on time.
         const std::shared_ptr<SpeechJob> job = speaker.SpeakAsync(text);
         const bool completed =
-            window.runProgress(SpeechTexts::ProgressTitle, SpeechTexts::ProgressLabel, *job);
+            window.runProgress(SpeechTexts::ProgressTitle(), SpeechTexts::ProgressLabel(), *job);
         if (!completed || job->Cancelled()) {
             m_fileStream->Discard();
             return;
@@ -359,7 +361,7 @@ ICommandTarget::NowPlaying AnnounceCore::nowPlaying() const {
     // Speech alone, not a save's: what plays is speech.
     if (now.speaking && !saving() && now.state == State::Stopped) {
         now.state = State::Playing;
-        now.title = u"语音合成"_qs;
+        now.title = QCoreApplication::translate("announcer::AnnounceCore", "语音合成");
         now.file.clear();
         now.length = now.position = 0;
     }

@@ -4,6 +4,8 @@
 #include "commandslog.h"
 #include "icommandtarget.h"
 
+#include <QCoreApplication>
+
 namespace announcer {
 
 HotkeyController::HotkeyController(ICommandTarget& target, ShortcutsFactory shortcuts,
@@ -38,9 +40,12 @@ void HotkeyController::Apply(const HotkeySettings& settings) {
         Q_EMIT grabsChanged();
         return;
     }
-    QList<IGlobalShortcuts::Shortcut> keys{{settings.stopAll, u"全部停止"_qs}};
+    QList<IGlobalShortcuts::Shortcut> keys{
+        {settings.stopAll, QCoreApplication::translate("announcer::HotkeyController", "全部停止")}};
     for (const HotkeySettings::EntryKey& entry : settings.entries)
-        keys.append({entry.key, u"播放“%1”"_qs.arg(entry.caption)});
+        keys.append(
+            {entry.key, QCoreApplication::translate("announcer::HotkeyController", "播放“%1”")
+                            .arg(entry.caption)});
     m_grabs = EnsureShortcuts().SetKeys(keys);
     Q_EMIT grabsChanged();
 }

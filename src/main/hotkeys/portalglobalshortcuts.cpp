@@ -5,6 +5,7 @@
 #include "keychord.h"
 #include "portalshortcut.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -55,7 +56,9 @@ PortalGlobalShortcuts::~PortalGlobalShortcuts() {
 }
 
 QString PortalGlobalShortcuts::Description() const {
-    return u"XDG 桌面门户 GlobalShortcuts（版本 %1）"_qs.arg(m_version);
+    return QCoreApplication::translate("announcer::PortalGlobalShortcuts",
+                                       "XDG 桌面门户 GlobalShortcuts（版本 %1）")
+        .arg(m_version);
 }
 
 QList<IGlobalShortcuts::Grab> PortalGlobalShortcuts::SetKeys(const QList<Shortcut>& keys) {

@@ -5,6 +5,7 @@
 #include "playlogtext.h"
 #include "tplaylog.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -332,13 +333,13 @@ QVariant PlayLogModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     switch (section) {
     case TimeColumn:
-        return u"时间"_qs;
+        return QCoreApplication::translate("announcer::PlayLogModel", "时间");
     case OriginColumn:
-        return u"来源"_qs;
+        return QCoreApplication::translate("announcer::PlayLogModel", "来源");
     case OutcomeColumn:
-        return u"结果"_qs;
+        return QCoreApplication::translate("announcer::PlayLogModel", "结果");
     case FileColumn:
-        return u"文件"_qs;
+        return QCoreApplication::translate("announcer::PlayLogModel", "文件");
     default:
         return {};
     }

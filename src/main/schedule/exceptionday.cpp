@@ -4,6 +4,7 @@
 #include "schedulelog.h"
 #include "scheduletexts.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace announcer {
@@ -78,13 +79,16 @@ std::optional<ExceptionDay> ExceptionDay::FromEntry(const QString& key, const QS
 
 QString ExceptionDay::DatesText(const QDate& today) const {
     const QString start = ScheduleTexts::DateText(first, today);
-    return first == last ? start : start + u'至' + ScheduleTexts::DateText(last, today);
+    return first == last ? start
+                         : QCoreApplication::translate("announcer::ExceptionDay", "%1至%2")
+                               .arg(start, ScheduleTexts::DateText(last, today));
 }
 
 QString ExceptionDay::KindText() const {
     if (kind == Kind::Closed)
-        return u"休息日（不播放）"_qs;
-    return u"按"_qs + ScheduleTexts::Weekday(playsAs) + u"播放"_qs;
+        return QCoreApplication::translate("announcer::ExceptionDay", "休息日（不播放）");
+    return QCoreApplication::translate("announcer::ExceptionDay", "按%1播放")
+        .arg(ScheduleTexts::Weekday(playsAs));
 }
 
 } // namespace announcer

@@ -5,6 +5,8 @@
 #include "schedulelistmodel.h"
 #include "scheduletexts.h"
 
+#include <QCoreApplication>
+
 #include <climits>
 
 namespace announcer {
@@ -16,14 +18,15 @@ namespace {
 QString dayText(const QDate& date, const QDate& today) {
     switch (today.daysTo(date)) {
     case 0:
-        return u"今天"_qs;
+        return QCoreApplication::translate("announcer::NextAnnouncement", "今天");
     case 1:
-        return u"明天"_qs;
+        return QCoreApplication::translate("announcer::NextAnnouncement", "明天");
     case 2:
-        return u"后天"_qs;
+        return QCoreApplication::translate("announcer::NextAnnouncement", "后天");
     default:
-        return u"%1月%2日 "_qs.arg(date.month()).arg(date.day()) +
-               ScheduleTexts::Weekday(date.dayOfWeek());
+        return QCoreApplication::translate("announcer::NextAnnouncement", "%1月%2日 %3")
+            .arg(QString::number(date.month()), QString::number(date.day()),
+                 ScheduleTexts::Weekday(date.dayOfWeek()));
     }
 }
 
@@ -71,14 +74,18 @@ QString Text(const ScheduleListModel& model, const std::optional<Found>& found,
     QString text;
     if (found) {
         const ScheduleEntry entry = model.Entry(found->row);
-        text = u"下一条："_qs + entry.Time + u' ' + withoutExtension(entry.FileName) + u" ("_qs +
+        text = QCoreApplication::translate("announcer::NextAnnouncement", "下一条：") + entry.Time +
+               u' ' + withoutExtension(entry.FileName) + u" ("_qs +
                dayText(found->at.date(), now.date()) + u')';
     } else {
-        text = u"下一条：%1天内没有要播放的条目"_qs.arg(DaysAhead - 1);
+        text = QCoreApplication::translate("announcer::NextAnnouncement",
+                                           "下一条：%1天内没有要播放的条目")
+                   .arg(DaysAhead - 1);
     }
     const ExceptionDays::Plan plan = exceptions.PlanOf(now.date());
     if (plan.day) {
-        text += u"\n今天："_qs + plan.day->KindText();
+        text += QCoreApplication::translate("announcer::NextAnnouncement", "\n今天：") +
+                plan.day->KindText();
         if (!plan.day->note.isEmpty())
             text += u" · "_qs + plan.day->note;
     }

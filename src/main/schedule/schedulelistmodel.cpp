@@ -3,6 +3,8 @@
 
 #include "paths.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace announcer {
@@ -10,7 +12,7 @@ namespace announcer {
 namespace {
 
 QString missingFileText() {
-    return QStringLiteral("文件不存在，到时不会播放");
+    return QCoreApplication::translate("announcer::ScheduleListModel", "文件不存在，到时不会播放");
 }
 
 //! The number of text in a table of distinct texts, added when new.
@@ -136,11 +138,11 @@ QVariant ScheduleListModel::headerData(int section, Qt::Orientation orientation,
         return {};
     switch (section) {
     case 0:
-        return QStringLiteral("时间");
+        return QCoreApplication::translate("announcer::ScheduleListModel", "时间");
     case 1:
-        return QStringLiteral("播报文件");
+        return QCoreApplication::translate("announcer::ScheduleListModel", "播报文件");
     case 2:
-        return QStringLiteral("播放规则");
+        return QCoreApplication::translate("announcer::ScheduleListModel", "播放规则");
     default:
         return {};
     }

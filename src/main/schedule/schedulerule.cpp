@@ -4,6 +4,7 @@
 #include "schedulelog.h"
 #include "scheduletexts.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace announcer {
@@ -46,7 +47,7 @@ bool ScheduleRule::IsDefault() const {
 
 QString ScheduleRule::Caption(const QDate& today) const {
     if (paused)
-        return u"已暂停"_qs;
+        return QCoreApplication::translate("announcer::ScheduleRule", "已暂停");
     if (date.isValid()) {
         QString text = ScheduleTexts::DateText(date, today);
         if (IsDone(today))
@@ -55,12 +56,15 @@ QString ScheduleRule::Caption(const QDate& today) const {
     }
     QString text = daysCaption();
     if (from.isValid() && until.isValid())
-        text += u'，' + ScheduleTexts::DateText(from, today) + u'至' +
-                ScheduleTexts::DateText(until, today);
+        text = QCoreApplication::translate("announcer::ScheduleRule", "%1，%2至%3")
+                   .arg(text, ScheduleTexts::DateText(from, today),
+                        ScheduleTexts::DateText(until, today));
     else if (from.isValid())
-        text += u'，' + ScheduleTexts::DateText(from, today) + u'起';
+        text = QCoreApplication::translate("announcer::ScheduleRule", "%1，%2起")
+                   .arg(text, ScheduleTexts::DateText(from, today));
     else if (until.isValid())
-        text += u"，至"_qs + ScheduleTexts::DateText(until, today);
+        text = QCoreApplication::translate("announcer::ScheduleRule", "%1，至%2")
+                   .arg(text, ScheduleTexts::DateText(until, today));
     if (IsDone(today))
         text += u"（已过）"_qs;
     return text + howCaption();
@@ -79,19 +83,19 @@ QString ScheduleRule::howCaption() const {
 
 QString ScheduleRule::Mark() const {
     if (paused)
-        return u"停"_qs;
+        return QCoreApplication::translate("announcer::ScheduleRule", "停");
     if (date.isValid())
-        return u"次"_qs;
+        return QCoreApplication::translate("announcer::ScheduleRule", "次");
     if (from.isValid() || until.isValid())
-        return u"期"_qs;
+        return QCoreApplication::translate("announcer::ScheduleRule", "期");
     if (days != EveryDay)
-        return u"周"_qs;
+        return QCoreApplication::translate("announcer::ScheduleRule", "周");
     return {};
 }
 
 QString ScheduleRule::daysCaption() const {
     if (days == EveryDay)
-        return u"每天"_qs;
+        return QCoreApplication::translate("announcer::ScheduleRule", "每天");
     // A run of three or more days reads as a range ("周一至周五").
     QStringList parts;
     int d = 1;
@@ -104,14 +108,17 @@ QString ScheduleRule::daysCaption() const {
         while (end < 7 && hasDay(days, end + 1))
             ++end;
         if (end - d >= 2) {
-            parts << ScheduleTexts::Weekday(d) + u'至' + ScheduleTexts::Weekday(end);
+            parts << QCoreApplication::translate("announcer::ScheduleRule", "%1至%2")
+                         .arg(ScheduleTexts::Weekday(d), ScheduleTexts::Weekday(end));
         } else {
             for (int i = d; i <= end; ++i)
                 parts << ScheduleTexts::Weekday(i);
         }
         d = end + 1;
     }
-    return parts.isEmpty() ? u"从不"_qs : parts.join(u'、');
+    return parts.isEmpty()
+               ? QCoreApplication::translate("announcer::ScheduleRule", "从不")
+               : parts.join(QCoreApplication::translate("announcer::ScheduleRule", "、"));
 }
 
 QString ScheduleRule::ToText() const {

@@ -1,21 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scheduletexts.h"
 
+#include <QCoreApplication>
+
 namespace announcer {
 
 QString ScheduleTexts::DateText(const QDate& date, const QDate& today) {
     return date.year() == today.year()
-               ? u"%1月%2日"_qs.arg(date.month()).arg(date.day())
-               : u"%1年%2月%3日"_qs.arg(date.year()).arg(date.month()).arg(date.day());
-}
-
-QChar ScheduleTexts::DayName(int dayOfWeek) {
-    static constexpr char16_t Names[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
-    return QChar(Names[dayOfWeek - 1]);
+               ? QCoreApplication::translate("announcer::ScheduleTexts", "%1月%2日")
+                     .arg(date.month())
+                     .arg(date.day())
+               : QCoreApplication::translate("announcer::ScheduleTexts", "%1年%2月%3日")
+                     .arg(date.year())
+                     .arg(date.month())
+                     .arg(date.day());
 }
 
 QString ScheduleTexts::Weekday(int dayOfWeek) {
-    return u"周"_qs + DayName(dayOfWeek);
+    static constexpr const char* Names[7] = {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周一"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周二"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周三"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周四"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周五"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周六"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周日")};
+    return QCoreApplication::translate("announcer::ScheduleTexts", Names[dayOfWeek - 1]);
+}
+
+QString ScheduleTexts::DayName(int dayOfWeek) {
+    static constexpr const char* Names[7] = {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "一"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "二"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "三"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "四"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "五"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "六"),
+                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "日")};
+    return QCoreApplication::translate("announcer::ScheduleTexts", Names[dayOfWeek - 1]);
 }
 
 } // namespace announcer

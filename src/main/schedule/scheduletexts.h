@@ -14,7 +14,7 @@ namespace ScheduleTexts {
 //! "周一" ... "周日" for 1 (Monday) to 7.
 [[nodiscard]] QString Weekday(int dayOfWeek);
 //! The day's character: "一" ... "日".
-[[nodiscard]] QChar DayName(int dayOfWeek);
+[[nodiscard]] QString DayName(int dayOfWeek);
 
 } // namespace ScheduleTexts
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speechtexts.h"
 
+#include <QCoreApplication>
+
 namespace announcer {
 
 namespace SpeechTexts {
@@ -34,12 +36,24 @@ Estimate ConversionEstimate(qsizetype length) {
 
 QString EstimateMessage(const QString& memoText) {
     const Estimate e = ConversionEstimate(memoText.size());
-    return u"转换可能要花"_qs + QString::number(e.seconds) + u"秒（≈"_qs +
-           QString::number(e.minutes) + u"分）钟,转换时请耐心等待！"_qs;
+    return QCoreApplication::translate("announcer::SpeechTexts",
+                                       "转换可能要花%1秒（≈%2分）钟,转换时请耐心等待！")
+        .arg(QString::number(e.seconds), QString::number(e.minutes));
+}
+
+QString ProgressTitle() {
+    return QCoreApplication::translate("announcer::SpeechTexts", "正在转换");
+}
+
+QString ProgressLabel() {
+    return QCoreApplication::translate("announcer::SpeechTexts",
+                                       "正在把文本转换为声音文件，已转换 %1 / %2 字。");
 }
 
 QString SuccessMessage(const QString& fileName) {
-    return u"文本已成功转换为声音文件,并存放在"_qs + WaveFileName(fileName);
+    return QCoreApplication::translate("announcer::SpeechTexts",
+                                       "文本已成功转换为声音文件,并存放在%1")
+        .arg(WaveFileName(fileName));
 }
 
 QString OutputFolder(const QString& exePath) {

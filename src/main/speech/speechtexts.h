@@ -17,9 +17,8 @@ inline const QString WaveFilter = QStringLiteral("Wave files(*.wav)|*.wav");
 
 //! The progress box of a save: its title, and its text with the characters
 //! rendered (%1) of the total (%2).
-inline const QString ProgressTitle = QStringLiteral("正在转换");
-inline const QString ProgressLabel =
-    QStringLiteral("正在把文本转换为声音文件，已转换 %1 / %2 字。");
+[[nodiscard]] QString ProgressTitle();
+[[nodiscard]] QString ProgressLabel();
 
 //! The memo's plain text with every line break as the pair CR LF.
 [[nodiscard]] QString MemoText(const QString& plainText);

@@ -9,6 +9,7 @@
 #include "paths.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMetaObject>
 #include <QProcessEnvironment>
@@ -114,7 +115,8 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     std::setlocale(LC_NUMERIC, "C");
     m_mpv.reset(mpv_create());
     if (!m_mpv)
-        throw EMediaError(QStringLiteral("无法创建媒体播放器（libmpv）。"));
+        throw EMediaError(
+            QCoreApplication::translate("announcer::MpvEngine", "无法创建媒体播放器（libmpv）。"));
 
     // Our own Qt controls drive the core: no key bindings, no on-screen
     // controller, no terminal; a media that ends stays open.

@@ -9,6 +9,7 @@
 #include "soundoutputs.h"
 #include "testtone.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
 
@@ -217,7 +218,9 @@ void SoundEngine::ListAudioDevices() {
         m_lister.join();
     m_lister = std::thread([this, current = m_device.toStdString()] {
         const SoundOutputs::List list = SoundOutputs::list(ListTimeoutMs, &Log);
-        QList<AudioDevice> devices{{QString::fromUtf16(DefaultAudioDevice), u"系统默认"_qs}};
+        QList<AudioDevice> devices{
+            {QString::fromUtf16(DefaultAudioDevice),
+             QCoreApplication::translate("announcer::SoundEngine", "系统默认")}};
         for (const SoundOutputs::Output& output : list.outputs)
             devices.append(
                 {QString::fromStdString(output.name), QString::fromStdString(output.description)});

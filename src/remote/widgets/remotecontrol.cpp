@@ -5,6 +5,8 @@
 #include "remotedialog.h"
 #include "remotekey.h"
 
+#include <QCoreApplication>
+
 namespace announcer {
 
 RemoteControl::RemoteControl(IRemoteBackend& backend, RemoteSettings settings,
@@ -59,22 +61,29 @@ void RemoteControl::renewKey() {
 }
 
 void RemoteControl::save() {
-    m_saveProblem = m_settings.save()
-                        ? QString()
-                        : u"设置没有保存：%1 不能写入。"_qs.arg(RemoteSettings::fileName());
+    m_saveProblem = m_settings.save() ? QString()
+                                      : QCoreApplication::translate("announcer::RemoteControl",
+                                                                    "设置没有保存：%1 不能写入。")
+                                            .arg(RemoteSettings::fileName());
 }
 
 void RemoteControl::apply() {
     m_server.stop();
     if (!m_settings.enabled) {
-        m_state = u"手机遥控没有启用。"_qs;
+        m_state = QCoreApplication::translate("announcer::RemoteControl", "手机遥控没有启用。");
     } else if (m_server.start(m_settings.port, m_settings.key)) {
-        m_state = u"正在端口 %1 上等待手机连接。"_qs.arg(m_server.port());
-    } else if (m_server.failure() == RemoteServer::Failure::PortInUse) {
-        m_state = u"端口 %1 已被其它程序占用，请换一个端口。"_qs.arg(m_settings.port);
-    } else {
         m_state =
-            u"无法在端口 %1 上启动手机遥控：%2"_qs.arg(m_settings.port).arg(m_server.errorString());
+            QCoreApplication::translate("announcer::RemoteControl", "正在端口 %1 上等待手机连接。")
+                .arg(m_server.port());
+    } else if (m_server.failure() == RemoteServer::Failure::PortInUse) {
+        m_state = QCoreApplication::translate("announcer::RemoteControl",
+                                              "端口 %1 已被其它程序占用，请换一个端口。")
+                      .arg(m_settings.port);
+    } else {
+        m_state = QCoreApplication::translate("announcer::RemoteControl",
+                                              "无法在端口 %1 上启动手机遥控：%2")
+                      .arg(m_settings.port)
+                      .arg(m_server.errorString());
     }
     if (!m_saveProblem.isEmpty())
         m_state += u'\n' + m_saveProblem;

@@ -7,6 +7,8 @@
 #include "speechjob.h"
 #include "wavefilewriter.h"
 
+#include <QCoreApplication>
+
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -200,8 +202,9 @@ void SpeechEngine::run() {
     {
         std::lock_guard lock(m_mutex);
         if (rate <= 0) {
-            m_initError =
-                QStringLiteral("找不到语音合成引擎（espeak-ng），或无法加载它的语音数据。");
+            m_initError = QCoreApplication::translate(
+                "announcer::SpeechEngine",
+                "找不到语音合成引擎（espeak-ng），或无法加载它的语音数据。");
         } else {
             m_sampleRate = rate;
             g_engine = this;
@@ -280,7 +283,8 @@ QString SpeechEngine::render(Entry& entry, Run& run) {
     const Request& request = entry.request;
     if (request.voice != m_currentVoice) {
         if (espeak_SetVoiceByName(request.voice.c_str()) != EE_OK)
-            return QStringLiteral("语音合成引擎没有语音“%1”。")
+            return QCoreApplication::translate("announcer::SpeechEngine",
+                                               "语音合成引擎没有语音“%1”。")
                 .arg(QString::fromStdString(request.voice));
         m_currentVoice = request.voice;
         espeak_SetParameter(espeakVOLUME, Volume, 0);
@@ -302,7 +306,9 @@ QString SpeechEngine::render(Entry& entry, Run& run) {
                      entry.nextSentence, POS_SENTENCE, 0, espeakCHARS_UTF8, nullptr, nullptr);
     m_run = nullptr;
     if (result != EE_OK && !run.stopped && !run.yieldAt)
-        return QStringLiteral("语音合成引擎无法朗读这段文字（错误 %1）。").arg(result);
+        return QCoreApplication::translate("announcer::SpeechEngine",
+                                           "语音合成引擎无法朗读这段文字（错误 %1）。")
+            .arg(result);
     return {};
 }
 

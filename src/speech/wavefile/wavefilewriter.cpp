@@ -4,6 +4,7 @@
 #include "paths.h"
 #include "speecherror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,8 +31,11 @@ WaveFileWriter::WaveFileWriter(const QString& fileName, int engineRate, const Fo
     const QFileInfo target(m_path);
     if (target.isDir() || (target.exists() && !target.isWritable()))
         throw ESpeechError(
-            QStringLiteral("无法创建文件“%1”：%2")
-                .arg(fileName, target.isDir() ? u"这是一个文件夹"_qs : u"没有写入权限"_qs));
+            QCoreApplication::translate("announcer::WaveFileWriter", "无法创建文件“%1”：%2")
+                .arg(fileName, target.isDir() ? QCoreApplication::translate(
+                                                    "announcer::WaveFileWriter", "这是一个文件夹")
+                                              : QCoreApplication::translate(
+                                                    "announcer::WaveFileWriter", "没有写入权限")));
     SF_INFO info{};
     info.samplerate = format.sampleRate;
     info.channels = format.channels;
@@ -41,7 +45,9 @@ WaveFileWriter::WaveFileWriter(const QString& fileName, int engineRate, const Fo
         // On a full disk the file is made but its header cannot be written.
         const QString error = QString::fromLocal8Bit(sf_strerror(nullptr));
         QFile::remove(m_partPath);
-        throw ESpeechError(QStringLiteral("无法创建文件“%1”：%2").arg(fileName, error));
+        throw ESpeechError(
+            QCoreApplication::translate("announcer::WaveFileWriter", "无法创建文件“%1”：%2")
+                .arg(fileName, error));
     }
     if (engineRate != format.sampleRate) {
         const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
@@ -52,7 +58,8 @@ WaveFileWriter::WaveFileWriter(const QString& fileName, int engineRate, const Fo
         if (!m_resampler) {
             m_file.reset();
             QFile::remove(m_partPath);
-            throw ESpeechError(QStringLiteral("无法转换文件“%1”的采样率：%2")
+            throw ESpeechError(QCoreApplication::translate("announcer::WaveFileWriter",
+                                                           "无法转换文件“%1”的采样率：%2")
                                    .arg(fileName, QString::fromUtf8(soxr_strerror(error))));
         }
         m_ratio = double(format.sampleRate) / engineRate;
@@ -100,7 +107,8 @@ QString WaveFileWriter::Close(bool keep) {
         QFile::remove(m_partPath);
     if (!keep || m_error.isEmpty())
         return {};
-    return QStringLiteral("无法写入文件“%1”：%2").arg(m_name, m_error);
+    return QCoreApplication::translate("announcer::WaveFileWriter", "无法写入文件“%1”：%2")
+        .arg(m_name, m_error);
 }
 
 bool WaveFileWriter::IsOpen() const {

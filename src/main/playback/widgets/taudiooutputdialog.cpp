@@ -2,6 +2,7 @@
 #include "taudiooutputdialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,18 +18,22 @@ TAudioOutputDialog::TAudioOutputDialog(IMediaEngine& engine, const QString& curr
     : QDialog(parent)
     , m_engine{engine}
     , m_current{current} {
-    setWindowTitle(u"声音输出"_qs);
-    auto* label = new QLabel(u"播报和语音从这个声音设备播放："_qs, this);
+    setWindowTitle(QCoreApplication::translate("TAudioOutputDialog", "声音输出"));
+    auto* label = new QLabel(
+        QCoreApplication::translate("TAudioOutputDialog", "播报和语音从这个声音设备播放："), this);
     m_devices = new QComboBox(this);
     m_devices->setObjectName(u"devices"_qs);
-    m_devices->setAccessibleName(u"声音设备"_qs);
+    m_devices->setAccessibleName(QCoreApplication::translate("TAudioOutputDialog", "声音设备"));
     label->setBuddy(m_devices);
-    m_devices->addItem(u"系统默认"_qs, QString::fromUtf16(IMediaEngine::DefaultAudioDevice));
+    m_devices->addItem(QCoreApplication::translate("TAudioOutputDialog", "系统默认"),
+                       QString::fromUtf16(IMediaEngine::DefaultAudioDevice));
     m_devices->setEnabled(false);
-    m_test = new QPushButton(u"试听(&T)"_qs, this);
+    m_test = new QPushButton(QCoreApplication::translate("TAudioOutputDialog", "试听(&T)"), this);
     m_test->setObjectName(u"test"_qs);
-    m_test->setToolTip(u"在选中的设备上播放一小段测试声音"_qs);
-    m_note = new QLabel(u"正在查找声音设备…"_qs, this);
+    m_test->setToolTip(
+        QCoreApplication::translate("TAudioOutputDialog", "在选中的设备上播放一小段测试声音"));
+    m_note =
+        new QLabel(QCoreApplication::translate("TAudioOutputDialog", "正在查找声音设备…"), this);
     m_note->setObjectName(u"note"_qs);
     m_note->setWordWrap(true);
 
@@ -79,14 +84,18 @@ void TAudioOutputDialog::fill(const QList<IMediaEngine::AudioDevice>& devices,
     // version named otherwise), or kept as it was when it is gone.
     int index = m_devices->findData(resolved.isEmpty() ? m_current : resolved);
     if (index < 0) {
-        m_devices->addItem(m_current + u"（未连接）"_qs, m_current);
+        m_devices->addItem(
+            m_current + QCoreApplication::translate("TAudioOutputDialog", "（未连接）"), m_current);
         index = m_devices->count() - 1;
     }
     m_devices->setCurrentIndex(index);
     m_devices->setEnabled(true);
     const bool gone = resolved.isEmpty() && m_current != defaultName;
-    m_note->setText(gone ? u"保存的声音设备“%1”现在不在，正在使用系统默认设备。"_qs.arg(m_current)
-                         : QString());
+    m_note->setText(
+        gone ? QCoreApplication::translate("TAudioOutputDialog",
+                                           "保存的声音设备“%1”现在不在，正在使用系统默认设备。")
+                   .arg(m_current)
+             : QString());
 }
 
 QString TAudioOutputDialog::Chosen() const {
@@ -95,15 +104,17 @@ QString TAudioOutputDialog::Chosen() const {
 
 void TAudioOutputDialog::playTestSound() {
     if (m_engine.PlayTestSound(Chosen()))
-        m_note->setText(u"正在播放测试声音…"_qs);
+        m_note->setText(QCoreApplication::translate("TAudioOutputDialog", "正在播放测试声音…"));
     else
-        m_note->setText(u"无法播放测试声音。"_qs);
+        m_note->setText(QCoreApplication::translate("TAudioOutputDialog", "无法播放测试声音。"));
 }
 
 void TAudioOutputDialog::testSoundFinished(const QString& device, bool played) {
     if (device != Chosen())
         return;
-    m_note->setText(played ? u"测试声音已播放。"_qs : u"这个声音设备没有播放测试声音。"_qs);
+    m_note->setText(played ? QCoreApplication::translate("TAudioOutputDialog", "测试声音已播放。")
+                           : QCoreApplication::translate("TAudioOutputDialog",
+                                                         "这个声音设备没有播放测试声音。"));
 }
 
 } // namespace announcer

@@ -5,6 +5,7 @@
 #include "exceptiondayfile.h"
 #include "paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,13 +39,15 @@ using WriteArchive = std::unique_ptr<archive, decltype(&archive_write_free)>;
 using Entry = std::unique_ptr<archive_entry, decltype(&archive_entry_free)>;
 
 Exception refused(const QString& file, const QString& why) {
-    return Exception(
-        u"无法导入 %1：%2。定时表没有改动。"_qs.arg(QDir::toNativeSeparators(file), why));
+    return Exception(QCoreApplication::translate("announcer::ScheduleArchive",
+                                                 "无法导入 %1：%2。定时表没有改动。")
+                         .arg(QDir::toNativeSeparators(file), why));
 }
 
 QString archiveError(archive* a) {
     const char* text = archive_error_string(a);
-    return text ? QString::fromLocal8Bit(text) : u"未知错误"_qs;
+    return text ? QString::fromLocal8Bit(text)
+                : QCoreApplication::translate("announcer::ScheduleArchive", "未知错误");
 }
 
 //! A relative path that stays inside the folder it is taken from: "/"
@@ -94,7 +97,8 @@ std::optional<QString> relativeInData(const QString& value, const QString& data,
 void addFile(archive* w, const QString& name, const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        throw Exception(u"无法读取文件 %1"_qs.arg(QDir::toNativeSeparators(path)));
+        throw Exception(QCoreApplication::translate("announcer::ScheduleArchive", "无法读取文件 %1")
+                            .arg(QDir::toNativeSeparators(path)));
     const Entry entry(archive_entry_new(), &archive_entry_free);
     archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
     archive_entry_set_size(entry.get(), in.size());
@@ -108,7 +112,9 @@ void addFile(archive* w, const QString& name, const QString& path) {
     while (left > 0) {
         const qint64 n = in.read(block.data(), std::min<qint64>(block.size(), left));
         if (n <= 0)
-            throw Exception(u"无法读取文件 %1"_qs.arg(QDir::toNativeSeparators(path)));
+            throw Exception(
+                QCoreApplication::translate("announcer::ScheduleArchive", "无法读取文件 %1")
+                    .arg(QDir::toNativeSeparators(path)));
         if (archive_write_data(w, block.constData(), size_t(n)) < 0)
             throw Exception(archiveError(w));
         left -= n;
@@ -130,7 +136,8 @@ bool readData(archive* a, QIODevice& out, qint64 limit, qint64& total) {
         if (size > limit || total > ScheduleArchive::MaxTotalBytes)
             return false;
         if (out.write(block.constData(), n) != n)
-            throw Exception(u"磁盘空间不足"_qs);
+            throw Exception(
+                QCoreApplication::translate("announcer::ScheduleArchive", "磁盘空间不足"));
     }
 }
 
@@ -162,7 +169,8 @@ void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePa
     QList<TIniFile::Section> schedule = scheduleFile.ReadAll(&state);
     if (state == TIniFile::ReadState::Unreadable)
         throw Exception(
-            u"无法读取定时文件 %1"_qs.arg(QDir::toNativeSeparators(scheduleFile.FileName())));
+            QCoreApplication::translate("announcer::ScheduleArchive", "无法读取定时文件 %1")
+                .arg(QDir::toNativeSeparators(scheduleFile.FileName())));
     QStringList clips;
     QSet<QString> seen;
     for (TIniFile::Section& section : schedule) {
@@ -181,7 +189,8 @@ void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePa
     }
     QTemporaryDir temp;
     if (!temp.isValid())
-        throw Exception(u"无法建立临时文件夹"_qs);
+        throw Exception(
+            QCoreApplication::translate("announcer::ScheduleArchive", "无法建立临时文件夹"));
     const auto tempFile = [&temp](const char* name) { return temp.filePath(QLatin1String(name)); };
     TIniFile(tempFile(ScheduleName)).WriteAll(schedule);
     TIniFile(tempFile(RulesName))
@@ -201,7 +210,8 @@ void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePa
     const QString target = Paths::ToFileSystem(archivePath);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw Exception(u"无法写入文件 %1"_qs.arg(QDir::toNativeSeparators(target)));
+        throw Exception(QCoreApplication::translate("announcer::ScheduleArchive", "无法写入文件 %1")
+                            .arg(QDir::toNativeSeparators(target)));
     try {
         const WriteArchive w(archive_write_new(), &archive_write_free);
         if (archive_write_set_format_zip(w.get()) != ARCHIVE_OK ||
@@ -215,22 +225,27 @@ void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePa
             throw Exception(archiveError(w.get()));
     } catch (const Exception& e) {
         out.cancelWriting();
-        throw Exception(u"无法导出到 %1：%2"_qs.arg(QDir::toNativeSeparators(target), e.message()));
+        throw Exception(
+            QCoreApplication::translate("announcer::ScheduleArchive", "无法导出到 %1：%2")
+                .arg(QDir::toNativeSeparators(target), e.message()));
     }
     if (!out.commit())
-        throw Exception(u"无法写入文件 %1"_qs.arg(QDir::toNativeSeparators(target)));
+        throw Exception(QCoreApplication::translate("announcer::ScheduleArchive", "无法写入文件 %1")
+                            .arg(QDir::toNativeSeparators(target)));
 }
 
 std::unique_ptr<ScheduleArchive> ScheduleArchive::Read(const QString& archivePath,
                                                        const QString& dataFolder) {
     std::unique_ptr<ScheduleArchive> result(new ScheduleArchive(dataFolder));
     if (!result->m_staging.isValid())
-        throw refused(archivePath, u"无法在数据文件夹 %1 中解开它"_qs.arg(
-                                       QDir::toNativeSeparators(result->m_dataFolder)));
+        throw refused(archivePath, QCoreApplication::translate("announcer::ScheduleArchive",
+                                                               "无法在数据文件夹 %1 中解开它")
+                                       .arg(QDir::toNativeSeparators(result->m_dataFolder)));
     try {
         result->readArchive(Paths::ToFileSystem(archivePath));
     } catch (const Exception& e) {
-        if (e.message().startsWith(u"无法导入"_qs))
+        if (e.message().startsWith(
+                QCoreApplication::translate("announcer::ScheduleArchive", "无法导入")))
             throw;
         throw refused(archivePath, e.message());
     }
@@ -242,7 +257,9 @@ void ScheduleArchive::readArchive(const QString& path) {
     archive_read_support_format_zip(a.get());
     if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 1 << 16) !=
         ARCHIVE_OK)
-        throw refused(path, u"无法打开它（%1）"_qs.arg(archiveError(a.get())));
+        throw refused(path,
+                      QCoreApplication::translate("announcer::ScheduleArchive", "无法打开它（%1）")
+                          .arg(archiveError(a.get())));
     QHash<QString, QString> inis; // name -> staged file
     QSet<QString> clipNames;
     qint64 total = 0;
@@ -256,7 +273,10 @@ void ScheduleArchive::readArchive(const QString& path) {
         if (type == AE_IFDIR)
             continue;
         if (type != AE_IFREG || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
-            throw refused(path, u"其中的“%1”不是普通文件（是链接或别的东西）"_qs.arg(name));
+            throw refused(path,
+                          QCoreApplication::translate("announcer::ScheduleArchive",
+                                                      "其中的“%1”不是普通文件（是链接或别的东西）")
+                              .arg(name));
         QString staged;
         qint64 limit = MaxIniBytes;
         bool ini = false;
@@ -266,15 +286,22 @@ void ScheduleArchive::readArchive(const QString& path) {
         }
         if (ini) {
             if (inis.contains(name))
-                throw refused(path, u"其中有两个“%1”"_qs.arg(name));
+                throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
+                                                                "其中有两个“%1”")
+                                        .arg(name));
             staged = m_staging.filePath(name);
             inis.insert(name, staged);
         } else if (name.startsWith(QLatin1String(ClipsPrefix))) {
             const QString rel = name.mid(qsizetype(qstrlen(ClipsPrefix)));
             if (!safeRelative(rel))
-                throw refused(path, u"其中的路径“%1”会指向数据文件夹以外"_qs.arg(name));
+                throw refused(path,
+                              QCoreApplication::translate("announcer::ScheduleArchive",
+                                                          "其中的路径“%1”会指向数据文件夹以外")
+                                  .arg(name));
             if (clipNames.contains(rel))
-                throw refused(path, u"其中有两个“%1”"_qs.arg(name));
+                throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
+                                                                "其中有两个“%1”")
+                                        .arg(name));
             clipNames.insert(rel);
             if (Paths::IsSyncConflictCopy(rel)) {
                 archive_read_data_skip(a.get());
@@ -290,12 +317,18 @@ void ScheduleArchive::readArchive(const QString& path) {
         }
         QFile out(staged);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw refused(path, u"无法在数据文件夹中解开“%1”"_qs.arg(name));
+            throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
+                                                            "无法在数据文件夹中解开“%1”")
+                                    .arg(name));
         if (!readData(a.get(), out, limit, total))
-            throw refused(path, u"其中的“%1”太大"_qs.arg(name));
+            throw refused(
+                path, QCoreApplication::translate("announcer::ScheduleArchive", "其中的“%1”太大")
+                          .arg(name));
     }
     if (status != ARCHIVE_EOF)
-        throw refused(path, u"文件已损坏（%1）"_qs.arg(archiveError(a.get())));
+        throw refused(path,
+                      QCoreApplication::translate("announcer::ScheduleArchive", "文件已损坏（%1）")
+                          .arg(archiveError(a.get())));
 
     // What the file is: an export of ours, of a format this version reads.
     TIniFile::ReadState state{};
@@ -306,14 +339,18 @@ void ScheduleArchive::readArchive(const QString& path) {
     bool numeric = false;
     const int formatNumber = format.toInt(&numeric);
     if (!numeric || formatNumber < 1)
-        throw refused(path, u"它不是朔岚播报台导出的定时表"_qs);
+        throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
+                                                        "它不是朔岚播报台导出的定时表"));
     if (formatNumber > Format)
-        throw refused(path, u"它由较新版本的朔岚播报台导出，请先升级"_qs);
+        throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
+                                                        "它由较新版本的朔岚播报台导出，请先升级"));
     if (!inis.contains(QLatin1String(ScheduleName)))
-        throw refused(path, u"其中没有定时表 timer.ini"_qs);
+        throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
+                                                        "其中没有定时表 timer.ini"));
     m_schedule = TIniFile(inis.value(QLatin1String(ScheduleName))).ReadAll(&state);
     if (state != TIniFile::ReadState::Read)
-        throw refused(path, u"其中的定时表无法读取"_qs);
+        throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
+                                                        "其中的定时表无法读取"));
     if (inis.contains(QLatin1String(RulesName)))
         m_rules = TIniFile(inis.value(QLatin1String(RulesName))).ReadAll();
     if (inis.contains(QLatin1String(DaysName)))
@@ -333,12 +370,14 @@ void ScheduleArchive::readArchive(const QString& path) {
             const QString canonical = QFileInfo(folder).canonicalFilePath();
             if (S_ISLNK(st.st_mode) &&
                 (canonical.isEmpty() || !canonical.startsWith(canonicalData + u'/')))
-                throw refused(path,
-                              u"数据文件夹中的“%1”指向数据文件夹以外，导入不会写到那里"_qs.arg(
-                                  QDir::toNativeSeparators(folder)));
+                throw refused(path, QCoreApplication::translate(
+                                        "announcer::ScheduleArchive",
+                                        "数据文件夹中的“%1”指向数据文件夹以外，导入不会写到那里")
+                                        .arg(QDir::toNativeSeparators(folder)));
             if (!QFileInfo(folder).isDir())
-                throw refused(
-                    path, u"数据文件夹中的“%1”不是文件夹"_qs.arg(QDir::toNativeSeparators(folder)));
+                throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
+                                                                "数据文件夹中的“%1”不是文件夹")
+                                        .arg(QDir::toNativeSeparators(folder)));
         }
     }
 }
@@ -388,7 +427,9 @@ void ScheduleArchive::Apply() {
                 continue;
             }
             if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::rename(clip.staged, target))
-                throw Exception(u"无法写入文件 %1"_qs.arg(QDir::toNativeSeparators(target)));
+                throw Exception(
+                    QCoreApplication::translate("announcer::ScheduleArchive", "无法写入文件 %1")
+                        .arg(QDir::toNativeSeparators(target)));
             placed << target;
             placedAs.insert(clip.relative, target);
         }

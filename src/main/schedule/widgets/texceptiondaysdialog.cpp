@@ -6,6 +6,7 @@
 #include "scheduletexts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -37,18 +38,20 @@ TExceptionDaysDialog::TExceptionDaysDialog(ExceptionDayFile& file, const QDate& 
     , m_file{file}
     , m_today{today} {
     setObjectName(u"exceptionDays"_qs);
-    setWindowTitle(u"休息日与调休"_qs);
+    setWindowTitle(QCoreApplication::translate("TExceptionDaysDialog", "休息日与调休"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(u"休息日整天不播放任何定时条目；调休日按所选的星期几播放"
-                             "（例如节假日按周日播放）。改动立即生效。"_qs,
+    auto* intro = new QLabel(tr("休息日整天不播放任何定时条目；调休日按所选的星期几播放"
+                                "（例如节假日按周日播放）。改动立即生效。"),
                              this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(u"exceptionDayList"_qs);
-    m_list->setAccessibleName(u"休息日与调休"_qs);
-    m_list->setHeaderLabels({u"日期"_qs, u"播放"_qs, u"说明"_qs});
+    m_list->setAccessibleName(QCoreApplication::translate("TExceptionDaysDialog", "休息日与调休"));
+    m_list->setHeaderLabels({QCoreApplication::translate("TExceptionDaysDialog", "日期"),
+                             QCoreApplication::translate("TExceptionDaysDialog", "播放"),
+                             QCoreApplication::translate("TExceptionDaysDialog", "说明")});
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -59,28 +62,32 @@ TExceptionDaysDialog::TExceptionDaysDialog(ExceptionDayFile& file, const QDate& 
 
     auto* form = new QFormLayout;
     auto* dates = new QHBoxLayout;
-    m_first = dateEdit(this, today, u"第一天"_qs);
-    m_last = dateEdit(this, today, u"最后一天"_qs);
+    m_first = dateEdit(this, today, QCoreApplication::translate("TExceptionDaysDialog", "第一天"));
+    m_last = dateEdit(this, today, QCoreApplication::translate("TExceptionDaysDialog", "最后一天"));
     dates->addWidget(m_first);
-    dates->addWidget(new QLabel(u"至"_qs, this));
+    dates->addWidget(new QLabel(QCoreApplication::translate("TExceptionDaysDialog", "至"), this));
     dates->addWidget(m_last);
     dates->addStretch(1);
-    form->addRow(u"日期："_qs, dates);
+    form->addRow(QCoreApplication::translate("TExceptionDaysDialog", "日期："), dates);
     m_kind = new QComboBox(this);
-    m_kind->setAccessibleName(u"播放"_qs);
-    m_kind->addItem(u"休息日（不播放）"_qs, 0);
+    m_kind->setAccessibleName(QCoreApplication::translate("TExceptionDaysDialog", "播放"));
+    m_kind->addItem(QCoreApplication::translate("TExceptionDaysDialog", "休息日（不播放）"), 0);
     for (int d = 1; d <= 7; ++d)
-        m_kind->addItem(u"按"_qs + ScheduleTexts::Weekday(d) + u"播放"_qs, d);
-    form->addRow(u"播放："_qs, m_kind);
+        m_kind->addItem(QCoreApplication::translate("announcer::ExceptionDay", "按%1播放")
+                            .arg(ScheduleTexts::Weekday(d)),
+                        d);
+    form->addRow(QCoreApplication::translate("TExceptionDaysDialog", "播放："), m_kind);
     m_note = new QLineEdit(this);
-    m_note->setAccessibleName(u"说明"_qs);
-    m_note->setPlaceholderText(u"例如：春节"_qs);
-    form->addRow(u"说明："_qs, m_note);
+    m_note->setAccessibleName(QCoreApplication::translate("TExceptionDaysDialog", "说明"));
+    m_note->setPlaceholderText(QCoreApplication::translate("TExceptionDaysDialog", "例如：春节"));
+    form->addRow(QCoreApplication::translate("TExceptionDaysDialog", "说明："), m_note);
     layout->addLayout(form);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_add = buttons->addButton(u"添加"_qs, QDialogButtonBox::ActionRole);
-    m_remove = buttons->addButton(u"删除"_qs, QDialogButtonBox::ActionRole);
+    m_add = buttons->addButton(QCoreApplication::translate("TExceptionDaysDialog", "添加"),
+                               QDialogButtonBox::ActionRole);
+    m_remove = buttons->addButton(QCoreApplication::translate("TExceptionDaysDialog", "删除"),
+                                  QDialogButtonBox::ActionRole);
     m_remove->setEnabled(false);
     buttons->addButton(QDialogButtonBox::Close);
     layout->addWidget(buttons);

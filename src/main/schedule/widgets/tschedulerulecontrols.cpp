@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tschedulerulecontrols.h"
 
+#include "scheduletexts.h"
+
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +27,7 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& name, bool openable) {
     edit->setDisplayFormat(u"yyyy-MM-dd"_qs);
     if (openable) {
         edit->setMinimumDate(OpenEnd);
-        edit->setSpecialValueText(u"不限"_qs);
+        edit->setSpecialValueText(QCoreApplication::translate("TScheduleRuleControls", "不限"));
     }
     return edit;
 }
@@ -36,12 +39,13 @@ QDate endOf(const QDateEdit* edit) {
 } // namespace
 
 TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
-    : QGroupBox(u"播放规则"_qs, parent) {
+    : QGroupBox(QCoreApplication::translate("TScheduleRuleControls", "播放规则"), parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setVerticalSpacing(4);
 
-    m_weekly = new QRadioButton(u"每周："_qs, this);
+    m_weekly =
+        new QRadioButton(QCoreApplication::translate("TScheduleRuleControls", "每周："), this);
     m_weekly->setChecked(true);
     // Two rows of days (一 to 四, 五 to 日) beside 每周: seven boxes in one
     // row would not fit the room beside the list.
@@ -49,11 +53,10 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
     days->addWidget(m_weekly, 0, 0);
     days->setHorizontalSpacing(6);
     days->setVerticalSpacing(2);
-    static constexpr char16_t Names[7] = {u'一', u'二', u'三', u'四', u'五', u'六', u'日'};
     for (int d = 0; d < 7; ++d) {
-        auto* box = new QCheckBox(QString(QChar(Names[d])), this);
+        auto* box = new QCheckBox(ScheduleTexts::DayName(d + 1), this);
         box->setChecked(true);
-        box->setAccessibleName(u"周"_qs + QChar(Names[d]));
+        box->setAccessibleName(ScheduleTexts::Weekday(d + 1));
         days->addWidget(box, d / 4, d % 4 + 1);
         m_days[d] = box;
         connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
@@ -69,16 +72,17 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
     days->setColumnStretch(5, 1);
     grid->addLayout(days, 1, 0, 1, 2);
 
-    m_range = new QCheckBox(u"只在这段日期内播放："_qs, this);
+    m_range = new QCheckBox(
+        QCoreApplication::translate("TScheduleRuleControls", "只在这段日期内播放："), this);
     grid->addWidget(m_range, 2, 0, 1, 2);
     auto* range = new QHBoxLayout;
     range->setSpacing(4);
     m_from = makeDateEdit(this, u"ruleFrom"_qs, true);
-    m_from->setAccessibleName(u"开始日期"_qs);
+    m_from->setAccessibleName(QCoreApplication::translate("TScheduleRuleControls", "开始日期"));
     m_until = makeDateEdit(this, u"ruleUntil"_qs, true);
-    m_until->setAccessibleName(u"结束日期"_qs);
+    m_until->setAccessibleName(QCoreApplication::translate("TScheduleRuleControls", "结束日期"));
     range->addWidget(m_from, 1);
-    range->addWidget(new QLabel(u"至"_qs, this));
+    range->addWidget(new QLabel(QCoreApplication::translate("TScheduleRuleControls", "至"), this));
     range->addWidget(m_until, 1);
     grid->addLayout(range, 3, 0, 1, 2);
     connect(m_range, &QCheckBox::toggled, this, [this] { updateEnabled(); });
@@ -91,12 +95,14 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
             m_from->setDate(until);
     });
 
-    m_once = new QRadioButton(u"仅一次："_qs, this);
+    m_once =
+        new QRadioButton(QCoreApplication::translate("TScheduleRuleControls", "仅一次："), this);
     grid->addWidget(m_once, 4, 0);
     m_date = makeDateEdit(this, u"ruleDate"_qs, false);
     grid->addWidget(m_date, 4, 1);
 
-    m_paused = new QCheckBox(u"暂停（保留条目，不播放）"_qs, this);
+    m_paused = new QCheckBox(
+        QCoreApplication::translate("TScheduleRuleControls", "暂停（保留条目，不播放）"), this);
     grid->addWidget(m_paused, 5, 0, 1, 2);
 
     // How it plays: the chime first, how many times, and whether it waits

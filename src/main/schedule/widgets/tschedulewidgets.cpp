@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -183,7 +184,9 @@ QTime TScheduleWidgets::PickerTime() const {
     const QTime typed = TimeText::ParseTypedTime(shown, separator);
     if (!typed.isValid())
         throw EConvertError(
-            QStringLiteral("“%1”不是有效的时间：请输入如 22:00 或 22:00:00 的时间").arg(shown));
+            QCoreApplication::translate("TScheduleWidgets",
+                                        "“%1”不是有效的时间：请输入如 22:00 或 22:00:00 的时间")
+                .arg(shown));
     return typed;
 }
 

@@ -3,6 +3,7 @@
 
 #include "timetext.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -18,7 +19,8 @@ constexpr qsizetype MaxTyped = 16;
 const QColor NoTimeColor{0xc0, 0x30, 0x20};
 
 QString noTimeText() {
-    return QStringLiteral("不是有效的时间：请输入如 22:00 或 22:00:00 的时间");
+    return QCoreApplication::translate("TDateTimePicker",
+                                       "不是有效的时间：请输入如 22:00 或 22:00:00 的时间");
 }
 
 //! True for a typed time with its seconds ("14:20:00", "9:05:07",

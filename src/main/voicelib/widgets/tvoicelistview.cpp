@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,7 +111,8 @@ public:
                 return {};
             return m_catalogue->Images.Image(item.ImageIndex);
         case Qt::AccessibleDescriptionRole:
-            return playing ? QVariant(u"正在播放"_qs) : QVariant();
+            return playing ? QVariant(QCoreApplication::translate("TVoiceListView", "正在播放"))
+                           : QVariant();
         case HeaderRole:
             return false;
         case PlayingRole:
@@ -361,10 +363,11 @@ void TVoiceListView::ShowFilter() {
         m_filterBar->hide();
         return;
     }
-    QString text = u"筛选：%1"_qs.arg(filter + m_preedit);
+    QString text =
+        QCoreApplication::translate("TVoiceListView", "筛选：%1").arg(filter + m_preedit);
     if (!filter.isEmpty() && !m_model->FirstItem().isValid())
-        text += u"（没有找到）"_qs;
-    text += u"  Esc 清除"_qs;
+        text += QCoreApplication::translate("TVoiceListView", "（没有找到）");
+    text += QCoreApplication::translate("TVoiceListView", "  Esc 清除");
     m_filterBar->setText(text);
     PlaceFilterBar();
     m_filterBar->show();
