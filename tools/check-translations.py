@@ -153,7 +153,7 @@ def run_lupdate(lupdate, folder):
     lst = os.path.join(folder, 'sources.lst')
     with open(lst, 'w', encoding='utf-8') as f:
         f.write('\n'.join(sources()) + '\n')
-    result = subprocess.run([lupdate, '-silent', '-locations', 'relative', '-source-language', 'zh_CN',
+    result = subprocess.run([lupdate, '-silent', '-locations', 'absolute', '-source-language', 'zh_CN',
                              '@' + lst, '-ts', ts], capture_output=True, text=True)
     if result.returncode != 0:
         sys.exit(f'check-translations: lupdate failed:\n{result.stdout}{result.stderr}')
@@ -233,12 +233,13 @@ def main():
             failures.append(f'{ts}: holds [{context}] "{source}", which the sources no longer have;'
                             f' run {UPDATE}')
         if ts.endswith('_en.ts'):
-            for (context, source, _), (text, kind, _) in sorted(held.items()):
-                if (context, source, _) in wanted and (kind or not all(t.strip() for t in text)):
+            for key, (text, kind, _) in sorted(held.items()):
+                context, source, _ = key
+                if key in wanted and (kind or not all(t.strip() for t in text)):
                     failures.append(f'{ts}: [{context}] "{source}" has no finished English translation')
 
     for failure in failures:
-        print(failure)
+        print(failure.replace('\n', '\\n'))
     if failures:
         print(f'check-translations: {len(failures)} problem(s)')
         return 1

@@ -2,123 +2,9 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
-    <name>TAudioOutputDialog</name>
-    <message>
-        <source>声音输出</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播报和语音从这个声音设备播放：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>声音设备</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>系统默认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>试听(&amp;T)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>在选中的设备上播放一小段测试声音</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>正在查找声音设备…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>（未连接）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>保存的声音设备“%1”现在不在，正在使用系统默认设备。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>正在播放测试声音…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无法播放测试声音。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>测试声音已播放。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>这个声音设备没有播放测试声音。</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>TDateTimePicker</name>
     <message>
         <source>不是有效的时间：请输入如 22:00 或 22:00:00 的时间</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TExceptionDaysDialog</name>
-    <message>
-        <source>休息日与调休</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>日期</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播放</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>说明</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>第一天</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>最后一天</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>至</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>日期：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>休息日（不播放）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播放：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>例如：春节</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>说明：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>添加</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>删除</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -278,96 +164,20 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>已导入 %1 条定时条目。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>已导入 %n 条定时条目。</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>TIniFile</name>
     <message>
         <source>无法写入文件 %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TPlayLogViewer</name>
-    <message>
-        <source>播报记录</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>日期：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>全部日期</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>复制</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>刷新</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>正在读取…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 条</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&#x3000;%1 条记录未能写入</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TScheduleRuleControls</name>
-    <message>
-        <source>不限</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播放规则</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>每周：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>只在这段日期内播放：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>开始日期</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>结束日期</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>至</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>仅一次：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>暂停（保留条目，不播放）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -401,25 +211,6 @@
     </message>
     <message>
         <source>默认</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TVoiceListView</name>
-    <message>
-        <source>正在播放</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>筛选：%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>（没有找到）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>  Esc 清除</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1306,9 +1097,221 @@
     </message>
 </context>
 <context>
+    <name>announcer::TAudioOutputDialog</name>
+    <message>
+        <source>声音输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播报和语音从这个声音设备播放：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>声音设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统默认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>试听(&amp;T)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在选中的设备上播放一小段测试声音</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在查找声音设备…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（未连接）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存的声音设备“%1”现在不在，正在使用系统默认设备。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在播放测试声音…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法播放测试声音。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>测试声音已播放。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这个声音设备没有播放测试声音。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>announcer::TExceptionDaysDialog</name>
     <message>
         <source>休息日整天不播放任何定时条目；调休日按所选的星期几播放（例如节假日按周日播放）。改动立即生效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>休息日与调休</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第一天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最后一天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>休息日（不播放）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>例如：春节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>说明：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>announcer::TPlayLogViewer</name>
+    <message numerus="yes">
+        <source>&#x3000;%n 条记录未能写入</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>播报记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln 条</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>announcer::TScheduleRuleControls</name>
+    <message>
+        <source>不限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放规则</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每周：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只在这段日期内播放：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仅一次：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停（保留条目，不播放）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>announcer::TVoiceListView</name>
+    <message>
+        <source>筛选：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（没有找到）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Esc 清除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在播放</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

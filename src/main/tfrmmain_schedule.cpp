@@ -263,5 +263,5 @@ void TFrmMain::ImportSchedule() {
         dialog->Reload();
     ShowNextAnnouncement();
     m_dialogs->ShowInfo(this, tr("导入定时表"),
-                        tr("已导入 %1 条定时条目。").arg(archive->EntryCount()));
+                        tr("已导入 %n 条定时条目。", nullptr, archive->EntryCount()));
 }

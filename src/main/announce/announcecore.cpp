@@ -214,8 +214,7 @@ CommandResult AnnounceCore::say(const QString& text, Language language, const Pl
     if (const CommandResult checked = CommandLimits::CheckText(text); !checked.Ok())
         return checked;
     if (saving())
-        return CommandResult::Failed(QCoreApplication::translate(
-            "announcer::AnnounceCore", "正在把文字保存为声音文件，请保存完成后再试。"));
+        return CommandResult::Failed(tr("正在把文字保存为声音文件，请保存完成后再试。"));
     try {
         speak(text, language, source);
     } catch (const Exception& error) {
@@ -361,7 +360,7 @@ ICommandTarget::NowPlaying AnnounceCore::nowPlaying() const {
     // Speech alone, not a save's: what plays is speech.
     if (now.speaking && !saving() && now.state == State::Stopped) {
         now.state = State::Playing;
-        now.title = QCoreApplication::translate("announcer::AnnounceCore", "语音合成");
+        now.title = tr("语音合成");
         now.file.clear();
         now.length = now.position = 0;
     }

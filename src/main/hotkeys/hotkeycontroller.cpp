@@ -40,12 +40,9 @@ void HotkeyController::Apply(const HotkeySettings& settings) {
         Q_EMIT grabsChanged();
         return;
     }
-    QList<IGlobalShortcuts::Shortcut> keys{
-        {settings.stopAll, QCoreApplication::translate("announcer::HotkeyController", "全部停止")}};
+    QList<IGlobalShortcuts::Shortcut> keys{{settings.stopAll, tr("全部停止")}};
     for (const HotkeySettings::EntryKey& entry : settings.entries)
-        keys.append(
-            {entry.key, QCoreApplication::translate("announcer::HotkeyController", "播放“%1”")
-                            .arg(entry.caption)});
+        keys.append({entry.key, tr("播放“%1”").arg(entry.caption)});
     m_grabs = EnsureShortcuts().SetKeys(keys);
     Q_EMIT grabsChanged();
 }

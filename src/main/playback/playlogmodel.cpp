@@ -333,13 +333,13 @@ QVariant PlayLogModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     switch (section) {
     case TimeColumn:
-        return QCoreApplication::translate("announcer::PlayLogModel", "时间");
+        return tr("时间");
     case OriginColumn:
-        return QCoreApplication::translate("announcer::PlayLogModel", "来源");
+        return tr("来源");
     case OutcomeColumn:
-        return QCoreApplication::translate("announcer::PlayLogModel", "结果");
+        return tr("结果");
     case FileColumn:
-        return QCoreApplication::translate("announcer::PlayLogModel", "文件");
+        return tr("文件");
     default:
         return {};
     }

@@ -61,29 +61,22 @@ void RemoteControl::renewKey() {
 }
 
 void RemoteControl::save() {
-    m_saveProblem = m_settings.save() ? QString()
-                                      : QCoreApplication::translate("announcer::RemoteControl",
-                                                                    "设置没有保存：%1 不能写入。")
-                                            .arg(RemoteSettings::fileName());
+    m_saveProblem = m_settings.save()
+                        ? QString()
+                        : tr("设置没有保存：%1 不能写入。").arg(RemoteSettings::fileName());
 }
 
 void RemoteControl::apply() {
     m_server.stop();
     if (!m_settings.enabled) {
-        m_state = QCoreApplication::translate("announcer::RemoteControl", "手机遥控没有启用。");
+        m_state = tr("手机遥控没有启用。");
     } else if (m_server.start(m_settings.port, m_settings.key)) {
-        m_state =
-            QCoreApplication::translate("announcer::RemoteControl", "正在端口 %1 上等待手机连接。")
-                .arg(m_server.port());
+        m_state = tr("正在端口 %1 上等待手机连接。").arg(m_server.port());
     } else if (m_server.failure() == RemoteServer::Failure::PortInUse) {
-        m_state = QCoreApplication::translate("announcer::RemoteControl",
-                                              "端口 %1 已被其它程序占用，请换一个端口。")
-                      .arg(m_settings.port);
+        m_state = tr("端口 %1 已被其它程序占用，请换一个端口。").arg(m_settings.port);
     } else {
-        m_state = QCoreApplication::translate("announcer::RemoteControl",
-                                              "无法在端口 %1 上启动手机遥控：%2")
-                      .arg(m_settings.port)
-                      .arg(m_server.errorString());
+        m_state =
+            tr("无法在端口 %1 上启动手机遥控：%2").arg(m_settings.port).arg(m_server.errorString());
     }
     if (!m_saveProblem.isEmpty())
         m_state += u'\n' + m_saveProblem;

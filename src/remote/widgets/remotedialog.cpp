@@ -30,12 +30,9 @@ constexpr int QrCodeSide = 240;
 RemoteDialog::RemoteDialog(RemoteControl& control, QWidget* parent)
     : QDialog(parent)
     , m_control{control} {
-    setWindowTitle(QCoreApplication::translate("announcer::RemoteDialog", "手机遥控"));
+    setWindowTitle(tr("手机遥控"));
 
-    m_enabled = new QCheckBox(
-        QCoreApplication::translate("announcer::RemoteDialog",
-                                    "启用（同一网络里的手机可以播放语音、朗读文字和全部停止）"),
-        this);
+    m_enabled = new QCheckBox(tr("启用（同一网络里的手机可以播放语音、朗读文字和全部停止）"), this);
     m_enabled->setObjectName(u"enabled"_qs);
     m_port = new QSpinBox(this);
     m_port->setObjectName(u"port"_qs);
@@ -57,19 +54,17 @@ RemoteDialog::RemoteDialog(RemoteControl& control, QWidget* parent)
     m_qrCode->setObjectName(u"qrCode"_qs);
     m_qrCode->setAlignment(Qt::AlignCenter);
     m_qrCode->setMinimumSize(QrCodeSide, QrCodeSide);
-    m_renewKey =
-        new QPushButton(QCoreApplication::translate("announcer::RemoteDialog", "更换密钥"), this);
+    m_renewKey = new QPushButton(tr("更换密钥"), this);
     m_renewKey->setObjectName(u"renewKey"_qs);
-    m_renewKey->setToolTip(QCoreApplication::translate(
-        "announcer::RemoteDialog", "换一个新密钥：已经打开遥控页的手机都要重新扫描二维码。"));
+    m_renewKey->setToolTip(tr("换一个新密钥：已经打开遥控页的手机都要重新扫描二维码。"));
     auto* hint = new QLabel(tr("用手机扫描二维码打开遥控页。二维码里有密钥，只给信得过的人扫描；"
                                "更换密钥后，已经打开的手机需要重新扫描。"),
                             this);
     hint->setWordWrap(true);
 
     auto* form = new QFormLayout;
-    form->addRow(QCoreApplication::translate("announcer::RemoteDialog", "端口："), m_port);
-    form->addRow(QCoreApplication::translate("announcer::RemoteDialog", "地址："), m_addresses);
+    form->addRow(tr("端口："), m_port);
+    form->addRow(tr("地址："), m_addresses);
     auto* keyRow = new QHBoxLayout;
     keyRow->addStretch();
     keyRow->addWidget(m_renewKey);
@@ -115,11 +110,8 @@ void RemoteDialog::showQrCode() {
     if (!m_control.isRunning() || !item) {
         m_qrCodeText.clear();
         m_qrCode->setPixmap({});
-        m_qrCode->setText(m_control.isRunning()
-                              ? QCoreApplication::translate("announcer::RemoteDialog",
-                                                            "这台电脑没有可用的网络地址。")
-                              : QCoreApplication::translate("announcer::RemoteDialog",
-                                                            "启用后在这里显示二维码。"));
+        m_qrCode->setText(m_control.isRunning() ? tr("这台电脑没有可用的网络地址。")
+                                                : tr("启用后在这里显示二维码。"));
         return;
     }
     m_qrCodeText = RemoteAddresses::pageUrlWithKey(

@@ -43,34 +43,27 @@ HotkeyDialog::HotkeyDialog(HotkeyController& controller, QList<ICommandTarget::E
     : QDialog(parent)
     , m_controller{controller}
     , m_entries{std::move(entries)} {
-    setWindowTitle(QCoreApplication::translate("announcer::HotkeyDialog", "快捷键"));
+    setWindowTitle(tr("快捷键"));
     const HotkeySettings& settings = controller.Settings();
 
-    m_enabled = new QCheckBox(QCoreApplication::translate("announcer::HotkeyDialog",
-                                                          "启用全局快捷键（在其他程序里也能用）"),
-                              this);
+    m_enabled = new QCheckBox(tr("启用全局快捷键（在其他程序里也能用）"), this);
     m_enabled->setChecked(settings.enabled);
 
     m_stopAll = new QKeySequenceEdit(settings.stopAll, this);
-    m_stopAll->setAccessibleName(
-        QCoreApplication::translate("announcer::HotkeyDialog", "全部停止的快捷键"));
+    m_stopAll->setAccessibleName(tr("全部停止的快捷键"));
     keepOneKey(m_stopAll);
     m_stopAllStatus = new QLabel(this);
     auto* stopRow = new QHBoxLayout;
     stopRow->addWidget(m_stopAll, 1);
     stopRow->addWidget(m_stopAllStatus);
-    auto* clearStop =
-        new QPushButton(QCoreApplication::translate("announcer::HotkeyDialog", "清除"), this);
+    auto* clearStop = new QPushButton(tr("清除"), this);
     connect(clearStop, &QPushButton::clicked, m_stopAll, &QKeySequenceEdit::clear);
     stopRow->addWidget(clearStop);
     auto* form = new QFormLayout;
-    form->addRow(QCoreApplication::translate("announcer::HotkeyDialog", "全部停止："), stopRow);
+    form->addRow(tr("全部停止："), stopRow);
 
     m_table = new QTableWidget(0, 3, this);
-    m_table->setHorizontalHeaderLabels(
-        {QCoreApplication::translate("announcer::HotkeyDialog", "语音"),
-         QCoreApplication::translate("announcer::HotkeyDialog", "快捷键"),
-         QCoreApplication::translate("announcer::HotkeyDialog", "状态")});
+    m_table->setHorizontalHeaderLabels({tr("语音"), tr("快捷键"), tr("状态")});
     m_table->horizontalHeader()->setSectionResizeMode(EntryColumn, QHeaderView::Stretch);
     // The status says all it has to say ("已被其他程序占用").
     m_table->horizontalHeader()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
@@ -78,25 +71,22 @@ HotkeyDialog::HotkeyDialog(HotkeyController& controller, QList<ICommandTarget::E
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setAccessibleName(
-        QCoreApplication::translate("announcer::HotkeyDialog", "语音的快捷键"));
+    m_table->setAccessibleName(tr("语音的快捷键"));
     for (const HotkeySettings::EntryKey& entry : settings.entries)
         addRow(entry);
 
     m_entry = new QComboBox(this);
-    m_entry->setAccessibleName(QCoreApplication::translate("announcer::HotkeyDialog", "语音"));
+    m_entry->setAccessibleName(tr("语音"));
     for (const ICommandTarget::Entry& entry : m_entries) {
         if (entry.isSound)
             m_entry->addItem(nameOf(entry.group, entry.caption),
                              QStringList{entry.group, entry.caption});
     }
     m_entryKey = new QKeySequenceEdit(this);
-    m_entryKey->setAccessibleName(
-        QCoreApplication::translate("announcer::HotkeyDialog", "语音的快捷键"));
+    m_entryKey->setAccessibleName(tr("语音的快捷键"));
     keepOneKey(m_entryKey);
-    m_add = new QPushButton(QCoreApplication::translate("announcer::HotkeyDialog", "添加"), this);
-    m_remove =
-        new QPushButton(QCoreApplication::translate("announcer::HotkeyDialog", "删除"), this);
+    m_add = new QPushButton(tr("添加"), this);
+    m_remove = new QPushButton(tr("删除"), this);
     connect(m_add, &QPushButton::clicked, this, &HotkeyDialog::addEntry);
     connect(m_remove, &QPushButton::clicked, this, &HotkeyDialog::removeEntries);
     auto* addRowLayout = new QHBoxLayout;
@@ -109,8 +99,7 @@ HotkeyDialog::HotkeyDialog(HotkeyController& controller, QList<ICommandTarget::E
     m_notice->setWordWrap(true);
     m_command = new QLineEdit(this);
     m_command->setReadOnly(true);
-    m_command->setAccessibleName(
-        QCoreApplication::translate("announcer::HotkeyDialog", "要绑定的命令"));
+    m_command->setAccessibleName(tr("要绑定的命令"));
 
     m_buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);
@@ -125,8 +114,7 @@ HotkeyDialog::HotkeyDialog(HotkeyController& controller, QList<ICommandTarget::E
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_enabled);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(
-        QCoreApplication::translate("announcer::HotkeyDialog", "播放语音的快捷键："), this));
+    layout->addWidget(new QLabel(tr("播放语音的快捷键："), this));
     layout->addWidget(m_table, 1);
     layout->addLayout(addRowLayout);
     layout->addWidget(m_notice);
@@ -150,9 +138,7 @@ void HotkeyDialog::addRow(const HotkeySettings::EntryKey& entry) {
     auto* key = new QTableWidgetItem(entry.key.toString(QKeySequence::NativeText));
     key->setData(Qt::UserRole, entry.key.toString(QKeySequence::PortableText));
     m_table->setItem(row, KeyColumn, key);
-    m_table->setItem(
-        row, StatusColumn,
-        new QTableWidgetItem(QCoreApplication::translate("announcer::HotkeyDialog", "未应用")));
+    m_table->setItem(row, StatusColumn, new QTableWidgetItem(tr("未应用")));
 }
 
 void HotkeyDialog::addEntry() {
@@ -217,17 +203,17 @@ bool HotkeyDialog::Apply() {
 QString HotkeyDialog::GrabText(IGlobalShortcuts::Grab grab) {
     switch (grab) {
     case IGlobalShortcuts::Grab::Taken:
-        return QCoreApplication::translate("announcer::HotkeyDialog", "有效");
+        return tr("有效");
     case IGlobalShortcuts::Grab::HeldElsewhere:
-        return QCoreApplication::translate("announcer::HotkeyDialog", "已被其他程序占用");
+        return tr("已被其他程序占用");
     case IGlobalShortcuts::Grab::NotAKey:
-        return QCoreApplication::translate("announcer::HotkeyDialog", "不能用作全局快捷键");
+        return tr("不能用作全局快捷键");
     case IGlobalShortcuts::Grab::Pending:
-        return QCoreApplication::translate("announcer::HotkeyDialog", "等待桌面确认");
+        return tr("等待桌面确认");
     case IGlobalShortcuts::Grab::Refused:
         break;
     }
-    return QCoreApplication::translate("announcer::HotkeyDialog", "桌面没有接受");
+    return tr("桌面没有接受");
 }
 
 void HotkeyDialog::showGrabs() {
@@ -235,12 +221,10 @@ void HotkeyDialog::showGrabs() {
     const HotkeySettings& applied = m_controller.Settings();
     const auto text = [&](qsizetype index, const QKeySequence& key) {
         if (!applied.enabled)
-            return QCoreApplication::translate("announcer::HotkeyDialog", "未启用");
+            return tr("未启用");
         if (key.isEmpty())
-            return QCoreApplication::translate("announcer::HotkeyDialog", "未设置");
-        return index < grabs.size()
-                   ? GrabText(grabs[index])
-                   : QCoreApplication::translate("announcer::HotkeyDialog", "未应用");
+            return tr("未设置");
+        return index < grabs.size() ? GrabText(grabs[index]) : tr("未应用");
     };
     const auto colour = [&](qsizetype index) {
         return applied.enabled && index < grabs.size() &&
@@ -256,7 +240,7 @@ void HotkeyDialog::showGrabs() {
         const QKeySequence key =
             QKeySequence::fromString(m_table->item(row, KeyColumn)->data(Qt::UserRole).toString(),
                                      QKeySequence::PortableText);
-        QString status = QCoreApplication::translate("announcer::HotkeyDialog", "未应用");
+        QString status = tr("未应用");
         bool bad = false;
         for (qsizetype i = 0; i < applied.entries.size(); ++i) {
             const HotkeySettings::EntryKey& entry = applied.entries[i];
@@ -277,20 +261,16 @@ void HotkeyDialog::showPlatform() {
     IGlobalShortcuts* shortcuts = m_controller.Shortcuts();
     const bool available = !shortcuts || shortcuts->IsAvailable();
     if (shortcuts && available) {
-        m_notice->setText(
-            QCoreApplication::translate("announcer::HotkeyDialog", "全局快捷键由 %1 提供。")
-                .arg(shortcuts->Description()));
+        m_notice->setText(tr("全局快捷键由 %1 提供。").arg(shortcuts->Description()));
     } else if (!shortcuts) {
-        m_notice->setText(QCoreApplication::translate(
-            "announcer::HotkeyDialog", "启用后，按下快捷键时即使其他程序在前面也会执行。"));
+        m_notice->setText(tr("启用后，按下快捷键时即使其他程序在前面也会执行。"));
     } else {
         m_notice->setText(
             tr("这个桌面不提供全局快捷键（例如 Wayland 上没有 XDG 桌面门户的 GlobalShortcuts）。"
                "请在桌面的“键盘快捷键”设置里添加自定义快捷键，命令如下（播放语音时把名称换成语音的"
                "名称）："));
     }
-    m_command->setText(QCoreApplication::translate("announcer::HotkeyDialog",
-                                                   "announcer --stop    announcer --play 名称"));
+    m_command->setText(tr("announcer --stop    announcer --play 名称"));
     m_command->setVisible(shortcuts && !available);
 }
 

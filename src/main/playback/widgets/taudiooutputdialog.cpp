@@ -18,22 +18,18 @@ TAudioOutputDialog::TAudioOutputDialog(IMediaEngine& engine, const QString& curr
     : QDialog(parent)
     , m_engine{engine}
     , m_current{current} {
-    setWindowTitle(QCoreApplication::translate("TAudioOutputDialog", "声音输出"));
-    auto* label = new QLabel(
-        QCoreApplication::translate("TAudioOutputDialog", "播报和语音从这个声音设备播放："), this);
+    setWindowTitle(tr("声音输出"));
+    auto* label = new QLabel(tr("播报和语音从这个声音设备播放："), this);
     m_devices = new QComboBox(this);
     m_devices->setObjectName(u"devices"_qs);
-    m_devices->setAccessibleName(QCoreApplication::translate("TAudioOutputDialog", "声音设备"));
+    m_devices->setAccessibleName(tr("声音设备"));
     label->setBuddy(m_devices);
-    m_devices->addItem(QCoreApplication::translate("TAudioOutputDialog", "系统默认"),
-                       QString::fromUtf16(IMediaEngine::DefaultAudioDevice));
+    m_devices->addItem(tr("系统默认"), QString::fromUtf16(IMediaEngine::DefaultAudioDevice));
     m_devices->setEnabled(false);
-    m_test = new QPushButton(QCoreApplication::translate("TAudioOutputDialog", "试听(&T)"), this);
+    m_test = new QPushButton(tr("试听(&T)"), this);
     m_test->setObjectName(u"test"_qs);
-    m_test->setToolTip(
-        QCoreApplication::translate("TAudioOutputDialog", "在选中的设备上播放一小段测试声音"));
-    m_note =
-        new QLabel(QCoreApplication::translate("TAudioOutputDialog", "正在查找声音设备…"), this);
+    m_test->setToolTip(tr("在选中的设备上播放一小段测试声音"));
+    m_note = new QLabel(tr("正在查找声音设备…"), this);
     m_note->setObjectName(u"note"_qs);
     m_note->setWordWrap(true);
 
@@ -84,18 +80,14 @@ void TAudioOutputDialog::fill(const QList<IMediaEngine::AudioDevice>& devices,
     // version named otherwise), or kept as it was when it is gone.
     int index = m_devices->findData(resolved.isEmpty() ? m_current : resolved);
     if (index < 0) {
-        m_devices->addItem(
-            m_current + QCoreApplication::translate("TAudioOutputDialog", "（未连接）"), m_current);
+        m_devices->addItem(m_current + tr("（未连接）"), m_current);
         index = m_devices->count() - 1;
     }
     m_devices->setCurrentIndex(index);
     m_devices->setEnabled(true);
     const bool gone = resolved.isEmpty() && m_current != defaultName;
-    m_note->setText(
-        gone ? QCoreApplication::translate("TAudioOutputDialog",
-                                           "保存的声音设备“%1”现在不在，正在使用系统默认设备。")
-                   .arg(m_current)
-             : QString());
+    m_note->setText(gone ? tr("保存的声音设备“%1”现在不在，正在使用系统默认设备。").arg(m_current)
+                         : QString());
 }
 
 QString TAudioOutputDialog::Chosen() const {
@@ -104,17 +96,15 @@ QString TAudioOutputDialog::Chosen() const {
 
 void TAudioOutputDialog::playTestSound() {
     if (m_engine.PlayTestSound(Chosen()))
-        m_note->setText(QCoreApplication::translate("TAudioOutputDialog", "正在播放测试声音…"));
+        m_note->setText(tr("正在播放测试声音…"));
     else
-        m_note->setText(QCoreApplication::translate("TAudioOutputDialog", "无法播放测试声音。"));
+        m_note->setText(tr("无法播放测试声音。"));
 }
 
 void TAudioOutputDialog::testSoundFinished(const QString& device, bool played) {
     if (device != Chosen())
         return;
-    m_note->setText(played ? QCoreApplication::translate("TAudioOutputDialog", "测试声音已播放。")
-                           : QCoreApplication::translate("TAudioOutputDialog",
-                                                         "这个声音设备没有播放测试声音。"));
+    m_note->setText(played ? tr("测试声音已播放。") : tr("这个声音设备没有播放测试声音。"));
 }
 
 } // namespace announcer

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,16 +25,16 @@ namespace announcer {
 TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
     : QDialog(parent)
     , m_log{log} {
-    setWindowTitle(QCoreApplication::translate("TPlayLogViewer", "播报记录"));
+    setWindowTitle(tr("播报记录"));
     resize(760, 460);
 
     auto* top = new QHBoxLayout;
-    auto* label = new QLabel(QCoreApplication::translate("TPlayLogViewer", "日期："), this);
+    auto* label = new QLabel(tr("日期："), this);
     m_days = new QComboBox(this);
     m_days->setObjectName(u"days"_qs);
     // Days arrive as the log is read: the box grows to them.
     m_days->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_days->addItem(QCoreApplication::translate("TPlayLogViewer", "全部日期"), QDate());
+    m_days->addItem(tr("全部日期"), QDate());
     label->setBuddy(m_days);
     m_status = new QLabel(this);
     m_status->setObjectName(u"status"_qs);
@@ -77,14 +76,11 @@ TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
                            metrics.horizontalAdvance(u"延迟播放，被打断（0.0秒）"_qs) + pad);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* copy = buttons->addButton(QCoreApplication::translate("TPlayLogViewer", "复制"),
-                                           QDialogButtonBox::ActionRole);
+    QPushButton* copy = buttons->addButton(tr("复制"), QDialogButtonBox::ActionRole);
     copy->setObjectName(u"copy"_qs);
-    QPushButton* reload = buttons->addButton(QCoreApplication::translate("TPlayLogViewer", "刷新"),
-                                             QDialogButtonBox::ActionRole);
+    QPushButton* reload = buttons->addButton(tr("刷新"), QDialogButtonBox::ActionRole);
     reload->setObjectName(u"reload"_qs);
-    buttons->button(QDialogButtonBox::Close)
-        ->setText(QCoreApplication::translate("TPlayLogViewer", "关闭"));
+    buttons->button(QDialogButtonBox::Close)->setText(tr("关闭"));
     connect(copy, &QPushButton::clicked, this, [this, copy] {
         // A year of lines takes a while to put together: not on this thread.
         copy->setEnabled(false);
@@ -143,19 +139,17 @@ void TPlayLogViewer::showDays() {
     }
     const QSignalBlocker block(m_days);
     m_days->clear();
-    m_days->addItem(QCoreApplication::translate("TPlayLogViewer", "全部日期"), QDate());
+    m_days->addItem(tr("全部日期"), QDate());
     for (const QDate& day : std::as_const(days))
         m_days->addItem(day.toString(u"yyyy-MM-dd"_qs), day);
     m_days->setCurrentIndex(std::max(0, m_days->findData(chosen)));
 }
 
 void TPlayLogViewer::showStatus() {
-    QString text = m_model->Loading() ? QCoreApplication::translate("TPlayLogViewer", "正在读取…")
-                                      : QCoreApplication::translate("TPlayLogViewer", "%1 条")
-                                            .arg(QLocale().toString(m_model->rowCount()));
+    QString text =
+        m_model->Loading() ? tr("正在读取…") : tr("%Ln 条", nullptr, m_model->rowCount());
     if (m_log.LostLines() > 0)
-        text += QCoreApplication::translate("TPlayLogViewer", "　%1 条记录未能写入")
-                    .arg(m_log.LostLines());
+        text += tr("　%n 条记录未能写入", nullptr, m_log.LostLines());
     m_status->setText(text);
 }
 

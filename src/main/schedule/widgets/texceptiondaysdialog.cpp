@@ -38,7 +38,7 @@ TExceptionDaysDialog::TExceptionDaysDialog(ExceptionDayFile& file, const QDate& 
     , m_file{file}
     , m_today{today} {
     setObjectName(u"exceptionDays"_qs);
-    setWindowTitle(QCoreApplication::translate("TExceptionDaysDialog", "休息日与调休"));
+    setWindowTitle(tr("休息日与调休"));
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(tr("休息日整天不播放任何定时条目；调休日按所选的星期几播放"
                                 "（例如节假日按周日播放）。改动立即生效。"),
@@ -48,10 +48,8 @@ TExceptionDaysDialog::TExceptionDaysDialog(ExceptionDayFile& file, const QDate& 
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(u"exceptionDayList"_qs);
-    m_list->setAccessibleName(QCoreApplication::translate("TExceptionDaysDialog", "休息日与调休"));
-    m_list->setHeaderLabels({QCoreApplication::translate("TExceptionDaysDialog", "日期"),
-                             QCoreApplication::translate("TExceptionDaysDialog", "播放"),
-                             QCoreApplication::translate("TExceptionDaysDialog", "说明")});
+    m_list->setAccessibleName(tr("休息日与调休"));
+    m_list->setHeaderLabels({tr("日期"), tr("播放"), tr("说明")});
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -62,32 +60,30 @@ TExceptionDaysDialog::TExceptionDaysDialog(ExceptionDayFile& file, const QDate& 
 
     auto* form = new QFormLayout;
     auto* dates = new QHBoxLayout;
-    m_first = dateEdit(this, today, QCoreApplication::translate("TExceptionDaysDialog", "第一天"));
-    m_last = dateEdit(this, today, QCoreApplication::translate("TExceptionDaysDialog", "最后一天"));
+    m_first = dateEdit(this, today, tr("第一天"));
+    m_last = dateEdit(this, today, tr("最后一天"));
     dates->addWidget(m_first);
-    dates->addWidget(new QLabel(QCoreApplication::translate("TExceptionDaysDialog", "至"), this));
+    dates->addWidget(new QLabel(tr("至"), this));
     dates->addWidget(m_last);
     dates->addStretch(1);
-    form->addRow(QCoreApplication::translate("TExceptionDaysDialog", "日期："), dates);
+    form->addRow(tr("日期："), dates);
     m_kind = new QComboBox(this);
-    m_kind->setAccessibleName(QCoreApplication::translate("TExceptionDaysDialog", "播放"));
-    m_kind->addItem(QCoreApplication::translate("TExceptionDaysDialog", "休息日（不播放）"), 0);
+    m_kind->setAccessibleName(tr("播放"));
+    m_kind->addItem(tr("休息日（不播放）"), 0);
     for (int d = 1; d <= 7; ++d)
         m_kind->addItem(QCoreApplication::translate("announcer::ExceptionDay", "按%1播放")
                             .arg(ScheduleTexts::Weekday(d)),
                         d);
-    form->addRow(QCoreApplication::translate("TExceptionDaysDialog", "播放："), m_kind);
+    form->addRow(tr("播放："), m_kind);
     m_note = new QLineEdit(this);
-    m_note->setAccessibleName(QCoreApplication::translate("TExceptionDaysDialog", "说明"));
-    m_note->setPlaceholderText(QCoreApplication::translate("TExceptionDaysDialog", "例如：春节"));
-    form->addRow(QCoreApplication::translate("TExceptionDaysDialog", "说明："), m_note);
+    m_note->setAccessibleName(tr("说明"));
+    m_note->setPlaceholderText(tr("例如：春节"));
+    form->addRow(tr("说明："), m_note);
     layout->addLayout(form);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_add = buttons->addButton(QCoreApplication::translate("TExceptionDaysDialog", "添加"),
-                               QDialogButtonBox::ActionRole);
-    m_remove = buttons->addButton(QCoreApplication::translate("TExceptionDaysDialog", "删除"),
-                                  QDialogButtonBox::ActionRole);
+    m_add = buttons->addButton(tr("添加"), QDialogButtonBox::ActionRole);
+    m_remove = buttons->addButton(tr("删除"), QDialogButtonBox::ActionRole);
     m_remove->setEnabled(false);
     buttons->addButton(QDialogButtonBox::Close);
     layout->addWidget(buttons);

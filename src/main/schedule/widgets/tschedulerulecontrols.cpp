@@ -27,7 +27,8 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& name, bool openable) {
     edit->setDisplayFormat(u"yyyy-MM-dd"_qs);
     if (openable) {
         edit->setMinimumDate(OpenEnd);
-        edit->setSpecialValueText(QCoreApplication::translate("TScheduleRuleControls", "不限"));
+        edit->setSpecialValueText(
+            QCoreApplication::translate("announcer::TScheduleRuleControls", "不限"));
     }
     return edit;
 }
@@ -39,13 +40,12 @@ QDate endOf(const QDateEdit* edit) {
 } // namespace
 
 TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
-    : QGroupBox(QCoreApplication::translate("TScheduleRuleControls", "播放规则"), parent) {
+    : QGroupBox(tr("播放规则"), parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setVerticalSpacing(4);
 
-    m_weekly =
-        new QRadioButton(QCoreApplication::translate("TScheduleRuleControls", "每周："), this);
+    m_weekly = new QRadioButton(tr("每周："), this);
     m_weekly->setChecked(true);
     // Two rows of days (一 to 四, 五 to 日) beside 每周: seven boxes in one
     // row would not fit the room beside the list.
@@ -72,17 +72,16 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
     days->setColumnStretch(5, 1);
     grid->addLayout(days, 1, 0, 1, 2);
 
-    m_range = new QCheckBox(
-        QCoreApplication::translate("TScheduleRuleControls", "只在这段日期内播放："), this);
+    m_range = new QCheckBox(tr("只在这段日期内播放："), this);
     grid->addWidget(m_range, 2, 0, 1, 2);
     auto* range = new QHBoxLayout;
     range->setSpacing(4);
     m_from = makeDateEdit(this, u"ruleFrom"_qs, true);
-    m_from->setAccessibleName(QCoreApplication::translate("TScheduleRuleControls", "开始日期"));
+    m_from->setAccessibleName(tr("开始日期"));
     m_until = makeDateEdit(this, u"ruleUntil"_qs, true);
-    m_until->setAccessibleName(QCoreApplication::translate("TScheduleRuleControls", "结束日期"));
+    m_until->setAccessibleName(tr("结束日期"));
     range->addWidget(m_from, 1);
-    range->addWidget(new QLabel(QCoreApplication::translate("TScheduleRuleControls", "至"), this));
+    range->addWidget(new QLabel(tr("至"), this));
     range->addWidget(m_until, 1);
     grid->addLayout(range, 3, 0, 1, 2);
     connect(m_range, &QCheckBox::toggled, this, [this] { updateEnabled(); });
@@ -95,14 +94,12 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
             m_from->setDate(until);
     });
 
-    m_once =
-        new QRadioButton(QCoreApplication::translate("TScheduleRuleControls", "仅一次："), this);
+    m_once = new QRadioButton(tr("仅一次："), this);
     grid->addWidget(m_once, 4, 0);
     m_date = makeDateEdit(this, u"ruleDate"_qs, false);
     grid->addWidget(m_date, 4, 1);
 
-    m_paused = new QCheckBox(
-        QCoreApplication::translate("TScheduleRuleControls", "暂停（保留条目，不播放）"), this);
+    m_paused = new QCheckBox(tr("暂停（保留条目，不播放）"), this);
     grid->addWidget(m_paused, 5, 0, 1, 2);
 
     // How it plays: the chime first, how many times, and whether it waits

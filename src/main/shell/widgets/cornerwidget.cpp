@@ -44,28 +44,26 @@ CornerWidget::CornerWidget(QWidget* parent)
     m_nowPlaying->setTextFormat(Qt::PlainText); // a file name is never markup
     m_nowPlaying->setFixedWidth(0);
     m_nowPlaying->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_nowPlaying->setAccessibleName(
-        QCoreApplication::translate("announcer::CornerWidget", "正在播放"));
+    m_nowPlaying->setAccessibleName(tr("正在播放"));
     layout->addWidget(m_nowPlaying);
 
     m_stop = new QToolButton(this);
     m_stop->setObjectName(u"stopAll"_qs);
-    m_stop->setText(QCoreApplication::translate("announcer::CornerWidget", "全部停止"));
+    m_stop->setText(tr("全部停止"));
     m_stop->setIcon(stopIcon());
     m_stop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_stop->setAutoRaise(true);
     m_stop->setFocusPolicy(Qt::NoFocus); // stopping never takes the focus from the work at hand
-    m_stop->setAccessibleName(QCoreApplication::translate("announcer::CornerWidget", "全部停止"));
-    m_stop->setAccessibleDescription(QCoreApplication::translate(
-        "announcer::CornerWidget", "停止正在播放的声音和语音合成（Esc）"));
+    m_stop->setAccessibleName(tr("全部停止"));
+    m_stop->setAccessibleDescription(tr("停止正在播放的声音和语音合成（Esc）"));
     layout->addWidget(m_stop);
     connect(m_stop, &QToolButton::clicked, this, &CornerWidget::stopAllClicked);
 
     m_menu = new QMenu(this);
     m_menuButton = new QToolButton(this);
     m_menuButton->setObjectName(u"cornerMenu"_qs);
-    m_menuButton->setText(QCoreApplication::translate("announcer::CornerWidget", "更多"));
-    m_menuButton->setAccessibleName(QCoreApplication::translate("announcer::CornerWidget", "更多"));
+    m_menuButton->setText(tr("更多"));
+    m_menuButton->setAccessibleName(tr("更多"));
     m_menuButton->setMenu(m_menu);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
     m_menuButton->setAutoRaise(true);
@@ -121,10 +119,8 @@ QString CornerWidget::remainingText(double seconds) {
     const qint64 s = total % 60;
     const QString ss = QString::number(s).rightJustified(2, u'0');
     if (h > 0)
-        return QCoreApplication::translate("announcer::CornerWidget", "剩余 %1:%2:%3")
-            .arg(h)
-            .arg(QString::number(m).rightJustified(2, u'0'), ss);
-    return QCoreApplication::translate("announcer::CornerWidget", "剩余 %1:%2").arg(m).arg(ss);
+        return tr("剩余 %1:%2:%3").arg(h).arg(QString::number(m).rightJustified(2, u'0'), ss);
+    return tr("剩余 %1:%2").arg(m).arg(ss);
 }
 
 int CornerWidget::nowPlayingRoom() const {

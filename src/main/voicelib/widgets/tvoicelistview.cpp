@@ -111,7 +111,8 @@ public:
                 return {};
             return m_catalogue->Images.Image(item.ImageIndex);
         case Qt::AccessibleDescriptionRole:
-            return playing ? QVariant(QCoreApplication::translate("TVoiceListView", "正在播放"))
+            return playing ? QVariant(QCoreApplication::translate("announcer::TVoiceListView",
+                                                                  "正在播放"))
                            : QVariant();
         case HeaderRole:
             return false;
@@ -363,11 +364,10 @@ void TVoiceListView::ShowFilter() {
         m_filterBar->hide();
         return;
     }
-    QString text =
-        QCoreApplication::translate("TVoiceListView", "筛选：%1").arg(filter + m_preedit);
+    QString text = tr("筛选：%1").arg(filter + m_preedit);
     if (!filter.isEmpty() && !m_model->FirstItem().isValid())
-        text += QCoreApplication::translate("TVoiceListView", "（没有找到）");
-    text += QCoreApplication::translate("TVoiceListView", "  Esc 清除");
+        text += tr("（没有找到）");
+    text += tr("  Esc 清除");
     m_filterBar->setText(text);
     PlaceFilterBar();
     m_filterBar->show();
