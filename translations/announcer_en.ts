@@ -20,7 +20,7 @@
     </message>
     <message>
         <source>加盟最赚钱的网吧增值联盟</source>
-        <translation>Join the café partner league</translation>
+        <translation>Join the café league</translation>
     </message>
     <message>
         <source>即时播报(双击播报)</source>
@@ -88,7 +88,7 @@
     </message>
     <message>
         <source>在这输入想要说的话：</source>
-        <translation>Type what to say here:</translation>
+        <translation>Text to say:</translation>
     </message>
     <message>
         <source>试听</source>

@@ -65,15 +65,20 @@ TPlayLogViewer::TPlayLogViewer(const TPlayLog& log, QWidget* parent)
     columns->setStretchLastSection(true);
     const QFontMetrics metrics = m_list->fontMetrics();
     const int pad = 3 * metrics.horizontalAdvance(u' ');
-    m_list->setColumnWidth(PlayLogModel::TimeColumn,
-                           metrics.horizontalAdvance(u"0000-00-00 00:00:00"_qs) + pad);
-    // Wide enough for every origin and a phone's IPv4 address after 遥控.
-    m_list->setColumnWidth(PlayLogModel::OriginColumn,
-                           std::max(metrics.horizontalAdvance(u"命令行（语音）"_qs),
-                                    metrics.horizontalAdvance(u"遥控 255.255.255.255"_qs)) +
-                               pad);
-    m_list->setColumnWidth(PlayLogModel::OutcomeColumn,
-                           metrics.horizontalAdvance(u"延迟播放，被打断（0.0秒）"_qs) + pad);
+    // Wide enough for the longest texts of the column, or its caption where
+    // that is wider (in English).
+    const auto widen = [&](int column, std::initializer_list<QString> longest) {
+        const QString caption =
+            m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        int width = columns->fontMetrics().horizontalAdvance(caption);
+        for (const QString& text : longest)
+            width = std::max(width, metrics.horizontalAdvance(text));
+        m_list->setColumnWidth(column, width + pad);
+    };
+    widen(PlayLogModel::TimeColumn, {u"0000-00-00 00:00:00"_qs});
+    // Every origin, and a phone's IPv4 address after 遥控.
+    widen(PlayLogModel::OriginColumn, {u"命令行（语音）"_qs, u"遥控 255.255.255.255"_qs});
+    widen(PlayLogModel::OutcomeColumn, {u"延迟播放，被打断（0.0秒）"_qs});
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* copy = buttons->addButton(tr("复制"), QDialogButtonBox::ActionRole);
