@@ -10,7 +10,7 @@
    texts lupdate finds in src/ now: none new, none vanished.
 3. Every text of announcer_en.ts has its English translation, finished.
 
-Usage: check-translations.py [--lupdate PATH]
+Usage: check-translations.py [--lupdate PATH] [--root TREE]
 On a failure it says what to do; `cmake --build build --target
 update_translations` brings both files in line with the sources.
 """
@@ -23,9 +23,15 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SOURCE_DIR = os.path.join(ROOT, 'src')
 TS_FILES = ['translations/announcer_zh_CN.ts', 'translations/announcer_en.ts']
-ALLOWLIST = os.path.join(ROOT, 'tools', 'translations-allowlist.txt')
+
+
+def source_dir():
+    return os.path.join(ROOT, 'src')
+
+
+def allowlist_path():
+    return os.path.join(ROOT, 'tools', 'translations-allowlist.txt')
 HEX = set('0123456789abcdefABCDEF')
 CJK = re.compile('[\u3000-\u303f\u3400-\u9fff\uff00-\uffef]')
 UPDATE = 'cmake --build build --target update_translations'
@@ -35,7 +41,7 @@ LITERAL = re.compile(r'(?:u8|u|U|L)?(?:R"([^()\\\s]{0,16})\(|")')
 
 
 def sources():
-    for folder, _, names in os.walk(SOURCE_DIR):
+    for folder, _, names in os.walk(source_dir()):
         for name in sorted(names):
             if name.endswith(('.cpp', '.h', '.h.in')):
                 yield os.path.join(folder, name)
@@ -148,7 +154,8 @@ def read_ts(path):
 
 
 def run_lupdate(lupdate, folder):
-    """The texts lupdate finds in src/ now, with the files they are in."""
+    """The texts lupdate finds in src/ now, with the files they are in, and
+    what lupdate warned of."""
     ts = os.path.join(folder, 'fresh_zh_CN.ts')
     lst = os.path.join(folder, 'sources.lst')
     with open(lst, 'w', encoding='utf-8') as f:
@@ -157,16 +164,19 @@ def run_lupdate(lupdate, folder):
                              '@' + lst, '-ts', ts], capture_output=True, text=True)
     if result.returncode != 0:
         sys.exit(f'check-translations: lupdate failed:\n{result.stdout}{result.stderr}')
+    # A tr() in a class without Q_OBJECT is looked up at run time under
+    # another context than the one lupdate files it under: never translated.
+    warnings = [line for line in (result.stdout + result.stderr).splitlines() if line.strip()]
     fresh = read_ts(ts)
     for key, (text, kind, files) in fresh.items():
         fresh[key] = (text, kind, [os.path.normpath(os.path.join(folder, f)) for f in files])
-    return fresh
+    return fresh, warnings
 
 
 def read_allowlist():
     """{(relative path, text)} and {relative path} of whole files."""
     texts, files = set(), set()
-    with open(ALLOWLIST, encoding='utf-8') as f:
+    with open(allowlist_path(), encoding='utf-8') as f:
         for number, raw in enumerate(f, 1):
             entry = raw.rstrip('\n')
             if not entry.strip() or entry.lstrip().startswith('#'):
@@ -177,18 +187,24 @@ def read_allowlist():
             elif sep and text.startswith('"') and text.endswith('"'):
                 texts.add((path, unescape(text[1:-1])))
             else:
-                sys.exit(f'check-translations: {ALLOWLIST}:{number}: not "path: \\"text\\"" nor "path:"')
+                sys.exit(f'check-translations: {allowlist_path()}:{number}: not "path: \\"text\\"" nor "path:"')
     return texts, files
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--lupdate', default='/usr/lib/qt6/bin/lupdate')
+    parser.add_argument('--root', help='the tree to check (the repository by default)')
     args = parser.parse_args()
+    global ROOT
+    if args.root:
+        ROOT = os.path.abspath(args.root)
     failures = []
 
     with tempfile.TemporaryDirectory() as folder:
-        fresh = run_lupdate(args.lupdate, folder)
+        fresh, warnings = run_lupdate(args.lupdate, folder)
+    for warning in warnings:
+        failures.append(f'lupdate: {warning}')
     translated = {}
     for (context, source, _), (_, _, files) in fresh.items():
         for path in files:
