@@ -23,11 +23,13 @@ long_text=$(printf '字%.0s' $(seq 1 2001))
 
 # run EXPECTED_CODE EXPECTED_STDERR_PART ARGS...: the command, from the
 # voice folder (relative paths are taken from there), must end with the code
-# and say the part on standard error (nothing when the part is empty).
+# and say the part on standard error (nothing when the part is empty). Its
+# locale is C (whose language is the program's Chinese), or $run_locale.
 run() {
   local expected="$1" says="$2" code=0
   shift 2
-  (cd "$program/voice" && LC_ALL=C.UTF-8 timeout 20 "$program/announcer" "$@") \
+  (cd "$program/voice" &&
+    env -u LANGUAGE LC_ALL="${run_locale:-C.UTF-8}" timeout 20 "$program/announcer" "$@") \
     >"$work/out.txt" 2>"$work/err.txt" || code=$?
   [[ "$code" == "$expected" ]] || fail "announcer $* ended with $code, not $expected: $(cat "$work/err.txt")"
   if [[ -n "$says" ]]; then
@@ -47,7 +49,19 @@ for command in "--play 欢迎" "--say 你好" "--stop"; do
   (unset DISPLAY; run 3 "没有在数据文件夹" $command)
 done
 [[ -z "$(pgrep -f "$program/announcer" || true)" ]] || fail "a command started the program"
-run 2 "Unknown option" --bogus
+run 2 "未知选项“bogus”" --bogus
+grep -qF "用 announcer --help 查看选项。" "$work/err.txt" || fail "no pointer to --help: $(cat "$work/err.txt")"
+# Under an English locale the command line's own words and Qt's are English.
+run_locale=en_US.UTF-8
+run 2 "Unknown option 'bogus'" --bogus
+grep -qF "See announcer --help for the options." "$work/err.txt" ||
+  fail "no pointer to --help in English: $(cat "$work/err.txt")"
+run 2 "--lang goes only with --say" --lang en --stop
+(unset DISPLAY; run 0 "" --help)
+grep -qF "Usage: announcer [options]" "$work/out.txt" || fail "--help in English: $(cat "$work/out.txt")"
+grep -qF "Exit status:" "$work/out.txt" || fail "--help in English: $(cat "$work/out.txt")"
+(unset DISPLAY; run 3 "is not running on the data folder" --stop)
+unset run_locale
 run 2 "" --play 欢迎 --stop
 
 start_xvfb
