@@ -941,6 +941,10 @@ Do you want to replace it?</translation>
         <source>播放规则</source>
         <translation>Play Rule</translation>
     </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
 </context>
 <context>
     <name>announcer::ScheduleRule</name>

@@ -927,6 +927,10 @@
         <source>播放规则</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>announcer::ScheduleRule</name>

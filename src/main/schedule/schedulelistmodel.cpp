@@ -116,7 +116,7 @@ QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
         const ScheduleRule& rule = m_ruleValues[std::size_t(r.rule)];
         if (column == 0 && !rule.IsDefault())
             told << rule.Caption(m_today);
-        return told.isEmpty() ? QVariant() : QVariant(told.join(u'；'));
+        return told.isEmpty() ? QVariant() : QVariant(told.join(tr("；")));
     }
     case MarkRole:
         return column == 0 ? m_ruleValues[std::size_t(r.rule)].Mark() : QVariant();
