@@ -12,8 +12,9 @@ namespace announcer {
 
 namespace {
 
-const QString Reinstall =
-    QCoreApplication::translate("announcer::EngineModule", "请重新安装朔岚播报台。");
+QString reinstall() {
+    return QCoreApplication::translate("announcer::EngineModule", "请重新安装朔岚播报台。");
+}
 
 //! The dynamic loader's reason, which names the file twice and speaks of
 //! "No such file or directory" for a library the module needs, told as
@@ -33,10 +34,10 @@ QString loadFailure(const QString& path, const QString& loaderText) {
                    "无法加载模块文件“%1”：已安装的程序库中没有它需要的函数 %2，"
                    "程序库的版本可能不符。")
                    .arg(path, m.captured(1)) +
-               Reinstall;
+               reinstall();
     return QCoreApplication::translate("announcer::EngineModule", "无法加载模块文件“%1”（%2）。")
                .arg(path, loaderText) +
-           Reinstall;
+           reinstall();
 }
 
 } // namespace
@@ -73,13 +74,13 @@ bool EngineModule::Load(const QStringList& folders) {
             refused = QCoreApplication::translate("announcer::EngineModule",
                                                   "模块文件“%1”不能在本机使用，%2。")
                           .arg(candidate, check.reason) +
-                      Reinstall;
+                      reinstall();
             break;
         default:
             refused =
                 QCoreApplication::translate("announcer::EngineModule", "模块文件“%1”已损坏：%2。")
                     .arg(candidate, check.reason) +
-                Reinstall;
+                reinstall();
             break;
         }
     }
@@ -90,7 +91,7 @@ bool EngineModule::Load(const QStringList& folders) {
                                                     "找不到模块文件 %1（查找过的文件夹：%2）。")
                                 .arg(m_fileName, folders.join(QCoreApplication::translate(
                                                      "announcer::EngineModule", "、"))) +
-                            Reinstall;
+                            reinstall();
         return false;
     }
     m_library.setFileName(found);
@@ -108,7 +109,7 @@ QFunctionPointer EngineModule::Symbol(const char* name) {
         m_error = QCoreApplication::translate("announcer::EngineModule",
                                               "模块文件“%1”缺少入口函数 %2，它可能来自另一个版本。")
                       .arg(m_library.fileName(), QString::fromLatin1(name)) +
-                  Reinstall;
+                  reinstall();
     return symbol;
 }
 
