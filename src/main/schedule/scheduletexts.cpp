@@ -16,26 +16,38 @@ QString ScheduleTexts::DateText(const QDate& date, const QDate& today) {
                      .arg(date.day());
 }
 
+namespace {
+
+//! Each day's name and its character, Monday first.
+struct DayNames {
+    const char* weekday;
+    const char* character;
+};
+constexpr DayNames Days[7] = {
+    {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周一"),
+     QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "一")},
+    {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周二"),
+     QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "二")},
+    {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周三"),
+     QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "三")},
+    {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周四"),
+     QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "四")},
+    {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周五"),
+     QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "五")},
+    {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周六"),
+     QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "六")},
+    {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周日"),
+     QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "日")},
+};
+
+} // namespace
+
 QString ScheduleTexts::Weekday(int dayOfWeek) {
-    static constexpr const char* Names[7] = {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周一"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周二"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周三"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周四"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周五"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周六"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "周日")};
-    return QCoreApplication::translate("announcer::ScheduleTexts", Names[dayOfWeek - 1]);
+    return QCoreApplication::translate("announcer::ScheduleTexts", Days[dayOfWeek - 1].weekday);
 }
 
 QString ScheduleTexts::DayName(int dayOfWeek) {
-    static constexpr const char* Names[7] = {QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "一"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "二"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "三"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "四"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "五"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "六"),
-                                             QT_TRANSLATE_NOOP("announcer::ScheduleTexts", "日")};
-    return QCoreApplication::translate("announcer::ScheduleTexts", Names[dayOfWeek - 1]);
+    return QCoreApplication::translate("announcer::ScheduleTexts", Days[dayOfWeek - 1].character);
 }
 
 } // namespace announcer
