@@ -135,9 +135,10 @@ make_clips() {
 }
 
 # Starts the program at $1 in the background, from /, its output added to
-# app.log; its PID in $started.
+# app.log; its PID in $started. Its locale is C, whatever the caller's: the
+# window speaks the program's own Chinese.
 start_program() {
-  (cd / && LC_ALL=C.UTF-8 exec "$1") >>"$work/app.log" 2>&1 &
+  (cd / && LC_ALL=C.UTF-8 exec env -u LANGUAGE "$1") >>"$work/app.log" 2>&1 &
   started=$!
   pids+=("$started")
 }
