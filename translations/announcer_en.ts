@@ -246,10 +246,6 @@ The %5 sound files the file brings go into the data folder; files already there 
 <context>
     <name>announcer::AnnounceCore</name>
     <message>
-        <source>正在把文字保存为声音文件，请保存完成后再试。</source>
-        <translation>Text is being saved as a sound file; try again once the save is done.</translation>
-    </message>
-    <message>
         <source>语音合成</source>
         <translation>Speech</translation>
     </message>

@@ -244,10 +244,6 @@
 <context>
     <name>announcer::AnnounceCore</name>
     <message>
-        <source>正在把文字保存为声音文件，请保存完成后再试。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>语音合成</source>
         <translation type="unfinished"></translation>
     </message>

@@ -214,7 +214,7 @@ CommandResult AnnounceCore::say(const QString& text, Language language, const Pl
     if (const CommandResult checked = CommandLimits::CheckText(text); !checked.Ok())
         return checked;
     if (saving())
-        return CommandResult::Failed(tr("正在把文字保存为声音文件，请保存完成后再试。"));
+        return CommandResult::Failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
     try {
         speak(text, language, source);
     } catch (const Exception& error) {
