@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window in the user's language, read over AT-SPI as a screen reader
 # reads it and photographed: under an English locale every caption is
-# English, Qt's own buttons too, and no Chinese shows but the speech memo's
-# sample text (not in the tree); under C (as under every locale that is not English) the
-# captions are the program's own Chinese, exactly, and Qt's buttons Chinese.
+# English, Qt's own buttons too, and nothing Chinese shows (but the speech
+# memo's sample text, which is not in the tree); under C, as under every
+# locale that is not English, the captions are the program's own Chinese,
+# exactly, and Qt's buttons Chinese.
 # Usage: test_translations.sh ANNOUNCER_BINARY SCREENSHOT_FOLDER
 set -euo pipefail
 binary="$1"
@@ -27,9 +28,8 @@ cjk='[　-〿㐀-鿿＀-￯]'
 
 # Starts the program under the locale variables given after its window's
 # title $2, photographs the window's four pages as $1-1.png to $1-4.png,
-# opens the
-# play log (whose Close button is Qt's) and writes what a screen reader
-# finds into $work/$1.txt.
+# opens the play log (whose Close button is Qt's) and writes what a screen
+# reader finds into $work/$1.txt.
 run_in() {
   local name="$1" title="$2"
   shift 2
@@ -49,12 +49,18 @@ run_in() {
     import -window "$window" "$shots/$name-$page.png"
   done
   xdotool windowactivate --sync "$window" key ctrl+l
-  sleep 0.5
+  local viewer=""
+  for _ in $(seq 1 200); do
+    viewer=$(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null | grep -vx "$window" |
+      head -n1 || true)
+    [[ -n "$viewer" ]] && break
+    sleep 0.05
+  done
+  [[ -n "$viewer" ]] || fail "$name: the play log did not open"
+  sleep 0.3
+  import -window "$viewer" "$shots/$name-playlog.png"
   /usr/bin/python3 "$here/accessibletree.py" announcer 30 >"$work/$name.txt" 2>"$work/tree.log" ||
     fail "$name: the accessibility tree could not be read: $(tail -n 3 "$work/tree.log")"
-  viewer=$(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null | grep -vx "$window" | head -n1 || true)
-  [[ -n "$viewer" ]] || fail "$name: the play log did not open"
-  import -window "$viewer" "$shots/$name-playlog.png"
   [[ "$(xprop -id "$window" _NET_WM_NAME)" == *"\"$title\"" ]] ||
     fail "$name: the window is titled $(xprop -id "$window" _NET_WM_NAME)"
   close_and_wait "$pid" "$window"

@@ -12,8 +12,9 @@ namespace announcer::QtTranslations {
 bool Install(const QLocale& locale) {
     auto* translator = new QTranslator(QCoreApplication::instance());
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    // "qt" is the catalogue that pulls in qtbase's and the other modules'.
-    if (!translator->load(locale, u"qt"_qs, u"_"_qs, folder) ||
+    // qtbase holds every Qt text the program shows (Widgets, Gui, Core); the
+    // catalogue "qt" would load the other modules' files beside it.
+    if (!translator->load(locale, u"qtbase"_qs, u"_"_qs, folder) ||
         !QCoreApplication::installTranslator(translator)) {
         qCInfo(lcShell) << "Qt's texts stay untranslated: no translation for" << locale.name()
                         << "in" << folder;
