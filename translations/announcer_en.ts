@@ -175,6 +175,10 @@ The %5 sound files the file brings go into the data folder; files already there 
             <numerusform>%n schedule entries were imported.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>提示音…</source>
+        <translation>Chime…</translation>
+    </message>
 </context>
 <context>
     <name>TIniFile</name>
@@ -244,10 +248,53 @@ The %5 sound files the file brings go into the data folder; files already there 
     </message>
 </context>
 <context>
-    <name>announcer::AnnounceCore</name>
+    <name>announcer::ChimeDialog</name>
     <message>
-        <source>语音合成</source>
-        <translation>Speech</translation>
+        <source>提示音</source>
+        <translation>Chime</translation>
+    </message>
+    <message>
+        <source>在定时播报之前播放提示音</source>
+        <translation>Play a chime before scheduled announcements</translation>
+    </message>
+    <message>
+        <source>提示音文件：</source>
+        <translation>Chime file:</translation>
+    </message>
+    <message>
+        <source>提示音文件</source>
+        <translation>Chime file</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>在每个定时条目之前播放</source>
+        <translation>Before every schedule entry</translation>
+    </message>
+    <message>
+        <source>只在勾选了“先放提示音”的条目之前播放</source>
+        <translation>Only before entries with “Chime first” ticked</translation>
+    </message>
+    <message>
+        <source>提示音播完后才播放条目；条目设为播放几遍时，提示音只在第一遍之前播放。</source>
+        <translation>The entry plays once the chime is over; an entry set to play several times has the chime only before the first time.</translation>
+    </message>
+    <message>
+        <source>请选择提示音文件，或者不勾选“在定时播报之前播放提示音”。</source>
+        <translation>Please choose a chime file, or untick “Play a chime before scheduled announcements”.</translation>
+    </message>
+    <message>
+        <source>找不到提示音文件：%1</source>
+        <translation>The chime file is not there: %1</translation>
+    </message>
+</context>
+<context>
+    <name>announcer::ChimeSetting</name>
+    <message>
+        <source>无法保存设置：%1</source>
+        <translation>Cannot save the settings: %1</translation>
     </message>
 </context>
 <context>
@@ -729,6 +776,10 @@ Today: </translation>
         <source>快捷键…</source>
         <translation>Shortcuts…</translation>
     </message>
+    <message>
+        <source>手机遥控…</source>
+        <translation>Phone Remote…</translation>
+    </message>
 </context>
 <context>
     <name>announcer::QtDialogs</name>
@@ -995,6 +1046,18 @@ Do you want to replace it?</translation>
     <message>
         <source>、</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>，提示音</source>
+        <translation>, chime</translation>
+    </message>
+    <message>
+        <source>，%1遍</source>
+        <translation>, %1 times</translation>
+    </message>
+    <message>
+        <source>，依次播放</source>
+        <translation>, in turn</translation>
     </message>
 </context>
 <context>
@@ -1311,6 +1374,46 @@ Please install a recorder (gnome-sound-recorder, for instance) and try again.</t
     <message>
         <source>暂停（保留条目，不播放）</source>
         <translation>Paused (kept, does not play)</translation>
+    </message>
+    <message>
+        <source>先放提示音</source>
+        <translation>Chime first</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source> 遍</source>
+        <translation> times</translation>
+    </message>
+    <message>
+        <source>播放遍数</source>
+        <translation>Times to play</translation>
+    </message>
+    <message>
+        <source>10 遍</source>
+        <translation>10 times</translation>
+    </message>
+    <message>
+        <source>依次播放（不打断正在播放的）</source>
+        <translation>In turn (does not cut what plays)</translation>
+    </message>
+    <message>
+        <source>到时间时若正在播放别的语音，等它播完再播放这一条，而不是打断它。</source>
+        <translation>When something else plays at its time, this entry waits for it to end instead of cutting it.</translation>
+    </message>
+    <message>
+        <source>提示音没有打开：在“更多”菜单的“提示音…”里选择提示音文件。</source>
+        <translation>The chime is off: choose a chime file in More → Chime….</translation>
+    </message>
+    <message>
+        <source>提示音设置为在每个定时条目前播放。</source>
+        <translation>The chime is set to play before every schedule entry.</translation>
+    </message>
+    <message>
+        <source>播放这一条之前先播放提示音。</source>
+        <translation>Play the chime before this entry.</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,10 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>提示音…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TIniFile</name>
@@ -242,9 +246,52 @@
     </message>
 </context>
 <context>
-    <name>announcer::AnnounceCore</name>
+    <name>announcer::ChimeDialog</name>
     <message>
-        <source>语音合成</source>
+        <source>提示音</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在定时播报之前播放提示音</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示音文件：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示音文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在每个定时条目之前播放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只在勾选了“先放提示音”的条目之前播放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示音播完后才播放条目；条目设为播放几遍时，提示音只在第一遍之前播放。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择提示音文件，或者不勾选“在定时播报之前播放提示音”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找不到提示音文件：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>announcer::ChimeSetting</name>
+    <message>
+        <source>无法保存设置：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -716,6 +763,10 @@
         <source>快捷键…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>手机遥控…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>announcer::QtDialogs</name>
@@ -980,6 +1031,18 @@
     </message>
     <message>
         <source>、</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，提示音</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，%1遍</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，依次播放</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1293,6 +1356,46 @@
     </message>
     <message>
         <source>暂停（保留条目，不播放）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先放提示音</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 遍</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放遍数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10 遍</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>依次播放（不打断正在播放的）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>到时间时若正在播放别的语音，等它播完再播放这一条，而不是打断它。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示音没有打开：在“更多”菜单的“提示音…”里选择提示音文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示音设置为在每个定时条目前播放。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放这一条之前先播放提示音。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

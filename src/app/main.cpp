@@ -200,12 +200,13 @@ int main(int argc, char** argv) {
     // Global hotkeys, as the user set them (off at first), and their dialog.
     HotkeyController hotkeys(*core, [] { return IGlobalShortcuts::ForThisDesktop(); });
     hotkeys.Apply(HotkeySettings::Load());
-    FrmMain.cornerWidget->addMenuAction(u"快捷键…"_qs, Guarded([&FrmMain, &hotkeys, &core] {
-                                            auto* dialog = new HotkeyDialog(
-                                                hotkeys, core->entries(), &FrmMain);
-                                            dialog->setAttribute(Qt::WA_DeleteOnClose);
-                                            dialog->open();
-                                        }));
+    FrmMain.cornerWidget->addMenuAction(
+        QCoreApplication::translate("announcer::Program", "快捷键…"),
+        Guarded([&FrmMain, &hotkeys, &core] {
+            auto* dialog = new HotkeyDialog(hotkeys, core->entries(), &FrmMain);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->open();
+        }));
     // The remote page, off until 手机遥控… turns it on; what it says is due
     // next is the schedule's, as the window shows it.
     RemoteCommands remoteCommands(*core, [&FrmMain]() -> std::optional<IRemoteBackend::NextEntry> {
@@ -223,7 +224,8 @@ int main(int argc, char** argv) {
     }
     if (remote) {
         FrmMain.cornerWidget->addMenuAction(
-            u"手机遥控…"_qs, Guarded([&FrmMain, &remote] { remote->showDialog(&FrmMain); }));
+            QCoreApplication::translate("announcer::Program", "手机遥控…"),
+            Guarded([&FrmMain, &remote] { remote->showDialog(&FrmMain); }));
     }
     EngineLoader engines(mediaProxy, speechEngine);
     if (!startMinimized) {

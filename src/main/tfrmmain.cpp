@@ -305,13 +305,13 @@ void TFrmMain::connectHandlers() {
     connect(btn3, &QPushButton::clicked, this, Guarded([this] { btn3Click(); }));
     connect(btn4, &QPushButton::clicked, this, Guarded([this] { btn4Click(); }));
     // The play log and the sound output hang on the corner's menu, with keys.
-    cornerWidget->addMenuAction(u"播报记录…"_qs, Guarded([this] { ShowPlayLog(); }));
-    cornerWidget->addMenuAction(u"声音输出…"_qs, Guarded([this] { ChooseAudioOutput(); }));
+    cornerWidget->addMenuAction(tr("播报记录…"), Guarded([this] { ShowPlayLog(); }));
+    cornerWidget->addMenuAction(tr("声音输出…"), Guarded([this] { ChooseAudioOutput(); }));
     // The schedule's exception days and chime, how closing the window acts,
     // and 退出.
-    cornerWidget->addMenuAction(u"休息日与调休…"_qs, Guarded([this] { ShowExceptionDays(); }));
-    cornerWidget->addMenuAction(u"提示音…"_qs, Guarded([this] { ChooseChime(); }));
-    m_closeToTrayAction = cornerWidget->addMenuAction(u"关闭窗口时隐藏到托盘"_qs, {});
+    cornerWidget->addMenuAction(tr("休息日与调休…"), Guarded([this] { ShowExceptionDays(); }));
+    cornerWidget->addMenuAction(tr("提示音…"), Guarded([this] { ChooseChime(); }));
+    m_closeToTrayAction = cornerWidget->addMenuAction(tr("关闭窗口时隐藏到托盘"), {});
     m_closeToTrayAction->setCheckable(true);
     connect(m_closeToTrayAction, &QAction::toggled, this,
             [this](bool on) { Guard([this, on] { SetCloseToTray(on); }); });

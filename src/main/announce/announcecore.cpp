@@ -360,7 +360,7 @@ ICommandTarget::NowPlaying AnnounceCore::nowPlaying() const {
     // Speech alone, not a save's: what plays is speech.
     if (now.speaking && !saving() && now.state == State::Stopped) {
         now.state = State::Playing;
-        now.title = tr("语音合成");
+        now.title = u"语音合成"_qs;
         now.file.clear();
         now.length = now.position = 0;
     }

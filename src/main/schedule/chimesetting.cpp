@@ -4,6 +4,7 @@
 #include "exception.h"
 #include "usersettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace announcer {
@@ -30,7 +31,8 @@ void ChimeSetting::Save() const {
     settings->setValue(QString::fromUtf16(ForAllKey), forAll);
     settings->sync();
     if (settings->status() != QSettings::NoError)
-        throw Exception(u"无法保存设置：%1"_qs.arg(QDir::toNativeSeparators(settings->fileName())));
+        throw Exception(QCoreApplication::translate("announcer::ChimeSetting", "无法保存设置：%1")
+                            .arg(QDir::toNativeSeparators(settings->fileName())));
 }
 
 } // namespace announcer

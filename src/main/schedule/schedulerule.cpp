@@ -51,7 +51,7 @@ QString ScheduleRule::Caption(const QDate& today) const {
     if (date.isValid()) {
         QString text = ScheduleTexts::DateText(date, today);
         if (IsDone(today))
-            text += u"（已过）"_qs;
+            text += QCoreApplication::translate("announcer::ScheduleRule", "（已过）");
         return text + howCaption();
     }
     QString text = daysCaption();
@@ -66,18 +66,18 @@ QString ScheduleRule::Caption(const QDate& today) const {
         text = QCoreApplication::translate("announcer::ScheduleRule", "%1，至%2")
                    .arg(text, ScheduleTexts::DateText(until, today));
     if (IsDone(today))
-        text += u"（已过）"_qs;
+        text += QCoreApplication::translate("announcer::ScheduleRule", "（已过）");
     return text + howCaption();
 }
 
 QString ScheduleRule::howCaption() const {
     QString text;
     if (chime)
-        text += u"，提示音"_qs;
+        text += QCoreApplication::translate("announcer::ScheduleRule", "，提示音");
     if (times > 1)
-        text += u'，' + QString::number(times) + u'遍';
+        text += QCoreApplication::translate("announcer::ScheduleRule", "，%1遍").arg(times);
     if (queue)
-        text += u"，依次播放"_qs;
+        text += QCoreApplication::translate("announcer::ScheduleRule", "，依次播放");
     return text;
 }
 

@@ -19,25 +19,25 @@ ChimeDialog::ChimeDialog(const ChimeSetting& setting, std::function<QString()> b
                          QWidget* parent)
     : QDialog(parent)
     , m_ask{std::move(browse)} {
-    setWindowTitle(u"提示音"_qs);
+    setWindowTitle(tr("提示音"));
     auto* layout = new QVBoxLayout(this);
-    m_on = new QCheckBox(u"在定时播报之前播放提示音"_qs, this);
+    m_on = new QCheckBox(tr("在定时播报之前播放提示音"), this);
     m_on->setChecked(setting.on);
     layout->addWidget(m_on);
 
     auto* grid = new QGridLayout;
-    auto* fileLabel = new QLabel(u"提示音文件："_qs, this);
+    auto* fileLabel = new QLabel(tr("提示音文件："), this);
     grid->addWidget(fileLabel, 0, 0);
     m_file = new QLineEdit(QDir::toNativeSeparators(setting.file), this);
     m_file->setMinimumWidth(280);
-    m_file->setAccessibleName(u"提示音文件"_qs);
+    m_file->setAccessibleName(tr("提示音文件"));
     fileLabel->setBuddy(m_file);
     grid->addWidget(m_file, 0, 1);
-    m_browse = new QPushButton(u"浏览…"_qs, this);
+    m_browse = new QPushButton(tr("浏览…"), this);
     m_browse->setAutoDefault(false);
     grid->addWidget(m_browse, 0, 2);
-    m_forAll = new QRadioButton(u"在每个定时条目之前播放"_qs, this);
-    m_chosen = new QRadioButton(u"只在勾选了“先放提示音”的条目之前播放"_qs, this);
+    m_forAll = new QRadioButton(tr("在每个定时条目之前播放"), this);
+    m_chosen = new QRadioButton(tr("只在勾选了“先放提示音”的条目之前播放"), this);
     (setting.forAll ? m_forAll : m_chosen)->setChecked(true);
     grid->addWidget(m_forAll, 1, 0, 1, 3);
     grid->addWidget(m_chosen, 2, 0, 1, 3);
@@ -46,7 +46,7 @@ ChimeDialog::ChimeDialog(const ChimeSetting& setting, std::function<QString()> b
     m_note = new QLabel(this);
     m_note->setWordWrap(true);
     m_note->setTextFormat(Qt::PlainText);
-    m_note->setText(u"提示音播完后才播放条目；条目设为播放几遍时，提示音只在第一遍之前播放。"_qs);
+    m_note->setText(tr("提示音播完后才播放条目；条目设为播放几遍时，提示音只在第一遍之前播放。"));
     layout->addWidget(m_note);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -70,12 +70,12 @@ ChimeSetting ChimeDialog::Setting() const {
 void ChimeDialog::accept() {
     const ChimeSetting setting = Setting();
     if (setting.on && setting.file.isEmpty()) {
-        m_note->setText(u"请选择提示音文件，或者不勾选“在定时播报之前播放提示音”。"_qs);
+        m_note->setText(tr("请选择提示音文件，或者不勾选“在定时播报之前播放提示音”。"));
         m_file->setFocus();
         return;
     }
     if (setting.on && !Paths::FileExists(setting.file)) {
-        m_note->setText(u"找不到提示音文件：%1"_qs.arg(QDir::toNativeSeparators(setting.file)));
+        m_note->setText(tr("找不到提示音文件：%1").arg(QDir::toNativeSeparators(setting.file)));
         m_file->setFocus();
         return;
     }

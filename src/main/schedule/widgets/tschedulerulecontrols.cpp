@@ -106,23 +106,23 @@ TScheduleRuleControls::TScheduleRuleControls(QWidget* parent)
     // for what plays.
     auto* how = new QHBoxLayout;
     how->setSpacing(4);
-    m_chime = new QCheckBox(u"先放提示音"_qs, this);
+    m_chime = new QCheckBox(tr("先放提示音"), this);
     how->addWidget(m_chime);
     how->addStretch(1);
-    auto* timesLabel = new QLabel(u"播放"_qs, this);
+    auto* timesLabel = new QLabel(tr("播放"), this);
     how->addWidget(timesLabel);
     m_times = new QSpinBox(this);
     m_times->setObjectName(u"ruleTimes"_qs);
     m_times->setRange(1, ScheduleRule::MaxTimes);
-    m_times->setSuffix(u" 遍"_qs);
-    m_times->setAccessibleName(u"播放遍数"_qs);
+    m_times->setSuffix(tr(" 遍"));
+    m_times->setAccessibleName(tr("播放遍数"));
     // Room for "10 遍" beside the arrows, which the style's hint leaves short.
-    m_times->setMinimumWidth(m_times->fontMetrics().horizontalAdvance(u"10 遍"_qs) + 32);
+    m_times->setMinimumWidth(m_times->fontMetrics().horizontalAdvance(tr("10 遍")) + 32);
     timesLabel->setBuddy(m_times);
     how->addWidget(m_times);
     grid->addLayout(how, 6, 0, 1, 2);
-    m_queue = new QCheckBox(u"依次播放（不打断正在播放的）"_qs, this);
-    m_queue->setToolTip(u"到时间时若正在播放别的语音，等它播完再播放这一条，而不是打断它。"_qs);
+    m_queue = new QCheckBox(tr("依次播放（不打断正在播放的）"), this);
+    m_queue->setToolTip(tr("到时间时若正在播放别的语音，等它播完再播放这一条，而不是打断它。"));
     grid->addWidget(m_queue, 7, 0, 1, 2);
     connect(m_chime, &QCheckBox::toggled, this, [this](bool on) {
         if (m_chime->isEnabled())
@@ -200,9 +200,9 @@ void TScheduleRuleControls::showChime() {
     m_chime->setEnabled(m_chimeAvailable && !m_chimeForAll);
     m_chime->setChecked(m_chimeForAll || m_entryChime);
     m_chime->setToolTip(!m_chimeAvailable
-                            ? u"提示音没有打开：在“更多”菜单的“提示音…”里选择提示音文件。"_qs
-                        : m_chimeForAll ? u"提示音设置为在每个定时条目前播放。"_qs
-                                        : u"播放这一条之前先播放提示音。"_qs);
+                            ? tr("提示音没有打开：在“更多”菜单的“提示音…”里选择提示音文件。")
+                        : m_chimeForAll ? tr("提示音设置为在每个定时条目前播放。")
+                                        : tr("播放这一条之前先播放提示音。"));
 }
 
 void TScheduleRuleControls::SetDate(const QDate& date) {
