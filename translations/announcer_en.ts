@@ -1349,7 +1349,7 @@ Please install a recorder (gnome-sound-recorder, for instance) and try again.</t
     </message>
     <message>
         <source>每周：</source>
-        <translation>Weekly:</translation>
+        <translation>On:</translation>
     </message>
     <message>
         <source>只在这段日期内播放：</source>
@@ -1381,11 +1381,11 @@ Please install a recorder (gnome-sound-recorder, for instance) and try again.</t
     </message>
     <message>
         <source>播放</source>
-        <translation>Play</translation>
+        <translation>Repeat</translation>
     </message>
     <message>
         <source> 遍</source>
-        <translation> times</translation>
+        <translation>×</translation>
     </message>
     <message>
         <source>播放遍数</source>
@@ -1393,7 +1393,7 @@ Please install a recorder (gnome-sound-recorder, for instance) and try again.</t
     </message>
     <message>
         <source>10 遍</source>
-        <translation>10 times</translation>
+        <translation>10×</translation>
     </message>
     <message>
         <source>依次播放（不打断正在播放的）</source>
