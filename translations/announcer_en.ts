@@ -807,6 +807,145 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>announcer::RecorderDialog</name>
+    <message>
+        <source>没有找到麦克风：声音服务器或声卡没有录音输入。请接上麦克风，或在系统的声音设置里选择输入设备。</source>
+        <translation>No microphone found: the sound server or the sound card has no recording input. Please plug a microphone in, or choose an input device in the system&apos;s sound settings.</translation>
+    </message>
+    <message>
+        <source>声音服务器没有响应，无法录音。</source>
+        <translation>The sound server does not answer; nothing can be recorded.</translation>
+    </message>
+    <message>
+        <source>麦克风正被其他程序占用，或不能这样录音。</source>
+        <translation>The microphone is taken by another program, or cannot record this way.</translation>
+    </message>
+    <message>
+        <source>麦克风断开了，录音已停止；已经录下的部分还在。</source>
+        <translation>The microphone went away and the recording stopped; what was recorded so far is kept.</translation>
+    </message>
+    <message>
+        <source>没有声音设备可以播放这段录音。</source>
+        <translation>No sound device can play this recording.</translation>
+    </message>
+    <message>
+        <source>录音已达到最长 %1 分钟，已自动停止。</source>
+        <translation>The recording reached its longest, %1 minutes, and stopped.</translation>
+    </message>
+    <message>
+        <source>录音</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>录音(&amp;R)</source>
+        <translation>&amp;Record</translation>
+    </message>
+    <message>
+        <source>停止(&amp;S)</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>试听(&amp;L)</source>
+        <translation>&amp;Listen</translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>名称(&amp;N)：</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>录音 </source>
+        <translation>Recording </translation>
+    </message>
+    <message>
+        <source>保存到：%1</source>
+        <translation>Saved into: %1</translation>
+    </message>
+    <message>
+        <source>点“录音”开始，说完点“停止”。</source>
+        <translation>Click Record to begin and Stop when you are done.</translation>
+    </message>
+    <message>
+        <source>保存(&amp;A)</source>
+        <translation>S&amp;ave</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>这段录音还没有保存。重新录音会替换它，要重新录吗？</source>
+        <translation>This recording has not been saved. Recording again replaces it; record again?</translation>
+    </message>
+    <message>
+        <source>重新录音</source>
+        <translation>Record Again</translation>
+    </message>
+    <message>
+        <source>请先给录音起个名称。</source>
+        <translation>Please give the recording a name first.</translation>
+    </message>
+    <message>
+        <source>名称里不能有“/”“\”或“:”。</source>
+        <translation>A name cannot hold “/”, “\” or “:”.</translation>
+    </message>
+    <message>
+        <source>“%1”不能做名称。</source>
+        <translation>“%1” cannot be a name.</translation>
+    </message>
+    <message>
+        <source>名称里不能有控制字符。</source>
+        <translation>A name cannot hold control characters.</translation>
+    </message>
+    <message>
+        <source>名称太长了。</source>
+        <translation>The name is too long.</translation>
+    </message>
+    <message>
+        <source>没有保存。</source>
+        <translation>Not saved.</translation>
+    </message>
+    <message>
+        <source>无法保存录音文件 %1：%2</source>
+        <translation>Cannot save the recording %1: %2</translation>
+    </message>
+    <message>
+        <source>已保存为 %1</source>
+        <translation>Saved as %1</translation>
+    </message>
+    <message>
+        <source>正在打开麦克风…</source>
+        <translation>Opening the microphone…</translation>
+    </message>
+    <message>
+        <source>正在录音…</source>
+        <translation>Recording…</translation>
+    </message>
+    <message>
+        <source>正在录音（%1）…</source>
+        <translation>Recording (%1)…</translation>
+    </message>
+    <message>
+        <source>正在试听…</source>
+        <translation>Listening…</translation>
+    </message>
+    <message>
+        <source>录好了 %1 秒。可以试听，起个名称后保存。</source>
+        <translation>%1 seconds recorded. Listen to it, name it and save it.</translation>
+    </message>
+    <message>
+        <source>这段录音还没有保存。不保存就关闭吗？</source>
+        <translation>This recording has not been saved. Close without saving it?</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+</context>
+<context>
     <name>announcer::RemoteControl</name>
     <message>
         <source>设置没有保存：%1 不能写入。</source>
@@ -1135,6 +1274,17 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>announcer::SoundRecorder</name>
+    <message>
+        <source>录音或试听还没有结束</source>
+        <translation>recording or listening has not ended</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+</context>
+<context>
     <name>announcer::SpeechEngine</name>
     <message>
         <source>找不到语音合成引擎（espeak-ng），或无法加载它的语音数据。</source>
@@ -1162,12 +1312,6 @@ Do you want to replace it?</translation>
     <message>
         <source>正在把文本转换为声音文件，已转换 %1 / %2 字。</source>
         <translation>Converting the text into a sound file: %1 of %2 characters done.</translation>
-    </message>
-    <message>
-        <source>没有找到可以启动的录音机程序。
-请安装录音机（例如 gnome-sound-recorder）后再试。</source>
-        <translation>No sound recorder program could be started.
-Please install a recorder (gnome-sound-recorder, for instance) and try again.</translation>
     </message>
     <message>
         <source>文本已成功转换为声音文件,并存放在%1</source>
@@ -1227,6 +1371,10 @@ Please install a recorder (gnome-sound-recorder, for instance) and try again.</t
     <message>
         <source>这个声音设备没有播放测试声音。</source>
         <translation>This sound device did not play the test sound.</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
     </message>
 </context>
 <context>

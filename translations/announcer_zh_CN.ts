@@ -793,6 +793,145 @@
     </message>
 </context>
 <context>
+    <name>announcer::RecorderDialog</name>
+    <message>
+        <source>没有找到麦克风：声音服务器或声卡没有录音输入。请接上麦克风，或在系统的声音设置里选择输入设备。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>声音服务器没有响应，无法录音。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>麦克风正被其他程序占用，或不能这样录音。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>麦克风断开了，录音已停止；已经录下的部分还在。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有声音设备可以播放这段录音。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录音已达到最长 %1 分钟，已自动停止。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录音</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录音(&amp;R)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止(&amp;S)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>试听(&amp;L)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称(&amp;N)：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录音 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存到：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>点“录音”开始，说完点“停止”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存(&amp;A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这段录音还没有保存。重新录音会替换它，要重新录吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重新录音</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先给录音起个名称。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称里不能有“/”“\”或“:”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”不能做名称。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称里不能有控制字符。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称太长了。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有保存。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法保存录音文件 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存为 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在打开麦克风…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在录音…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在录音（%1）…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在试听…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录好了 %1 秒。可以试听，起个名称后保存。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这段录音还没有保存。不保存就关闭吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>announcer::RemoteControl</name>
     <message>
         <source>设置没有保存：%1 不能写入。</source>
@@ -1121,6 +1260,17 @@
     </message>
 </context>
 <context>
+    <name>announcer::SoundRecorder</name>
+    <message>
+        <source>录音或试听还没有结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>announcer::SpeechEngine</name>
     <message>
         <source>找不到语音合成引擎（espeak-ng），或无法加载它的语音数据。</source>
@@ -1147,11 +1297,6 @@
     </message>
     <message>
         <source>正在把文本转换为声音文件，已转换 %1 / %2 字。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>没有找到可以启动的录音机程序。
-请安装录音机（例如 gnome-sound-recorder）后再试。</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1211,6 +1356,10 @@
     </message>
     <message>
         <source>这个声音设备没有播放测试声音。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（%1）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -14,6 +14,7 @@
 
 #include <sndfile.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -256,10 +257,10 @@ void SoundRecorder::listen(const QString& output) {
 
 QString SoundRecorder::save(const QString& fileName) {
     if (m_state != State::Idle)
-        return u"录音或试听还没有结束"_qs;
+        return QCoreApplication::translate("announcer::SoundRecorder", "录音或试听还没有结束");
     const QString path = Paths::ToFileSystem(fileName);
     if (QFileInfo(path).isDir())
-        return u"这是一个文件夹"_qs;
+        return QCoreApplication::translate("announcer::SoundRecorder", "这是一个文件夹");
     const QString part = path + u".part"_qs;
     SF_INFO info{};
     info.samplerate = Rate;

@@ -72,7 +72,7 @@ void TAudioOutputDialog::fill(const QList<IMediaEngine::AudioDevice>& devices,
                           [&](const IMediaEngine::AudioDevice& other) {
                               return other.name != defaultName && shownAs(other) == text;
                           }) > 1)
-            text += u"（%1）"_qs.arg(device.name.section(u'/', 1));
+            text += tr("（%1）").arg(device.name.section(u'/', 1));
         m_devices->addItem(text, device.name);
         m_devices->setItemData(m_devices->count() - 1, device.name, Qt::ToolTipRole);
     }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -36,18 +37,26 @@ QString Clock(double seconds) {
 QString ProblemText(ISoundRecorder::Problem problem) {
     switch (problem) {
     case ISoundRecorder::Problem::NoSource:
-        return u"没有找到麦克风：声音服务器或声卡没有录音输入。请接上麦克风，"
-               "或在系统的声音设置里选择输入设备。"_qs;
+        return QCoreApplication::translate(
+            "announcer::RecorderDialog",
+            "没有找到麦克风：声音服务器或声卡没有录音输入。请接上麦克风，"
+            "或在系统的声音设置里选择输入设备。");
     case ISoundRecorder::Problem::NoAnswer:
-        return u"声音服务器没有响应，无法录音。"_qs;
+        return QCoreApplication::translate("announcer::RecorderDialog",
+                                           "声音服务器没有响应，无法录音。");
     case ISoundRecorder::Problem::Busy:
-        return u"麦克风正被其他程序占用，或不能这样录音。"_qs;
+        return QCoreApplication::translate("announcer::RecorderDialog",
+                                           "麦克风正被其他程序占用，或不能这样录音。");
     case ISoundRecorder::Problem::Lost:
-        return u"麦克风断开了，录音已停止；已经录下的部分还在。"_qs;
+        return QCoreApplication::translate("announcer::RecorderDialog",
+                                           "麦克风断开了，录音已停止；已经录下的部分还在。");
     case ISoundRecorder::Problem::NoOutput:
-        return u"没有声音设备可以播放这段录音。"_qs;
+        return QCoreApplication::translate("announcer::RecorderDialog",
+                                           "没有声音设备可以播放这段录音。");
     case ISoundRecorder::Problem::Limit:
-        return u"录音已达到最长 %1 分钟，已自动停止。"_qs.arg(ISoundRecorder::MaxSeconds / 60);
+        return QCoreApplication::translate("announcer::RecorderDialog",
+                                           "录音已达到最长 %1 分钟，已自动停止。")
+            .arg(ISoundRecorder::MaxSeconds / 60);
     }
     return {};
 }
@@ -61,36 +70,36 @@ RecorderDialog::RecorderDialog(std::unique_ptr<ISoundRecorder> recorder, IDialog
     , m_dialogs{dialogs}
     , m_folder{std::move(folder)}
     , m_output{std::move(output)} {
-    setWindowTitle(u"录音"_qs);
-    m_record = new QPushButton(u"录音(&R)"_qs, this);
+    setWindowTitle(tr("录音"));
+    m_record = new QPushButton(tr("录音(&R)"), this);
     m_record->setObjectName(u"record"_qs);
-    m_stop = new QPushButton(u"停止(&S)"_qs, this);
+    m_stop = new QPushButton(tr("停止(&S)"), this);
     m_stop->setObjectName(u"stop"_qs);
-    m_listen = new QPushButton(u"试听(&L)"_qs, this);
+    m_listen = new QPushButton(tr("试听(&L)"), this);
     m_listen->setObjectName(u"listen"_qs);
     m_level = new QProgressBar(this);
     m_level->setObjectName(u"level"_qs);
-    m_level->setAccessibleName(u"音量"_qs);
+    m_level->setAccessibleName(tr("音量"));
     m_level->setRange(0, 100);
     m_level->setTextVisible(false);
     m_time = new QLabel(Clock(0), this);
     m_time->setObjectName(u"time"_qs);
-    auto* nameLabel = new QLabel(u"名称(&N)："_qs, this);
+    auto* nameLabel = new QLabel(tr("名称(&N)："), this);
     m_name = new QLineEdit(this);
     m_name->setObjectName(u"name"_qs);
-    m_name->setText(u"录音 "_qs + QDateTime::currentDateTime().toString(u"yyyy-MM-dd HHmmss"_qs));
+    m_name->setText(tr("录音 ") + QDateTime::currentDateTime().toString(u"yyyy-MM-dd HHmmss"_qs));
     nameLabel->setBuddy(m_name);
-    auto* folderLabel = new QLabel(u"保存到：%1"_qs.arg(Paths::ToFileSystem(m_folder)), this);
+    auto* folderLabel = new QLabel(tr("保存到：%1").arg(Paths::ToFileSystem(m_folder)), this);
     folderLabel->setObjectName(u"folder"_qs);
     folderLabel->setWordWrap(true);
     folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_note = new QLabel(u"点“录音”开始，说完点“停止”。"_qs, this);
+    m_note = new QLabel(tr("点“录音”开始，说完点“停止”。"), this);
     m_note->setObjectName(u"note"_qs);
     m_note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    m_save = buttons->addButton(u"保存(&A)"_qs, QDialogButtonBox::ActionRole);
+    m_save = buttons->addButton(tr("保存(&A)"), QDialogButtonBox::ActionRole);
     m_save->setObjectName(u"save"_qs);
-    buttons->button(QDialogButtonBox::Close)->setText(u"关闭"_qs);
+    buttons->button(QDialogButtonBox::Close)->setText(tr("关闭"));
 
     auto* transport = new QHBoxLayout;
     transport->addWidget(m_record);
@@ -116,9 +125,9 @@ RecorderDialog::RecorderDialog(std::unique_ptr<ISoundRecorder> recorder, IDialog
         // A new take replaces the one held: one not saved goes only when the
         // user says so.
         if (!m_takeSaved && m_recorder->length() > 0 &&
-            !m_dialogs.Ask(this, u"录音"_qs,
-                           u"这段录音还没有保存。重新录音会替换它，要重新录吗？"_qs,
-                           u"重新录音"_qs))
+            !m_dialogs.Ask(this, tr("录音"),
+                           tr("这段录音还没有保存。重新录音会替换它，要重新录吗？"),
+                           tr("重新录音")))
             return;
         m_takeSaved = false;
         m_recorder->record();
@@ -146,20 +155,20 @@ QString RecorderDialog::FileFor(const QString& folder, const QString& name, QStr
     const QString trimmed = name.trimmed();
     why.clear();
     if (trimmed.isEmpty())
-        why = u"请先给录音起个名称。"_qs;
+        why = tr("请先给录音起个名称。");
     else if (trimmed.contains(u'/') || trimmed.contains(u'\\') || trimmed.contains(u':'))
-        why = u"名称里不能有“/”“\\”或“:”。"_qs;
+        why = tr("名称里不能有“/”“\\”或“:”。");
     else if (trimmed == u"."_qs || trimmed == u".."_qs)
-        why = u"“%1”不能做名称。"_qs.arg(trimmed);
+        why = tr("“%1”不能做名称。").arg(trimmed);
     else if (std::any_of(trimmed.begin(), trimmed.end(),
                          [](QChar c) { return c.category() == QChar::Other_Control; }))
-        why = u"名称里不能有控制字符。"_qs;
+        why = tr("名称里不能有控制字符。");
     if (!why.isEmpty())
         return {};
     const QString fileName =
         trimmed.endsWith(u".wav"_qs, Qt::CaseInsensitive) ? trimmed : trimmed + u".wav"_qs;
     if (QFile::encodeName(fileName).size() > MaxNameBytes) {
-        why = u"名称太长了。"_qs;
+        why = tr("名称太长了。");
         return {};
     }
     return folder + fileName;
@@ -179,11 +188,11 @@ void RecorderDialog::save() {
     if (Paths::FileExists(file) && !m_dialogs.ConfirmReplace(this, path))
         return;
     if (const QString error = m_recorder->save(path); !error.isEmpty()) {
-        m_note->setText(u"没有保存。"_qs);
-        throw Exception(u"无法保存录音文件 %1：%2"_qs.arg(path, error));
+        m_note->setText(tr("没有保存。"));
+        throw Exception(tr("无法保存录音文件 %1：%2").arg(path, error));
     }
     m_takeSaved = true;
-    m_note->setText(u"已保存为 %1"_qs.arg(path));
+    m_note->setText(tr("已保存为 %1").arg(path));
     Q_EMIT saved(path);
 }
 
@@ -197,22 +206,22 @@ void RecorderDialog::showState(ISoundRecorder::State state) {
     m_name->setEnabled(state == State::Idle || state == State::Listening);
     switch (state) {
     case State::Starting:
-        m_note->setText(u"正在打开麦克风…"_qs);
+        m_note->setText(tr("正在打开麦克风…"));
         break;
     case State::Recording:
         m_note->setText(m_recorder->source().isEmpty()
-                            ? u"正在录音…"_qs
-                            : u"正在录音（%1）…"_qs.arg(m_recorder->source()));
+                            ? tr("正在录音…")
+                            : tr("正在录音（%1）…").arg(m_recorder->source()));
         break;
     case State::Listening:
-        m_note->setText(u"正在试听…"_qs);
+        m_note->setText(tr("正在试听…"));
         break;
     case State::Idle:
         m_level->setValue(0);
         m_time->setText(Clock(m_recorder->length()));
         if (hasTake && !m_takeSaved)
-            m_note->setText(u"录好了 %1 秒。可以试听，起个名称后保存。"_qs.arg(m_recorder->length(),
-                                                                               0, 'f', 1));
+            m_note->setText(tr("录好了 %1 秒。可以试听，起个名称后保存。")
+                                .arg(m_recorder->length(), 0, 'f', 1));
         break;
     }
     if (state == State::Idle && m_stop->hasFocus())
@@ -232,8 +241,8 @@ void RecorderDialog::done(int result) {
     if (m_recorder->length() > 0 && !m_takeSaved &&
         m_recorder->state() != ISoundRecorder::State::Starting) {
         m_recorder->stop();
-        if (!m_dialogs.Ask(this, u"录音"_qs, u"这段录音还没有保存。不保存就关闭吗？"_qs,
-                           u"不保存"_qs))
+        if (!m_dialogs.Ask(this, tr("录音"), tr("这段录音还没有保存。不保存就关闭吗？"),
+                           tr("不保存")))
             return;
     }
     m_recorder->stop();
