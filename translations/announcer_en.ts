@@ -862,7 +862,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>保存到：%1</source>
-        <translation>Saved into: %1</translation>
+        <translation>Saves into: %1</translation>
     </message>
     <message>
         <source>点“录音”开始，说完点“停止”。</source>
