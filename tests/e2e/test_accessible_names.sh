@@ -12,11 +12,7 @@ if [[ -z "${ANNOUNCER_TEST_SESSION:-}" ]]; then
   exec env ANNOUNCER_TEST_SESSION=1 dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
 fi
 source "$here/xsession.sh"
-start_xvfb
-start_openbox
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_accessible_desktop
 
 program="$work/程序"
 make_program_folder "$binary" "$program"

@@ -15,11 +15,8 @@ if [[ -z "${ANNOUNCER_TEST_SESSION:-}" ]]; then
   exec env ANNOUNCER_TEST_SESSION=1 dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
 fi
 source "$here/xsession.sh"
-start_xvfb
-start_openbox
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$shots"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_accessible_desktop
+mkdir -p "$shots"
 
 program="$work/program"
 make_program_folder "$binary" "$program"

@@ -118,6 +118,17 @@ private_runtime() {
   export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent"
 }
 
+# The X server and window manager, a runtime folder of the test's own and Qt's
+# accessibility on, for a test that reads the window over AT-SPI from inside
+# a D-Bus session of its own (dbus-run-session).
+start_accessible_desktop() {
+  start_xvfb
+  start_openbox
+  export XDG_RUNTIME_DIR="$work/run"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 # Makes $2 a program folder: the program $1 and its engine modules, with a
 # catalogue of one empty group.
 make_program_folder() {
