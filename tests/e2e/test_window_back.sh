@@ -29,7 +29,9 @@ window=$(window_of "$app_pid")
 [[ -n "$window" ]] || fail "no window appeared"
 
 mapped() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-# Waits up to 10 s for the command "$@" to succeed.
+# Waits up to 10 s for the command "$@" to succeed; a state read by a
+# command substitution is passed in single quotes to eval, so that it is read
+# again at every try.
 wait_for() {
   for _ in $(seq 1 200); do
     "$@" && return 0
@@ -71,18 +73,20 @@ press_icon() {
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
 }
 
-wait_for test -n "$(tray_icon)" || fail "no tray icon"
+wait_for eval '[[ -n "$(tray_icon)" ]]' || fail "no tray icon"
 icon=$(tray_icon)
 
-# Opens 浏览选择's dialog from the schedule's page; its window in $dialog.
+# Opens 浏览选择's dialog from the schedule's page; its window in $dialog,
+# shown and focused by the window manager. The program takes the two clicks
+# in order: the page is switched before the second one reaches the button.
 open_dialog() {
   xdotool mousemove --window "$window" 170 18 click 1
-  sleep 0.3
   xdotool mousemove --window "$window" 623 211 click 1
-  wait_for test -n "$(dialogs)" || fail "浏览选择 opened no dialog ($1)"
+  wait_for eval '[[ -n "$(dialogs)" ]]' || fail "浏览选择 opened no dialog ($1)"
   dialog=$(dialogs | head -n1)
   wait_for mapped "$dialog" || fail "the dialog is not shown ($1)"
-  sleep 0.3 # the window manager places it
+  wait_for eval '[[ "$(xdotool getactivewindow)" == "$dialog" ]]' ||
+    fail "the new dialog has not the focus ($1)"
 }
 minimise() {
   xdotool windowminimize "$window"
