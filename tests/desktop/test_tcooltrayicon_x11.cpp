@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -113,31 +115,41 @@ bool TopmostOnServer(WId window) {
 class TestTCoolTrayIconX11 : public QObject {
     Q_OBJECT
 private:
+    QTemporaryDir m_scratch;
     std::unique_ptr<QProcess> m_windowManager;
     std::unique_ptr<QProcess> m_trayer;
 
     // A window manager, as every desktop has: it carries out minimise and
-    // maximise requests and keeps the tray host on top.
+    // maximise requests and keeps the tray host on top. Ready once it has run
+    // its start-up command: it owns the screen earlier, but a window mapped
+    // before its start-up is over is never shown (trayer's panel stayed off
+    // the screen that way, with the icons docked into it).
     bool StartWindowManager() {
+        const QString ready = m_scratch.filePath(u"openbox-ready"_qs);
         m_windowManager = std::make_unique<QProcess>();
-        m_windowManager->start(u"openbox"_qs, {});
+        m_windowManager->start(u"openbox"_qs, {u"--startup"_qs, u"touch '"_qs + ready + u"'"_qs});
         if (!m_windowManager->waitForStarted(5000))
             return false;
-        return QTest::qWaitFor(
-            [] {
-                return Run(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
-                    .contains(u"window id"_qs);
-            },
-            10000);
+        return QTest::qWaitFor([&ready] { return QFileInfo::exists(ready); }, 30000);
     }
 
+    // Ready once its panel is on the screen: it owns the tray's selection,
+    // and takes icons in, before it has shown the panel.
     bool StartTrayer() {
         m_trayer = std::make_unique<QProcess>();
         m_trayer->start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs,
                                        u"--widthtype"_qs, u"request"_qs, u"--height"_qs, u"32"_qs});
         if (!m_trayer->waitForStarted(5000))
             return false;
-        return QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000);
+        return QTest::qWaitFor(
+            [] {
+                return QSystemTrayIcon::isSystemTrayAvailable() &&
+                       !Run(u"xdotool"_qs,
+                            {u"search"_qs, u"--onlyvisible"_qs, u"--class"_qs, u"trayer"_qs})
+                            .trimmed()
+                            .isEmpty();
+            },
+            30000);
     }
     bool StopTrayer() {
         if (m_trayer) {
