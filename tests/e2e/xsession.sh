@@ -75,20 +75,23 @@ start_xvfb() {
   fail "Xvfb did not start"
 }
 
-# Starts openbox and waits until it manages the display. An openbox that ends
+# Starts openbox and waits until it has run its start-up command: it owns the
+# display earlier, but a window mapped before its start-up is over is never
+# shown (a tray host's panel stayed off the screen that way). An openbox that ends
 # at once could not open the display: the server went away under it (seen
 # once when tests started their servers at the same moment), so a new server
 # is started and openbox tried again on it.
 start_openbox() {
   local attempt deadline
   for attempt in 1 2 3; do
-    openbox >"$work/openbox.log" 2>&1 &
+    rm -f "$work/openbox-ready"
+    openbox --startup "touch '$work/openbox-ready'" >"$work/openbox.log" 2>&1 &
     pids+=($!)
     # Up to 30 s: a loaded machine running the sanitizer tree's tests two at
     # a time has taken over 10 s.
     deadline=$((SECONDS + 30))
     while ((SECONDS < deadline)) && kill -0 "${pids[-1]}" 2>/dev/null; do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+      [[ -e "$work/openbox-ready" ]] && return 0
       sleep 0.05
     done
     kill -0 "${pids[-1]}" 2>/dev/null && break
@@ -98,13 +101,13 @@ start_openbox() {
   fail "openbox did not start: $(tail -n 5 "$work/openbox.log")"
 }
 
-# Starts the tray host trayer and waits for its panel.
+# Starts the tray host trayer and waits for its panel on the screen.
 start_trayer() {
   trayer --edge top --align right --widthtype request --height 32 >"$work/trayer.log" 2>&1 &
   pids+=($!)
   local deadline=$((SECONDS + 30))
   while ((SECONDS < deadline)); do
-    [[ -n "$(xdotool search --class trayer 2>/dev/null)" ]] && return 0
+    [[ -n "$(xdotool search --onlyvisible --class trayer 2>/dev/null)" ]] && return 0
     sleep 0.05
   done
   fail "trayer did not start: $(tail -n 5 "$work/trayer.log")"
