@@ -43,6 +43,7 @@ PATH_EDIT = (492, 178)
 BTN_SAVE = (445, 236)
 BTN_ADD = (526, 236)
 BTN_DELETE = (607, 236)
+PICKER_HOURS = (414, 122)
 PICKER_SECONDS = (465, 122)
 LIST_ROW_X = 60
 LIST_HEADER = 25  # height of the list's header
@@ -50,10 +51,11 @@ LIST_ROW = 22  # height of one row (the uniform height the 20-pixel icons give)
 MAX_ROWS = 12  # rows the test keeps in view
 
 # Schedules the first round starts from, one per encoding: Chinese paths, CRLF.
+# Their two times lie hours away from the clock (see far_from_now).
 SEED_ENTRIES = [
-    ("08:30:00", "131015:14303045", "/home/前台/语音/欢迎光临.wav"),
-    ("22:00:00", "131015:14313110", "/home/前台/语音/营业结束.mp3"),
-    ("22:00:00", "131016:09121233", "D:\\语音\\请勿吸烟.wav"),
+    (6, "131015:14303045", "/home/前台/语音/欢迎光临.wav"),
+    (18, "131015:14313110", "/home/前台/语音/营业结束.mp3"),
+    (18, "131016:09121233", "D:\\语音\\请勿吸烟.wav"),
 ]
 ENCODINGS = {
     "UTF-8": (b"", "utf-8"),
@@ -68,9 +70,28 @@ class Failure(Exception):
     pass
 
 
+def seconds_of_day(time_text):
+    hours, minutes, seconds = (int(part) for part in time_text.split(":"))
+    return hours * 3600 + minutes * 60 + seconds
+
+
+def far_from_now(time_text):
+    """Whether an entry at time_text is an hour or more away from the clock, so
+    that it cannot come due while the test runs: an entry that plays writes the
+    play log into the program folder."""
+    now = time.localtime()
+    apart = abs(seconds_of_day(time_text) - (now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec))
+    return min(apart, 86400 - apart) >= 3600
+
+
 def seed_text():
+    now = time.localtime()
+    base = now.tm_hour * 3600 + now.tm_min * 60
+    entries = sorted(
+        (time.strftime("%H:%M:%S", time.gmtime((base + hours * 3600) % 86400)), key, value)
+        for hours, key, value in SEED_ENTRIES)
     lines, last = [], None
-    for section, key, value in SEED_ENTRIES:
+    for section, key, value in entries:
         if section != last:
             lines.append(f"[{section}]")
             last = section
@@ -274,6 +295,11 @@ class Driver:
 
     def open_schedule_page(self):
         xdotool(*self.click(TAB_SCHEDULE))
+        # The picker starts at the current time, and an entry added there or
+        # a second later comes due while the test runs: it goes twelve hours
+        # away (the picker stops at 0 and 23).
+        step = "Down" if time.localtime().tm_hour >= 12 else "Up"
+        xdotool(*self.click(self.on_page(PICKER_HOURS)), "key", "--repeat", "12", step)
 
     def next_action(self, rows):
         """One edit: its kind, the row it acts on, the path it types, and the
@@ -356,6 +382,9 @@ class Driver:
             raise Failure(f"a save without a new time moved the entry: {old} -> {new}")
         if kind == "move" and new[0] == old[0]:
             raise Failure(f"a save with a new time kept the time: {old} -> {new}")
+        if new is not None and not far_from_now(new[0]):
+            raise Failure(f"the {kind} put an entry at {new[0]}, which comes due while the test "
+                          f"runs (the picker was not moved away from the clock)")
 
 
 def run(args):
