@@ -78,6 +78,16 @@ struct Sim : SimulatedScheduleClock {
     }
 };
 
+//! The computer's clock, keeping the moment it told last.
+struct ToldClock final : ITimeSource {
+    TSystemTimeSource system;
+    mutable QDateTime told;
+    [[nodiscard]] QDateTime Now() const override { return told = system.Now(); }
+    [[nodiscard]] std::chrono::microseconds UntilNextSecond() const override {
+        return system.UntilNextSecond();
+    }
+};
+
 } // namespace
 
 class TestScheduleClock : public QObject {
@@ -330,7 +340,8 @@ private Q_SLOTS:
 
     //! The real timer and the computer's clock on the real event loop, over
     //! a schedule with an entry in every second of the day: each second is
-    //! played once, in order, from the one after the start.
+    //! played once, in order, from the one after the start, late exactly when
+    //! its tick came after it (a loaded machine may hold the process up).
     void realTimerPlaysEverySecond() {
         QTemporaryDir dir;
         QByteArray file;
@@ -340,34 +351,36 @@ private Q_SLOTS:
         }
         WriteFile(dir.filePath(u"timer.ini"_qs), file);
         const TIniFile ini(dir.filePath(u"timer.ini"_qs));
-        auto now = std::make_shared<TSystemTimeSource>();
+        auto now = std::make_shared<ToldClock>();
         // The wait to the next second, finer than Now() tells it.
         const auto until = now->UntilNextSecond();
         QVERIFY(until > std::chrono::microseconds(0) && until <= std::chrono::seconds(1));
         TScheduleClock clock(now, std::make_unique<TQtClockTimer>());
-        QList<QTime> seconds;
+        QList<QDateTime> seconds;
         clock.SetOnTimer([&] {
             clock.Tick(
                 ini, nullptr, u':',
                 [&](const ScheduleEntry& e, const QDateTime& due, bool late, const ScheduleRule&) {
                     QCOMPARE(e.Path, u'/' + due.time().toString(u"HH:mm:ss"_qs) + u".wav"_qs);
-                    QVERIFY(!late);
-                    seconds << due.time();
+                    // The tick's own reading of the clock is the last told.
+                    QCOMPARE(late, TDueSecondPlanner::LocalSecond(now->told) >
+                                       TDueSecondPlanner::LocalSecond(due));
+                    seconds << due;
                 },
                 {});
         });
-        const QTime start = now->Now().time();
+        // The clock starts at a second between these two.
+        const qint64 before = TDueSecondPlanner::LocalSecond(now->Now());
         clock.SetEnabled(true);
-        QTest::qWait(3300);
+        const qint64 after = TDueSecondPlanner::LocalSecond(now->Now());
+        QTRY_VERIFY_WITH_TIMEOUT(seconds.size() >= 3, 10000);
         clock.SetEnabled(false);
         const qsizetype count = seconds.size();
         QTest::qWait(1200);
         QCOMPARE(seconds.size(), count);
-        QVERIFY2(count >= 3, qPrintable(QString::number(count)));
-        // The start second is not handed out (a boundary may pass while enabling).
-        const QTime startSecond(start.hour(), start.minute(), start.second());
-        QVERIFY(seconds.first() == startSecond.addSecs(1) ||
-                seconds.first() == startSecond.addSecs(2));
+        const qint64 first = TDueSecondPlanner::LocalSecond(seconds.first());
+        QVERIFY2(first > before && first <= after + 1,
+                 qPrintable(QStringLiteral("%1 after %2..%3").arg(first).arg(before).arg(after)));
         for (qsizetype i = 1; i < count; ++i)
             QCOMPARE(seconds[i], seconds[i - 1].addSecs(1));
     }
