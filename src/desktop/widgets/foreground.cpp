@@ -2,6 +2,9 @@
 #include "foreground.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -35,10 +38,8 @@ void Show(QWidget& w) {
     w.activateWindow();
 }
 
-} // namespace
-
-void Bring(QWidget& window) {
-    Show(window);
+//! The modal boxes shown over window, owners before the boxes over them.
+std::vector<QWidget*> BoxesOver(const QWidget& window) {
     std::vector<std::pair<int, QWidget*>> boxes;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != &window && w->isModal() && w->isVisible()) {
@@ -46,10 +47,53 @@ void Bring(QWidget& window) {
                 boxes.emplace_back(depth, w);
         }
     }
-    // Owners before the boxes over them, so the one opened last ends on top.
     std::stable_sort(boxes.begin(), boxes.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QWidget*> ordered;
     for (const auto& [depth, box] : boxes)
+        ordered.push_back(box);
+    return ordered;
+}
+
+//! Hands the focus on to the last box a window waits on whenever the window
+//! itself is activated. The window manager's focus history does not follow
+//! the order in which Bring asks for the windows (it may have focused the
+//! window after the box over it, or never the dialog between them), so when
+//! the last box closes it may give the focus back to a window that still
+//! waits on a dialog and answers no key.
+class BoxFocus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && !BoxesOver(*window).empty()) {
+                QTimer::singleShot(0, window, [target = QPointer<QWidget>(window)] {
+                    if (!target || !target->isActiveWindow())
+                        return;
+                    const std::vector<QWidget*> boxes = BoxesOver(*target);
+                    if (!boxes.empty())
+                        Show(*boxes.back());
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void Bring(QWidget& window) {
+    static QPointer<BoxFocus> boxFocus;
+    if (!boxFocus) {
+        boxFocus = new BoxFocus(qApp);
+        qApp->installEventFilter(boxFocus);
+    }
+    Show(window);
+    // Owners first, so the box opened last ends on top.
+    for (QWidget* box : BoxesOver(window))
         Show(*box);
 }
 
