@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace announcer {
 
@@ -27,10 +29,26 @@ class SpeechJob;
 //! for each other.
 class ISpeechEngine {
 public:
-    //! One utterance to render.
+    //! A voice of the engine, as voiceFor answers.
+    struct Voice {
+        std::string name; //!< the engine's name for it
+        //! Takes Mandarin as pinyin with tone numbers ("huan1 ying2"): the
+        //! voice then hears the reading front end's syllables, not the
+        //! characters as typed.
+        bool readsPinyin{false};
+    };
+
+    //! One stretch of an utterance, said by one voice.
+    struct Part {
+        std::string voice; //!< the engine's voice name
+        QString text;      //!< plain text, never markup
+    };
+
+    //! One utterance to render: its parts one after the other, each a
+    //! Begin, Write..., End of its own into the sink, with no pause between
+    //! them beyond what their texts hold.
     struct Request {
-        std::string voice;                 //!< the engine's voice name
-        QString text;                      //!< plain text, never markup
+        std::vector<Part> parts;
         std::shared_ptr<ISpeechSink> sink; //!< where the samples go
         std::shared_ptr<SpeechJob> job;    //!< its progress, end and cancel
     };
@@ -41,8 +59,10 @@ public:
     virtual void Require() const = 0;
     //! The engine's native sample rate (16-bit mono). Raises like Require().
     [[nodiscard]] virtual int SampleRate() const = 0;
-    //! True when a voice of that name is installed.
-    [[nodiscard]] virtual bool HasVoice(const std::string& name) const = 0;
+    //! The voice that speaks a Windows language identifier (0x0804
+    //! Mandarin, 0x0409 US English...; none: the text had no tag); nothing
+    //! when no installed voice speaks that language.
+    [[nodiscard]] virtual std::optional<Voice> voiceFor(std::optional<unsigned> langId) const = 0;
     //! The system's default audio output, shared by every voice (one stream,
     //! played in queue order).
     [[nodiscard]] virtual std::shared_ptr<ISpeechSink> DefaultOutput() const = 0;

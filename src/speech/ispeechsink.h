@@ -21,9 +21,10 @@ public:
     //! job is cancelled, a sink that still holds samples of it drops them.
     virtual void Begin(int sampleRate, std::shared_ptr<const SpeechJob> job) = 0;
     virtual void Write(std::span<const std::int16_t> samples) = 0;
-    //! The utterance is complete (or was cancelled). delivered runs, on any
-    //! thread, once its last sample has gone where the sink sends it: at once
-    //! for a file, once it has been heard (or dropped) for an audio output.
+    //! The utterance is complete (or was cancelled). delivered (may be
+    //! empty: a part of an utterance that goes on) runs, on any thread, once
+    //! its last sample has gone where the sink sends it: at once for a file,
+    //! once it has been heard (or dropped) for an audio output.
     virtual void End(std::function<void()> delivered) = 0;
 
     //! True for a sink that plays in real time: the engine renders ahead of it

@@ -19,29 +19,6 @@ Split SplitLeadingTag(const QString& text) {
     return {m.captured(2).toUInt(nullptr, 16), text.mid(m.capturedEnd(0))};
 }
 
-namespace {
-constexpr const char* Mandarin = "cmn-latn-pinyin";
-constexpr const char* Cantonese = "yue";
-constexpr const char* AmericanEnglish = "en-us";
-constexpr const char* BritishEnglish = "en";
-constexpr const char* AllVoices[] = {Mandarin, Cantonese, AmericanEnglish, BritishEnglish};
-} // namespace
-
-std::span<const char* const> Voices() {
-    return AllVoices;
-}
-
-const char* VoiceForLangId(std::optional<unsigned> langId) {
-    if (!langId)
-        return Mandarin;
-    const unsigned primary = *langId & 0x3FF;
-    if (primary == 0x04)
-        return *langId == 0x0C04 || *langId == 0x1404 ? Cantonese : Mandarin;
-    if (primary == 0x09)
-        return *langId == 0x0809 ? BritishEnglish : AmericanEnglish;
-    return Mandarin;
-}
-
 } // namespace SapiLangTag
 
 } // namespace announcer

@@ -4,12 +4,12 @@
 #include <QString>
 
 #include <optional>
-#include <span>
 
 namespace announcer {
 
 //! The one piece of SAPI markup the voice understands: a leading
-//! `<LANG LANGID="804">` element that picks the voice. The rest of the text is
+//! `<LANG LANGID="804">` element whose language picks the voice (the speech
+//! engine says which: ISpeechEngine::voiceFor). The rest of the text is
 //! plain text, never parsed as markup (an end tag, if any, is spoken as typed).
 namespace SapiLangTag {
 
@@ -22,15 +22,6 @@ struct Split {
 };
 
 [[nodiscard]] Split SplitLeadingTag(const QString& text);
-
-//! The espeak-ng voice for a Windows language identifier: Mandarin for
-//! Chinese (0x0804 and the other Mandarin regions), Cantonese for Hong Kong
-//! and Macao, American or British English for English. Any other language,
-//! or no tag, gets Mandarin, the default voice of the program's users.
-[[nodiscard]] const char* VoiceForLangId(std::optional<unsigned> langId);
-
-//! Every voice that VoiceForLangId can answer.
-[[nodiscard]] std::span<const char* const> Voices();
 
 } // namespace SapiLangTag
 

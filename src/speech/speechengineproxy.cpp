@@ -48,8 +48,9 @@ int SpeechEngineProxy::SampleRate() const {
     return engine().SampleRate();
 }
 
-bool SpeechEngineProxy::HasVoice(const std::string& name) const {
-    return engine().HasVoice(name);
+std::optional<ISpeechEngine::Voice>
+SpeechEngineProxy::voiceFor(std::optional<unsigned> langId) const {
+    return engine().voiceFor(langId);
 }
 
 std::shared_ptr<ISpeechSink> SpeechEngineProxy::DefaultOutput() const {

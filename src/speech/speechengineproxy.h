@@ -36,7 +36,7 @@ public:
 
     void Require() const override;
     [[nodiscard]] int SampleRate() const override;
-    [[nodiscard]] bool HasVoice(const std::string& name) const override;
+    [[nodiscard]] std::optional<Voice> voiceFor(std::optional<unsigned> langId) const override;
     [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override;
     void Post(Request request) override;
     void SetAudioDevice(const QString& mediaDeviceName) override;

@@ -81,13 +81,12 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
     m_engine.Require();
 
     const SapiLangTag::Split split = SapiLangTag::SplitLeadingTag(text);
-    const std::string voice = SapiLangTag::VoiceForLangId(split.langId);
-    if (!m_engine.HasVoice(voice))
-        throw ESpeechError(QCoreApplication::translate(
-                               "TSpVoice", "没有安装语言 %1 的语音（espeak-ng 语音“%2”）。")
-                               .arg(split.langId ? QString::number(*split.langId, 16)
-                                                 : QCoreApplication::translate("TSpVoice", "默认"),
-                                    QString::fromStdString(voice)));
+    const std::optional<ISpeechEngine::Voice> voice = m_engine.voiceFor(split.langId);
+    if (!voice)
+        throw ESpeechError(
+            QStringLiteral("没有安装能说语言 %1 的语音。")
+                .arg(split.langId ? QString::number(*split.langId, 16) : QStringLiteral("默认")));
+    std::vector<ISpeechEngine::Part> parts = partsOf(split.text, *voice);
 
     auto job = std::make_shared<SpeechJob>(CodePoints(split.text),
                                            [state = m_state, reportErrors](const QString& error) {
@@ -107,8 +106,7 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
     }
 
     ISpeechEngine::Request request;
-    request.voice = voice;
-    request.text = split.text;
+    request.parts = std::move(parts);
     if (m_output && m_output->IsOpen())
         request.sink = m_output->Sink();
     else
@@ -116,6 +114,27 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
     request.job = job;
     m_engine.Post(std::move(request));
     return job;
+}
+
+std::vector<ISpeechEngine::Part> TSpVoice::partsOf(const QString& text,
+                                                   const ISpeechEngine::Voice& voice) const {
+    if (!m_reading || !voice.readsPinyin)
+        return {{voice.name, text}};
+    constexpr unsigned AmericanEnglish = 0x0409;
+    std::optional<ISpeechEngine::Voice> english;
+    std::vector<ISpeechEngine::Part> parts;
+    for (const ReadingSegment& segment : m_reading(text)) {
+        std::string name = voice.name;
+        if (segment.language == ReadingSegment::Language::English) {
+            if (!english)
+                english = m_engine.voiceFor(AmericanEnglish);
+            // Without an English voice the Mandarin one says the words.
+            if (english)
+                name = english->name;
+        }
+        parts.push_back({std::move(name), segment.text});
+    }
+    return parts;
 }
 
 void TSpVoice::SetAudioOutputStream(TSpFileStream* stream) {

@@ -1,23 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
+#include "ispeechengine.h"
+#include "readingsegment.h"
 
+#include <QString>
+#include <QStringView>
+
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TSpFileStream;
 
 namespace announcer {
-class ISpeechEngine;
 class ISpeechSink;
 class SpeechJob;
 } // namespace announcer
 
 //! A voice (SAPI's SpVoice) over a speech engine. A text may
-//! begin with a SAPI `<LANG LANGID="...">` tag that picks the voice (804
-//! Mandarin, 409 US English); the rest is spoken as plain text. Speech goes to
-//! the bound file stream while that stream is open, else to the audio output,
-//! so a preview after a save is heard again.
+//! begin with a SAPI `<LANG LANGID="...">` tag whose language picks the voice
+//! (804 Mandarin, 409 US English; the engine answers which); the rest is
+//! spoken as plain text. With a reading front end (SetReading), a voice that
+//! reads pinyin is given the front end's reading of the text, and its
+//! English stretches go to the engine's English voice, in one utterance.
+//! Speech goes to the bound file stream while that stream is open, else to
+//! the audio output, so a preview after a save is heard again.
 class TSpVoice {
 public:
     //! SVSFlagsAsync: queue the text and return at once.
@@ -41,6 +49,12 @@ public:
     //! for speech still playing on the audio output. A failure of this
     //! utterance is reported through the job only. Raises like Speak.
     std::shared_ptr<announcer::SpeechJob> SpeakAsync(const QString& text);
+
+    //! What the voices say for a text in Chinese: the Mandarin stretches as
+    //! pinyin, the English ones as words (ReadingFrontEnd::read). Asked at
+    //! each Speak; none (the default): the text goes to the voice as typed.
+    using Reading = std::function<announcer::ReadingSegments(QStringView text)>;
+    void SetReading(Reading reading) { m_reading = std::move(reading); }
 
     //! False: a stream given next keeps its own format (the voice converts).
     //! True: a stream not yet open takes the engine's native format.
@@ -72,12 +86,16 @@ public:
 private:
     struct State;
     std::shared_ptr<announcer::SpeechJob> queue(const QString& text, bool reportErrors);
+    //! The parts the engine says for a text after its tag, in voice.
+    [[nodiscard]] std::vector<announcer::ISpeechEngine::Part>
+    partsOf(const QString& text, const announcer::ISpeechEngine::Voice& voice) const;
     void raisePending();
 
     announcer::ISpeechEngine& m_engine;
     std::shared_ptr<State> m_state;
     TSpFileStream* m_output{nullptr};
     std::shared_ptr<announcer::ISpeechSink> m_audioOutput;
+    Reading m_reading;
     bool m_allowFormatChange{true};
     int m_lastStream{0};
 };

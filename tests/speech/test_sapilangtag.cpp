@@ -41,17 +41,6 @@ private Q_SLOTS:
             QCOMPARE(int(*s.langId), langId);
         QCOMPARE(s.text, rest);
     }
-
-    void voices() {
-        using SapiLangTag::VoiceForLangId;
-        QCOMPARE(VoiceForLangId(0x804), "cmn-latn-pinyin");
-        QCOMPARE(VoiceForLangId(0x404), "cmn-latn-pinyin");
-        QCOMPARE(VoiceForLangId(0xC04), "yue");
-        QCOMPARE(VoiceForLangId(0x409), "en-us");
-        QCOMPARE(VoiceForLangId(0x809), "en");
-        QCOMPARE(VoiceForLangId(0x407), "cmn-latn-pinyin");
-        QCOMPARE(VoiceForLangId(std::nullopt), "cmn-latn-pinyin");
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSapiLangTag)

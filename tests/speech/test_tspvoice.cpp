@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audiodevicesink.h"
+#include "instantspeechengine.h"
 #include "longtext.h"
 #include "pacedpcmdevice.h"
+#include "readingfrontend.h"
+#include "readinglexicon.h"
 #include "speechengine.h"
 #include "speecherror.h"
 #include "speechjob.h"
@@ -18,6 +21,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -61,6 +65,72 @@ QString LongChinese(int characters) {
 std::shared_ptr<TAudioDeviceSink> Speakers(PacedPcmDevice*& device, double speed) {
     device = new PacedPcmDevice(speed);
     return std::make_shared<TAudioDeviceSink>(std::shared_ptr<PcmOutput>(device));
+}
+
+//! Keeps each part of the utterances it is given, its rate and samples, as
+//! fast as they come.
+class PartRecorder final : public ISpeechSink {
+public:
+    void Begin(int sampleRate, std::shared_ptr<const SpeechJob>) override {
+        rates.push_back(sampleRate);
+        parts.emplace_back();
+    }
+    void Write(std::span<const std::int16_t> samples) override {
+        parts.back().insert(parts.back().end(), samples.begin(), samples.end());
+    }
+    void End(std::function<void()> delivered) override {
+        if (delivered)
+            delivered();
+    }
+
+    std::vector<int> rates;
+    std::vector<std::vector<std::int16_t>> parts;
+};
+
+//! The parts voice says for text, rendered as fast as they come.
+std::vector<std::vector<std::int16_t>> Parts(TSpVoice& voice, const QString& text) {
+    auto recorder = std::make_shared<PartRecorder>();
+    voice.SetAudioOutput(recorder);
+    voice.Speak(text, 0);
+    voice.SetAudioOutput(nullptr);
+    return recorder->parts;
+}
+
+constexpr int Quiet = 300;
+
+std::size_t LeadingSilence(const std::vector<std::int16_t>& s) {
+    const auto loud = std::find_if(s.begin(), s.end(), [](int v) { return std::abs(v) > Quiet; });
+    return std::size_t(loud - s.begin());
+}
+
+std::size_t TrailingSilence(const std::vector<std::int16_t>& s) {
+    const auto loud = std::find_if(s.rbegin(), s.rend(), [](int v) { return std::abs(v) > Quiet; });
+    return std::size_t(loud - s.rbegin());
+}
+
+//! How alike two renderings sound: the correlation of their samples, from
+//! -1 to 1.
+double Likeness(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
+    double ab = 0;
+    double aa = 0;
+    double bb = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        ab += double(a[i]) * b[i];
+        aa += double(a[i]) * a[i];
+        bb += double(b[i]) * b[i];
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+//! The longest run of silence between the first and the last sound.
+std::size_t LongestInnerSilence(const std::vector<std::int16_t>& s) {
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (std::size_t i = LeadingSilence(s); i < s.size() - TrailingSilence(s); ++i) {
+        run = std::abs(int(s[i])) > Quiet ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
 }
 
 } // namespace
@@ -116,6 +186,101 @@ private Q_SLOTS:
         const double sixteen = ReadWave(dir.filePath(u"b"_qs)).seconds;
         QVERIFY2(four > 0.4 && four < 3.0, qPrintable(QString::number(four)));
         QVERIFY2(sixteen > 2.5 * four, qPrintable(QString::number(sixteen)));
+    }
+
+    // The engine answers which of its voices speaks a language tag; a voice
+    // that is not there is said as a language, naming no engine.
+    void voicesForLanguages() {
+        const ISpeechEngine& engine = SpeechEngine::Instance();
+        auto name = [&engine](std::optional<unsigned> langId) {
+            const std::optional<ISpeechEngine::Voice> voice = engine.voiceFor(langId);
+            return voice ? QString::fromStdString(voice->name) : QString();
+        };
+        QCOMPARE(name(0x804), u"cmn-latn-pinyin"_qs);
+        QCOMPARE(name(0x404), u"cmn-latn-pinyin"_qs);
+        QCOMPARE(name(0xC04), u"yue"_qs);
+        QCOMPARE(name(0x409), u"en-us"_qs);
+        QCOMPARE(name(0x809), u"en"_qs);
+        QCOMPARE(name(0x407), u"cmn-latn-pinyin"_qs);
+        QCOMPARE(name(std::nullopt), u"cmn-latn-pinyin"_qs);
+        QVERIFY(engine.voiceFor(0x804)->readsPinyin);
+        QVERIFY(!engine.voiceFor(0x409)->readsPinyin);
+
+        struct Voiceless final : InstantSpeechEngine {
+            [[nodiscard]] std::optional<Voice> voiceFor(std::optional<unsigned>) const override {
+                return std::nullopt;
+            }
+        } voiceless;
+        TSpVoice voice(voiceless);
+        try {
+            voice.Speak(English + u"hello"_qs, TSpVoice::FlagAsync);
+            QFAIL("spoke without a voice");
+        } catch (const ESpeechError& e) {
+            QCOMPARE(e.message(), u"没有安装能说语言 409 的语音。"_qs);
+        }
+        QCOMPARE(voiceless.posted.load(), 0);
+    }
+
+    // Through the reading front end a notice in Chinese with English in it
+    // is said by both voices in one utterance: the Mandarin voice its
+    // syllables, the English voice the initials, each stretch as long as
+    // its voice says it alone, with no more pause at a switch than the
+    // Mandarin voice makes at a comma; the saved file holds all three.
+    void englishInChineseBySecondVoice() {
+        const std::shared_ptr<const ReadingLexicon> lexicon =
+            ReadingLexicon::open(QStringLiteral(LEXICON));
+        QVERIFY(lexicon);
+        TSpVoice reading(SpeechEngine::Instance());
+        reading.SetReading(
+            [lexicon](QStringView text) { return ReadingFrontEnd(lexicon, nullptr).read(text); });
+        TSpVoice plain(SpeechEngine::Instance());
+
+        const auto notice = Parts(reading, Chinese + u"请出示VIP卡"_qs);
+        QCOMPARE(notice.size(), 3u);
+        const auto before = Parts(plain, Chinese + u"qing3 chu1 shi4"_qs);
+        const auto english = Parts(plain, English + u"V I P"_qs);
+        const auto after = Parts(plain, Chinese + u"ka3"_qs);
+        const auto mandarinLetters = Parts(plain, Chinese + u"V I P"_qs);
+        auto near = [](std::size_t a, std::size_t b) {
+            return std::abs(double(a) - double(b)) <= 0.03 * double(b) + 100;
+        };
+        const QString lengths = QStringLiteral("parts %1 %2 %3; alone %4 %5 %6; Mandarin VIP %7")
+                                    .arg(notice[0].size())
+                                    .arg(notice[1].size())
+                                    .arg(notice[2].size())
+                                    .arg(before[0].size())
+                                    .arg(english[0].size())
+                                    .arg(after[0].size())
+                                    .arg(mandarinLetters[0].size());
+        QVERIFY2(near(notice[0].size(), before[0].size()), qPrintable(lengths));
+        QVERIFY2(near(notice[1].size(), english[0].size()), qPrintable(lengths));
+        QVERIFY2(near(notice[2].size(), after[0].size()), qPrintable(lengths));
+        // The English voice's own sound, not the Mandarin voice's letters.
+        const QString likeness = QStringLiteral("like the English voice %1, the Mandarin %2")
+                                     .arg(Likeness(notice[1], english[0]))
+                                     .arg(Likeness(notice[1], mandarinLetters[0]));
+        QVERIFY2(Likeness(notice[1], english[0]) > 0.5, qPrintable(likeness));
+        QVERIFY2(Likeness(notice[1], mandarinLetters[0]) < 0.25, qPrintable(likeness));
+
+        const std::size_t comma =
+            LongestInnerSilence(Parts(plain, Chinese + u"qing3 chu1 shi4, ka3"_qs)[0]);
+        const std::size_t first = TrailingSilence(notice[0]) + LeadingSilence(notice[1]);
+        const std::size_t second = TrailingSilence(notice[1]) + LeadingSilence(notice[2]);
+        const QString gaps = QStringLiteral("switches %1 and %2 samples, comma %3")
+                                 .arg(first)
+                                 .arg(second)
+                                 .arg(comma);
+        QVERIFY2(first <= comma && second <= comma, qPrintable(gaps));
+        qInfo().noquote() << lengths << '|' << likeness << '|' << gaps;
+
+        QTemporaryDir dir;
+        TSpFileStream stream(SpeechEngine::Instance());
+        Save(reading, stream, dir.filePath(u"vip"_qs), Chinese + u"请出示VIP卡"_qs);
+        const double total = double(notice[0].size() + notice[1].size() + notice[2].size());
+        const WaveInfo w = ReadWave(dir.filePath(u"vip"_qs));
+        QCOMPARE(w.rate, 32000);
+        QVERIFY2(qAbs(w.seconds - total / 22050) < 0.03,
+                 qPrintable(QStringLiteral("%1 s, parts %2 s").arg(w.seconds).arg(total / 22050)));
     }
 
     // An empty text still gives a complete, valid wave; an existing file of

@@ -15,7 +15,9 @@ class InstantSpeechEngine : public ISpeechEngine {
 public:
     void Require() const override {}
     [[nodiscard]] int SampleRate() const override { return 22050; }
-    [[nodiscard]] bool HasVoice(const std::string&) const override { return true; }
+    [[nodiscard]] std::optional<Voice> voiceFor(std::optional<unsigned>) const override {
+        return Voice{"instant"};
+    }
     [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override { return {}; }
     void Post(Request request) override {
         ++posted;

@@ -10,6 +10,7 @@
 #include "ispeechsavewindow.h"
 #include "paths.h"
 #include "playfile.h"
+#include "readingfrontend.h"
 #include "schedulerule.h"
 #include "speecherror.h"
 #include "speechjob.h"
@@ -205,8 +206,15 @@ void AnnounceCore::logUnplayed(const QString& path, const QDateTime& due, PlayOu
 }
 
 TSpVoice& AnnounceCore::voice() {
-    if (!m_voice)
+    if (!m_voice) {
         m_voice = std::make_unique<TSpVoice>(m_speechEngine());
+        // Previews and saves read Chinese through the reading front end of the
+        // data folder (its reading.ini read again when it changed), as
+        // announcer --reading prints it.
+        m_voice->SetReading([folder = m_exePath](QStringView text) {
+            return ReadingFrontEnd::forDataFolder(folder).read(text);
+        });
+    }
     return *m_voice;
 }
 

@@ -2,7 +2,7 @@
 #include "speechengine.h"
 
 #include "audiodevicesink.h"
-#include "sapilangtag.h"
+#include "espeakvoices.h"
 #include "speecherror.h"
 #include "speechjob.h"
 #include "wavefilewriter.h"
@@ -29,6 +29,10 @@ constexpr double MaxWaitSeconds = 0.1;
 // espeak-ng calls on that thread inside espeak_Synth, reaches it here.
 SpeechEngine* g_engine = nullptr;
 
+qint64 CodePoints(const QString& text) {
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isLowSurrogate(); });
+}
+
 } // namespace
 
 struct SpeechEngine::Run {
@@ -36,11 +40,21 @@ struct SpeechEngine::Run {
     ISpeechSink* sink{nullptr};
     SpeechJob* job{nullptr};
     bool realTime{false};
-    bool started{false};   // the run's first sentence has begun
+    bool started{false};   // the part's first sentence has begun
     unsigned sentence{0};  // the sentence being rendered, from 1
-    unsigned yieldAt{0};   // non-zero: stopped before this sentence, to go on there
+    bool yielded{false};   // stopped to let others render, to go on at yieldAt
+    unsigned yieldAt{0};   // the sentence to go on at (0: the part's start)
     bool stopped{false};   // cancelled, or the engine is stopping
     bool wantYield{false}; // stop at the next sentence: others want to render
+
+    // The progress at a character of the part, as a share of the job's
+    // characters (the parts' texts are read from the typed text, not cut
+    // out of it).
+    void progress(int position) const {
+        const qint64 at = entry->before[entry->part] + std::max(position, 0);
+        if (entry->characters > 0)
+            job->SetDone(job->Total() * std::min(at, entry->characters) / entry->characters);
+    }
 };
 
 struct SynthBridge {
@@ -81,8 +95,11 @@ int SpeechEngine::SampleRate() const {
     return m_sampleRate;
 }
 
-bool SpeechEngine::HasVoice(const std::string& name) const {
-    return m_voices.contains(name);
+std::optional<ISpeechEngine::Voice> SpeechEngine::voiceFor(std::optional<unsigned> langId) const {
+    const std::string name = EspeakVoices::forLangId(langId);
+    if (!m_voices.contains(name))
+        return std::nullopt;
+    return Voice{name, name == EspeakVoices::Mandarin};
 }
 
 std::shared_ptr<ISpeechSink> SpeechEngine::DefaultOutput() const {
@@ -99,7 +116,11 @@ void SpeechEngine::Post(Request request) {
     {
         std::lock_guard lock(m_mutex);
         Entry entry;
-        entry.utf8 = request.text.toUtf8();
+        for (const Part& part : request.parts) {
+            entry.utf8.push_back(part.text.toUtf8());
+            entry.before.push_back(entry.characters);
+            entry.characters += CodePoints(part.text);
+        }
         entry.request = std::move(request);
         m_queue.push_back(std::move(entry));
     }
@@ -209,7 +230,7 @@ void SpeechEngine::run() {
             m_sampleRate = rate;
             g_engine = this;
             espeak_SetSynthCallback(&SynthBridge::Callback);
-            for (const char* voice : SapiLangTag::Voices())
+            for (const char* voice : EspeakVoices::all())
                 if (espeak_SetVoiceByName(voice) == EE_OK)
                     m_voices.insert(voice);
             warmUp();
@@ -243,7 +264,7 @@ void SpeechEngine::run() {
             error = render(*it, run);
             lock.lock();
             m_running = nullptr;
-            if (run.yieldAt && !run.stopped) {
+            if (run.yielded && !run.stopped) {
                 it->nextSentence = run.yieldAt;
                 continue;
             }
@@ -270,7 +291,7 @@ void SpeechEngine::warmUp() {
     // The first preview then finds espeak-ng's code and data in memory: a
     // page fault of its own would wait while another thread maps libraries
     // (libmpv's two hundred, loaded at start where no sound file engine plays).
-    const char* voice = SapiLangTag::VoiceForLangId(std::nullopt);
+    const char* voice = EspeakVoices::forLangId(std::nullopt);
     if (!m_voices.contains(voice) || espeak_SetVoiceByName(voice) != EE_OK)
         return;
     m_currentVoice = voice;
@@ -281,34 +302,57 @@ void SpeechEngine::warmUp() {
 
 QString SpeechEngine::render(Entry& entry, Run& run) {
     const Request& request = entry.request;
-    if (request.voice != m_currentVoice) {
-        if (espeak_SetVoiceByName(request.voice.c_str()) != EE_OK)
-            return QCoreApplication::translate("announcer::SpeechEngine",
-                                               "语音合成引擎没有语音“%1”。")
-                .arg(QString::fromStdString(request.voice));
-        m_currentVoice = request.voice;
+    run.entry = &entry;
+    run.sink = request.sink.get();
+    run.job = request.job.get();
+    run.realTime = run.sink->IsRealTime();
+    while (entry.part < request.parts.size()) {
+        if (QString error = renderPart(entry, run); !error.isEmpty())
+            return error;
+        if (run.stopped || run.yielded || entry.part + 1 == request.parts.size())
+            return {};
+        // The next part follows at once in the sink: its own Begin and End
+        // (a voice of its own, maybe a rate of its own), no pause between.
+        request.sink->End({});
+        entry.begun = false;
+        entry.nextSentence = 0;
+        ++entry.part;
+        run.started = false;
+        std::lock_guard lock(m_mutex);
+        if (run.wantYield || othersWaiting(need(entry))) {
+            run.yielded = true;
+            run.yieldAt = 0;
+            return {};
+        }
+    }
+    return {};
+}
+
+QString SpeechEngine::renderPart(Entry& entry, Run& run) {
+    const Request& request = entry.request;
+    const Part& part = request.parts[entry.part];
+    if (part.voice != m_currentVoice) {
+        if (espeak_SetVoiceByName(part.voice.c_str()) != EE_OK)
+            return QStringLiteral("语音合成引擎没有语音“%1”。")
+                .arg(QString::fromStdString(part.voice));
+        m_currentVoice = part.voice;
         espeak_SetParameter(espeakVOLUME, Volume, 0);
     }
     if (!entry.begun) {
         request.sink->Begin(m_sampleRate, request.job);
         entry.begun = true;
     }
-    if (entry.utf8.isEmpty())
+    const QByteArray& utf8 = entry.utf8[entry.part];
+    if (utf8.isEmpty())
         return {};
 
-    run.entry = &entry;
-    run.sink = request.sink.get();
-    run.job = request.job.get();
-    run.realTime = run.sink->IsRealTime();
     m_run = &run;
     const espeak_ERROR result =
-        espeak_Synth(entry.utf8.constData(), static_cast<std::size_t>(entry.utf8.size()) + 1,
+        espeak_Synth(utf8.constData(), static_cast<std::size_t>(utf8.size()) + 1,
                      entry.nextSentence, POS_SENTENCE, 0, espeakCHARS_UTF8, nullptr, nullptr);
     m_run = nullptr;
-    if (result != EE_OK && !run.stopped && !run.yieldAt)
-        return QCoreApplication::translate("announcer::SpeechEngine",
-                                           "语音合成引擎无法朗读这段文字（错误 %1）。")
-            .arg(result);
+    if (result != EE_OK && !run.stopped && !run.yielded)
+        return QStringLiteral("语音合成引擎无法朗读这段文字（错误 %1）。").arg(result);
     return {};
 }
 
@@ -316,7 +360,7 @@ int SpeechEngine::onSamples(short* wav, int count, const void* eventList) {
     if (!m_run)
         return 0; // the warm-up: its samples go nowhere
     Run& run = *m_run;
-    if (run.stopped || run.yieldAt)
+    if (run.stopped || run.yielded)
         return 1;
     if (m_abort || run.job->Cancelled()) {
         run.stopped = true;
@@ -325,7 +369,7 @@ int SpeechEngine::onSamples(short* wav, int count, const void* eventList) {
     for (auto* e = static_cast<const espeak_EVENT*>(eventList);
          e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
         if (e->type == espeakEVENT_WORD) {
-            run.job->SetDone(e->text_position - 1);
+            run.progress(e->text_position - 1);
         } else if (e->type == espeakEVENT_SENTENCE) {
             // A sentence's samples begin with the buffer that carries its
             // event, so a run stopped here goes on at this sentence without a
@@ -341,11 +385,12 @@ int SpeechEngine::onSamples(short* wav, int count, const void* eventList) {
                     yield = othersWaiting(need(*run.entry));
                 }
                 if (yield) {
+                    run.yielded = true;
                     run.yieldAt = run.sentence;
                     return 1;
                 }
             }
-            run.job->SetDone(e->text_position - 1);
+            run.progress(e->text_position - 1);
         }
     }
     if (m_attention.exchange(false)) {

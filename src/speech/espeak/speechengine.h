@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace announcer {
 
@@ -50,7 +51,8 @@ public:
 
     void Require() const override;
     [[nodiscard]] int SampleRate() const override;
-    [[nodiscard]] bool HasVoice(const std::string& name) const override;
+    //! An installed voice of EspeakVoices::forLangId; Mandarin reads pinyin.
+    [[nodiscard]] std::optional<Voice> voiceFor(std::optional<unsigned> langId) const override;
     //! Silent where the machine has no audio device.
     void SetAudioDevice(const QString& mediaDeviceName) override;
     [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override;
@@ -63,9 +65,12 @@ private:
     //! A queued utterance; rendered in one or more runs of espeak_Synth.
     struct Entry {
         Request request;
-        QByteArray utf8;
-        unsigned nextSentence{0}; //!< where the next run starts; 0: the start
-        bool begun{false};        //!< its sink has seen Begin
+        std::vector<QByteArray> utf8; //!< each part's text
+        std::vector<qint64> before;   //!< each part's first character, of them all
+        qint64 characters{0};         //!< of every part
+        std::size_t part{0};          //!< the part being rendered
+        unsigned nextSentence{0};     //!< where its next run starts; 0: the start
+        bool begun{false};            //!< its sink has seen the part's Begin
     };
     //! How much an entry's sink wants samples now.
     enum class Need { None, Some, Urgent };
@@ -86,9 +91,11 @@ private:
     //! Seconds until a real-time sink will want samples again; < 0: none
     //! waits for its sink. Lock held.
     [[nodiscard]] double untilNeeded() const;
-    //! Renders from entry.nextSentence until the end, a cancel or a yield.
-    //! Returns the failure, if any.
+    //! Renders from entry.part and entry.nextSentence until the end, a
+    //! cancel or a yield. Returns the failure, if any.
     QString render(Entry& entry, Run& run);
+    //! Renders the part entry.part from entry.nextSentence.
+    QString renderPart(Entry& entry, Run& run);
     //! In a run for a real-time sink that holds LookAhead seconds: waits
     //! until it is down to LowWater, or until another entry wants to render.
     void waitForRoom(Run& run);

@@ -27,7 +27,8 @@ WaveFileWriter::WaveFileWriter(const QString& fileName, int engineRate, const Fo
     : m_name{fileName}
     , m_path{Paths::ToFileSystem(fileName)}
     , m_partPath{m_path + u".part"_qs}
-    , m_channels{format.channels} {
+    , m_channels{format.channels}
+    , m_fileRate{format.sampleRate} {
     const QFileInfo target(m_path);
     if (target.isDir() || (target.exists() && !target.isWritable()))
         throw ESpeechError(
@@ -49,29 +50,44 @@ WaveFileWriter::WaveFileWriter(const QString& fileName, int engineRate, const Fo
             QCoreApplication::translate("announcer::WaveFileWriter", "无法创建文件“%1”：%2")
                 .arg(fileName, error));
     }
-    if (engineRate != format.sampleRate) {
-        const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-        soxr_error_t error = nullptr;
-        m_resampler.reset(
-            soxr_create(engineRate, format.sampleRate, 1, &error, &io, &quality, nullptr));
-        if (!m_resampler) {
-            m_file.reset();
-            QFile::remove(m_partPath);
-            throw ESpeechError(QCoreApplication::translate("announcer::WaveFileWriter",
-                                                           "无法转换文件“%1”的采样率：%2")
-                                   .arg(fileName, QString::fromUtf8(soxr_strerror(error))));
-        }
-        m_ratio = double(format.sampleRate) / engineRate;
+    if (const QString error = setInputRate(engineRate); !error.isEmpty()) {
+        m_file.reset();
+        QFile::remove(m_partPath);
+        throw ESpeechError(QStringLiteral("无法转换文件“%1”的采样率：%2").arg(fileName, error));
     }
 }
 
 WaveFileWriter::~WaveFileWriter() = default;
 
-void WaveFileWriter::Begin(int, std::shared_ptr<const SpeechJob>) {}
+QString WaveFileWriter::setInputRate(int rate) {
+    m_inputRate = rate;
+    m_resampler.reset();
+    m_ratio = 1.0;
+    if (rate == m_fileRate)
+        return {};
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_error_t error = nullptr;
+    m_resampler.reset(soxr_create(rate, m_fileRate, 1, &error, &io, &quality, nullptr));
+    if (!m_resampler)
+        return QString::fromUtf8(soxr_strerror(error));
+    m_ratio = double(m_fileRate) / rate;
+    return {};
+}
+
+void WaveFileWriter::Begin(int sampleRate, std::shared_ptr<const SpeechJob>) {
+    std::lock_guard lock(m_mutex);
+    if (!m_file || sampleRate <= 0 || sampleRate == m_inputRate)
+        return;
+    if (m_resampler)
+        resample(nullptr, 0);
+    if (const QString error = setInputRate(sampleRate); !error.isEmpty())
+        fail(QStringLiteral("无法转换采样率 %1：%2").arg(sampleRate).arg(error));
+}
 
 void WaveFileWriter::End(std::function<void()> delivered) {
-    delivered();
+    if (delivered)
+        delivered();
 }
 
 void WaveFileWriter::Write(std::span<const std::int16_t> samples) {

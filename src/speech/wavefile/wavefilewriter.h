@@ -15,7 +15,7 @@ struct soxr;
 namespace announcer {
 
 //! A wave file written with libsndfile, its samples resampled with soxr from
-//! the engine's rate to the file's. It is written under its name + ".part"
+//! each utterance's rate (Begin) to the file's. It is written under its name + ".part"
 //! and renamed over its name at Close, so that a file of that name is
 //! replaced in one step, and only by a complete file.
 //!
@@ -23,13 +23,16 @@ namespace announcer {
 //! another (calls are serialised).
 class WaveFileWriter final : public IWaveFile {
 public:
-    //! Creates the file. Raises ESpeechError naming fileName when it is a
-    //! folder, cannot be written, or the resampler cannot be made.
+    //! Creates the file, for samples at engineRate until an utterance says
+    //! otherwise. Raises ESpeechError naming fileName when it is a folder,
+    //! cannot be written, or the resampler cannot be made.
     WaveFileWriter(const QString& fileName, int engineRate, const Format& format);
     ~WaveFileWriter() override;
     WaveFileWriter(const WaveFileWriter&) = delete;
     WaveFileWriter& operator=(const WaveFileWriter&) = delete;
 
+    //! Samples come at sampleRate from now on: what the resampler holds of
+    //! the rate before is written first.
     void Begin(int sampleRate, std::shared_ptr<const SpeechJob> job) override;
     void Write(std::span<const std::int16_t> samples) override;
     //! Written as it came: delivered at once.
@@ -39,6 +42,9 @@ public:
     [[nodiscard]] bool IsOpen() const override;
 
 private:
+    //! Resamples from rate to the file's rate from now on (none where they
+    //! are the same). Returns soxr's error, if any.
+    QString setInputRate(int rate);
     // in == nullptr flushes what the resampler still holds.
     void resample(const std::int16_t* in, std::size_t count);
     void put(std::span<const std::int16_t> samples);
@@ -56,6 +62,8 @@ private:
     QString m_path;
     QString m_partPath;
     int m_channels;
+    int m_fileRate;
+    int m_inputRate{0};
     double m_ratio{1.0};
     std::unique_ptr<sf_private_tag, SfClose> m_file;
     std::unique_ptr<soxr, SoxrDelete> m_resampler;
