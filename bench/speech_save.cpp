@@ -17,7 +17,7 @@
 #include "fakemediaengine.h"
 #include "longtext.h"
 #include "qtdialogs.h"
-#include "speechengine.h"
+#include "realspeech.h"
 #include "speechtexts.h"
 #include "tfrmmain.h"
 #include "timetext.h"
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     coreParts.exePath = exePath;
     coreParts.desktop = desktop;
     coreParts.mediaEngine = std::move(engine);
-    coreParts.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
+    coreParts.speechEngine = []() -> ISpeechEngine& { return RealSpeech(); };
     coreParts.timeSource = timeSource;
     TFrmMainParts parts;
     parts.desktop = desktop;

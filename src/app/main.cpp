@@ -26,6 +26,7 @@
 #include "translations.h"
 #include "tsingleinstance.h"
 #include "tsystemtimesource.h"
+#include "usersettings.h"
 #include "xdgdesktop.h"
 
 #include <QApplication>
@@ -227,7 +228,11 @@ int main(int argc, char** argv) {
             QCoreApplication::translate("announcer::Program", "手机遥控…"),
             Guarded([&FrmMain, &remote] { remote->showDialog(&FrmMain); }));
     }
-    EngineLoader engines(mediaProxy, speechEngine);
+    // The speech engine asked first, where the user named one (another
+    // engine's module joins the list of EngineOptions).
+    EngineOptions engineOptions;
+    engineOptions.speechEngine = UserSettings::Open()->value(u"speech/engine"_qs).toString();
+    EngineLoader engines(mediaProxy, speechEngine, engineOptions);
     if (!startMinimized) {
         engines.StartAfterFirstPaint(&FrmMain);
         bus.StartAfterFirstPaint(&FrmMain);

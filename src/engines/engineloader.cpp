@@ -10,6 +10,8 @@
 #include "speechenginemodule.h"
 #include "speechengineproxy.h"
 #include "speechlog.h"
+#include "speechoutputsmodule.h"
+#include "speechrouter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,6 +21,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace announcer {
 
@@ -30,7 +34,7 @@ EngineLoader::EngineLoader(MediaEngineProxy& media, SpeechEngineProxy& speech,
     , m_options{std::move(options)}
     , m_soundModule{QString::fromUtf16(SoundEngineModule::FileName)}
     , m_mediaModule{QString::fromUtf16(MediaEngineModule::FileName)}
-    , m_speechModule{QString::fromUtf16(SpeechEngineModule::FileName)} {}
+    , m_speechOutputsModule{QString::fromUtf16(SpeechOutputsModule::FileName)} {}
 
 EngineLoader::~EngineLoader() {
     if (m_window)
@@ -189,16 +193,56 @@ void EngineLoader::makeMediaEngine(MediaEngineModule::Factory factory) {
     Q_EMIT fullMediaSettled();
 }
 
+namespace {
+
+//! The speech layers made, one per loader that got as far: each lives as
+//! long as the process, as the engines it routes to do, so that no voice
+//! outlives it.
+std::vector<std::unique_ptr<SpeechRouter>>& speechRouters() {
+    static std::vector<std::unique_ptr<SpeechRouter>> routers;
+    return routers;
+}
+std::mutex g_routersMutex;
+
+} // namespace
+
 void EngineLoader::loadSpeech(const QStringList& folders) {
-    const auto factory = m_speechModule.LoadEntry<SpeechEngineModule::Factory>(
-        SpeechEngineModule::FactoryName, folders);
-    if (ISpeechEngine* engine = factory ? factory() : nullptr) {
-        m_speech.Attach(*engine);
+    // Each engine that loads joins; one that does not is left out (a line
+    // in the log), and with none the first one's failure is the error.
+    std::vector<ISpeechSynthesizer*> engines;
+    QString error = m_options.speechModules.isEmpty() ? u"没有语音合成引擎模块。"_qs : QString();
+    for (const QString& fileName : m_options.speechModules) {
+        EngineModule module(fileName);
+        const auto factory =
+            module.LoadEntry<SpeechEngineModule::Factory>(SpeechEngineModule::FactoryName, folders);
+        if (ISpeechSynthesizer* engine = factory ? factory() : nullptr) {
+            engines.push_back(engine);
+            continue;
+        }
+        qCInfo(lcSpeech).noquote() << "Speech engine module left out:" << module.Error();
+        if (error.isEmpty())
+            error = module.Error();
+    }
+    SpeechOutputsModule::Factory outputs = nullptr;
+    if (!engines.empty()) {
+        outputs = m_speechOutputsModule.LoadEntry<SpeechOutputsModule::Factory>(
+            SpeechOutputsModule::FactoryName, folders);
+        error = outputs ? QString() : m_speechOutputsModule.Error();
+    }
+    if (error.isEmpty()) {
+        // Without an owner: the outputs live as long as their module.
+        auto router = std::make_unique<SpeechRouter>(
+            std::move(engines), std::shared_ptr<ISpeechOutputs>(outputs(), [](ISpeechOutputs*) {}),
+            m_options.speechEngine.toStdString());
+        SpeechRouter& attached = *router;
+        {
+            std::lock_guard lock(g_routersMutex);
+            speechRouters().push_back(std::move(router));
+        }
+        m_speech.Attach(attached);
     } else {
         // Shown in the box of 试听 and 保存: which file, and what is wrong with it.
-        const QString error =
-            QCoreApplication::translate("announcer::EngineLoader", "无法加载语音合成引擎。") +
-            m_speechModule.Error();
+        error = u"无法加载语音合成引擎。"_qs + error;
         qCInfo(lcSpeech).noquote() << "No speech engine:" << error;
         m_speech.Fail(error);
     }

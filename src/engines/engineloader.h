@@ -103,7 +103,7 @@ private:
     const EngineOptions m_options;
     EngineModule m_soundModule;
     EngineModule m_mediaModule;
-    EngineModule m_speechModule;
+    EngineModule m_speechOutputsModule;
     QStringList m_folders;
     QObject* m_window{nullptr};
     bool m_started{false};

@@ -42,6 +42,9 @@ public:
     struct Part {
         std::string voice; //!< the engine's voice name
         QString text;      //!< plain text, never markup
+        //! The language it is in (as voiceFor was asked), for another
+        //! engine's voice where this one fails.
+        std::optional<unsigned> langId;
     };
 
     //! One utterance to render: its parts one after the other, each a

@@ -3,11 +3,12 @@
 
 namespace announcer {
 
-class ISpeechEngine;
+class ISpeechSynthesizer;
 
-//! The speech engine module (announcer-espeak): a library loaded at run time
-//! that holds the engine over espeak-ng and its audio output, so that the
-//! program links neither.
+//! A speech engine module (announcer-espeak, the engine over espeak-ng): a
+//! library loaded at run time that holds an engine of the speech layer, so
+//! that the program links no engine's library. Another engine is another
+//! module with the same entry point, named in the loader's list.
 namespace SpeechEngineModule {
 
 #ifdef Q_OS_WIN
@@ -16,11 +17,10 @@ inline constexpr char16_t FileName[] = u"announcer-espeak.dll";
 inline constexpr char16_t FileName[] = u"announcer-espeak.so";
 #endif
 
-//! The module's one entry point: the process's speech engine, started on the
-//! first call (which waits until espeak-ng is initialised; call it off the
-//! GUI thread). It lives until the process ends. A failed start shows in
-//! ISpeechEngine::Require().
-using Factory = ISpeechEngine* (*)();
+//! The module's one entry point: the process's engine, not started yet (the
+//! speech layer starts it on its render thread). It lives until the process
+//! ends.
+using Factory = ISpeechSynthesizer* (*)();
 inline constexpr char FactoryName[] = "announcerSpeechEngine";
 
 } // namespace SpeechEngineModule

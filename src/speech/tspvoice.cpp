@@ -86,7 +86,7 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
         throw ESpeechError(
             QStringLiteral("没有安装能说语言 %1 的语音。")
                 .arg(split.langId ? QString::number(*split.langId, 16) : QStringLiteral("默认")));
-    std::vector<ISpeechEngine::Part> parts = partsOf(split.text, *voice);
+    std::vector<ISpeechEngine::Part> parts = partsOf(split.text, split.langId, *voice);
 
     auto job = std::make_shared<SpeechJob>(CodePoints(split.text),
                                            [state = m_state, reportErrors](const QString& error) {
@@ -117,22 +117,25 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
 }
 
 std::vector<ISpeechEngine::Part> TSpVoice::partsOf(const QString& text,
+                                                   std::optional<unsigned> langId,
                                                    const ISpeechEngine::Voice& voice) const {
     if (!m_reading || !voice.readsPinyin)
-        return {{voice.name, text}};
+        return {{voice.name, text, langId}};
     constexpr unsigned AmericanEnglish = 0x0409;
     std::optional<ISpeechEngine::Voice> english;
     std::vector<ISpeechEngine::Part> parts;
     for (const ReadingSegment& segment : m_reading(text)) {
-        std::string name = voice.name;
+        ISpeechEngine::Part part{voice.name, segment.text, langId};
         if (segment.language == ReadingSegment::Language::English) {
             if (!english)
                 english = m_engine.voiceFor(AmericanEnglish);
             // Without an English voice the Mandarin one says the words.
-            if (english)
-                name = english->name;
+            if (english) {
+                part.voice = english->name;
+                part.langId = AmericanEnglish;
+            }
         }
-        parts.push_back({std::move(name), segment.text});
+        parts.push_back(std::move(part));
     }
     return parts;
 }

@@ -86,9 +86,10 @@ public:
 private:
     struct State;
     std::shared_ptr<announcer::SpeechJob> queue(const QString& text, bool reportErrors);
-    //! The parts the engine says for a text after its tag, in voice.
+    //! The parts the engine says for a text after its tag (of langId), in voice.
     [[nodiscard]] std::vector<announcer::ISpeechEngine::Part>
-    partsOf(const QString& text, const announcer::ISpeechEngine::Voice& voice) const;
+    partsOf(const QString& text, std::optional<unsigned> langId,
+            const announcer::ISpeechEngine::Voice& voice) const;
     void raisePending();
 
     announcer::ISpeechEngine& m_engine;

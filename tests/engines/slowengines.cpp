@@ -4,11 +4,13 @@
 // engines that only keep state.
 #include "fakemediaengine.h"
 #include "fakesoundfileengine.h"
-#include "instantspeechengine.h"
-#include "ispeechengine.h"
+#include "ispeechoutputs.h"
+#include "ispeechsynthesizer.h"
 #include "mediaenginemodule.h"
 #include "soundenginemodule.h"
 #include "speechenginemodule.h"
+#include "speechoutputsmodule.h"
+#include "speecherror.h"
 
 #include <chrono>
 #include <thread>
@@ -24,6 +26,41 @@ namespace {
     return true;
 }();
 
+//! A speech engine that has one voice and says nothing in it.
+class InstantSynthesizer final : public ISpeechSynthesizer {
+public:
+    [[nodiscard]] std::string name() const override { return "instant"; }
+    QString start() override { return {}; }
+    [[nodiscard]] std::optional<ISpeechEngine::Voice> voiceFor(std::optional<unsigned>) const override {
+        return ISpeechEngine::Voice{"voice"};
+    }
+    [[nodiscard]] int sampleRate(const std::string&) const override { return 22050; }
+    QString render(const std::string&, const QString&, unsigned, Target&) override { return {}; }
+};
+
+//! Speakers that take and drop everything; no files.
+class DroppingOutputs final : public ISpeechOutputs {
+    struct Drop final : ISpeechSink {
+        void Begin(int, std::shared_ptr<const SpeechJob>) override {}
+        void Write(std::span<const std::int16_t>) override {}
+        void End(std::function<void()> delivered) override {
+            if (delivered)
+                delivered();
+        }
+    };
+
+public:
+    [[nodiscard]] std::shared_ptr<ISpeechSink> defaultOutput() const override { return m_drop; }
+    void setAudioDevice(const QString&) override {}
+    [[nodiscard]] std::shared_ptr<IWaveFile> createWaveFile(const QString&, const IWaveFile::Format&,
+                                                            int) override {
+        throw ESpeechError(u"these outputs write no files"_qs);
+    }
+
+private:
+    std::shared_ptr<Drop> m_drop = std::make_shared<Drop>();
+};
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT IMediaEngine* announcerCreateMediaEngine(const QVariantMap&, QString*) {
@@ -34,7 +71,12 @@ extern "C" Q_DECL_EXPORT ISoundFileEngine* announcerCreateSoundEngine(QString*) 
     return new FakeSoundFileEngine;
 }
 
-extern "C" Q_DECL_EXPORT ISpeechEngine* announcerSpeechEngine() {
-    static InstantSpeechEngine engine;
+extern "C" Q_DECL_EXPORT ISpeechSynthesizer* announcerSpeechEngine() {
+    static InstantSynthesizer engine;
     return &engine;
+}
+
+extern "C" Q_DECL_EXPORT ISpeechOutputs* announcerSpeechOutputs() {
+    static DroppingOutputs outputs;
+    return &outputs;
 }

@@ -5,7 +5,7 @@
 #include "mpvengine.h"
 #include "pacedpcmdevice.h"
 #include "paths.h"
-#include "speechengine.h"
+#include "realspeech.h"
 #include "tdatetimepicker.h"
 #include "testfiles.h"
 #include "tfrmmainfixture.h"
@@ -222,7 +222,7 @@ private Q_SLOTS:
         const QString clip = f.exePath + u"长音.mp3"_qs;
         QVERIFY(MediaTones::MakeTone(clip, 440, 600));
         f.mediaEngine = std::make_unique<MpvEngine>(MediaTones::PcmOptions(pcm));
-        f.speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
+        f.speechEngine = []() -> ISpeechEngine& { return RealSpeech(); };
         auto window = f.Make();
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));

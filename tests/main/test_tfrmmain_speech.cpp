@@ -4,7 +4,7 @@
 #include "iprogressjob.h"
 #include "longtext.h"
 #include "pacedpcmdevice.h"
-#include "speechengine.h"
+#include "realspeech.h"
 #include "speecherror.h"
 #include "speechjob.h"
 #include "testfiles.h"
@@ -49,7 +49,7 @@ struct Fixture : TFrmMainFixture {
         exePath = root.path() + u"/Prog/"_qs;
         outFolder = exePath + u"tool/自定义/"_qs;
         WriteFile(exePath + u"lumo.ini"_qs, u"[自定义]\r\nmine=.\\tool\\自定义\\\r\n"_qs.toUtf8());
-        speechEngine = []() -> ISpeechEngine& { return SpeechEngine::Instance(); };
+        speechEngine = []() -> ISpeechEngine& { return RealSpeech(); };
         time = std::make_shared<FakeTimeSource>(
             QDateTime(QDate(2013, 10, 15), QTime(8, 29, 58, 300), Qt::UTC));
         show = false;

@@ -2,7 +2,7 @@
 // Speaks once through a fresh process's speech engine and prints what the
 // voice and the file stream raised; test_tspvoice runs it with the engine's
 // data hidden to see the "engine missing" errors.
-#include "speechengine.h"
+#include "realspeech.h"
 #include "speecherror.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     int failures = 0;
     try {
-        TSpVoice voice(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
         voice.Speak(u"<LANG LANGID=\"804\">你好"_qs, TSpVoice::FlagAsync);
         voice.WaitUntilDone(-1);
     } catch (const ESpeechError& e) {
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         ++failures;
     }
     try {
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpFileStream stream(RealSpeech());
         stream.SetFormatType(28);
         stream.Open(file);
         stream.Close();

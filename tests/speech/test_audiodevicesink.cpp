@@ -5,7 +5,7 @@
 #include "audiodevicesink.h"
 #include "pulseoutput.h"
 #include "pulseserver.h"
-#include "speechengine.h"
+#include "realspeech.h"
 #include "speechjob.h"
 #include "tspvoice.h"
 
@@ -150,7 +150,7 @@ std::vector<std::int16_t> Play(Speakers& speakers, const QStringList& texts,
     const std::unique_ptr<PulseServer::Recording> recording = Server->Record(recorded, Rate);
     if (!recording->WaitReceiving())
         return {};
-    TSpVoice voice(SpeechEngine::Instance());
+    TSpVoice voice(RealSpeech());
     voice.SetAudioOutput(speakers.sink);
     for (const QString& text : texts)
         voice.Speak(text, TSpVoice::FlagAsync);
@@ -195,7 +195,7 @@ private Q_SLOTS:
     // same device is heard whole.
     void cancelThenNext() {
         Speakers speakers;
-        TSpVoice voice(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
         voice.SetAudioOutput(speakers.sink);
         {
             const std::unique_ptr<PulseServer::Recording> playing =

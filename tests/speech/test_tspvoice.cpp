@@ -5,7 +5,7 @@
 #include "pacedpcmdevice.h"
 #include "readingfrontend.h"
 #include "readinglexicon.h"
-#include "speechengine.h"
+#include "realspeech.h"
 #include "speecherror.h"
 #include "speechjob.h"
 #include "tspfilestream.h"
@@ -158,8 +158,8 @@ private Q_SLOTS:
         QFETCH(double, maxSeconds);
         QTemporaryDir dir;
         const QString file = dir.filePath(u"语音.wav"_qs);
-        TSpVoice voice(SpeechEngine::Instance());
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
+        TSpFileStream stream(RealSpeech());
         Save(voice, stream, file, text);
 
         const WaveInfo w = ReadWave(file);
@@ -177,8 +177,8 @@ private Q_SLOTS:
     // where a voice reading them as letters would talk several times longer.
     void chineseIsSpokenAsSyllables() {
         QTemporaryDir dir;
-        TSpVoice voice(SpeechEngine::Instance());
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
+        TSpFileStream stream(RealSpeech());
         Save(voice, stream, dir.filePath(u"a"_qs), Chinese + u"欢迎光临"_qs);
         const double four = ReadWave(dir.filePath(u"a"_qs)).seconds;
         Save(voice, stream, dir.filePath(u"b"_qs),
@@ -191,7 +191,8 @@ private Q_SLOTS:
     // The engine answers which of its voices speaks a language tag; a voice
     // that is not there is said as a language, naming no engine.
     void voicesForLanguages() {
-        const ISpeechEngine& engine = SpeechEngine::Instance();
+        const ISpeechEngine& layer = RealSpeech(); // starts the engine
+        const ISpeechSynthesizer& engine = EspeakSynthesizer::Instance();
         auto name = [&engine](std::optional<unsigned> langId) {
             const std::optional<ISpeechEngine::Voice> voice = engine.voiceFor(langId);
             return voice ? QString::fromStdString(voice->name) : QString();
@@ -205,6 +206,8 @@ private Q_SLOTS:
         QCOMPARE(name(std::nullopt), u"cmn-latn-pinyin"_qs);
         QVERIFY(engine.voiceFor(0x804)->readsPinyin);
         QVERIFY(!engine.voiceFor(0x409)->readsPinyin);
+        // The speech layer's voice names say their engine.
+        QCOMPARE(layer.voiceFor(0x409)->name, "espeak-ng/en-us");
 
         struct Voiceless final : InstantSpeechEngine {
             [[nodiscard]] std::optional<Voice> voiceFor(std::optional<unsigned>) const override {
@@ -230,10 +233,10 @@ private Q_SLOTS:
         const std::shared_ptr<const ReadingLexicon> lexicon =
             ReadingLexicon::open(QStringLiteral(LEXICON));
         QVERIFY(lexicon);
-        TSpVoice reading(SpeechEngine::Instance());
+        TSpVoice reading(RealSpeech());
         reading.SetReading(
             [lexicon](QStringView text) { return ReadingFrontEnd(lexicon, nullptr).read(text); });
-        TSpVoice plain(SpeechEngine::Instance());
+        TSpVoice plain(RealSpeech());
 
         const auto notice = Parts(reading, Chinese + u"请出示VIP卡"_qs);
         QCOMPARE(notice.size(), 3u);
@@ -274,7 +277,7 @@ private Q_SLOTS:
         qInfo().noquote() << lengths << '|' << likeness << '|' << gaps;
 
         QTemporaryDir dir;
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpFileStream stream(RealSpeech());
         Save(reading, stream, dir.filePath(u"vip"_qs), Chinese + u"请出示VIP卡"_qs);
         const double total = double(notice[0].size() + notice[1].size() + notice[2].size());
         const WaveInfo w = ReadWave(dir.filePath(u"vip"_qs));
@@ -294,8 +297,8 @@ private Q_SLOTS:
             QVERIFY(junk.open(QIODevice::WriteOnly));
             junk.write(QByteArray(100000, 'x'));
         }
-        TSpVoice voice(SpeechEngine::Instance());
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
+        TSpFileStream stream(RealSpeech());
         Save(voice, stream, first, Chinese);
         Save(voice, stream, second, Chinese + u"你好"_qs);
 
@@ -313,8 +316,8 @@ private Q_SLOTS:
     void asyncAndWait() {
         QTemporaryDir dir;
         const QString file = dir.filePath(u"long.wav"_qs);
-        TSpVoice voice(SpeechEngine::Instance());
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
+        TSpFileStream stream(RealSpeech());
         stream.SetFormatType(28);
         stream.Open(file);
         voice.SetAudioOutputStream(&stream);
@@ -333,8 +336,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString saveText =
             Chinese + u"星禾网吧欢迎你！本店营业时间为早上九点至午夜十二点。"_qs;
-        TSpVoice voice(SpeechEngine::Instance());
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
+        TSpFileStream stream(RealSpeech());
         Save(voice, stream, dir.filePath(u"alone.wav"_qs), saveText);
         const double alone = ReadWave(dir.filePath(u"alone.wav"_qs)).seconds;
 
@@ -376,8 +379,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString previewText = LongEnglish(40); // about 3 minutes
         const QString saveText = LongChinese(5000);  // about 23 minutes
-        TSpVoice voice(SpeechEngine::Instance());
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
+        TSpFileStream stream(RealSpeech());
         // Alone first, Chinese before English as below: espeak-ng speaks a
         // little slower for good once it has spoken Mandarin.
         Save(voice, stream, dir.filePath(u"alone.wav"_qs), saveText);
@@ -412,7 +415,7 @@ private Q_SLOTS:
 
         // More was heard during the save than the engine renders ahead:
         // the speakers were fed while the file was being written.
-        QVERIFY2(duringSave > 22050 * SpeechEngine::LookAhead,
+        QVERIFY2(duringSave > 22050 * SpeechScheduler::LookAhead,
                  qPrintable(QString::number(duringSave)));
         const double heard = double(device->written);
         QVERIFY2(qAbs(heard - previewAlone) < 22050 * 1.0,
@@ -428,8 +431,8 @@ private Q_SLOTS:
     void progressAndCancel() {
         QTemporaryDir dir;
         const QString file = dir.filePath(u"partial.wav"_qs);
-        TSpVoice voice(SpeechEngine::Instance());
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
+        TSpFileStream stream(RealSpeech());
         BindToFile(voice, stream, file);
         const QString text = LongChinese(3000);
         const std::shared_ptr<SpeechJob> job = voice.SpeakAsync(text);
@@ -464,12 +467,12 @@ private Q_SLOTS:
     void defaultOutputAndRebindAfterSave() {
         QTemporaryDir dir;
         const QString file = dir.filePath(u"saved.wav"_qs);
-        TSpVoice voice(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
         voice.Speak(English + u"Hello there."_qs, TSpVoice::FlagAsync);
         voice.Speak(Chinese + u"你好"_qs, TSpVoice::FlagAsync);
         QVERIFY(voice.WaitUntilDone(60000));
 
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpFileStream stream(RealSpeech());
         Save(voice, stream, file, Chinese + u"保存"_qs);
         const qint64 size = QFileInfo(file).size();
         voice.Speak(English + u"This preview is not written to the saved file."_qs,
@@ -482,7 +485,7 @@ private Q_SLOTS:
     // Errors: a file that cannot be created names itself; unsupported values
     // are refused before anything is written.
     void openErrors() {
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpFileStream stream(RealSpeech());
         stream.SetFormatType(28);
         const QString missing = u"/nonexistent-folder/sub/语音.wav"_qs;
         try {
@@ -520,7 +523,7 @@ private Q_SLOTS:
         QFETCH(int, rate);
         QFETCH(int, bits);
         QFETCH(int, channels);
-        TSpFileStream stream(SpeechEngine::Instance());
+        TSpFileStream stream(RealSpeech());
         stream.SetFormatType(type);
         QCOMPARE(stream.SampleRate(), rate);
         QCOMPARE(stream.BitsPerSample(), bits);
@@ -528,7 +531,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString file = dir.filePath(u"f.wav"_qs);
-        TSpVoice voice(SpeechEngine::Instance());
+        TSpVoice voice(RealSpeech());
         stream.Open(file);
         voice.SetAllowAudioOutputFormatChangesOnNextSet(false);
         voice.SetAudioOutputStream(&stream);
