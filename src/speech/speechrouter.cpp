@@ -23,8 +23,9 @@ SpeechRouter::SpeechRouter(std::vector<ISpeechSynthesizer*> engines,
                            std::shared_ptr<ISpeechOutputs> outputs, const std::string& preferred)
     : m_outputs{std::move(outputs)} {
     std::erase(engines, nullptr);
-    std::stable_partition(engines.begin(), engines.end(),
-                          [&preferred](const ISpeechSynthesizer* e) { return e->name() == preferred; });
+    std::stable_partition(
+        engines.begin(), engines.end(),
+        [&preferred](const ISpeechSynthesizer* e) { return e->name() == preferred; });
     m_scheduler = std::make_unique<SpeechScheduler>(
         [this, engines] {
             for (ISpeechSynthesizer* engine : engines) {
@@ -94,7 +95,7 @@ void SpeechRouter::SetAudioDevice(const QString& mediaDeviceName) {
 }
 
 std::shared_ptr<IWaveFile> SpeechRouter::CreateWaveFile(const QString& fileName,
-                                                       const IWaveFile::Format& format) {
+                                                        const IWaveFile::Format& format) {
     return m_outputs->createWaveFile(fileName, format, SampleRate());
 }
 

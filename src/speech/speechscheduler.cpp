@@ -181,7 +181,8 @@ double SpeechScheduler::untilNeeded() const {
     for (const Entry& e : m_queue) {
         if (!seen.insert(e.utterance.sink.get()).second || !e.utterance.sink->IsRealTime())
             continue;
-        const double wait = std::clamp(e.utterance.sink->Backlog() - LookAhead, 0.01, MaxWaitSeconds);
+        const double wait =
+            std::clamp(e.utterance.sink->Backlog() - LookAhead, 0.01, MaxWaitSeconds);
         soonest = soonest < 0 ? wait : std::min(soonest, wait);
     }
     return soonest;
@@ -304,9 +305,10 @@ QString SpeechScheduler::renderPart(Entry& entry, Run& run) {
             fresh && m_fallback ? m_fallback(part, tried) : std::nullopt;
         if (!other)
             return error;
-        qCInfo(lcSpeech).noquote() << "Speech engine" << QString::fromStdString(part.voiced.engine->name())
-                                   << "failed (" + error + "); said by"
-                                   << QString::fromStdString(other->engine->name()) << "instead";
+        qCInfo(lcSpeech).noquote()
+            << "Speech engine" << QString::fromStdString(part.voiced.engine->name())
+            << "failed (" + error + "); said by" << QString::fromStdString(other->engine->name())
+            << "instead";
         part.voiced = *other;
     }
 }

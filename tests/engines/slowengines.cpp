@@ -9,8 +9,8 @@
 #include "mediaenginemodule.h"
 #include "soundenginemodule.h"
 #include "speechenginemodule.h"
-#include "speechoutputsmodule.h"
 #include "speecherror.h"
+#include "speechoutputsmodule.h"
 
 #include <chrono>
 #include <thread>
@@ -31,7 +31,8 @@ class InstantSynthesizer final : public ISpeechSynthesizer {
 public:
     [[nodiscard]] std::string name() const override { return "instant"; }
     QString start() override { return {}; }
-    [[nodiscard]] std::optional<ISpeechEngine::Voice> voiceFor(std::optional<unsigned>) const override {
+    [[nodiscard]] std::optional<ISpeechEngine::Voice>
+    voiceFor(std::optional<unsigned>) const override {
         return ISpeechEngine::Voice{"voice"};
     }
     [[nodiscard]] int sampleRate(const std::string&) const override { return 22050; }
@@ -52,8 +53,8 @@ class DroppingOutputs final : public ISpeechOutputs {
 public:
     [[nodiscard]] std::shared_ptr<ISpeechSink> defaultOutput() const override { return m_drop; }
     void setAudioDevice(const QString&) override {}
-    [[nodiscard]] std::shared_ptr<IWaveFile> createWaveFile(const QString&, const IWaveFile::Format&,
-                                                            int) override {
+    [[nodiscard]] std::shared_ptr<IWaveFile>
+    createWaveFile(const QString&, const IWaveFile::Format&, int) override {
         throw ESpeechError(u"these outputs write no files"_qs);
     }
 

@@ -6,8 +6,8 @@
 #include "speechrouter.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
-#include "waves.h"
 #include "wavefilewriter.h"
+#include "waves.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,9 +99,9 @@ TSpVoice::Reading Stretches() {
         ReadingSegments segments;
         bool english = false;
         for (const QStringView part : text.split(u'|')) {
-            segments.append({english ? ReadingSegment::Language::English
-                                     : ReadingSegment::Language::Chinese,
-                             part.toString()});
+            segments.append(
+                {english ? ReadingSegment::Language::English : ReadingSegment::Language::Chinese,
+                 part.toString()});
             english = !english;
         }
         return segments;

@@ -142,9 +142,9 @@ int EspeakSynthesizer::onSamples(short* wav, int count, const void* eventList) {
             run.target->reached(e->text_position - 1);
         }
     }
-    const std::span<const std::int16_t> samples{
-        reinterpret_cast<const std::int16_t*>(wav),
-        wav && count > 0 ? static_cast<std::size_t>(count) : 0};
+    const std::span<const std::int16_t> samples{reinterpret_cast<const std::int16_t*>(wav),
+                                                wav && count > 0 ? static_cast<std::size_t>(count)
+                                                                 : 0};
     if (!run.target->samples(samples)) {
         run.stopped = true;
         return 1;

@@ -24,8 +24,9 @@ public:
     //! Silent where the machine has no audio device.
     [[nodiscard]] std::shared_ptr<ISpeechSink> defaultOutput() const override;
     void setAudioDevice(const QString& mediaDeviceName) override;
-    [[nodiscard]] std::shared_ptr<IWaveFile>
-    createWaveFile(const QString& fileName, const IWaveFile::Format& format, int sampleRate) override;
+    [[nodiscard]] std::shared_ptr<IWaveFile> createWaveFile(const QString& fileName,
+                                                            const IWaveFile::Format& format,
+                                                            int sampleRate) override;
 
 private:
     std::shared_ptr<TAudioDeviceSink> m_speakers;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of the speech output module.
-#include "speechoutputs.h"
 #include "speechoutputsmodule.h"
+#include "speechoutputs.h"
 
 using namespace announcer;
 
