@@ -16,13 +16,14 @@ namespace announcer {
 
 class SpeechJob;
 
-//! A speech engine: it renders queued utterances into their sinks, and makes
-//! the wave files they are saved to (so the program itself links no
-//! resampler and no sound file library). The voice (TSpVoice) and the wave
-//! file stream (TSpFileStream) reach the engine only through this interface;
-//! the real one is espeak-ng's (SpeechEngine), which the program entry hands
-//! to the window. Every call may come from the GUI thread; sinks are called
-//! from the engine's own thread.
+//! The speech engine as voices see it: it renders queued utterances into
+//! their sinks, and makes the wave files they are saved to (so the program
+//! itself links no resampler and no sound file library). The voice
+//! (TSpVoice) and the wave file stream (TSpFileStream) reach speech only
+//! through this interface; the real one is the speech layer's SpeechRouter
+//! over the engines of the speech modules (ISpeechSynthesizer), which the
+//! program entry hands to the core through a proxy. Every call may come from
+//! the GUI thread; sinks are called from the render thread.
 //!
 //! Order: utterances for the same sink are rendered one after the other in
 //! the order they were posted; utterances for different sinks need not wait
