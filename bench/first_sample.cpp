@@ -361,7 +361,9 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
     parts.timeSource = timeSource;
     parts.clockTimer = std::make_unique<TQtClockTimer>();
     TFrmMain window{std::move(parts)};
-    EngineLoader engines(mediaProxy, speech, {true, options.toMap()});
+    EngineOptions engineOptions;
+    engineOptions.media = options.toMap();
+    EngineLoader engines(mediaProxy, speech, engineOptions);
     engines.StartAfterFirstPaint(&window, {QStringLiteral(PROGRAM_DIR)});
     window.show();
     // Esc is the window's shortcut: it reaches it while the window is active.

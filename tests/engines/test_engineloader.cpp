@@ -219,7 +219,10 @@ private Q_SLOTS:
         const QString pcm = m_folder.dir.filePath(u"heard.pcm"_qs);
         auto media = std::make_unique<MediaEngineProxy>();
         SpeechEngineProxy speech;
-        EngineLoader loader(*media, speech, {false, MediaTones::PcmOptions(pcm).toMap()});
+        EngineOptions options;
+        options.soundFiles = false;
+        options.media = MediaTones::PcmOptions(pcm).toMap();
+        EngineLoader loader(*media, speech, options);
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
         loader.Start({QStringLiteral(PROGRAM_DIR)});
         media->SetVolume(100);

@@ -15,8 +15,10 @@ class InstantSpeechEngine : public ISpeechEngine {
 public:
     void Require() const override {}
     [[nodiscard]] int SampleRate() const override { return 22050; }
-    [[nodiscard]] std::optional<Voice> voiceFor(std::optional<unsigned>) const override {
-        return Voice{"instant"};
+    //! A voice for every language, named after it ("instant-804").
+    [[nodiscard]] std::optional<Voice> voiceFor(std::optional<unsigned> langId) const override {
+        return Voice{"instant-" +
+                     (langId ? QString::number(*langId, 16).toStdString() : "default")};
     }
     [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override { return {}; }
     void Post(Request request) override {

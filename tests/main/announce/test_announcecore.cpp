@@ -11,7 +11,6 @@
 #include "iprogressjob.h"
 #include "ispeechsavewindow.h"
 #include "paths.h"
-#include "sapilangtag.h"
 #include "schedulefakes.h"
 #include "schedulerule.h"
 #include "speecherror.h"
@@ -46,7 +45,8 @@ public:
         if (broken)
             throw ESpeechError(u"语音合成引擎没有启动。"_qs);
         ++posted;
-        said.emplace_back(request.voice, request.text);
+        for (const Part& part : request.parts)
+            said.emplace_back(part.voice, part.text);
         if (!request.sink) {
             request.job->Finish({});
             return;
@@ -63,7 +63,7 @@ public:
         return std::make_shared<WaveFileWriter>(fileName, SampleRate(), f);
     }
     bool broken{false};
-    //! Each request's voice and text, in order.
+    //! Each part's voice and text, in order.
     std::vector<std::pair<std::string, QString>> said;
 };
 
@@ -220,7 +220,7 @@ private Q_SLOTS:
         const QString tagged = u"<LANG LANGID=\"409\">请到前台"_qs;
         QVERIFY(c.core->say(tagged, ICommandTarget::Language::Chinese, phone).Ok());
         QCOMPARE(c.speech.said.size(), std::size_t(1));
-        QCOMPARE(c.speech.said[0].first, std::string(SapiLangTag::VoiceForLangId(0x804)));
+        QCOMPARE(c.speech.said[0].first, c.speech.voiceFor(0x804)->name);
         QCOMPARE(c.speech.said[0].second, tagged);
         QCOMPARE(c.logged(), (QStringList{u"遥控 192.168.1.23\t已播放\t"_qs + played,
                                           u"遥控 192.168.1.23（语音）\t已播放\t"_qs + tagged}));
