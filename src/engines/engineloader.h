@@ -25,7 +25,10 @@ class SpeechEngineProxy;
 //! Brings the real engines to the window's proxies without holding up its
 //! first paint: each engine module is loaded on a thread of its own (the
 //! dynamic loader's work for libmpv's hundreds of libraries and for
-//! espeak-ng), and the speech engine is started there too.
+//! espeak-ng). The speech modules of EngineOptions::speechModules load on
+//! one thread, then the speech outputs' module, and the speech layer
+//! (SpeechRouter) made over them there starts the engines before the speech
+//! proxy gets it; it lives as long as the process, as the engines do.
 //!
 //! The media proxy gets a MediaRouter as soon as the sound file module is in
 //! (its engine is made on the loading thread, where it connects to the sound

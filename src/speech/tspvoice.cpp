@@ -27,7 +27,7 @@ struct TSpVoice::State {
 };
 
 namespace {
-constexpr int NativeFormatType = 22; // 22 kHz, 16-bit, mono: espeak-ng's own
+constexpr int NativeFormatType = 22; // 22 kHz, 16-bit, mono: SAPI's own, as engines render
 
 qint64 CodePoints(const QString& text) {
     qint64 n = 0;
