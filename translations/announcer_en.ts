@@ -212,12 +212,12 @@ The %5 sound files the file brings go into the data folder; files already there 
 <context>
     <name>TSpVoice</name>
     <message>
-        <source>没有安装语言 %1 的语音（espeak-ng 语音“%2”）。</source>
-        <translation>No voice is installed for the language %1 (espeak-ng voice “%2”).</translation>
-    </message>
-    <message>
         <source>默认</source>
         <translation>default</translation>
+    </message>
+    <message>
+        <source>没有安装能说语言 %1 的语音。</source>
+        <translation>No voice is installed that speaks the language %1.</translation>
     </message>
 </context>
 <context>
@@ -432,6 +432,10 @@ Exit status:
     <message>
         <source>无法加载语音合成引擎。</source>
         <translation>The speech engine cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>没有语音合成引擎模块。</source>
+        <translation>No speech engine module is named.</translation>
     </message>
 </context>
 <context>
@@ -1300,6 +1304,17 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>announcer::SpeechRouter</name>
+    <message>
+        <source>没有可用的语音合成引擎。</source>
+        <translation>No speech engine is available.</translation>
+    </message>
+    <message>
+        <source>没有语音“%1”。</source>
+        <translation>There is no voice “%1”.</translation>
+    </message>
+</context>
+<context>
     <name>announcer::SpeechTexts</name>
     <message>
         <source>转换可能要花%1秒（≈%2分）钟,转换时请耐心等待！</source>
@@ -1611,6 +1626,10 @@ Do you want to replace it?</translation>
     <message>
         <source>无法写入文件“%1”：%2</source>
         <translation>Cannot write the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>无法转换采样率 %1：%2</source>
+        <translation>Cannot convert the sample rate %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -210,11 +210,11 @@
 <context>
     <name>TSpVoice</name>
     <message>
-        <source>没有安装语言 %1 的语音（espeak-ng 语音“%2”）。</source>
+        <source>默认</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>默认</source>
+        <source>没有安装能说语言 %1 的语音。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -419,6 +419,10 @@
     <name>announcer::EngineLoader</name>
     <message>
         <source>无法加载语音合成引擎。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有语音合成引擎模块。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1286,6 +1290,17 @@
     </message>
 </context>
 <context>
+    <name>announcer::SpeechRouter</name>
+    <message>
+        <source>没有可用的语音合成引擎。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有语音“%1”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>announcer::SpeechTexts</name>
     <message>
         <source>转换可能要花%1秒（≈%2分）钟,转换时请耐心等待！</source>
@@ -1594,6 +1609,10 @@
     </message>
     <message>
         <source>无法写入文件“%1”：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法转换采样率 %1：%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

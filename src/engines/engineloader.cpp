@@ -210,7 +210,10 @@ void EngineLoader::loadSpeech(const QStringList& folders) {
     // Each engine that loads joins; one that does not is left out (a line
     // in the log), and with none the first one's failure is the error.
     std::vector<ISpeechSynthesizer*> engines;
-    QString error = m_options.speechModules.isEmpty() ? u"没有语音合成引擎模块。"_qs : QString();
+    QString error =
+        m_options.speechModules.isEmpty()
+            ? QCoreApplication::translate("announcer::EngineLoader", "没有语音合成引擎模块。")
+            : QString();
     for (const QString& fileName : m_options.speechModules) {
         EngineModule module(fileName);
         const auto factory =
@@ -242,7 +245,8 @@ void EngineLoader::loadSpeech(const QStringList& folders) {
         m_speech.Attach(attached);
     } else {
         // Shown in the box of 试听 and 保存: which file, and what is wrong with it.
-        error = u"无法加载语音合成引擎。"_qs + error;
+        error = QCoreApplication::translate("announcer::EngineLoader", "无法加载语音合成引擎。") +
+                error;
         qCInfo(lcSpeech).noquote() << "No speech engine:" << error;
         m_speech.Fail(error);
     }

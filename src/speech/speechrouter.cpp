@@ -5,6 +5,7 @@
 #include "speecherror.h"
 #include "speechlog.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace announcer {
@@ -41,7 +42,8 @@ SpeechRouter::SpeechRouter(std::vector<ISpeechSynthesizer*> engines,
                 }
             }
             if (engines.empty())
-                m_failure = u"没有可用的语音合成引擎。"_qs;
+                m_failure = QCoreApplication::translate("announcer::SpeechRouter",
+                                                        "没有可用的语音合成引擎。");
         },
         [this](const SpeechScheduler::Part& failed,
                const std::vector<const ISpeechSynthesizer*>& tried) {
@@ -109,7 +111,8 @@ void SpeechRouter::Post(Request request) {
                                          [&](const auto* e) { return e->name() == engineName; });
         if (cut == std::string::npos || engine == m_engines.end())
             throw ESpeechError(
-                QStringLiteral("没有语音“%1”。").arg(QString::fromStdString(part.voice)));
+                QCoreApplication::translate("announcer::SpeechRouter", "没有语音“%1”。")
+                    .arg(QString::fromStdString(part.voice)));
         utterance.parts.push_back(
             {{*engine, part.voice.substr(cut + 1)}, std::move(part.text), part.langId});
     }

@@ -83,9 +83,10 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
     const SapiLangTag::Split split = SapiLangTag::SplitLeadingTag(text);
     const std::optional<ISpeechEngine::Voice> voice = m_engine.voiceFor(split.langId);
     if (!voice)
-        throw ESpeechError(
-            QStringLiteral("没有安装能说语言 %1 的语音。")
-                .arg(split.langId ? QString::number(*split.langId, 16) : QStringLiteral("默认")));
+        throw ESpeechError(QCoreApplication::translate("TSpVoice", "没有安装能说语言 %1 的语音。")
+                               .arg(split.langId
+                                        ? QString::number(*split.langId, 16)
+                                        : QCoreApplication::translate("TSpVoice", "默认")));
     std::vector<ISpeechEngine::Part> parts = partsOf(split.text, split.langId, *voice);
 
     auto job = std::make_shared<SpeechJob>(CodePoints(split.text),

@@ -3,6 +3,7 @@
 
 #include "espeakvoices.h"
 
+#include <QCoreApplication>
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -51,7 +52,8 @@ QString EspeakSynthesizer::start() {
     const int rate =
         espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
-        m_failure = QStringLiteral("找不到语音合成引擎（espeak-ng），或无法加载它的语音数据。");
+        m_failure = QCoreApplication::translate(
+            "announcer::SpeechEngine", "找不到语音合成引擎（espeak-ng），或无法加载它的语音数据。");
         return m_failure;
     }
     m_sampleRate = rate;
@@ -98,7 +100,9 @@ QString EspeakSynthesizer::render(const std::string& voice, const QString& text,
         return m_failure;
     if (voice != m_currentVoice) {
         if (espeak_SetVoiceByName(voice.c_str()) != EE_OK)
-            return QStringLiteral("语音合成引擎没有语音“%1”。").arg(QString::fromStdString(voice));
+            return QCoreApplication::translate("announcer::SpeechEngine",
+                                               "语音合成引擎没有语音“%1”。")
+                .arg(QString::fromStdString(voice));
         m_currentVoice = voice;
         espeak_SetParameter(espeakVOLUME, Volume, 0);
     }
@@ -114,7 +118,9 @@ QString EspeakSynthesizer::render(const std::string& voice, const QString& text,
                      POS_SENTENCE, 0, espeakCHARS_UTF8, nullptr, nullptr);
     m_run = nullptr;
     if (result != EE_OK && !run.stopped)
-        return QStringLiteral("语音合成引擎无法朗读这段文字（错误 %1）。").arg(result);
+        return QCoreApplication::translate("announcer::SpeechEngine",
+                                           "语音合成引擎无法朗读这段文字（错误 %1）。")
+            .arg(result);
     return {};
 }
 

@@ -53,7 +53,9 @@ WaveFileWriter::WaveFileWriter(const QString& fileName, int engineRate, const Fo
     if (const QString error = setInputRate(engineRate); !error.isEmpty()) {
         m_file.reset();
         QFile::remove(m_partPath);
-        throw ESpeechError(QStringLiteral("无法转换文件“%1”的采样率：%2").arg(fileName, error));
+        throw ESpeechError(
+            QCoreApplication::translate("announcer::WaveFileWriter", "无法转换文件“%1”的采样率：%2")
+                .arg(fileName, error));
     }
 }
 
@@ -82,7 +84,9 @@ void WaveFileWriter::Begin(int sampleRate, std::shared_ptr<const SpeechJob>) {
     if (m_resampler)
         resample(nullptr, 0);
     if (const QString error = setInputRate(sampleRate); !error.isEmpty())
-        fail(QStringLiteral("无法转换采样率 %1：%2").arg(sampleRate).arg(error));
+        fail(QCoreApplication::translate("announcer::WaveFileWriter", "无法转换采样率 %1：%2")
+                 .arg(sampleRate)
+                 .arg(error));
 }
 
 void WaveFileWriter::End(std::function<void()> delivered) {
