@@ -3,7 +3,7 @@
 // accessibility figures (bench/accessibility.sh):
 //   a11y_list ours    the program's list
 //   a11y_list stock   a plain QListView over the same rows, as Qt exposes it
-#include "tvoicelistview.h"
+#include "voicelistview.h"
 
 #include <QApplication>
 #include <QListView>
@@ -22,7 +22,7 @@ VoiceCatalogue Catalogue() {
     VoiceCatalogue c;
     QPixmap picture(32, 32);
     picture.fill(Qt::darkGreen);
-    c.Images.AddImage(QIcon(picture));
+    c.Images.addImage(QIcon(picture));
     for (int g = 0; g < Groups; ++g) {
         VoiceGroup& group = c.Groups.emplace_back();
         group.Header = u"分组 %1"_qs.arg(g);
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
         view->setBatchSize(2000);
         view->setModel(new QStringListModel(rows, view.get()));
     } else {
-        auto list = std::make_unique<TVoiceListView>();
-        list->LoadCatalogue(std::make_shared<const VoiceCatalogue>(Catalogue()));
+        auto list = std::make_unique<VoiceListView>();
+        list->loadCatalogue(std::make_shared<const VoiceCatalogue>(Catalogue()));
         view = std::move(list);
     }
     view->setWindowTitle(stock ? u"stock"_qs : u"ours"_qs);

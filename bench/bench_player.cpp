@@ -75,7 +75,7 @@ std::unique_ptr<Player> NewPlayer() {
 
 //! Runs the event loop until the engine reports Playing; false on time-out.
 bool WaitPlaying(IMediaEngine& engine) {
-    if (engine.PlayState() == IMediaEngine::State::Playing)
+    if (engine.playState() == IMediaEngine::State::Playing)
         return true;
     QEventLoop loop;
     QObject::connect(&engine, &IMediaEngine::stateChanged, &loop, [&](IMediaEngine::State s) {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The schedule clock's tick as the window runs it (TScheduleClock::Tick with
+// The schedule clock's tick as the window runs it (ScheduleClock::Tick with
 // the rules file, as tmr1Timer calls it, without the player and the play log)
 // on a large "timer.ini": a second with a section (its entries handed to the
 // player) and a second without one, the file unchanged from tick to tick; and
 // the first tick after the file changed.
 
 #include "inifile.h"
+#include "scheduleclock.h"
 #include "schedulefakes.h"
-#include "tscheduleclock.h"
-#include "tschedulerules.h"
+#include "schedulerules.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,14 +80,14 @@ void tick(benchmark::State& state, bool due, bool touch) {
     const Shape shape{int(state.range(0)), int(state.range(1))};
     const QString folder = scheduleFolder(shape);
     const TIniFile ini(folder + u"/timer.ini"_qs);
-    const TScheduleRules rules(folder + u"/timer.rules.ini"_qs);
+    const ScheduleRules rules(folder + u"/timer.rules.ini"_qs);
     auto now = std::make_shared<FakeTimeSource>();
     const int firstSecond = due ? 0 : 23 * 3600;
     const int span = due ? shape.sections : 3600;
     // A Monday: the weekday rules play.
     const QDateTime start(QDate(2013, 10, 14), QTime(0, 0).addSecs(firstSecond), Qt::UTC);
-    now->now = start.addSecs(-1);
-    TScheduleClock clock(now, std::make_unique<FakeClockTimer>());
+    now->current = start.addSecs(-1);
+    ScheduleClock clock(now, std::make_unique<FakeClockTimer>());
     clock.SetEnabled(true);
     qint64 played = 0;
     qint64 n = 0;
@@ -96,7 +96,7 @@ void tick(benchmark::State& state, bool due, bool touch) {
         ++played;
     };
     // The first tick reads the files.
-    clock.Tick(ini, &rules, u':', play, {});
+    clock.tick(ini, &rules, u':', play, {});
     for (auto _ : state) {
         if (touch) {
             // Another modification time: the file is read again.
@@ -105,9 +105,9 @@ void tick(benchmark::State& state, bool due, bool touch) {
             ::utime(QFile::encodeName(ini.FileName()).constData(), &times);
             state.ResumeTiming();
         }
-        now->now = start.addDays(n / span).addSecs(n % span);
+        now->current = start.addDays(n / span).addSecs(n % span);
         ++n;
-        clock.Tick(ini, &rules, u':', play, {});
+        clock.tick(ini, &rules, u':', play, {});
     }
     state.counters["played/tick"] = double(played) / double(state.iterations() + 1);
 }

@@ -10,8 +10,8 @@
 // their own each (1,000 sections of 1,000 keys), to the list built and to
 // the list drawn in the view, beside find(1) over the same tree.
 #include "qtbenchmain.h"
-#include "tvoicelistview.h"
 #include "voicecataloguebuilder.h"
+#include "voicelistview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -183,7 +183,7 @@ void BuildLoop(benchmark::State& state, const QString& exe) {
     VoiceCatalogueBuilder builder = Builder(exe);
     qsizetype items = 0;
     for (auto _ : state) {
-        VoiceCatalogue c = builder.Build();
+        VoiceCatalogue c = builder.build();
         items = c.Items.size();
         benchmark::DoNotOptimize(c);
     }
@@ -201,7 +201,7 @@ void BM_ReadCatalogueFile(benchmark::State& state) {
     Tree& tree = TreeOf(int(state.range(0)));
     VoiceCatalogueBuilder builder = Builder(tree.CatalogueOnly());
     for (auto _ : state)
-        benchmark::DoNotOptimize(builder.Build());
+        benchmark::DoNotOptimize(builder.build());
 }
 
 //! find(1) walking folder and printing every name, read back in full.
@@ -232,14 +232,14 @@ void BM_FindWalk(benchmark::State& state) {
 //! memory of the process before and after.
 void BM_ShowInView(benchmark::State& state) {
     Tree& tree = TreeOf(int(state.range(0)));
-    auto view = std::make_unique<TVoiceListView>();
+    auto view = std::make_unique<VoiceListView>();
     view->resize(680, 580);
     view->show();
     QApplication::processEvents();
     const long before = StatusKiB("VmRSS");
     for (auto _ : state) {
-        view->LoadCatalogue(
-            std::make_shared<const VoiceCatalogue>(Builder(tree.ExePath()).Build()));
+        view->loadCatalogue(
+            std::make_shared<const VoiceCatalogue>(Builder(tree.ExePath()).build()));
         view->doItemsLayout();
         view->viewport()->repaint();
         QApplication::processEvents();
@@ -248,25 +248,25 @@ void BM_ShowInView(benchmark::State& state) {
     state.counters["rss_MiB"] = double(after) / 1024.0;
     state.counters["peak_MiB"] = double(StatusKiB("VmHWM")) / 1024.0;
     state.counters["list_MiB"] = double(after - before) / 1024.0;
-    state.counters["entries"] = double(view->Catalogue().Items.size());
+    state.counters["entries"] = double(view->catalogue().Items.size());
 }
 
 //! A built list handed to the view, laid out and drawn: the window's share
 //! of a rebuild, beside the scan's (BM_BuildCatalogue).
 void BM_LoadIntoView(benchmark::State& state) {
     Tree& tree = TreeOf(int(state.range(0)));
-    const VoiceCatalogue built = Builder(tree.ExePath()).Build();
-    auto view = std::make_unique<TVoiceListView>();
+    const VoiceCatalogue built = Builder(tree.ExePath()).build();
+    auto view = std::make_unique<VoiceListView>();
     view->resize(680, 580);
     view->show();
     QApplication::processEvents();
     for (auto _ : state) {
-        view->LoadCatalogue(std::make_shared<const VoiceCatalogue>(built));
+        view->loadCatalogue(std::make_shared<const VoiceCatalogue>(built));
         view->doItemsLayout();
         view->viewport()->repaint();
         QApplication::processEvents();
     }
-    state.counters["entries"] = double(view->Catalogue().Items.size());
+    state.counters["entries"] = double(view->catalogue().Items.size());
 }
 
 //! find(1) walking the million clips.
@@ -287,13 +287,13 @@ void BM_ShowMillion(benchmark::State& state) {
     const QString exe = Million().ExePath(state.range(0));
     qsizetype items = 0;
     for (auto _ : state) {
-        auto view = std::make_unique<TVoiceListView>();
+        auto view = std::make_unique<VoiceListView>();
         view->resize(680, 580);
-        view->LoadCatalogue(std::make_shared<const VoiceCatalogue>(Builder(exe).Build()));
+        view->loadCatalogue(std::make_shared<const VoiceCatalogue>(Builder(exe).build()));
         view->show();
         view->viewport()->repaint();
         QApplication::processEvents();
-        items = view->Catalogue().Items.size();
+        items = view->catalogue().Items.size();
         state.PauseTiming();
         view.reset();
         state.ResumeTiming();

@@ -3,7 +3,7 @@
 // the key to the list drawn again (the view lays its rows out in batches; the
 // figure is the time until the first batch is on screen, as the user sees it).
 #include "qtbenchmain.h"
-#include "tvoicelistview.h"
+#include "voicelistview.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -17,7 +17,7 @@ VoiceCatalogue MakeCatalogue(int entries) {
     VoiceCatalogue c;
     QPixmap picture(32, 32);
     picture.fill(Qt::darkGreen);
-    const int image = c.Images.AddImage(QIcon(picture));
+    const int image = c.Images.addImage(QIcon(picture));
     for (int i = 0; i < entries; ++i) {
         if (i % 200 == 0) {
             VoiceGroup& group = c.Groups.emplace_back();
@@ -36,7 +36,7 @@ VoiceCatalogue MakeCatalogue(int entries) {
     return c;
 }
 
-void Draw(TVoiceListView& view) {
+void Draw(VoiceListView& view) {
     view.doItemsLayout();
     view.viewport()->repaint();
     QApplication::processEvents();
@@ -45,18 +45,18 @@ void Draw(TVoiceListView& view) {
 //! A key that narrows the whole list to about a tenth ("提醒 1..."), then the
 //! key that widens it back to everything: the two ends of typing.
 void BM_FilterKeystroke(benchmark::State& state) {
-    TVoiceListView view;
+    VoiceListView view;
     view.resize(672, 576);
-    view.LoadCatalogue(std::make_shared<const VoiceCatalogue>(MakeCatalogue(int(state.range(0)))));
+    view.loadCatalogue(std::make_shared<const VoiceCatalogue>(MakeCatalogue(int(state.range(0)))));
     view.show();
     Draw(view);
     const bool narrow = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        view.SetFilterText(narrow ? QString() : u"提醒 1"_qs);
+        view.setFilterText(narrow ? QString() : u"提醒 1"_qs);
         Draw(view);
         state.ResumeTiming();
-        view.SetFilterText(narrow ? u"提醒 1"_qs : QString());
+        view.setFilterText(narrow ? u"提醒 1"_qs : QString());
         Draw(view);
     }
     state.SetLabel(narrow ? "narrow" : "widen");

@@ -30,13 +30,13 @@
 #include "engineloader.h"
 #include "mediaengineproxy.h"
 #include "mpvoptions.h"
+#include "qtclocktimer.h"
 #include "qtdialogs.h"
 #include "speechengineproxy.h"
+#include "systemtimesource.h"
 #include "tfrmmain.h"
 #include "timetext.h"
-#include "tqtclocktimer.h"
-#include "tsystemtimesource.h"
-#include "tvoicelistview.h"
+#include "voicelistview.h"
 #include "xdgdesktop.h"
 
 #include "clicks.h"
@@ -331,13 +331,13 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
             scheduled.push_back(mono + (due - realNs));
             const QTime second = QDateTime::fromMSecsSinceEpoch(due / 1000000).time();
             ini.write(u"[%1]\r\nentry=%2\r\n"_qs
-                          .arg(TimeText::FormatTimeText(second, TimeText::TimeSeparator()), clip)
+                          .arg(TimeText::formatTimeText(second, TimeText::timeSeparator()), clip)
                           .toUtf8());
         }
     }
 
     const auto desktop = std::make_shared<XdgDesktop>();
-    const auto timeSource = std::make_shared<TSystemTimeSource>();
+    const auto timeSource = std::make_shared<SystemTimeSource>();
     MpvOptions options;
     for (const QString& option : tryOptions.split(u',', Qt::SkipEmptyParts)) {
         if (option == u"warm-up=no"_qs)
@@ -354,17 +354,17 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
     coreParts.mediaEngine = std::move(media);
     coreParts.speechEngine = [&speech]() -> ISpeechEngine& { return speech; };
     coreParts.timeSource = timeSource;
-    TFrmMainParts parts;
+    MainWindowParts parts;
     parts.desktop = desktop;
     parts.dialogs = std::make_shared<QtDialogs>();
     parts.core = std::make_shared<AnnounceCore>(std::move(coreParts));
     parts.timeSource = timeSource;
-    parts.clockTimer = std::make_unique<TQtClockTimer>();
+    parts.clockTimer = std::make_unique<QtClockTimer>();
     TFrmMain window{std::move(parts)};
     EngineOptions engineOptions;
     engineOptions.media = options.toMap();
     EngineLoader engines(mediaProxy, speech, engineOptions);
-    engines.StartAfterFirstPaint(&window, {QStringLiteral(PROGRAM_DIR)});
+    engines.startAfterFirstPaint(&window, {QStringLiteral(PROGRAM_DIR)});
     window.show();
     // Esc is the window's shortcut: it reaches it while the window is active.
     window.activateWindow();
@@ -374,8 +374,8 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
         std::fflush(stdout);
     };
     const auto click = [&](qsizetype item) {
-        TVoiceListView* list = window.lv1;
-        const QPoint at = list->visualRect(list->IndexOfItem(item)).center();
+        VoiceListView* list = window.lv1;
+        const QPoint at = list->visualRect(list->indexOfItem(item)).center();
         request(NowNs());
         DoubleClick(list->viewport(), at);
     };

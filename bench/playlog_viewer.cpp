@@ -15,8 +15,8 @@
 // outcomes that the viewer read before it could tell cuts, so that the
 // figures compare).
 
-#include "tplaylog.h"
-#include "tplaylogviewer.h"
+#include "playlog.h"
+#include "playlogviewer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     }
     const double rssBefore = statusMiB("VmRSS:");
 
-    TPlayLog log(folder);
+    PlayLog log(folder);
     QElapsedTimer clock;
     qint64 firstScreen = -1;
     qint64 everyLine = -1;
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         lastBeat = now;
     });
 
-    TPlayLogViewer* viewer = nullptr;
+    PlayLogViewer* viewer = nullptr;
     QAbstractItemView* list = nullptr;
     struct PaintWatch : QObject {
         std::function<void()> painted;
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         clock.start();
         lastBeat = 0;
         beat.start();
-        viewer = new TPlayLogViewer(log);
+        viewer = new PlayLogViewer(log);
         list = viewer->findChild<QAbstractItemView*>(u"lines"_qs);
         list->viewport()->installEventFilter(&watch);
         viewer->show();

@@ -46,12 +46,12 @@ using Clock = std::chrono::steady_clock;
 //! fast as it comes.
 class FirstSample final : public ISpeechSink {
 public:
-    void Begin(int, std::shared_ptr<const SpeechJob>) override {}
-    void Write(std::span<const std::int16_t> samples) override {
+    void begin(int, std::shared_ptr<const SpeechJob>) override {}
+    void write(std::span<const std::int16_t> samples) override {
         if (!samples.empty() && !m_seen.exchange(true))
             first = Clock::now();
     }
-    void End(std::function<void()> delivered) override {
+    void end(std::function<void()> delivered) override {
         if (delivered)
             delivered();
     }
@@ -100,14 +100,14 @@ int main(int argc, char** argv) {
     const auto user = [&dataFolder] { return UserLexicon::forDataFolder(dataFolder.path()); };
     TSpVoice plain(RealSpeech());
     TSpVoice reading(RealSpeech());
-    reading.SetReading([&lexicon, &user](QStringView text) {
+    reading.setReading([&lexicon, &user](QStringView text) {
         return ReadingFrontEnd(lexicon, user()).read(text);
     });
 
     // Preview: Speak to the first sample, alternating the two voices.
     auto sink = std::make_shared<FirstSample>();
-    plain.SetAudioOutput(sink);
-    reading.SetAudioOutput(sink);
+    plain.setAudioOutput(sink);
+    reading.setAudioOutput(sink);
     const QString preview = Chinese + Notice.left(100);
     std::vector<double> plainMs, readingMs, frontEndMs;
     for (int i = 0; i < previews + 1; ++i) {

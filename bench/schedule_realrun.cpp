@@ -10,9 +10,9 @@
 // instead of only the seconds of the run.
 
 #include "inifile.h"
-#include "tqtclocktimer.h"
-#include "tscheduleclock.h"
-#include "tsystemtimesource.h"
+#include "qtclocktimer.h"
+#include "scheduleclock.h"
+#include "systemtimesource.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -67,12 +67,12 @@ int main(int argc, char** argv) {
         double lateMs;
     };
     QList<Play> plays;
-    auto now = std::make_shared<TSystemTimeSource>();
-    TScheduleClock clock(now, std::make_unique<TQtClockTimer>());
+    auto now = std::make_shared<SystemTimeSource>();
+    ScheduleClock clock(now, std::make_unique<QtClockTimer>());
     qint64 ticks = 0;
-    clock.SetOnTimer([&] {
+    clock.setOnTimer([&] {
         ++ticks;
-        clock.Tick(ini, nullptr, u':',
+        clock.tick(ini, nullptr, u':',
                    [&](const ScheduleEntry& e, const QDateTime& due, bool, const ScheduleRule&) {
                        timespec real{};
                        clock_gettime(CLOCK_REALTIME, &real);

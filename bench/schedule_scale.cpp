@@ -16,8 +16,8 @@
 //
 //   schedule_scale [entries=1000000]
 
+#include "mainwindowfixture.h"
 #include "tfrmmain.h"
-#include "tfrmmainfixture.h"
 
 #include "tdatetimepicker.h"
 #include "tlabelededit.h"
@@ -117,7 +117,7 @@ double openTab(TFrmMain& window) {
 }
 
 int measure(const QString& folder) {
-    TFrmMainFixture f;
+    MainWindowFixture f;
     f.exePath = folder + u'/';
     // A Monday, half a second before the day's first second.
     f.time = std::make_shared<FakeTimeSource>(
@@ -140,7 +140,7 @@ int measure(const QString& folder) {
     // Ticks on time: the timer fires at its moment, one second after another.
     std::vector<double> ticks;
     for (int i = 0; i < 61; ++i) {
-        f.time->now = f.time->now.addMSecs(f.timer->interval);
+        f.time->current = f.time->current.addMSecs(f.timer->interval);
         const double before = threadCpuMs();
         f.timer->Fire();
         if (i > 0) // the first tick reads the files
@@ -148,7 +148,7 @@ int measure(const QString& folder) {
     }
     const utimbuf times{1000000000, 1000000000};
     ::utime(QFile::encodeName(folder + u"/timer.ini"_qs).constData(), &times);
-    f.time->now = f.time->now.addMSecs(f.timer->interval);
+    f.time->current = f.time->current.addMSecs(f.timer->interval);
     double before = threadCpuMs();
     f.timer->Fire();
     const double changedMs = threadCpuMs() - before;

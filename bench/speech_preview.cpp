@@ -168,7 +168,7 @@ const Sentence Sentences[] = {
 };
 
 void Speak(TSpVoice& voice, const Sentence& s) {
-    voice.Speak(SpeechTexts::PreviewText(SpeechTexts::MemoText(s.text), s.item),
+    voice.Speak(SpeechTexts::previewText(SpeechTexts::memoText(s.text), s.item),
                 TSpVoice::FlagAsync);
 }
 
@@ -180,8 +180,8 @@ struct Program {
     EngineLoader loader{media, speech};
 
     Program() {
-        loader.Start({QStringLiteral(PROGRAM_DIR)});
-        speech.Require(); // as in the program, loaded right after the first paint
+        loader.start({QStringLiteral(PROGRAM_DIR)});
+        speech.require(); // as in the program, loaded right after the first paint
         std::this_thread::sleep_for(std::chrono::seconds(2));
     }
 };
@@ -247,11 +247,11 @@ int main(int argc, char** argv) {
     // Fresh processes: each one's first preview, beside the espeak-ng program
     // (a fresh process each time too), the languages taking turns.
     std::vector<double> first[2];
-    std::vector<double> cli[2];
+    std::vector<double> cliRuns[2];
     for (int i = 0; i < runs; ++i) {
         for (int k = 0; k < 2; ++k) {
             first[k].push_back(FreshFirstPreview(monitor, k));
-            cli[k].push_back(Cli(monitor, k));
+            cliRuns[k].push_back(Cli(monitor, k));
         }
     }
 
@@ -277,12 +277,12 @@ int main(int argc, char** argv) {
             longText += u"The cafe opens at nine and closes at midnight. "_qs;
         for (int i = 0; i < runs; ++i) {
             monitor.ArmAfterQuiet(300);
-            voice.Speak(SpeechTexts::PreviewText(SpeechTexts::MemoText(longText), 1),
+            voice.Speak(SpeechTexts::previewText(SpeechTexts::memoText(longText), 1),
                         TSpVoice::FlagAsync);
             monitor.FirstSound();
             std::this_thread::sleep_for(std::chrono::milliseconds(1000 + 37 * i));
             const auto stop = Clock::now();
-            voice.Purge();
+            voice.purge();
             voice.WaitUntilDone(-1);
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             stopped.push_back(Ms(stop, monitor.LastSound()));
@@ -296,13 +296,13 @@ int main(int argc, char** argv) {
                 "espeak-ng program");
     for (int k = 0; k < 2; ++k)
         std::printf("%-8s %14.0f %15.0f %19.0f\n", Sentences[k].name, Median(first[k]),
-                    Median(later[k]), Median(cli[k]));
+                    Median(later[k]), Median(cliRuns[k]));
     std::printf("from a stop to the last sound: %.0f ms\n", Median(stopped));
     for (int k = 0; k < 2; ++k) {
         std::printf("%s, each run:\n", Sentences[k].name);
         PrintRuns("first", first[k]);
         PrintRuns("later", later[k]);
-        PrintRuns("espeak-ng", cli[k]);
+        PrintRuns("espeak-ng", cliRuns[k]);
     }
     PrintRuns("stop", stopped);
     return 0;

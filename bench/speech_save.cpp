@@ -16,13 +16,13 @@
 #include "fakedesktop.h"
 #include "fakemediaengine.h"
 #include "longtext.h"
+#include "qtclocktimer.h"
 #include "qtdialogs.h"
 #include "realspeech.h"
 #include "speechtexts.h"
+#include "systemtimesource.h"
 #include "tfrmmain.h"
 #include "timetext.h"
-#include "tqtclocktimer.h"
-#include "tsystemtimesource.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,15 +47,15 @@ namespace {
 class BenchDialogs final : public IDialogs {
 public:
     void ShowInfo(QWidget*, const QString&, const QString&) override {}
-    bool Ask(QWidget*, const QString&, const QString&, const QString&) override { return true; }
-    QString GetOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    bool ask(QWidget*, const QString&, const QString&, const QString&) override { return true; }
+    QString getOpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return saveAs;
     }
-    bool ConfirmReplace(QWidget*, const QString&) override { return true; }
-    bool RunProgress(QWidget* owner, const QString& title, const QString& label,
+    bool confirmReplace(QWidget*, const QString&) override { return true; }
+    bool runProgress(QWidget* owner, const QString& title, const QString& label,
                      IProgressJob& job) override {
-        return m_qt.RunProgress(owner, title, label, job);
+        return m_qt.runProgress(owner, title, label, job);
     }
 
     QString saveAs;
@@ -111,13 +111,13 @@ int main(int argc, char** argv) {
     const QString memo = LongChineseText(characters).left(characters);
 
     // An entry every second for the next hour, each with a clip of its own.
-    const QChar separator = TimeText::TimeSeparator();
+    const QChar separator = TimeText::timeSeparator();
     const QTime start = QTime::currentTime();
     {
         QDir().mkpath(exePath + u"clips"_qs);
         QString schedule;
         for (int i = 0; i < 3600; ++i) {
-            const QString t = TimeText::FormatTimeText(start.addSecs(i), separator);
+            const QString t = TimeText::formatTimeText(start.addSecs(i), separator);
             const QString clip =
                 exePath + u"clips/"_qs + QString(t).replace(separator, u'-') + u".wav"_qs;
             QFile(clip).open(QIODevice::WriteOnly);
@@ -140,22 +140,22 @@ int main(int argc, char** argv) {
         if (path.isEmpty())
             return;
         const QString name = QFileInfo(path).completeBaseName().replace(u'-', separator);
-        plays.append({QDateTime::currentMSecsSinceEpoch(), TimeText::StrToTime(name, separator)});
+        plays.append({QDateTime::currentMSecsSinceEpoch(), TimeText::strToTime(name, separator)});
     });
     const auto desktop = std::make_shared<FakeDesktop>();
-    const auto timeSource = std::make_shared<TSystemTimeSource>();
+    const auto timeSource = std::make_shared<SystemTimeSource>();
     AnnounceCoreParts coreParts;
     coreParts.exePath = exePath;
     coreParts.desktop = desktop;
     coreParts.mediaEngine = std::move(engine);
     coreParts.speechEngine = []() -> ISpeechEngine& { return RealSpeech(); };
     coreParts.timeSource = timeSource;
-    TFrmMainParts parts;
+    MainWindowParts parts;
     parts.desktop = desktop;
     parts.dialogs = dialogs;
     parts.core = std::make_shared<AnnounceCore>(std::move(coreParts));
     parts.timeSource = timeSource;
-    parts.clockTimer = std::make_unique<TQtClockTimer>();
+    parts.clockTimer = std::make_unique<QtClockTimer>();
     TFrmMain window(std::move(parts));
     window.show();
     window.mmo1->setPlainText(memo);
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         QFile f(textFile);
         if (!f.open(QIODevice::WriteOnly))
             return 1;
-        f.write(SpeechTexts::SaveText(SpeechTexts::MemoText(memo))
+        f.write(SpeechTexts::saveText(SpeechTexts::memoText(memo))
                     .mid(SpeechTexts::ChineseTag.size())
                     .toUtf8());
     }

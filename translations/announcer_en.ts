@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>ScheduleWidgets</name>
+    <message>
+        <source>“%1”不是有效的时间：请输入如 22:00 或 22:00:00 的时间</source>
+        <translation>“%1” is not a valid time: enter a time such as 22:00 or 22:00:00</translation>
+    </message>
+</context>
+<context>
     <name>TDateTimePicker</name>
     <message>
         <source>不是有效的时间：请输入如 22:00 或 22:00:00 的时间</source>
@@ -188,13 +195,6 @@ The %5 sound files the file brings go into the data folder; files already there 
     </message>
 </context>
 <context>
-    <name>TScheduleWidgets</name>
-    <message>
-        <source>“%1”不是有效的时间：请输入如 22:00 或 22:00:00 的时间</source>
-        <translation>“%1” is not a valid time: enter a time such as 22:00 or 22:00:00</translation>
-    </message>
-</context>
-<context>
     <name>TSpFileStream</name>
     <message>
         <source>不支持波形格式类型 %1。</source>
@@ -245,6 +245,65 @@ The %5 sound files the file brings go into the data folder; files already there 
     <message>
         <source>暂停</source>
         <translation>Pause</translation>
+    </message>
+</context>
+<context>
+    <name>announcer::AudioOutputDialog</name>
+    <message>
+        <source>声音输出</source>
+        <translation>Sound Output</translation>
+    </message>
+    <message>
+        <source>播报和语音从这个声音设备播放：</source>
+        <translation>Announcements and speech play on this sound device:</translation>
+    </message>
+    <message>
+        <source>声音设备</source>
+        <translation>Sound device</translation>
+    </message>
+    <message>
+        <source>系统默认</source>
+        <translation>System default</translation>
+    </message>
+    <message>
+        <source>试听(&amp;T)</source>
+        <translation>&amp;Test</translation>
+    </message>
+    <message>
+        <source>在选中的设备上播放一小段测试声音</source>
+        <translation>Play a short test sound on the selected device</translation>
+    </message>
+    <message>
+        <source>正在查找声音设备…</source>
+        <translation>Looking for sound devices…</translation>
+    </message>
+    <message>
+        <source>（未连接）</source>
+        <translation> (not connected)</translation>
+    </message>
+    <message>
+        <source>保存的声音设备“%1”现在不在，正在使用系统默认设备。</source>
+        <translation>The saved sound device “%1” is not there now; the system default device is in use.</translation>
+    </message>
+    <message>
+        <source>正在播放测试声音…</source>
+        <translation>Playing the test sound…</translation>
+    </message>
+    <message>
+        <source>无法播放测试声音。</source>
+        <translation>The test sound could not be played.</translation>
+    </message>
+    <message>
+        <source>测试声音已播放。</source>
+        <translation>The test sound has played.</translation>
+    </message>
+    <message>
+        <source>这个声音设备没有播放测试声音。</source>
+        <translation>This sound device did not play the test sound.</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
     </message>
 </context>
 <context>
@@ -504,6 +563,69 @@ Exit status:
     </message>
 </context>
 <context>
+    <name>announcer::ExceptionDaysDialog</name>
+    <message>
+        <source>休息日整天不播放任何定时条目；调休日按所选的星期几播放（例如节假日按周日播放）。改动立即生效。</source>
+        <translation>On a rest day no schedule entry plays all day; a swapped day plays as the weekday chosen (a holiday as a Sunday, for instance). Changes take effect at once.</translation>
+    </message>
+    <message>
+        <source>休息日与调休</source>
+        <translation>Rest Days and Swapped Days</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>第一天</source>
+        <translation>First day</translation>
+    </message>
+    <message>
+        <source>最后一天</source>
+        <translation>Last day</translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>休息日（不播放）</source>
+        <translation>Rest day (nothing plays)</translation>
+    </message>
+    <message>
+        <source>播放：</source>
+        <translation>Plays:</translation>
+    </message>
+    <message>
+        <source>例如：春节</source>
+        <translation>for example: Spring Festival</translation>
+    </message>
+    <message>
+        <source>说明：</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
     <name>announcer::HotkeyController</name>
     <message>
         <source>全部停止</source>
@@ -741,6 +863,51 @@ Today: </translation>
     <message>
         <source>文件</source>
         <translation>File</translation>
+    </message>
+</context>
+<context>
+    <name>announcer::PlayLogViewer</name>
+    <message numerus="yes">
+        <source>&#x3000;%n 条记录未能写入</source>
+        <translation>
+            <numerusform>  %n line could not be written</numerusform>
+            <numerusform>  %n lines could not be written</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>播报记录</source>
+        <translation>Play Log</translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>全部日期</source>
+        <translation>All dates</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln 条</source>
+        <translation>
+            <numerusform>%Ln entry</numerusform>
+            <numerusform>%Ln entries</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1204,6 +1371,85 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>announcer::ScheduleRuleControls</name>
+    <message>
+        <source>不限</source>
+        <translation>Any</translation>
+    </message>
+    <message>
+        <source>播放规则</source>
+        <translation>Play Rule</translation>
+    </message>
+    <message>
+        <source>每周：</source>
+        <translation>On:</translation>
+    </message>
+    <message>
+        <source>只在这段日期内播放：</source>
+        <translation>Only between these dates:</translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>End date</translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>仅一次：</source>
+        <translation>Once only:</translation>
+    </message>
+    <message>
+        <source>暂停（保留条目，不播放）</source>
+        <translation>Paused (kept, does not play)</translation>
+    </message>
+    <message>
+        <source>先放提示音</source>
+        <translation>Chime first</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source> 遍</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>播放遍数</source>
+        <translation>Times to play</translation>
+    </message>
+    <message>
+        <source>10 遍</source>
+        <translation>10×</translation>
+    </message>
+    <message>
+        <source>依次播放（不打断正在播放的）</source>
+        <translation>In turn (does not cut what plays)</translation>
+    </message>
+    <message>
+        <source>到时间时若正在播放别的语音，等它播完再播放这一条，而不是打断它。</source>
+        <translation>When something else plays at its time, this entry waits for it to end instead of cutting it.</translation>
+    </message>
+    <message>
+        <source>提示音没有打开：在“更多”菜单的“提示音…”里选择提示音文件。</source>
+        <translation>The chime is off: choose a chime file in More → Chime….</translation>
+    </message>
+    <message>
+        <source>提示音设置为在每个定时条目前播放。</source>
+        <translation>The chime is set to play before every schedule entry.</translation>
+    </message>
+    <message>
+        <source>播放这一条之前先播放提示音。</source>
+        <translation>Play the chime before this entry.</translation>
+    </message>
+</context>
+<context>
     <name>announcer::ScheduleTexts</name>
     <message>
         <source>%1月%2日</source>
@@ -1334,253 +1580,14 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
-    <name>announcer::TAudioOutputDialog</name>
+    <name>announcer::TimeText</name>
     <message>
-        <source>声音输出</source>
-        <translation>Sound Output</translation>
-    </message>
-    <message>
-        <source>播报和语音从这个声音设备播放：</source>
-        <translation>Announcements and speech play on this sound device:</translation>
-    </message>
-    <message>
-        <source>声音设备</source>
-        <translation>Sound device</translation>
-    </message>
-    <message>
-        <source>系统默认</source>
-        <translation>System default</translation>
-    </message>
-    <message>
-        <source>试听(&amp;T)</source>
-        <translation>&amp;Test</translation>
-    </message>
-    <message>
-        <source>在选中的设备上播放一小段测试声音</source>
-        <translation>Play a short test sound on the selected device</translation>
-    </message>
-    <message>
-        <source>正在查找声音设备…</source>
-        <translation>Looking for sound devices…</translation>
-    </message>
-    <message>
-        <source>（未连接）</source>
-        <translation> (not connected)</translation>
-    </message>
-    <message>
-        <source>保存的声音设备“%1”现在不在，正在使用系统默认设备。</source>
-        <translation>The saved sound device “%1” is not there now; the system default device is in use.</translation>
-    </message>
-    <message>
-        <source>正在播放测试声音…</source>
-        <translation>Playing the test sound…</translation>
-    </message>
-    <message>
-        <source>无法播放测试声音。</source>
-        <translation>The test sound could not be played.</translation>
-    </message>
-    <message>
-        <source>测试声音已播放。</source>
-        <translation>The test sound has played.</translation>
-    </message>
-    <message>
-        <source>这个声音设备没有播放测试声音。</source>
-        <translation>This sound device did not play the test sound.</translation>
-    </message>
-    <message>
-        <source>（%1）</source>
-        <translation> (%1)</translation>
+        <source>“%1”不是有效的时间</source>
+        <translation>“%1” is not a valid time</translation>
     </message>
 </context>
 <context>
-    <name>announcer::TExceptionDaysDialog</name>
-    <message>
-        <source>休息日整天不播放任何定时条目；调休日按所选的星期几播放（例如节假日按周日播放）。改动立即生效。</source>
-        <translation>On a rest day no schedule entry plays all day; a swapped day plays as the weekday chosen (a holiday as a Sunday, for instance). Changes take effect at once.</translation>
-    </message>
-    <message>
-        <source>休息日与调休</source>
-        <translation>Rest Days and Swapped Days</translation>
-    </message>
-    <message>
-        <source>日期</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>播放</source>
-        <translation>Play</translation>
-    </message>
-    <message>
-        <source>说明</source>
-        <translation>Note</translation>
-    </message>
-    <message>
-        <source>第一天</source>
-        <translation>First day</translation>
-    </message>
-    <message>
-        <source>最后一天</source>
-        <translation>Last day</translation>
-    </message>
-    <message>
-        <source>至</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>日期：</source>
-        <translation>Date:</translation>
-    </message>
-    <message>
-        <source>休息日（不播放）</source>
-        <translation>Rest day (nothing plays)</translation>
-    </message>
-    <message>
-        <source>播放：</source>
-        <translation>Plays:</translation>
-    </message>
-    <message>
-        <source>例如：春节</source>
-        <translation>for example: Spring Festival</translation>
-    </message>
-    <message>
-        <source>说明：</source>
-        <translation>Note:</translation>
-    </message>
-    <message>
-        <source>添加</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>announcer::TPlayLogViewer</name>
-    <message numerus="yes">
-        <source>&#x3000;%n 条记录未能写入</source>
-        <translation>
-            <numerusform>  %n line could not be written</numerusform>
-            <numerusform>  %n lines could not be written</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>播报记录</source>
-        <translation>Play Log</translation>
-    </message>
-    <message>
-        <source>日期：</source>
-        <translation>Date:</translation>
-    </message>
-    <message>
-        <source>全部日期</source>
-        <translation>All dates</translation>
-    </message>
-    <message>
-        <source>复制</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>刷新</source>
-        <translation>Refresh</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>正在读取…</source>
-        <translation>Reading…</translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln 条</source>
-        <translation>
-            <numerusform>%Ln entry</numerusform>
-            <numerusform>%Ln entries</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>announcer::TScheduleRuleControls</name>
-    <message>
-        <source>不限</source>
-        <translation>Any</translation>
-    </message>
-    <message>
-        <source>播放规则</source>
-        <translation>Play Rule</translation>
-    </message>
-    <message>
-        <source>每周：</source>
-        <translation>On:</translation>
-    </message>
-    <message>
-        <source>只在这段日期内播放：</source>
-        <translation>Only between these dates:</translation>
-    </message>
-    <message>
-        <source>开始日期</source>
-        <translation>Start date</translation>
-    </message>
-    <message>
-        <source>结束日期</source>
-        <translation>End date</translation>
-    </message>
-    <message>
-        <source>至</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>仅一次：</source>
-        <translation>Once only:</translation>
-    </message>
-    <message>
-        <source>暂停（保留条目，不播放）</source>
-        <translation>Paused (kept, does not play)</translation>
-    </message>
-    <message>
-        <source>先放提示音</source>
-        <translation>Chime first</translation>
-    </message>
-    <message>
-        <source>播放</source>
-        <translation>Repeat</translation>
-    </message>
-    <message>
-        <source> 遍</source>
-        <translation>×</translation>
-    </message>
-    <message>
-        <source>播放遍数</source>
-        <translation>Times to play</translation>
-    </message>
-    <message>
-        <source>10 遍</source>
-        <translation>10×</translation>
-    </message>
-    <message>
-        <source>依次播放（不打断正在播放的）</source>
-        <translation>In turn (does not cut what plays)</translation>
-    </message>
-    <message>
-        <source>到时间时若正在播放别的语音，等它播完再播放这一条，而不是打断它。</source>
-        <translation>When something else plays at its time, this entry waits for it to end instead of cutting it.</translation>
-    </message>
-    <message>
-        <source>提示音没有打开：在“更多”菜单的“提示音…”里选择提示音文件。</source>
-        <translation>The chime is off: choose a chime file in More → Chime….</translation>
-    </message>
-    <message>
-        <source>提示音设置为在每个定时条目前播放。</source>
-        <translation>The chime is set to play before every schedule entry.</translation>
-    </message>
-    <message>
-        <source>播放这一条之前先播放提示音。</source>
-        <translation>Play the chime before this entry.</translation>
-    </message>
-</context>
-<context>
-    <name>announcer::TVoiceListView</name>
+    <name>announcer::VoiceListView</name>
     <message>
         <source>筛选：%1</source>
         <translation>Filter: %1</translation>
@@ -1596,13 +1603,6 @@ Do you want to replace it?</translation>
     <message>
         <source>正在播放</source>
         <translation>Playing</translation>
-    </message>
-</context>
-<context>
-    <name>announcer::TimeText</name>
-    <message>
-        <source>“%1”不是有效的时间</source>
-        <translation>“%1” is not a valid time</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>ScheduleWidgets</name>
+    <message>
+        <source>“%1”不是有效的时间：请输入如 22:00 或 22:00:00 的时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TDateTimePicker</name>
     <message>
         <source>不是有效的时间：请输入如 22:00 或 22:00:00 的时间</source>
@@ -186,13 +193,6 @@
     </message>
 </context>
 <context>
-    <name>TScheduleWidgets</name>
-    <message>
-        <source>“%1”不是有效的时间：请输入如 22:00 或 22:00:00 的时间</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>TSpFileStream</name>
     <message>
         <source>不支持波形格式类型 %1。</source>
@@ -242,6 +242,65 @@
     </message>
     <message>
         <source>暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>announcer::AudioOutputDialog</name>
+    <message>
+        <source>声音输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播报和语音从这个声音设备播放：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>声音设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统默认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>试听(&amp;T)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在选中的设备上播放一小段测试声音</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在查找声音设备…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（未连接）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存的声音设备“%1”现在不在，正在使用系统默认设备。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在播放测试声音…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法播放测试声音。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>测试声音已播放。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这个声音设备没有播放测试声音。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（%1）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -492,6 +551,69 @@
     </message>
 </context>
 <context>
+    <name>announcer::ExceptionDaysDialog</name>
+    <message>
+        <source>休息日整天不播放任何定时条目；调休日按所选的星期几播放（例如节假日按周日播放）。改动立即生效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>休息日与调休</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第一天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最后一天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>休息日（不播放）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>例如：春节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>说明：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>announcer::HotkeyController</name>
     <message>
         <source>全部停止</source>
@@ -728,6 +850,49 @@
     <message>
         <source>文件</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>announcer::PlayLogViewer</name>
+    <message numerus="yes">
+        <source>&#x3000;%n 条记录未能写入</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>播报记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln 条</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1190,6 +1355,85 @@
     </message>
 </context>
 <context>
+    <name>announcer::ScheduleRuleControls</name>
+    <message>
+        <source>不限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放规则</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每周：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只在这段日期内播放：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仅一次：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停（保留条目，不播放）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>先放提示音</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 遍</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放遍数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10 遍</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>依次播放（不打断正在播放的）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>到时间时若正在播放别的语音，等它播完再播放这一条，而不是打断它。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示音没有打开：在“更多”菜单的“提示音…”里选择提示音文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示音设置为在每个定时条目前播放。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放这一条之前先播放提示音。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>announcer::ScheduleTexts</name>
     <message>
         <source>%1月%2日</source>
@@ -1320,251 +1564,14 @@
     </message>
 </context>
 <context>
-    <name>announcer::TAudioOutputDialog</name>
+    <name>announcer::TimeText</name>
     <message>
-        <source>声音输出</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播报和语音从这个声音设备播放：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>声音设备</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>系统默认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>试听(&amp;T)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>在选中的设备上播放一小段测试声音</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>正在查找声音设备…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>（未连接）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>保存的声音设备“%1”现在不在，正在使用系统默认设备。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>正在播放测试声音…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无法播放测试声音。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>测试声音已播放。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>这个声音设备没有播放测试声音。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>（%1）</source>
+        <source>“%1”不是有效的时间</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>announcer::TExceptionDaysDialog</name>
-    <message>
-        <source>休息日整天不播放任何定时条目；调休日按所选的星期几播放（例如节假日按周日播放）。改动立即生效。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>休息日与调休</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>日期</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播放</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>说明</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>第一天</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>最后一天</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>至</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>日期：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>休息日（不播放）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播放：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>例如：春节</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>说明：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>添加</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>announcer::TPlayLogViewer</name>
-    <message numerus="yes">
-        <source>&#x3000;%n 条记录未能写入</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>播报记录</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>日期：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>全部日期</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>复制</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>刷新</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>正在读取…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln 条</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>announcer::TScheduleRuleControls</name>
-    <message>
-        <source>不限</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播放规则</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>每周：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>只在这段日期内播放：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>开始日期</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>结束日期</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>至</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>仅一次：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>暂停（保留条目，不播放）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>先放提示音</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播放</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> 遍</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播放遍数</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>10 遍</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>依次播放（不打断正在播放的）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>到时间时若正在播放别的语音，等它播完再播放这一条，而不是打断它。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>提示音没有打开：在“更多”菜单的“提示音…”里选择提示音文件。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>提示音设置为在每个定时条目前播放。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>播放这一条之前先播放提示音。</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>announcer::TVoiceListView</name>
+    <name>announcer::VoiceListView</name>
     <message>
         <source>筛选：%1</source>
         <translation type="unfinished"></translation>
@@ -1579,13 +1586,6 @@
     </message>
     <message>
         <source>正在播放</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>announcer::TimeText</name>
-    <message>
-        <source>“%1”不是有效的时间</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -7,7 +7,7 @@
 namespace announcer {
 
 QString AppDataFolder::find() {
-    const QString programFolder = Paths::ApplicationExePath();
+    const QString programFolder = Paths::applicationExePath();
     return DataFolder::seedFolder(programFolder).isEmpty() && DataFolder::isWritable(programFolder)
                ? programFolder
                : DataFolder::userFolder();

@@ -12,6 +12,7 @@
 #include "hotkeydialog.h"
 #include "mediaengineproxy.h"
 #include "paths.h"
+#include "qtclocktimer.h"
 #include "qtdialogs.h"
 #include "readingcommand.h"
 #include "remotecommands.h"
@@ -19,13 +20,12 @@
 #include "remotelog.h"
 #include "remotesettings.h"
 #include "requesthandler.h"
+#include "singleinstance.h"
 #include "speechengineproxy.h"
 #include "startuptimeline.h"
+#include "systemtimesource.h"
 #include "tfrmmain.h"
-#include "tqtclocktimer.h"
 #include "translations.h"
-#include "tsingleinstance.h"
-#include "tsystemtimesource.h"
 #include "usersettings.h"
 #include "xdgdesktop.h"
 
@@ -47,7 +47,7 @@ namespace {
 
 //! A copy runs in folder but did not answer the start: said on standard
 //! error and in a box, rather than ending without a word.
-void ReportNoAnswer(const QString& folder) {
+void reportNoAnswer(const QString& folder) {
     const QString text = QCoreApplication::translate(
                              "announcer::Program",
                              "朔岚播报台已在数据文件夹 %1 "
@@ -60,25 +60,25 @@ void ReportNoAnswer(const QString& folder) {
 
 //! The command line's answers that need no window: help, version, the
 //! reading of a text, a command for the running copy, and wrong arguments.
-std::optional<int> RunWithoutWindow(int argc, char** argv, const QStringList& arguments,
+std::optional<int> runWithoutWindow(int argc, char** argv, const QStringList& arguments,
                                     const CommandLine& line) {
     // The help's usage line names the program as the application does.
     const auto print = [&](QString (*text)()) {
         QCoreApplication app(argc, argv);
-        Translations::Install();
+        Translations::install();
         std::fputs((text() + u'\n').toLocal8Bit().constData(), stdout);
         return 0;
     };
     switch (line.action) {
     case CommandLine::Action::Help:
-        return print(&CommandLine::HelpText);
+        return print(&CommandLine::helpText);
     case CommandLine::Action::Version:
-        return print(&CommandLine::VersionText);
+        return print(&CommandLine::versionText);
     case CommandLine::Action::Error: {
         // Parsed again once the user's language is installed, for its words.
         QCoreApplication app(argc, argv);
-        Translations::Install();
-        const QString error = CommandLine::Parse(arguments, QDir::currentPath()).error;
+        Translations::install();
+        const QString error = CommandLine::parse(arguments, QDir::currentPath()).error;
         std::fprintf(
             stderr, "announcer: %s\n%s\n", error.toLocal8Bit().constData(),
             QCoreApplication::translate("announcer::Program", "用 announcer --help 查看选项。")
@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CommandLine commandLine = CommandLine::Parse(arguments, QDir::currentPath());
-    if (const std::optional<int> code = RunWithoutWindow(argc, argv, arguments, commandLine))
+    const CommandLine commandLine = CommandLine::parse(arguments, QDir::currentPath());
+    if (const std::optional<int> code = runWithoutWindow(argc, argv, arguments, commandLine))
         return *code;
     // Every sound stream of this program (media and speech) carries the role
     // "announcement", so a sound server's ducking module can lower other
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("PULSE_PROP"))
         qputenv("PULSE_PROP", "application.icon_name=announcer");
     QApplication app(argc, argv);
-    StartupTimeline::Mark("application made");
-    Translations::Install();
+    StartupTimeline::mark("application made");
+    Translations::install();
     // Ties the windows to the menu entry (its name and icon): the Wayland
     // application id, and the desktop file hint on X11.
     QGuiApplication::setDesktopFileName(QStringLiteral(ANNOUNCER_APP_ID));
@@ -131,18 +131,18 @@ int main(int argc, char** argv) {
     // once: the window and the single-copy guard both go by it. An installed
     // program's folder is read-only; its data then lives in the user's folder.
     const QString exePath =
-        DataFolder::choose(Paths::ApplicationExePath(), DataFolder::userFolder());
-    TSingleInstance instance(exePath);
-    const TSingleInstance::Outcome guard = instance.Start();
-    StartupTimeline::Mark("single copy settled");
+        DataFolder::choose(Paths::applicationExePath(), DataFolder::userFolder());
+    SingleInstance instance(exePath);
+    const SingleInstance::Outcome guard = instance.start();
+    StartupTimeline::mark("single copy settled");
     switch (guard) {
-    case TSingleInstance::Outcome::Activated:
+    case SingleInstance::Outcome::Activated:
         return 0;
-    case TSingleInstance::Outcome::NoAnswer:
-        ReportNoAnswer(exePath);
+    case SingleInstance::Outcome::NoAnswer:
+        reportNoAnswer(exePath);
         return 1;
-    case TSingleInstance::Outcome::Running:
-    case TSingleInstance::Outcome::Unguarded:
+    case SingleInstance::Outcome::Running:
+    case SingleInstance::Outcome::Unguarded:
         break;
     }
 
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     MediaEngineProxy& mediaProxy = *mediaEngine;
 
     const auto desktop = std::make_shared<XdgDesktop>();
-    const auto timeSource = std::make_shared<TSystemTimeSource>();
+    const auto timeSource = std::make_shared<SystemTimeSource>();
     AnnounceCoreParts coreParts;
     coreParts.exePath = exePath;
     coreParts.desktop = desktop;
@@ -174,36 +174,36 @@ int main(int argc, char** argv) {
     // What the program does; the window and every other way in call it.
     const auto core = std::make_shared<AnnounceCore>(std::move(coreParts));
 
-    TFrmMainParts parts;
+    MainWindowParts parts;
     parts.desktop = desktop;
     parts.dialogs = std::make_shared<QtDialogs>();
     parts.core = core;
     parts.timeSource = timeSource;
-    parts.clockTimer = std::make_unique<TQtClockTimer>();
-    parts.soundRecorders = [](QString& error) { return EngineLoader::MakeSoundRecorder(error); };
+    parts.clockTimer = std::make_unique<QtClockTimer>();
+    parts.soundRecorders = [](QString& error) { return EngineLoader::makeSoundRecorder(error); };
 
     TFrmMain FrmMain{std::move(parts)};
-    StartupTimeline::Mark("window made");
+    StartupTimeline::mark("window made");
     // An error box shown while no window is active (a tick's, with the window
     // in the tray) is the main window's, and comes back with it.
-    ErrorGuard::SetOwnerWindow(&FrmMain);
+    ErrorGuard::setOwnerWindow(&FrmMain);
     // A later start in this folder: back from the tray and to the front, as
     // a press on the tray icon brings it.
-    QObject::connect(&instance, &TSingleInstance::ActivateRequested, core.get(),
+    QObject::connect(&instance, &SingleInstance::activateRequested, core.get(),
                      [&core] { core->show(); });
     // The ways in from outside the window call the core's commands: those of
     // later starts first.
     RequestHandler requests(*core);
-    instance.SetRequestHandler(
-        [&requests](const QByteArray& line) { return requests.Answer(line); });
+    instance.setRequestHandler(
+        [&requests](const QByteArray& line) { return requests.answer(line); });
     // MPRIS and the program's own interface on the session bus.
     BusService bus(*core, QStringLiteral(ANNOUNCER_APP_ID));
     // Global hotkeys, as the user set them (off at first), and their dialog.
-    HotkeyController hotkeys(*core, [] { return IGlobalShortcuts::ForThisDesktop(); });
-    hotkeys.Apply(HotkeySettings::Load());
+    HotkeyController hotkeys(*core, [] { return IGlobalShortcuts::forThisDesktop(); });
+    hotkeys.apply(HotkeySettings::load());
     FrmMain.cornerWidget->addMenuAction(
         QCoreApplication::translate("announcer::Program", "快捷键…"),
-        Guarded([&FrmMain, &hotkeys, &core] {
+        guarded([&FrmMain, &hotkeys, &core] {
             auto* dialog = new HotkeyDialog(hotkeys, core->entries(), &FrmMain);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->open();
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     // The remote page, off until 手机遥控… turns it on; what it says is due
     // next is the schedule's, as the window shows it.
     RemoteCommands remoteCommands(*core, [&FrmMain]() -> std::optional<IRemoteBackend::NextEntry> {
-        const std::optional<ScheduleEntry> next = FrmMain.NextScheduledEntry();
+        const std::optional<ScheduleEntry> next = FrmMain.nextScheduledEntry();
         if (!next)
             return std::nullopt;
         return IRemoteBackend::NextEntry{next->Time, next->FileName};
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     if (remote) {
         FrmMain.cornerWidget->addMenuAction(
             QCoreApplication::translate("announcer::Program", "手机遥控…"),
-            Guarded([&FrmMain, &remote] { remote->showDialog(&FrmMain); }));
+            guarded([&FrmMain, &remote] { remote->showDialog(&FrmMain); }));
     }
     // The speech engine asked first, where the user named one (another
     // engine's module joins the list of EngineOptions).
@@ -234,16 +234,16 @@ int main(int argc, char** argv) {
     engineOptions.speechEngine = UserSettings::Open()->value(u"speech/engine"_qs).toString();
     EngineLoader engines(mediaProxy, speechEngine, engineOptions);
     if (!startMinimized) {
-        engines.StartAfterFirstPaint(&FrmMain);
-        bus.StartAfterFirstPaint(&FrmMain);
-        StartupTimeline::MarkFirstPaint(&FrmMain);
+        engines.startAfterFirstPaint(&FrmMain);
+        bus.startAfterFirstPaint(&FrmMain);
+        StartupTimeline::markFirstPaint(&FrmMain);
         FrmMain.show();
-        StartupTimeline::Mark("window shown");
+        StartupTimeline::mark("window shown");
     } else {
         // No first paint to wait for, and the schedule needs its player.
-        FrmMain.UseThemeIcon();
-        engines.Start();
-        bus.Start(QDBusConnection::sessionBus());
+        FrmMain.useThemeIcon();
+        engines.start();
+        bus.start(QDBusConnection::sessionBus());
         if (!QSystemTrayIcon::isSystemTrayAvailable())
             FrmMain.showMinimized();
         // else the window stays hidden; a press on the tray icon shows it.

@@ -17,7 +17,7 @@ namespace {
 constexpr unsigned BufferUsec = 200'000;
 
 //! The name of the sound card the device records from, or the device's own.
-std::string SourceName(snd_pcm_t* pcm) {
+std::string sourceName(snd_pcm_t* pcm) {
     snd_pcm_info_t* info = nullptr;
     snd_pcm_info_alloca(&info);
     char* name = nullptr;
@@ -39,7 +39,7 @@ AlsaCapture::~AlsaCapture() {
 }
 
 void AlsaCapture::fail(Failure failure, const std::string& why) {
-    LogInfo(m_log, why);
+    logInfo(m_log, why);
     if (m_pcm)
         snd_pcm_close(m_pcm);
     m_pcm = nullptr;
@@ -49,7 +49,7 @@ void AlsaCapture::fail(Failure failure, const std::string& why) {
 
 void AlsaCapture::open(const PcmFormat& format) {
     close();
-    RouteAlsaErrors(m_log);
+    routeAlsaErrors(m_log);
     int error = snd_pcm_open(&m_pcm, "default", SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
     if (error < 0) {
         m_pcm = nullptr;
@@ -71,7 +71,7 @@ void AlsaCapture::open(const PcmFormat& format) {
                                    " channel recording: " + snd_strerror(error));
         return;
     }
-    m_source = SourceName(m_pcm);
+    m_source = sourceName(m_pcm);
     m_fds.resize(std::size_t(std::max(0, snd_pcm_poll_descriptors_count(m_pcm))) + 1);
     m_status = Status::Ready;
     m_failure = Failure::None;

@@ -16,7 +16,7 @@ namespace {
 std::mutex g_errorLogMutex;
 std::function<void(const std::string&)> g_errorLog;
 
-__attribute__((format(printf, 5, 6))) void LogAlsaError(const char* /*file*/, int /*line*/,
+__attribute__((format(printf, 5, 6))) void logAlsaError(const char* /*file*/, int /*line*/,
                                                         const char* function, int error,
                                                         const char* format, ...) {
     char text[512];
@@ -32,14 +32,14 @@ __attribute__((format(printf, 5, 6))) void LogAlsaError(const char* /*file*/, in
 
 } // namespace
 
-void RouteAlsaErrors(const AudioLog& log) {
+void routeAlsaErrors(const AudioLog& log) {
     {
         const std::lock_guard lock(g_errorLogMutex);
         if (!g_errorLog && log)
-            g_errorLog = [log](const std::string& line) { LogDebug(log, line); };
+            g_errorLog = [log](const std::string& line) { logDebug(log, line); };
     }
     static const bool routed = [] {
-        snd_lib_error_set_handler(&LogAlsaError);
+        snd_lib_error_set_handler(&logAlsaError);
         return true;
     }();
     (void)routed;

@@ -9,6 +9,6 @@ namespace announcer {
 //! lines about an unknown default device) to standard error; from the first
 //! call on they go to the first log given here instead (at debug level),
 //! beside the line that says what failed.
-void RouteAlsaErrors(const AudioLog& log);
+void routeAlsaErrors(const AudioLog& log);
 
 } // namespace announcer

@@ -15,12 +15,12 @@ namespace announcer {
 
 namespace {
 
-const char* DeviceName(const std::string& device) {
+const char* deviceName(const std::string& device) {
     return device.empty() ? AlsaOutput::DefaultDevice : device.c_str();
 }
 
-snd_pcm_t* OpenPcm(const char* name, const AudioLog& log, int& error) {
-    RouteAlsaErrors(log);
+snd_pcm_t* openPcm(const char* name, const AudioLog& log, int& error) {
+    routeAlsaErrors(log);
     snd_pcm_t* pcm = nullptr;
     error = snd_pcm_open(&pcm, name, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     return error < 0 ? nullptr : pcm;
@@ -39,13 +39,13 @@ AlsaOutput::~AlsaOutput() {
 
 bool AlsaOutput::probe(const std::string& device, const AudioLog& log) {
     int error = 0;
-    if (snd_pcm_t* pcm = OpenPcm(DeviceName(device), log, error)) {
+    if (snd_pcm_t* pcm = openPcm(deviceName(device), log, error)) {
         snd_pcm_close(pcm);
         return true;
     }
     if (error == -EBUSY)
         return true;
-    LogInfo(log, std::string("No ALSA device ") + DeviceName(device) + ": " + snd_strerror(error));
+    logInfo(log, std::string("No ALSA device ") + deviceName(device) + ": " + snd_strerror(error));
     return false;
 }
 
@@ -53,9 +53,9 @@ void AlsaOutput::open(const PcmFormat& format, const std::string& device) {
     close();
     m_format = format;
     int error = 0;
-    m_pcm = OpenPcm(DeviceName(device), m_log, error);
+    m_pcm = openPcm(deviceName(device), m_log, error);
     if (!m_pcm) {
-        LogInfo(m_log, std::string("Cannot open the ALSA device ") + DeviceName(device) + ": " +
+        logInfo(m_log, std::string("Cannot open the ALSA device ") + deviceName(device) + ": " +
                            snd_strerror(error));
         m_status = Status::Failed;
         m_failure = error == -ENOENT || error == -ENODEV ? Failure::NoSuchSink : Failure::Refused;
@@ -89,7 +89,7 @@ bool AlsaOutput::configure() {
                                    unsigned(m_format.channels), unsigned(m_format.rate), 1,
                                    unsigned(m_bufferUsec));
     if (error < 0) {
-        LogInfo(m_log, std::string("The ALSA device ") + snd_pcm_name(m_pcm) + " takes no " +
+        logInfo(m_log, std::string("The ALSA device ") + snd_pcm_name(m_pcm) + " takes no " +
                            std::to_string(m_format.rate) + " Hz, " +
                            std::to_string(m_format.channels) +
                            " channel stream: " + snd_strerror(error));
@@ -102,7 +102,7 @@ bool AlsaOutput::configure() {
     if ((error = snd_pcm_sw_params_current(m_pcm, software)) < 0 ||
         (error = snd_pcm_sw_params_set_start_threshold(m_pcm, software, startAt)) < 0 ||
         (error = snd_pcm_sw_params(m_pcm, software)) < 0) {
-        LogInfo(m_log, std::string("The ALSA device ") + snd_pcm_name(m_pcm) +
+        logInfo(m_log, std::string("The ALSA device ") + snd_pcm_name(m_pcm) +
                            " refused its start threshold: " + snd_strerror(error));
         return false;
     }
@@ -115,7 +115,7 @@ bool AlsaOutput::recover(long error) {
     // An underrun (the writer was late) or a suspend is recovered and
     // playback goes on; anything else means the device is gone.
     if (const int result = snd_pcm_recover(m_pcm, int(error), 1); result < 0) {
-        LogInfo(m_log, std::string("The ALSA device ") + snd_pcm_name(m_pcm) +
+        logInfo(m_log, std::string("The ALSA device ") + snd_pcm_name(m_pcm) +
                            " failed: " + snd_strerror(result));
         m_status = Status::Failed;
         m_failure = Failure::Lost;

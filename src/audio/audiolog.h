@@ -11,12 +11,12 @@ namespace announcer {
 enum class AudioLogLevel { Debug, Info };
 using AudioLog = std::function<void(AudioLogLevel level, const std::string& line)>;
 
-inline void LogInfo(const AudioLog& log, const std::string& line) {
+inline void logInfo(const AudioLog& log, const std::string& line) {
     if (log)
         log(AudioLogLevel::Info, line);
 }
 
-inline void LogDebug(const AudioLog& log, const std::string& line) {
+inline void logDebug(const AudioLog& log, const std::string& line) {
     if (log)
         log(AudioLogLevel::Debug, line);
 }

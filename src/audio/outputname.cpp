@@ -13,7 +13,7 @@ constexpr std::string_view ServerPrefixes[] = {"pulse/", "pipewire/"};
 constexpr std::string_view AlsaPrefix = "alsa/";
 
 //! The card part of "CARD=<id>" or of the first argument after ':'.
-std::string_view CardArgument(std::string_view arguments) {
+std::string_view cardArgument(std::string_view arguments) {
     std::string_view first;
     for (std::size_t from = 0; from <= arguments.size();) {
         std::size_t comma = arguments.find(',', from);
@@ -67,7 +67,7 @@ int OutputName::alsaCard(std::string_view device) {
     const std::size_t colon = device.find(':');
     if (colon == std::string_view::npos)
         return -1;
-    const std::string_view card = CardArgument(device.substr(colon + 1));
+    const std::string_view card = cardArgument(device.substr(colon + 1));
     if (card.empty())
         return -1;
     int index = -1;

@@ -60,7 +60,7 @@ struct Prepare {
 struct Quit {};
 using Command = std::variant<Replace, Enqueue, Pause, DropAll, SetOutput, Prepare, Quit>;
 
-int Milliseconds(std::uint64_t usec) {
+int milliseconds(std::uint64_t usec) {
     return int(usec / 1000);
 }
 
@@ -481,7 +481,7 @@ void PcmPlayer::Impl::openFallback(PcmOutput::Failure failure) {
     const OutputName name = OutputName::parse(openName);
     if (failure == PcmOutput::Failure::NoSuchSink && !name.device().empty()) {
         // A device that is gone (unplugged): the default plays.
-        LogInfo(options.log, "The sound output " + openName + " is not there; the default plays");
+        logInfo(options.log, "The sound output " + openName + " is not there; the default plays");
         openName = OutputName::DefaultName;
         opening = true;
         output()->open(openFormat, {});
@@ -504,7 +504,7 @@ void PcmPlayer::Impl::openFallback(PcmOutput::Failure failure) {
     backend = Backend::Alsa;
     alsa.open(openFormat, alsaDevice);
     if (alsa.status() != PcmOutput::Status::Ready && !alsaDevice.empty()) {
-        LogInfo(options.log, "The sound output " + openName + " is not there; the default plays");
+        logInfo(options.log, "The sound output " + openName + " is not there; the default plays");
         alsa.open(openFormat, {});
     }
     if (alsa.status() != PcmOutput::Status::Ready)
@@ -515,7 +515,7 @@ void PcmPlayer::Impl::toNoOutput(const std::string& why) {
     closeOutput();
     if (openingToPrepare)
         return;
-    LogInfo(options.log, "No sound output: " + why);
+    logInfo(options.log, "No sound output: " + why);
     if (options.playsOnWithoutOutput) {
         backend = Backend::Null;
         null.open(openFormat, {});
@@ -752,7 +752,7 @@ void PcmPlayer::Impl::checkStall() {
 }
 
 void PcmPlayer::Impl::onStalled() {
-    LogInfo(options.log, "The sound output stopped taking samples; the sound goes to no output");
+    logInfo(options.log, "The sound output stopped taking samples; the sound goes to no output");
     // A stalled server is of no more use either: a new connection is tried
     // for the next track.
     if (backend == Backend::Pulse)
@@ -816,7 +816,7 @@ int PcmPlayer::Impl::timeout() {
         if (!tracks.empty() && !paused && backend == Backend::None)
             atMost(0);
         else if (backend != Backend::None && !opening && !streamIdle)
-            atMost(std::clamp(Milliseconds(output()->latency()), 1, 10));
+            atMost(std::clamp(milliseconds(output()->latency()), 1, 10));
         return limit;
     }
     const auto now = Clock::now();
@@ -831,7 +831,7 @@ int PcmPlayer::Impl::timeout() {
         // All written: until the first track's end is heard.
         const Active& front = tracks.front();
         const std::int64_t left = front.streamEnd - heardIndex() - openFormat.frames(EndMarginUsec);
-        atMost(std::clamp(Milliseconds(openFormat.usec(left)), 1, EndPollMs));
+        atMost(std::clamp(milliseconds(openFormat.usec(left)), 1, EndPollMs));
     }
     for (const Active& active : tracks)
         if (active.track.source->cancellable()) {

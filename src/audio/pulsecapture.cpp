@@ -39,7 +39,7 @@ void PulseCapture::disconnect() {
 }
 
 void PulseCapture::fail(Failure failure, const std::string& why) {
-    LogInfo(m_log, why);
+    logInfo(m_log, why);
     m_status = Status::Failed;
     m_failure = failure;
     // A connection that failed is of no more use; a missing or refused

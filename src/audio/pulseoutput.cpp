@@ -16,7 +16,7 @@ namespace {
 // The server asks for more in steps of this size.
 constexpr std::uint64_t RequestUsec = 20'000;
 
-void Unref(pa_operation* operation) {
+void unref(pa_operation* operation) {
     if (operation)
         pa_operation_unref(operation);
 }
@@ -46,7 +46,7 @@ void PulseOutput::disconnect() {
 }
 
 void PulseOutput::fail(Failure failure, const std::string& why) {
-    LogInfo(m_log, why);
+    logInfo(m_log, why);
     m_status = Status::Failed;
     m_failure = failure;
     // A connection that failed is of no more use; a refused stream leaves it.
@@ -131,7 +131,7 @@ PcmOutput::Status PulseOutput::status() {
         if (stream == PA_STREAM_READY && m_status == Status::Opening) {
             m_status = Status::Ready;
             if (!m_idle)
-                Unref(pa_stream_cork(m_stream, 0, nullptr, nullptr));
+                unref(pa_stream_cork(m_stream, 0, nullptr, nullptr));
             refreshLatency();
         } else if (!PA_STREAM_IS_GOOD(stream)) {
             const int error = pa_context_errno(m_server.get());
@@ -173,7 +173,7 @@ std::size_t PulseOutput::write(const void* frames, std::size_t count) {
 void PulseOutput::flush() {
     if (m_status != Status::Ready)
         return;
-    Unref(pa_stream_flush(m_stream, nullptr, nullptr));
+    unref(pa_stream_flush(m_stream, nullptr, nullptr));
     m_writtenSinceFlush = 0;
     m_seekBack = 0;
     m_latency = 0;
@@ -192,7 +192,7 @@ std::size_t PulseOutput::rewind(std::size_t frames) {
 
 void PulseOutput::start() {
     if (m_status == Status::Ready)
-        Unref(pa_stream_trigger(m_stream, nullptr, nullptr));
+        unref(pa_stream_trigger(m_stream, nullptr, nullptr));
 }
 
 std::uint64_t PulseOutput::latency() {
@@ -234,7 +234,7 @@ void PulseOutput::refreshLatency() {
         this);
     m_timingPending = operation != nullptr;
     m_timingAsked = Clock::now();
-    Unref(operation);
+    unref(operation);
 }
 
 std::chrono::milliseconds PulseOutput::unanswered() const {
@@ -248,7 +248,7 @@ void PulseOutput::setIdle(bool idle) {
         return;
     m_idle = idle;
     if (m_status == Status::Ready) {
-        Unref(pa_stream_cork(m_stream, idle ? 1 : 0, nullptr, nullptr));
+        unref(pa_stream_cork(m_stream, idle ? 1 : 0, nullptr, nullptr));
         if (!idle)
             refreshLatency();
     }

@@ -28,11 +28,11 @@ constexpr std::array<std::string_view, 22> AlsaPlugins{
 // The devices of a card that are outputs of their own.
 constexpr std::array<std::string_view, 3> CardOutputs{"sysdefault", "hdmi", "iec958"};
 
-std::string_view Prefix(std::string_view device) {
+std::string_view prefix(std::string_view device) {
     return device.substr(0, device.find(':'));
 }
 
-int CardProperty(const pa_proplist* properties) {
+int cardProperty(const pa_proplist* properties) {
     const char* card = pa_proplist_gets(properties, "alsa.card");
     if (!card)
         return -1;
@@ -47,7 +47,7 @@ struct ServerQuery {
 };
 
 //! The server's sinks; false when no server answered (no list).
-bool ListServer(int timeoutMs, const AudioLog& log, List& result) {
+bool listServer(int timeoutMs, const AudioLog& log, List& result) {
     const std::unique_ptr<pa_mainloop, void (*)(pa_mainloop*)> loop{pa_mainloop_new(),
                                                                     &pa_mainloop_free};
     pa_context* context = pa_context_new(pa_mainloop_get_api(loop.get()), "announcer");
@@ -72,7 +72,7 @@ bool ListServer(int timeoutMs, const AudioLog& log, List& result) {
         if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
             return false;
         if (!iterate()) {
-            LogInfo(log, "The sound server does not answer: no list of its sinks");
+            logInfo(log, "The sound server does not answer: no list of its sinks");
             return true; // a server is there: no ALSA list in its place
         }
     }
@@ -88,7 +88,7 @@ bool ListServer(int timeoutMs, const AudioLog& log, List& result) {
             Output output;
             output.name = OutputName::ofServerSink(sink->name);
             output.description = sink->description ? sink->description : sink->name;
-            output.card = CardProperty(sink->proplist);
+            output.card = cardProperty(sink->proplist);
             if (const char* device = pa_proplist_gets(sink->proplist, "device.string"))
                 output.cardDevice = device;
             q->result.outputs.push_back(std::move(output));
@@ -103,13 +103,13 @@ bool ListServer(int timeoutMs, const AudioLog& log, List& result) {
     return true;
 }
 
-bool IsCardOutput(std::string_view name) {
+bool isCardOutput(std::string_view name) {
     if (name.find("CARD=") == std::string_view::npos)
-        return std::find(AlsaPlugins.begin(), AlsaPlugins.end(), Prefix(name)) == AlsaPlugins.end();
-    return std::find(CardOutputs.begin(), CardOutputs.end(), Prefix(name)) != CardOutputs.end();
+        return std::find(AlsaPlugins.begin(), AlsaPlugins.end(), prefix(name)) == AlsaPlugins.end();
+    return std::find(CardOutputs.begin(), CardOutputs.end(), prefix(name)) != CardOutputs.end();
 }
 
-List ListAlsa() {
+List listAlsa() {
     List result;
     void** hints = nullptr;
     if (snd_device_name_hint(-1, "pcm", &hints) < 0)
@@ -122,7 +122,7 @@ List ListAlsa() {
         const std::unique_ptr<char, void (*)(void*)> direction{
             snd_device_name_get_hint(*hint, "IOID"), &std::free};
         if (!name || (direction && std::string_view(direction.get()) == "Input") ||
-            !IsCardOutput(name.get()))
+            !isCardOutput(name.get()))
             continue;
         Output output;
         output.name = OutputName::ofAlsaDevice(name.get());
@@ -136,18 +136,18 @@ List ListAlsa() {
     return result;
 }
 
-bool IsDigital(std::string_view device) {
-    const std::string_view prefix = Prefix(device);
-    return prefix == "hdmi" || prefix == "iec958";
+bool isDigital(std::string_view device) {
+    const std::string_view kind = prefix(device);
+    return kind == "hdmi" || kind == "iec958";
 }
 
 } // namespace
 
 List list(int timeoutMs, const AudioLog& log) {
     List result;
-    if (ListServer(timeoutMs, log, result))
+    if (listServer(timeoutMs, log, result))
         return result;
-    return ListAlsa();
+    return listAlsa();
 }
 
 std::string resolve(std::string_view name, const List& list) {
@@ -175,7 +175,7 @@ std::string resolve(std::string_view name, const List& list) {
     if (card < 0) {
         // ALSA's default and its plug-ins play on the default.
         const bool plugin =
-            std::find(AlsaPlugins.begin(), AlsaPlugins.end(), Prefix(device)) != AlsaPlugins.end();
+            std::find(AlsaPlugins.begin(), AlsaPlugins.end(), prefix(device)) != AlsaPlugins.end();
         return device.empty() || plugin ? OutputName::DefaultName : std::string();
     }
     // The same card, and on it the same kind of output (digital or not).
@@ -183,7 +183,7 @@ std::string resolve(std::string_view name, const List& list) {
     for (const Output& output : list.outputs) {
         if (output.card != card)
             continue;
-        if (IsDigital(output.cardDevice) == IsDigital(device))
+        if (isDigital(output.cardDevice) == isDigital(device))
             return output.name;
         if (!found)
             found = &output;

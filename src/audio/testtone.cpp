@@ -19,7 +19,7 @@ constexpr Tone Tones[] = {{0.0, 0.16, 880.0}, {0.22, 0.50, 660.0}};
 constexpr double Level = 0.3;
 constexpr double FadeSeconds = 0.01;
 
-float Sample(std::int64_t frame) {
+float sample(std::int64_t frame) {
     const double t = double(frame) / TestTone::Rate;
     for (const Tone& tone : Tones) {
         if (t < tone.from || t >= tone.to)
@@ -43,7 +43,7 @@ PcmSource::Read TestTone::read(void* buffer, std::size_t frames) {
         std::size_t(std::clamp<std::int64_t>(length() - m_frame, 0, std::int64_t(frames)));
     auto* out = static_cast<float*>(buffer);
     for (std::size_t i = 0; i < count; ++i)
-        out[i] = Sample(m_frame + std::int64_t(i));
+        out[i] = sample(m_frame + std::int64_t(i));
     m_frame += std::int64_t(count);
     return {count, count == 0};
 }

@@ -58,7 +58,7 @@ FileLock::~FileLock() {
 }
 
 void FileLock::unlock() {
-    if (!m_fd.IsOpen())
+    if (!m_fd.isOpen())
         return;
     // A lock file is removed while still held: whoever opens the name from
     // now on makes a new file, and whoever opened this one sees it gone once
@@ -69,11 +69,11 @@ void FileLock::unlock() {
 }
 
 bool FileLock::isLocked() const {
-    return m_fd.IsOpen();
+    return m_fd.isOpen();
 }
 
 FileLock::Result FileLock::take(bool wait) {
-    if (m_fd.IsOpen())
+    if (m_fd.isOpen())
         return Result::Locked;
     const bool folder = m_target == Target::Folder;
     // Close-on-exec: a program started from here must not hold the lock
@@ -82,7 +82,7 @@ FileLock::Result FileLock::take(bool wait) {
     const QString name = QFile::decodeName(m_path);
     for (;;) {
         UniqueFd fd{::open(m_path.constData(), flags, 0600)};
-        if (!fd.IsOpen()) {
+        if (!fd.isOpen()) {
             const int error = errno;
             m_error = (folder ? QStringLiteral("cannot open %1: %2")
                               : QStringLiteral("cannot make %1: %2"))
@@ -90,7 +90,7 @@ FileLock::Result FileLock::take(bool wait) {
             return Result::Failed;
         }
         int rc;
-        while ((rc = ::flock(fd.Get(), wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 &&
+        while ((rc = ::flock(fd.get(), wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 &&
                errno == EINTR) {
         }
         if (rc != 0) {
@@ -106,9 +106,9 @@ FileLock::Result FileLock::take(bool wait) {
         // will find.
         struct stat opened {};
         struct stat named {};
-        if (folder || (::fstat(fd.Get(), &opened) == 0 && ::stat(m_path.constData(), &named) == 0 &&
+        if (folder || (::fstat(fd.get(), &opened) == 0 && ::stat(m_path.constData(), &named) == 0 &&
                        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)) {
-            m_fd.Reset(fd.Release());
+            m_fd.reset(fd.release());
             return Result::Locked;
         }
     }

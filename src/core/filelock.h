@@ -52,7 +52,7 @@ public:
     //! The locked file or folder, open while the lock is held (a folder's
     //! files are reached through it); -1 otherwise.
     [[nodiscard]] int fd() const noexcept {
-        return m_fd.Get();
+        return m_fd.get();
     }
 #endif
 

@@ -81,7 +81,7 @@ constexpr QStringConverter::Flags KeepEveryCharacter =
 //! a name or value would vanish (and the name could be listed but not
 //! found): a line break after the piece makes it give that byte up as U+FFFD,
 //! as the other decoders do, and is cut off again.
-[[nodiscard]] QString DecodeGb18030(QStringDecoder& decoder, QByteArrayView bytes) {
+[[nodiscard]] QString decodeGb18030(QStringDecoder& decoder, QByteArrayView bytes) {
     QByteArray padded(bytes.data(), bytes.size());
     padded.append('\n');
     QString text = decoder.decode(padded);
@@ -90,26 +90,26 @@ constexpr QStringConverter::Flags KeepEveryCharacter =
     return text;
 }
 
-template <typename C> [[nodiscard]] constexpr bool IsBlank(C c) noexcept {
+template <typename C> [[nodiscard]] constexpr bool isBlank(C c) noexcept {
     const char16_t u = Unit(c);
     return u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || u == u'\f';
 }
 
-template <typename View> [[nodiscard]] View Trimmed(View s) noexcept {
+template <typename View> [[nodiscard]] View trimmed(View s) noexcept {
     qsizetype begin = 0;
     qsizetype end = s.size();
-    while (begin < end && IsBlank(s[begin]))
+    while (begin < end && isBlank(s[begin]))
         ++begin;
-    while (end > begin && IsBlank(s[end - 1]))
+    while (end > begin && isBlank(s[end - 1]))
         --end;
     return s.sliced(begin, end - begin);
 }
 
-[[nodiscard]] bool SameName(QStringView a, QStringView b) noexcept {
+[[nodiscard]] bool sameName(QStringView a, QStringView b) noexcept {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-template <typename View> [[nodiscard]] bool IsAscii(View text) noexcept {
+template <typename View> [[nodiscard]] bool isAscii(View text) noexcept {
     for (const auto c : text) {
         if (Unit(c) >= 0x80)
             return false;
@@ -122,7 +122,7 @@ template <typename View> [[nodiscard]] bool IsAscii(View text) noexcept {
 //! decoder does. A lead byte is 0x81 to 0xFE; one that does not start a
 //! whole two- or four-byte character stands alone (the decoder makes it a
 //! replacement character), and so do 0x80 and 0xFF.
-[[nodiscard]] qsizetype LastCloseGb18030(QByteArrayView s) noexcept {
+[[nodiscard]] qsizetype lastCloseGb18030(QByteArrayView s) noexcept {
     const auto at = [&s](qsizetype i) { return i < s.size() ? uchar(s[i]) : uchar(0); };
     const auto lead = [](uchar b) { return b >= 0x81 && b <= 0xFE; };
     const auto digit = [](uchar b) { return b >= '0' && b <= '9'; };
@@ -161,33 +161,33 @@ template <typename View> struct ParsedLine {
 //! around them. In UTF-8 and GB18030 the bytes "=", ";", "[" at a line's
 //! start and the blanks never occur inside a multi-byte character.
 template <typename View>
-[[nodiscard]] ParsedLine<View> ParseLine(View line, bool gb18030 = false) noexcept {
-    const View text = Trimmed(line);
+[[nodiscard]] ParsedLine<View> parseLine(View line, bool gb18030 = false) noexcept {
+    const View text = trimmed(line);
     if (text.isEmpty())
         return {};
     const char16_t first = Unit(text.front());
     if (first == u'[') {
         qsizetype close;
         if constexpr (std::is_same_v<View, QByteArrayView>)
-            close = gb18030 ? LastCloseGb18030(text) : text.lastIndexOf(']');
+            close = gb18030 ? lastCloseGb18030(text) : text.lastIndexOf(']');
         else
             close = text.lastIndexOf(u']');
         if (close > 0)
-            return {LineKind::Section, Trimmed(text.sliced(1, close - 1)), {}};
+            return {LineKind::Section, trimmed(text.sliced(1, close - 1)), {}};
     }
     if (first == u';')
         return {};
     const qsizetype equals = text.indexOf('=');
     if (equals < 0)
         return {};
-    return {LineKind::Key, Trimmed(text.first(equals)), Trimmed(text.sliced(equals + 1))};
+    return {LineKind::Key, trimmed(text.first(equals)), trimmed(text.sliced(equals + 1))};
 }
 
 //! True when the line's first non-blank character is "[": a cheap pre-test
 //! while skipping the lines of other sections.
-[[nodiscard]] bool MayBeSection(QByteArrayView line) noexcept {
+[[nodiscard]] bool mayBeSection(QByteArrayView line) noexcept {
     for (const char c : line) {
-        if (!IsBlank(c))
+        if (!isBlank(c))
             return c == '[';
     }
     return false;
@@ -196,7 +196,7 @@ template <typename View>
 //! A hash of a name that folds its case as the comparison does (Unicode
 //! simple case folding, by code point), so names equal without regard to
 //! case hash alike.
-[[nodiscard]] std::size_t FoldedHash(QStringView name) noexcept {
+[[nodiscard]] std::size_t foldedHash(QStringView name) noexcept {
     std::size_t h = 14695981039346656037ull;
     const qsizetype size = name.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -215,7 +215,7 @@ template <typename View>
 }
 
 //! FoldedHash of a name of ASCII bytes, without decoding it.
-[[nodiscard]] std::size_t FoldedHash(QByteArrayView ascii) noexcept {
+[[nodiscard]] std::size_t foldedHash(QByteArrayView ascii) noexcept {
     std::size_t h = 14695981039346656037ull;
     for (const char c : ascii) {
         char32_t u = uchar(c);
@@ -236,30 +236,30 @@ public:
     }
 
     //! Appends name unless the list already holds it; true when appended.
-    bool Add(QString name) {
+    bool add(QString name) {
         if ((m_names.size() + 1) * 2 > qsizetype(m_slots.size()))
-            Grow();
+            grow();
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = hash(name) & mask;; i = (i + 1) & mask) {
             const qsizetype slot = m_slots[i];
             if (slot == 0) {
                 m_names.append(std::move(name));
                 m_slots[i] = m_names.size();
                 return true;
             }
-            if (SameName(m_names[slot - 1], name))
+            if (sameName(m_names[slot - 1], name))
                 return false;
         }
     }
 
 private:
-    [[nodiscard]] static std::size_t Hash(QStringView name) noexcept { return FoldedHash(name); }
+    [[nodiscard]] static std::size_t hash(QStringView name) noexcept { return foldedHash(name); }
 
-    void Grow() {
+    void grow() {
         m_slots.assign(std::max<std::size_t>(64, m_slots.size() * 2), 0);
         const std::size_t mask = m_slots.size() - 1;
         for (qsizetype n = 0; n < m_names.size(); ++n) {
-            std::size_t i = Hash(m_names[n]) & mask;
+            std::size_t i = hash(m_names[n]) & mask;
             while (m_slots[i] != 0)
                 i = (i + 1) & mask;
             m_slots[i] = n + 1;
@@ -270,7 +270,7 @@ private:
     std::vector<qsizetype> m_slots; // index + 1 into m_names, 0 when free
 };
 
-[[nodiscard]] qsizetype BomLength(Encoding encoding) noexcept {
+[[nodiscard]] qsizetype bomLength(Encoding encoding) noexcept {
     switch (encoding) {
     case Encoding::Utf8Bom:
         return 3;
@@ -282,7 +282,7 @@ private:
     }
 }
 
-[[nodiscard]] QByteArray Bom(Encoding encoding) {
+[[nodiscard]] QByteArray bom(Encoding encoding) {
     switch (encoding) {
     case Encoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF", 3);
@@ -302,7 +302,7 @@ struct Utf8Tally {
     qsizetype malformed{0};
 };
 
-[[nodiscard]] Utf8Tally TallyUtf8(QByteArrayView bytes) noexcept {
+[[nodiscard]] Utf8Tally tallyUtf8(QByteArrayView bytes) noexcept {
     Utf8Tally tally;
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size;) {
@@ -357,7 +357,7 @@ struct Utf8Tally {
 //! otherwise GB18030. In GB18030 text well-formed UTF-8 turns up by chance,
 //! mostly in two-byte pieces beside malformed ones: at four to one a short
 //! GB18030 text is taken for UTF-8 no more often than by validity alone.
-[[nodiscard]] Encoding DetectEncoding(QByteArrayView bytes) noexcept {
+[[nodiscard]] Encoding detectEncoding(QByteArrayView bytes) noexcept {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return Encoding::Utf8Bom;
     if (bytes.startsWith("\xFF\xFE"))
@@ -366,18 +366,18 @@ struct Utf8Tally {
         return Encoding::Utf16Be;
     if (bytes.isValidUtf8())
         return Encoding::Utf8;
-    const Utf8Tally tally = TallyUtf8(bytes);
+    const Utf8Tally tally = tallyUtf8(bytes);
     return tally.continuation > 4 * tally.malformed ? Encoding::Utf8 : Encoding::Gb18030;
 }
 
-[[nodiscard]] bool IsUtf16(Encoding encoding) noexcept {
+[[nodiscard]] bool isUtf16(Encoding encoding) noexcept {
     return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
 }
 
 //! The size of the text of a file: a UTF-16 file of odd length ends in a
 //! stray byte that belongs to no character.
-[[nodiscard]] qsizetype TextSize(QByteArrayView bytes, Encoding encoding) noexcept {
-    if (IsUtf16(encoding) && bytes.size() % 2 != 0)
+[[nodiscard]] qsizetype textSize(QByteArrayView bytes, Encoding encoding) noexcept {
+    if (isUtf16(encoding) && bytes.size() % 2 != 0)
         return bytes.size() - 1;
     return bytes.size();
 }
@@ -389,11 +389,11 @@ struct Utf8Tally {
 //! nothing can be swapped in between the check and the read. Anything but a
 //! regular file gives a closed descriptor with errno EINVAL; an absent file
 //! one with errno ENOENT.
-[[nodiscard]] UniqueFd OpenRegularFile(const QByteArray& path, struct stat& st) {
+[[nodiscard]] UniqueFd openRegularFile(const QByteArray& path, struct stat& st) {
     UniqueFd fd{::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (!fd.IsOpen())
+    if (!fd.isOpen())
         return fd;
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         fd.Close();
         errno = EINVAL;
     }
@@ -402,7 +402,7 @@ struct Utf8Tally {
 
 //! Reads to the end straight into bytes; sizeHint is the size fstat gave
 //! (the file may still grow, or be a file whose size reads as 0).
-[[nodiscard]] bool ReadAll(int fd, qsizetype sizeHint, QByteArray& bytes) {
+[[nodiscard]] bool readAll(int fd, qsizetype sizeHint, QByteArray& bytes) {
     bytes.resize(std::max<qsizetype>(sizeHint + 1, 4096));
     qsizetype used = 0;
     for (;;) {
@@ -425,12 +425,12 @@ struct Utf8Tally {
 
 //! The bytes of a regular file; nothing for anything else or on an error,
 //! and absent set when there is nothing under the name.
-[[nodiscard]] std::optional<QByteArray> ReadRegularFile(const QString& path, bool& absent) {
+[[nodiscard]] std::optional<QByteArray> readRegularFile(const QString& path, bool& absent) {
     struct stat st {};
-    const UniqueFd fd = OpenRegularFile(QFile::encodeName(path), st);
-    absent = !fd.IsOpen() && errno == ENOENT;
+    const UniqueFd fd = openRegularFile(QFile::encodeName(path), st);
+    absent = !fd.isOpen() && errno == ENOENT;
     QByteArray bytes;
-    if (!fd.IsOpen() || !ReadAll(fd.Get(), qsizetype(st.st_size), bytes))
+    if (!fd.isOpen() || !readAll(fd.get(), qsizetype(st.st_size), bytes))
         return std::nullopt;
     return bytes;
 }
@@ -452,7 +452,7 @@ struct Utf8Tally {
 
 //! The index of the first "\n" or "\r" in data[from, size), else size: one
 //! pass over the bytes, sixteen at a time where SSE2 is at hand.
-[[nodiscard]] qsizetype FindLineBreak(const char* data, qsizetype from, qsizetype size) noexcept {
+[[nodiscard]] qsizetype findLineBreak(const char* data, qsizetype from, qsizetype size) noexcept {
     qsizetype i = from;
 #ifdef __SSE2__
     const __m128i lf = _mm_set1_epi8('\n');
@@ -476,8 +476,8 @@ struct Utf8Tally {
 //! common case compares bytes without decoding them.
 struct WantedName {
     explicit WantedName(const QString& name)
-        : text{Trimmed(QStringView(name)).toString()}
-        , isAscii{IsAscii(QStringView(text))}
+        : text{trimmed(QStringView(name)).toString()}
+        , isAscii{::isAscii(QStringView(text))}
         , ascii{isAscii ? text.toLatin1() : QByteArray()} {}
 
     QString text;
@@ -493,7 +493,7 @@ class ReadText {
 public:
     explicit ReadText(const QString& path) {
         bool absent = false;
-        std::optional<QByteArray> bytes = ReadRegularFile(path, absent);
+        std::optional<QByteArray> bytes = readRegularFile(path, absent);
         if (!bytes) {
             m_state = absent ? TIniFile::ReadState::Absent : TIniFile::ReadState::Unreadable;
             if (!absent)
@@ -501,10 +501,10 @@ public:
                     << "Read as empty:" << path << "is no regular file that can be read";
             return;
         }
-        Take(std::move(*bytes));
+        take(std::move(*bytes));
     }
     //! The whole of a file that was read.
-    explicit ReadText(QByteArray bytes) { Take(std::move(bytes)); }
+    explicit ReadText(QByteArray bytes) { take(std::move(bytes)); }
     //! A piece of a file: whole lines in the file's encoding (not UTF-16).
     ReadText(QByteArray piece, bool gb18030)
         : m_bytes{std::move(piece)}
@@ -512,22 +512,22 @@ public:
         , m_state{TIniFile::ReadState::Read} {}
 
     //! Where the text starts (after a UTF-8 byte-order mark).
-    [[nodiscard]] qsizetype Start() const noexcept { return m_start; }
-    [[nodiscard]] const QByteArray& Bytes() const noexcept { return m_bytes; }
-    [[nodiscard]] bool IsGb18030() const noexcept { return m_gb18030; }
+    [[nodiscard]] qsizetype start() const noexcept { return m_start; }
+    [[nodiscard]] const QByteArray& bytes() const noexcept { return m_bytes; }
+    [[nodiscard]] bool isGb18030() const noexcept { return m_gb18030; }
     //! True when the bytes are not the file's own (a UTF-16 file, held as UTF-8).
-    [[nodiscard]] bool IsConverted() const noexcept { return m_converted; }
+    [[nodiscard]] bool isConverted() const noexcept { return m_converted; }
 
 private:
-    void Take(QByteArray bytes) {
+    void take(QByteArray bytes) {
         m_state = TIniFile::ReadState::Read;
         m_bytes = std::move(bytes);
-        const Encoding encoding = DetectEncoding(m_bytes);
-        if (IsUtf16(encoding)) {
+        const Encoding encoding = detectEncoding(m_bytes);
+        if (isUtf16(encoding)) {
             QStringDecoder decoder(encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE
                                                                  : QStringConverter::Utf16BE,
                                    KeepEveryCharacter);
-            const qsizetype size = TextSize(m_bytes, encoding);
+            const qsizetype size = textSize(m_bytes, encoding);
             m_bytes = QString(decoder.decode(QByteArrayView(m_bytes).sliced(2, size - 2))).toUtf8();
             m_converted = true;
         } else if (encoding == Encoding::Utf8Bom) {
@@ -540,26 +540,26 @@ public:
     //! Calls f(line) for every line, without its line break (CR LF, LF or a
     //! lone CR); f returns false to stop. With from and to, for the lines
     //! in that byte range only (from at the start of a line).
-    template <typename F> void ForEachLine(F&& f, qsizetype from = -1, qsizetype to = -1) const {
+    template <typename F> void forEachLine(F&& f, qsizetype from = -1, qsizetype to = -1) const {
         const char* const data = m_bytes.constData();
         const qsizetype size = to < 0 ? m_bytes.size() : std::min(to, m_bytes.size());
         qsizetype pos = from < 0 ? m_start : from;
         while (pos < size) {
-            const qsizetype end = FindLineBreak(data, pos, size);
+            const qsizetype end = findLineBreak(data, pos, size);
             if (!f(QByteArrayView(data + pos, end - pos)))
                 return;
             pos = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
         }
     }
 
-    [[nodiscard]] TIniFile::ReadState State() const noexcept { return m_state; }
+    [[nodiscard]] TIniFile::ReadState state() const noexcept { return m_state; }
 
-    [[nodiscard]] ParsedLine<QByteArrayView> Parse(QByteArrayView line) const noexcept {
-        return ParseLine(line, m_gb18030);
+    [[nodiscard]] ParsedLine<QByteArrayView> parse(QByteArrayView line) const noexcept {
+        return parseLine(line, m_gb18030);
     }
 
-    [[nodiscard]] QString Decode(QByteArrayView bytes) const {
-        if (IsAscii(bytes))
+    [[nodiscard]] QString decode(QByteArrayView bytes) const {
+        if (isAscii(bytes))
             return QString::fromLatin1(bytes);
         if (!m_gb18030) {
             if (!m_utf8Decoder)
@@ -570,15 +570,15 @@ public:
             m_gbDecoder.emplace(Gb18030Name, KeepEveryCharacter);
         if (!m_gbDecoder->isValid())
             return QString::fromLatin1(bytes); // Qt without ICU: ASCII stays readable
-        return DecodeGb18030(*m_gbDecoder, bytes);
+        return decodeGb18030(*m_gbDecoder, bytes);
     }
 
-    [[nodiscard]] bool Matches(QByteArrayView name, const WantedName& wanted) const {
-        if (wanted.isAscii && IsAscii(name))
+    [[nodiscard]] bool matches(QByteArrayView name, const WantedName& wanted) const {
+        if (wanted.isAscii && isAscii(name))
             return name.size() == wanted.ascii.size() &&
                    qstrnicmp(name.data(), name.size(), wanted.ascii.constData(),
                              wanted.ascii.size()) == 0;
-        return SameName(Decode(name), wanted.text);
+        return sameName(decode(name), wanted.text);
     }
 
 private:
@@ -596,18 +596,18 @@ private:
 class Codec {
 public:
     explicit Codec(Encoding encoding)
-        : m_decoder{Name(encoding), KeepEveryCharacter}
-        , m_encoder{Name(encoding), QStringConverter::Flag::Stateless}
+        : m_decoder{name(encoding), KeepEveryCharacter}
+        , m_encoder{name(encoding), QStringConverter::Flag::Stateless}
         , m_gb18030{encoding == Encoding::Gb18030} {}
 
-    [[nodiscard]] bool IsValid() const { return m_decoder.isValid() && m_encoder.isValid(); }
-    [[nodiscard]] QString Decode(QByteArrayView bytes) {
-        return m_gb18030 ? DecodeGb18030(m_decoder, bytes) : m_decoder.decode(bytes);
+    [[nodiscard]] bool isValid() const { return m_decoder.isValid() && m_encoder.isValid(); }
+    [[nodiscard]] QString decode(QByteArrayView bytes) {
+        return m_gb18030 ? decodeGb18030(m_decoder, bytes) : m_decoder.decode(bytes);
     }
-    [[nodiscard]] QByteArray Encode(QStringView text) { return m_encoder.encode(text); }
+    [[nodiscard]] QByteArray encode(QStringView text) { return m_encoder.encode(text); }
 
 private:
-    [[nodiscard]] static const char* Name(Encoding encoding) noexcept {
+    [[nodiscard]] static const char* name(Encoding encoding) noexcept {
         switch (encoding) {
         case Encoding::Utf16Le:
             return "UTF-16LE";
@@ -634,7 +634,7 @@ struct RawLine {
 };
 
 //! Names and values that would break the line structure lose their line breaks.
-[[nodiscard]] QString OneLine(QStringView text) {
+[[nodiscard]] QString oneLine(QStringView text) {
     QString result = text.toString();
     for (QChar& c : result) {
         if (c == u'\n' || c == u'\r')
@@ -653,26 +653,26 @@ public:
         , m_codec{encoding} {
         // A stray last byte of a UTF-16 file would misalign all that a write
         // adds after it; it belongs to no character, so it goes.
-        m_bytes.truncate(TextSize(m_bytes, m_encoding));
-        Split();
+        m_bytes.truncate(textSize(m_bytes, m_encoding));
+        split();
     }
 
-    [[nodiscard]] bool CanEncode() const { return m_codec.IsValid(); }
+    [[nodiscard]] bool canEncode() const { return m_codec.isValid(); }
 
     //! Sets the key's value (in place, or appended to its section, or in a new
     //! section at the end). False when the file already says exactly that.
-    bool Write(const QString& section, const QString& ident, const QString& value) {
-        const Found found = Find(section, ident);
+    bool write(const QString& section, const QString& ident, const QString& value) {
+        const Found found = find(section, ident);
         if (found.key >= 0) {
             const RawLine& line = m_lines[found.key];
-            const QByteArray content = m_codec.Encode(found.keyName + u'=' + value);
+            const QByteArray content = m_codec.encode(found.keyName + u'=' + value);
             if (QByteArrayView(m_bytes).sliced(line.begin, line.contentEnd - line.begin) == content)
                 return false;
             m_bytes.replace(line.begin, line.contentEnd - line.begin, content);
             return true;
         }
-        const QByteArray eol = LineBreak();
-        const QByteArray keyLine = m_codec.Encode(ident + u'=' + value);
+        const QByteArray eol = lineBreak();
+        const QByteArray keyLine = m_codec.encode(ident + u'=' + value);
         if (found.section >= 0) {
             const RawLine& after = m_lines[found.lastKey];
             if (after.end == after.contentEnd) // last line of the file, no line break
@@ -682,42 +682,42 @@ public:
             return true;
         }
         if (m_bytes.size() == 0)
-            m_bytes = Bom(m_encoding);
+            m_bytes = bom(m_encoding);
         else if (!m_lines.empty() && m_lines.back().end == m_lines.back().contentEnd)
             m_bytes.append(eol);
-        m_bytes.append(m_codec.Encode(u'[' + section + u']') + eol + keyLine + eol);
+        m_bytes.append(m_codec.encode(u'[' + section + u']') + eol + keyLine + eol);
         return true;
     }
 
     //! Adds value under ident, or, when the section has that key already,
     //! under the first of ident-2, ident-3... that it lacks. Returns the key.
-    QString Add(const QString& section, const QString& ident, const QString& value) {
+    QString add(const QString& section, const QString& ident, const QString& value) {
         QStringList keys;
         NameList names(keys);
         const WantedName wanted(section);
         bool inside = false;
         for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
-            if (!inside && !MaySection(i))
+            if (!inside && !maySection(i))
                 continue;
-            const LineName line = NameOf(i);
+            const LineName line = nameOf(i);
             if (line.kind == LineKind::Section) {
                 if (inside)
                     break;
-                inside = Is(line, wanted);
+                inside = is(line, wanted);
             } else if (line.kind == LineKind::Key && inside) {
-                names.Add(TextOf(line));
+                names.add(textOf(line));
             }
         }
         QString key = ident;
-        for (int n = 2; !names.Add(key); ++n)
+        for (int n = 2; !names.add(key); ++n)
             key = ident + u'-' + QString::number(n);
-        Write(section, key, value);
+        write(section, key, value);
         return key;
     }
 
     //! Removes the key's line. False when there is no such key.
     bool Delete(QStringView section, QStringView ident) {
-        const Found found = Find(section, ident);
+        const Found found = find(section, ident);
         if (found.key < 0)
             return false;
         const RawLine& line = m_lines[found.key];
@@ -725,22 +725,22 @@ public:
         return true;
     }
 
-    [[nodiscard]] const QByteArray& Bytes() const noexcept { return m_bytes; }
+    [[nodiscard]] const QByteArray& bytes() const noexcept { return m_bytes; }
 
     //! The bytes of a file holding sections alone, in this file's encoding
     //! (its byte-order mark included) and line break.
-    [[nodiscard]] QByteArray Replaced(const QList<TIniFile::Section>& sections) {
-        const QByteArray eol = LineBreak();
-        QByteArray bytes = Bom(m_encoding);
+    [[nodiscard]] QByteArray replaced(const QList<TIniFile::Section>& sections) {
+        const QByteArray eol = lineBreak();
+        QByteArray bytes = bom(m_encoding);
         for (const TIniFile::Section& section : sections) {
-            bytes += m_codec.Encode(
-                u"["_qs + Trimmed(QStringView(OneLine(section.name))).toString() + u"]"_qs);
+            bytes += m_codec.encode(
+                u"["_qs + trimmed(QStringView(oneLine(section.name))).toString() + u"]"_qs);
             bytes += eol;
             for (qsizetype i = 0; i < section.keys.size(); ++i) {
-                const QString key = Trimmed(QStringView(OneLine(section.keys[i]))).toString();
+                const QString key = trimmed(QStringView(oneLine(section.keys[i]))).toString();
                 const QString value =
-                    i < section.values.size() ? OneLine(section.values[i]) : QString();
-                bytes += m_codec.Encode(key + u'=' + value);
+                    i < section.values.size() ? oneLine(section.values[i]) : QString();
+                bytes += m_codec.encode(key + u'=' + value);
                 bytes += eol;
             }
         }
@@ -755,24 +755,24 @@ private:
         QString keyName; // the key's name as the file spells it
     };
 
-    [[nodiscard]] Found Find(QStringView section, QStringView ident) {
+    [[nodiscard]] Found find(QStringView section, QStringView ident) {
         Found found;
         const WantedName wantedSection(section.toString());
         const WantedName wantedKey(ident.toString());
         for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
-            if (found.section < 0 && !MaySection(i))
+            if (found.section < 0 && !maySection(i))
                 continue;
-            const LineName line = NameOf(i);
+            const LineName line = nameOf(i);
             if (line.kind == LineKind::Section) {
                 if (found.section >= 0)
                     break;
-                if (Is(line, wantedSection))
+                if (is(line, wantedSection))
                     found.section = found.lastKey = i;
             } else if (line.kind == LineKind::Key && found.section >= 0) {
                 found.lastKey = i;
-                if (Is(line, wantedKey)) {
+                if (is(line, wantedKey)) {
                     found.key = i;
-                    found.keyName = TextOf(line);
+                    found.keyName = textOf(line);
                     break;
                 }
             }
@@ -788,45 +788,45 @@ private:
         QString text;
     };
 
-    [[nodiscard]] QByteArrayView Content(qsizetype i) const {
+    [[nodiscard]] QByteArrayView content(qsizetype i) const {
         const RawLine& line = m_lines[i];
         return QByteArrayView(m_bytes).sliced(line.begin, line.contentEnd - line.begin);
     }
 
     //! False only for a line that cannot be a section line: a cheap test.
-    [[nodiscard]] bool MaySection(qsizetype i) const {
-        return UnitSize() != 1 || MayBeSection(Content(i));
+    [[nodiscard]] bool maySection(qsizetype i) const {
+        return unitSize() != 1 || mayBeSection(content(i));
     }
 
-    [[nodiscard]] LineName NameOf(qsizetype i) {
-        if (UnitSize() == 1) {
-            const ParsedLine line = ParseLine(Content(i), m_encoding == Encoding::Gb18030);
+    [[nodiscard]] LineName nameOf(qsizetype i) {
+        if (unitSize() == 1) {
+            const ParsedLine line = parseLine(content(i), m_encoding == Encoding::Gb18030);
             return {line.kind, line.name, {}};
         }
-        const QString text = Text(m_lines[i]);
-        const ParsedLine line = ParseLine(QStringView(text));
+        const QString lineText = text(m_lines[i]);
+        const ParsedLine line = parseLine(QStringView(lineText));
         return {line.kind, {}, line.name.toString()};
     }
 
-    [[nodiscard]] bool Is(const LineName& line, const WantedName& wanted) {
-        if (UnitSize() != 1)
-            return SameName(line.text, wanted.text);
-        if (wanted.isAscii && IsAscii(line.bytes))
+    [[nodiscard]] bool is(const LineName& line, const WantedName& wanted) {
+        if (unitSize() != 1)
+            return sameName(line.text, wanted.text);
+        if (wanted.isAscii && isAscii(line.bytes))
             return line.bytes.size() == wanted.ascii.size() &&
                    qstrnicmp(line.bytes.data(), line.bytes.size(), wanted.ascii.constData(),
                              wanted.ascii.size()) == 0;
-        return SameName(m_codec.Decode(line.bytes), wanted.text);
+        return sameName(m_codec.decode(line.bytes), wanted.text);
     }
 
-    [[nodiscard]] QString TextOf(const LineName& line) {
-        return UnitSize() == 1 ? m_codec.Decode(line.bytes) : line.text;
+    [[nodiscard]] QString textOf(const LineName& line) {
+        return unitSize() == 1 ? m_codec.decode(line.bytes) : line.text;
     }
 
-    [[nodiscard]] int UnitSize() const noexcept {
+    [[nodiscard]] int unitSize() const noexcept {
         return m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be ? 2 : 1;
     }
 
-    [[nodiscard]] bool IsUnit(qsizetype at, char c) const noexcept {
+    [[nodiscard]] bool isUnit(qsizetype at, char c) const noexcept {
         switch (m_encoding) {
         case Encoding::Utf16Le:
             return m_bytes[at] == c && m_bytes[at + 1] == 0;
@@ -837,22 +837,22 @@ private:
         }
     }
 
-    [[nodiscard]] QString Text(const RawLine& line) {
-        return m_codec.Decode(
+    [[nodiscard]] QString text(const RawLine& line) {
+        return m_codec.decode(
             QByteArrayView(m_bytes).sliced(line.begin, line.contentEnd - line.begin));
     }
 
     // "\n" and "\r" are one byte (or one UTF-16 unit) that never occurs inside
     // a multi-byte character of these encodings, so lines split on bytes.
-    void Split() {
-        const int unit = UnitSize();
+    void split() {
+        const int unit = unitSize();
         const qsizetype size = m_bytes.size();
-        qsizetype begin = std::min(BomLength(m_encoding), size);
+        qsizetype begin = std::min(bomLength(m_encoding), size);
         qsizetype pos = begin;
         if (unit == 1) {
             const char* const data = m_bytes.constData();
             while (pos < size) {
-                const qsizetype at = FindLineBreak(data, pos, size);
+                const qsizetype at = findLineBreak(data, pos, size);
                 if (at == size)
                     break;
                 qsizetype end = at + 1;
@@ -866,13 +866,13 @@ private:
             return;
         }
         while (pos < size) {
-            const bool cr = IsUnit(pos, '\r');
-            if (!cr && !IsUnit(pos, '\n')) {
+            const bool cr = isUnit(pos, '\r');
+            if (!cr && !isUnit(pos, '\n')) {
                 pos += unit;
                 continue;
             }
             qsizetype end = pos + unit;
-            if (cr && end < size && IsUnit(end, '\n'))
+            if (cr && end < size && isUnit(end, '\n'))
                 end += unit;
             m_lines.push_back({begin, pos, end});
             begin = pos = end;
@@ -882,15 +882,15 @@ private:
     }
 
     //! The file's own line break (that of its first line), else the platform's.
-    [[nodiscard]] QByteArray LineBreak() {
+    [[nodiscard]] QByteArray lineBreak() {
         for (const RawLine& line : m_lines) {
             if (line.end > line.contentEnd)
                 return m_bytes.mid(line.contentEnd, line.end - line.contentEnd);
         }
 #ifdef Q_OS_WIN
-        return m_codec.Encode(u"\r\n");
+        return m_codec.encode(u"\r\n");
 #else
-        return m_codec.Encode(u"\n");
+        return m_codec.encode(u"\n");
 #endif
     }
 
@@ -916,7 +916,7 @@ public:
         if (!m_path.isEmpty())
             ::unlink(m_path.constData());
     }
-    void Release() noexcept { m_path.clear(); }
+    void release() noexcept { m_path.clear(); }
 
 private:
     QByteArray m_path;
@@ -924,11 +924,11 @@ private:
 
 //! No write bit for anyone counts as read-only (the read-only attribute of
 //! Windows), for root too; beyond that the caller's real access rights rule.
-[[nodiscard]] bool IsWritable(const QByteArray& path, const struct stat& st) {
+[[nodiscard]] bool isWritable(const QByteArray& path, const struct stat& st) {
     return (st.st_mode & 0222) != 0 && ::access(path.constData(), W_OK) == 0;
 }
 
-[[nodiscard]] bool WriteAll(int fd, const QByteArray& bytes) {
+[[nodiscard]] bool writeAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -952,7 +952,7 @@ struct WriteTarget {
     QByteArray baseName;
 };
 
-[[nodiscard]] WriteTarget ResolveWriteTarget(const QString& path) {
+[[nodiscard]] WriteTarget resolveWriteTarget(const QString& path) {
     WriteTarget target;
     target.path = QFile::encodeName(path);
     struct stat st {};
@@ -971,12 +971,12 @@ struct WriteTarget {
 //! Our temporary files are ".<name>.tmp<pid>" beside the file: hidden, named
 //! after the file they replace and the process that writes them, so that a
 //! dead writer's can be told from a live one's.
-[[nodiscard]] QByteArray TempPrefix(const QByteArray& baseName) {
+[[nodiscard]] QByteArray tempPrefix(const QByteArray& baseName) {
     return '.' + baseName + ".tmp";
 }
 
 //! The writer's pid in a name of our temporary files, else 0.
-[[nodiscard]] pid_t TempWriter(QByteArrayView name, const QByteArray& prefix) noexcept {
+[[nodiscard]] pid_t tempWriter(QByteArrayView name, const QByteArray& prefix) noexcept {
     if (!name.startsWith(prefix))
         return 0;
     const QByteArrayView digits = name.sliced(prefix.size());
@@ -997,11 +997,11 @@ struct WriteTarget {
 //! takes the old file's owner and mode, is flushed to disk and renamed over
 //! the old file; then the folder is flushed. False when the file cannot be
 //! written; the old file is then untouched.
-[[nodiscard]] bool Rewrite(const QString& path, const Edit& edit) {
-    const WriteTarget target = ResolveWriteTarget(path);
+[[nodiscard]] bool rewrite(const QString& path, const Edit& edit) {
+    const WriteTarget target = resolveWriteTarget(path);
     struct stat folderStat {};
     if (::stat(target.folder.constData(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode) ||
-        !IsWritable(target.folder, folderStat))
+        !isWritable(target.folder, folderStat))
         return false;
     // Every writer of the folder's INI files holds its lock for the whole
     // read-modify-write; a folder that cannot be opened is written unlocked
@@ -1011,11 +1011,11 @@ struct WriteTarget {
 
     QByteArray old;
     struct stat fileStat {};
-    const UniqueFd in = OpenRegularFile(target.path, fileStat);
-    const bool exists = in.IsOpen();
+    const UniqueFd in = openRegularFile(target.path, fileStat);
+    const bool exists = in.isOpen();
     if (exists) {
-        if (!IsWritable(target.path, fileStat) ||
-            !ReadAll(in.Get(), qsizetype(fileStat.st_size), old))
+        if (!isWritable(target.path, fileStat) ||
+            !readAll(in.get(), qsizetype(fileStat.st_size), old))
             return false;
     } else if (errno != ENOENT) {
         return false; // a folder, FIFO, device... in the file's place, or no access
@@ -1027,32 +1027,32 @@ struct WriteTarget {
 
     // A file of this name can only be a dead process's that had our pid.
     const QByteArray temp =
-        target.folder + '/' + TempPrefix(target.baseName) + QByteArray::number(::getpid());
+        target.folder + '/' + tempPrefix(target.baseName) + QByteArray::number(::getpid());
     ::unlink(temp.constData());
     UniqueFd out{
         ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)};
-    if (!out.IsOpen())
+    if (!out.isOpen())
         return false;
     TempFileGuard guard{temp};
     if (exists) {
-        if (::fchown(out.Get(), fileStat.st_uid, fileStat.st_gid) != 0) {
+        if (::fchown(out.get(), fileStat.st_uid, fileStat.st_gid) != 0) {
             // Only root may give the file away; the mode is what matters.
         }
-        if (::fchmod(out.Get(), fileStat.st_mode & 07777) != 0)
+        if (::fchmod(out.get(), fileStat.st_mode & 07777) != 0)
             return false;
     }
-    if (!WriteAll(out.Get(), *updated) || ::fsync(out.Get()) != 0 || !out.Close())
+    if (!writeAll(out.get(), *updated) || ::fsync(out.get()) != 0 || !out.Close())
         return false;
     if (::rename(temp.constData(), target.path.constData()) != 0)
         return false;
-    guard.Release();
+    guard.release();
     // The rename reaches the disk with the folder.
     if (lock.isLocked()) {
         ::fsync(lock.fd());
     } else if (const UniqueFd folder{
                    ::open(target.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-               folder.IsOpen()) {
-        ::fsync(folder.Get());
+               folder.isOpen()) {
+        ::fsync(folder.get());
     }
     return true;
 }
@@ -1061,8 +1061,8 @@ struct WriteTarget {
 //! except one that could not take the lock: a temporary file whose writer
 //! is gone (or had our pid, which is not writing now) is a left-over. While
 //! another process holds the lock nothing is done, rather than wait for it.
-void RemoveStaleTemporaries(const QString& path) {
-    const WriteTarget target = ResolveWriteTarget(path);
+void removeStaleTemporaries(const QString& path) {
+    const WriteTarget target = resolveWriteTarget(path);
     FileLock lock(target.folder, FileLock::Target::Folder);
     if (lock.tryLock() != FileLock::Result::Locked)
         return;
@@ -1077,10 +1077,10 @@ void RemoveStaleTemporaries(const QString& path) {
         ::close(listFd);
         return;
     }
-    const QByteArray prefix = TempPrefix(target.baseName);
+    const QByteArray prefix = tempPrefix(target.baseName);
     const pid_t self = ::getpid();
     while (const dirent* entry = ::readdir(dir.get())) {
-        const pid_t writer = TempWriter(entry->d_name, prefix);
+        const pid_t writer = tempWriter(entry->d_name, prefix);
         if (writer <= 0)
             continue;
         if (writer == self || (::kill(writer, 0) != 0 && errno == ESRCH))
@@ -1126,26 +1126,26 @@ void RemoveStaleTemporaries(const QString&) {}
 
 //! Runs an edit of the file's text with its encoding kept. False when the
 //! file cannot be written.
-[[nodiscard]] bool RewriteText(const QString& path,
+[[nodiscard]] bool rewriteText(const QString& path,
                                const std::function<bool(RawDocument&)>& change) {
     bool encodable = true;
-    const bool written = Rewrite(path, [&](const QByteArray& old) -> std::optional<QByteArray> {
-        const Encoding encoding = old.isEmpty() ? Encoding::Utf8 : DetectEncoding(old);
+    const bool written = rewrite(path, [&](const QByteArray& old) -> std::optional<QByteArray> {
+        const Encoding encoding = old.isEmpty() ? Encoding::Utf8 : detectEncoding(old);
         RawDocument document(old, encoding);
-        if (!document.CanEncode()) {
+        if (!document.canEncode()) {
             encodable = false;
             return std::nullopt;
         }
         if (!change(document))
             return std::nullopt;
-        return document.Bytes();
+        return document.bytes();
     });
     return written && encodable;
 }
 
 //! A stored value as it reads back: without one matching pair of enclosing
 //! quotes, cut to MaxValueLength characters.
-[[nodiscard]] QString ReadBackValue(QString value) {
+[[nodiscard]] QString readBackValue(QString value) {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
@@ -1156,25 +1156,25 @@ void RemoveStaleTemporaries(const QString&) {}
 //! Calls onKey with each key line of the first section named section, in
 //! file order, until onKey returns false.
 template <typename OnKey>
-void ForEachKeyIn(const ReadText& text, const QString& section, OnKey onKey) {
+void forEachKeyIn(const ReadText& text, const QString& section, OnKey onKey) {
     const WantedName wanted(section);
     bool inside = false;
-    text.ForEachLine([&](QByteArrayView line) {
-        if (!inside && !MayBeSection(line))
+    text.forEachLine([&](QByteArrayView line) {
+        if (!inside && !mayBeSection(line))
             return true;
-        const ParsedLine parsed = text.Parse(line);
+        const ParsedLine parsed = text.parse(line);
         if (parsed.kind == LineKind::Section) {
             if (inside)
                 return false;
-            inside = text.Matches(parsed.name, wanted);
+            inside = text.matches(parsed.name, wanted);
             return true;
         }
         return !inside || parsed.kind != LineKind::Key || onKey(parsed);
     });
 }
 
-[[nodiscard]] QString FileSystemPath(const QString& fileName) {
-    return QFileInfo(Paths::ToFileSystem(fileName)).absoluteFilePath();
+[[nodiscard]] QString fileSystemPath(const QString& fileName) {
+    return QFileInfo(Paths::toFileSystem(fileName)).absoluteFilePath();
 }
 
 } // namespace
@@ -1184,12 +1184,12 @@ TIniFile::TIniFile(QString fileName)
 
 void TIniFile::ReadSections(QStringList& strings) const {
     NameList names(strings);
-    const ReadText text(FileSystemPath(m_fileName));
-    text.ForEachLine([&](QByteArrayView line) {
-        if (MayBeSection(line)) {
-            const ParsedLine parsed = text.Parse(line);
+    const ReadText text(fileSystemPath(m_fileName));
+    text.forEachLine([&](QByteArrayView line) {
+        if (mayBeSection(line)) {
+            const ParsedLine parsed = text.parse(line);
             if (parsed.kind == LineKind::Section)
-                names.Add(text.Decode(parsed.name));
+                names.add(text.decode(parsed.name));
         }
         return true;
     });
@@ -1197,37 +1197,37 @@ void TIniFile::ReadSections(QStringList& strings) const {
 
 void TIniFile::ReadSection(const QString& section, QStringList& strings) const {
     NameList names(strings);
-    const ReadText text(FileSystemPath(m_fileName));
-    ForEachKeyIn(text, section, [&](const auto& key) {
-        names.Add(text.Decode(key.name));
+    const ReadText text(fileSystemPath(m_fileName));
+    forEachKeyIn(text, section, [&](const auto& key) {
+        names.add(text.decode(key.name));
         return true;
     });
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& ident,
                              const QString& defaultValue) const {
-    const ReadText text(FileSystemPath(m_fileName));
+    const ReadText text(fileSystemPath(m_fileName));
     const WantedName wantedKey(ident);
     std::optional<QByteArrayView> found;
-    ForEachKeyIn(text, section, [&](const auto& key) {
-        if (!text.Matches(key.name, wantedKey))
+    forEachKeyIn(text, section, [&](const auto& key) {
+        if (!text.matches(key.name, wantedKey))
             return true;
         found = key.value;
         return false;
     });
     if (!found)
         return defaultValue;
-    return ReadBackValue(text.Decode(*found));
+    return readBackValue(text.decode(*found));
 }
 
-void TIniFile::ReadSectionValues(const QString& section, QStringList& keys,
+void TIniFile::readSectionValues(const QString& section, QStringList& keys,
                                  QStringList& values) const {
     NameList names(keys);
     values.clear();
-    const ReadText text(FileSystemPath(m_fileName));
-    ForEachKeyIn(text, section, [&](const auto& key) {
-        if (names.Add(text.Decode(key.name)))
-            values.append(ReadBackValue(text.Decode(key.value)));
+    const ReadText text(fileSystemPath(m_fileName));
+    forEachKeyIn(text, section, [&](const auto& key) {
+        if (names.add(text.decode(key.name)))
+            values.append(readBackValue(text.decode(key.value)));
         return true;
     });
 }
@@ -1238,25 +1238,25 @@ namespace {
 //! name, then onKey(section, key, value) for the first key of each name
 //! within it, in file order.
 template <typename OnSection, typename OnKey>
-void WalkEntries(const ReadText& text, OnSection onSection, OnKey onKey) {
+void walkEntries(const ReadText& text, OnSection onSection, OnKey onKey) {
     QStringList sectionNames;
     NameList names(sectionNames);
     QStringList sectionKeys;
     std::optional<NameList> keys;
-    text.ForEachLine([&](QByteArrayView line) {
-        if (!keys && !MayBeSection(line))
+    text.forEachLine([&](QByteArrayView line) {
+        if (!keys && !mayBeSection(line))
             return true;
-        const ParsedLine parsed = text.Parse(line);
+        const ParsedLine parsed = text.parse(line);
         if (parsed.kind == LineKind::Section) {
             keys.reset();
             // A repeated section is hidden behind its first occurrence.
-            if (names.Add(text.Decode(parsed.name))) {
+            if (names.add(text.decode(parsed.name))) {
                 onSection(sectionNames.back());
                 keys.emplace(sectionKeys);
             }
-        } else if (parsed.kind == LineKind::Key && keys && keys->Add(text.Decode(parsed.name))) {
+        } else if (parsed.kind == LineKind::Key && keys && keys->add(text.decode(parsed.name))) {
             onKey(sectionNames.back(), sectionKeys.back(),
-                  ReadBackValue(text.Decode(parsed.value)));
+                  readBackValue(text.decode(parsed.value)));
         }
         return true;
     });
@@ -1264,12 +1264,12 @@ void WalkEntries(const ReadText& text, OnSection onSection, OnKey onKey) {
 
 } // namespace
 
-QList<TIniFile::Section> TIniFile::ReadAll(ReadState* state) const {
+QList<TIniFile::Section> TIniFile::readAll(ReadState* state) const {
     QList<Section> sections;
-    const ReadText text(FileSystemPath(m_fileName));
+    const ReadText text(fileSystemPath(m_fileName));
     if (state)
-        *state = text.State();
-    WalkEntries(
+        *state = text.state();
+    walkEntries(
         text,
         [&](const QString& name) {
             sections.append({name, {}, {}});
@@ -1281,75 +1281,75 @@ QList<TIniFile::Section> TIniFile::ReadAll(ReadState* state) const {
     return sections;
 }
 
-void TIniFile::ForEachEntry(const std::function<void(const QString& section, const QString& key,
+void TIniFile::forEachEntry(const std::function<void(const QString& section, const QString& key,
                                                      const QString& value)>& onEntry,
                             ReadState* state) const {
-    const ReadText text(FileSystemPath(m_fileName));
+    const ReadText text(fileSystemPath(m_fileName));
     if (state)
-        *state = text.State();
-    WalkEntries(
+        *state = text.state();
+    walkEntries(
         text, [](const QString&) {}, onEntry);
 }
 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
-    const QString path = FileSystemPath(m_fileName);
-    const QString sectionName = Trimmed(QStringView(OneLine(section))).toString();
-    const QString keyName = Trimmed(QStringView(OneLine(ident))).toString();
-    const QString text = OneLine(value);
-    const bool written = RewriteText(
-        path, [&](RawDocument& document) { return document.Write(sectionName, keyName, text); });
+    const QString path = fileSystemPath(m_fileName);
+    const QString sectionName = trimmed(QStringView(oneLine(section))).toString();
+    const QString keyName = trimmed(QStringView(oneLine(ident))).toString();
+    const QString text = oneLine(value);
+    const bool written = rewriteText(
+        path, [&](RawDocument& document) { return document.write(sectionName, keyName, text); });
     if (!written)
-        throw WriteError();
+        throw writeError();
 }
 
-QString TIniFile::AddString(const QString& section, const QString& ident, const QString& value) {
-    const QString path = FileSystemPath(m_fileName);
-    const QString sectionName = Trimmed(QStringView(OneLine(section))).toString();
-    const QString keyName = Trimmed(QStringView(OneLine(ident))).toString();
-    const QString text = OneLine(value);
+QString TIniFile::addString(const QString& section, const QString& ident, const QString& value) {
+    const QString path = fileSystemPath(m_fileName);
+    const QString sectionName = trimmed(QStringView(oneLine(section))).toString();
+    const QString keyName = trimmed(QStringView(oneLine(ident))).toString();
+    const QString text = oneLine(value);
     QString added;
-    const bool written = RewriteText(path, [&](RawDocument& document) {
-        added = document.Add(sectionName, keyName, text);
+    const bool written = rewriteText(path, [&](RawDocument& document) {
+        added = document.add(sectionName, keyName, text);
         return true;
     });
     if (!written)
-        throw WriteError();
+        throw writeError();
     return added;
 }
 
-void TIniFile::WriteAll(const QList<Section>& sections) {
+void TIniFile::writeAll(const QList<Section>& sections) {
     bool encodable = true;
-    const bool written = Rewrite(
-        FileSystemPath(m_fileName), [&](const QByteArray& old) -> std::optional<QByteArray> {
-            const Encoding encoding = old.isEmpty() ? Encoding::Utf8 : DetectEncoding(old);
+    const bool written = rewrite(
+        fileSystemPath(m_fileName), [&](const QByteArray& old) -> std::optional<QByteArray> {
+            const Encoding encoding = old.isEmpty() ? Encoding::Utf8 : detectEncoding(old);
             RawDocument document(old, encoding);
-            if (!document.CanEncode()) {
+            if (!document.canEncode()) {
                 encodable = false;
                 return std::nullopt;
             }
-            QByteArray bytes = document.Replaced(sections);
+            QByteArray bytes = document.replaced(sections);
             if (bytes == old && !old.isEmpty())
                 return std::nullopt;
             return bytes;
         });
     if (!written || !encodable)
-        throw WriteError();
+        throw writeError();
 }
 
-EIniFileException TIniFile::WriteError() const {
+EIniFileException TIniFile::writeError() const {
     return EIniFileException(QCoreApplication::translate("TIniFile", "无法写入文件 %1")
-                                 .arg(QDir::toNativeSeparators(FileSystemPath(m_fileName))));
+                                 .arg(QDir::toNativeSeparators(fileSystemPath(m_fileName))));
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& ident) {
     try {
-        const QString sectionName = Trimmed(QStringView(section)).toString();
-        const QString keyName = Trimmed(QStringView(ident)).toString();
-        if (!RewriteText(FileSystemPath(m_fileName), [&](RawDocument& document) {
+        const QString sectionName = trimmed(QStringView(section)).toString();
+        const QString keyName = trimmed(QStringView(ident)).toString();
+        if (!rewriteText(fileSystemPath(m_fileName), [&](RawDocument& document) {
                 return document.Delete(sectionName, keyName);
             }))
             qCInfo(lcCore).noquote() << u"DeleteKey: ["_qs + section + u']' << ident
-                                     << "not deleted:" << WriteError().message();
+                                     << "not deleted:" << writeError().message();
     } catch (const std::exception& e) {
         // A failed delete passes silently.
         qCInfo(lcCore).noquote() << u"DeleteKey: ["_qs + section + u']' << ident
@@ -1357,8 +1357,8 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident) {
     }
 }
 
-void TIniFile::RemoveStaleTemporaries() {
-    ::RemoveStaleTemporaries(FileSystemPath(m_fileName));
+void TIniFile::removeStaleTemporaries() {
+    ::removeStaleTemporaries(fileSystemPath(m_fileName));
 }
 
 // IniSectionIndex
@@ -1380,7 +1380,7 @@ public:
                    modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
                    changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
         }
-        static Identity Of(const struct stat& st) noexcept {
+        static Identity of(const struct stat& st) noexcept {
             return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
         }
     };
@@ -1397,7 +1397,7 @@ public:
     std::vector<std::size_t> hashes; //!< FoldedHash of their names
     std::vector<quint32> table;      //!< index + 1 into offsets by hash; 0 when free
 
-    void Clear() {
+    void clear() {
         text.reset();
         offsets.clear();
         hashes.clear();
@@ -1407,22 +1407,22 @@ public:
 
     //! Indexes the section lines of the whole text; keeps the text when it
     //! is not the file's own bytes, or when keep says so.
-    void Index(ReadText whole, bool keep) {
-        const char* const data = whole.Bytes().constData();
-        whole.ForEachLine([&](QByteArrayView line) {
-            if (!MayBeSection(line))
+    void index(ReadText whole, bool keep) {
+        const char* const data = whole.bytes().constData();
+        whole.forEachLine([&](QByteArrayView line) {
+            if (!mayBeSection(line))
                 return true;
-            const ParsedLine parsed = whole.Parse(line);
+            const ParsedLine parsed = whole.parse(line);
             if (parsed.kind != LineKind::Section)
                 return true;
             offsets.push_back(line.data() - data);
-            hashes.push_back(IsAscii(parsed.name)
-                                 ? FoldedHash(parsed.name)
-                                 : FoldedHash(QStringView(whole.Decode(parsed.name))));
+            hashes.push_back(isAscii(parsed.name)
+                                 ? foldedHash(parsed.name)
+                                 : foldedHash(QStringView(whole.decode(parsed.name))));
             return true;
         });
-        end = whole.Bytes().size();
-        gb18030 = whole.IsGb18030();
+        end = whole.bytes().size();
+        gb18030 = whole.isGb18030();
         std::size_t slots = 16;
         while (slots < offsets.size() * 2)
             slots *= 2;
@@ -1433,25 +1433,25 @@ public:
                 slot = (slot + 1) & (slots - 1);
             table[slot] = quint32(i + 1);
         }
-        if (keep || whole.IsConverted())
+        if (keep || whole.isConverted())
             text.emplace(std::move(whole));
     }
 
     //! The lines of section line i, the section line first, as a piece of
     //! text; nothing when the file is no longer the one indexed.
-    [[nodiscard]] std::optional<ReadText> Piece(std::size_t i) const {
+    [[nodiscard]] std::optional<ReadText> piece(std::size_t i) const {
         const qsizetype from = offsets[i];
         const qsizetype to = i + 1 < offsets.size() ? offsets[i + 1] : end;
 #ifdef Q_OS_UNIX
         if (!text) {
             struct stat st {};
-            const UniqueFd fd = OpenRegularFile(path, st);
-            if (!fd.IsOpen() || !(Identity::Of(st) == identity))
+            const UniqueFd fd = openRegularFile(path, st);
+            if (!fd.isOpen() || !(Identity::of(st) == identity))
                 return std::nullopt;
             QByteArray bytes(to - from, Qt::Uninitialized);
             qsizetype got = 0;
             while (got < bytes.size()) {
-                const ssize_t n = ::pread(fd.Get(), bytes.data() + got,
+                const ssize_t n = ::pread(fd.get(), bytes.data() + got,
                                           std::size_t(bytes.size() - got), off_t(from + got));
                 if (n < 0 && errno == EINTR)
                     continue;
@@ -1463,7 +1463,7 @@ public:
             return ReadText(std::move(bytes), gb18030);
         }
 #endif
-        return ReadText(text->Bytes().sliced(from, to - from), gb18030);
+        return ReadText(text->bytes().sliced(from, to - from), gb18030);
     }
 };
 
@@ -1473,34 +1473,34 @@ IniSectionIndex::IniSectionIndex(QString fileName)
 
 IniSectionIndex::~IniSectionIndex() = default;
 
-bool IniSectionIndex::Refresh() {
+bool IniSectionIndex::refresh() {
     Data& d = *m_data;
-    const QString path = FileSystemPath(m_fileName);
+    const QString path = fileSystemPath(m_fileName);
 #ifdef Q_OS_UNIX
     const QByteArray encoded = QFile::encodeName(path);
     struct stat now {};
     const bool exists = ::stat(encoded.constData(), &now) == 0;
-    if (d.built && exists == d.haveIdentity && (!exists || Data::Identity::Of(now) == d.identity))
+    if (d.built && exists == d.haveIdentity && (!exists || Data::Identity::of(now) == d.identity))
         return false;
-    d.Clear();
+    d.clear();
     d.built = true;
     d.haveIdentity = exists;
     if (exists)
-        d.identity = Data::Identity::Of(now);
+        d.identity = Data::Identity::of(now);
     struct stat st {};
-    UniqueFd fd = OpenRegularFile(encoded, st);
+    UniqueFd fd = openRegularFile(encoded, st);
     QByteArray bytes;
-    if (!fd.IsOpen() || !ReadAll(fd.Get(), qsizetype(st.st_size), bytes)) {
-        d.state = !fd.IsOpen() && errno == ENOENT ? TIniFile::ReadState::Absent
+    if (!fd.isOpen() || !readAll(fd.get(), qsizetype(st.st_size), bytes)) {
+        d.state = !fd.isOpen() && errno == ENOENT ? TIniFile::ReadState::Absent
                                                   : TIniFile::ReadState::Unreadable;
         return true;
     }
     // What was read is what the next Refresh compares with.
-    d.identity = Data::Identity::Of(st);
+    d.identity = Data::Identity::of(st);
     d.haveIdentity = true;
     d.path = encoded;
     d.state = TIniFile::ReadState::Read;
-    d.Index(ReadText(std::move(bytes)), false);
+    d.index(ReadText(std::move(bytes)), false);
     return true;
 #else
     d.Clear();
@@ -1517,15 +1517,15 @@ bool IniSectionIndex::Refresh() {
 #endif
 }
 
-TIniFile::ReadState IniSectionIndex::State() const noexcept {
+TIniFile::ReadState IniSectionIndex::state() const noexcept {
     return m_data->state;
 }
 
-qsizetype IniSectionIndex::SectionCount() const noexcept {
+qsizetype IniSectionIndex::sectionCount() const noexcept {
     return qsizetype(m_data->offsets.size());
 }
 
-bool IniSectionIndex::ReadSectionValues(const QString& section, QStringList& keys,
+bool IniSectionIndex::readSectionValues(const QString& section, QStringList& keys,
                                         QStringList& values) {
     // A file changed since the last Refresh is indexed again, once.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -1533,7 +1533,7 @@ bool IniSectionIndex::ReadSectionValues(const QString& section, QStringList& key
         const bool found = readSectionValues(section, keys, values, stale);
         if (!stale)
             return found;
-        Refresh();
+        refresh();
     }
     return false;
 }
@@ -1546,13 +1546,13 @@ bool IniSectionIndex::readSectionValues(const QString& section, QStringList& key
     if (d.table.empty())
         return false;
     const WantedName wanted(section);
-    const std::size_t hash = FoldedHash(QStringView(wanted.text));
+    const std::size_t hash = foldedHash(QStringView(wanted.text));
     const std::size_t mask = d.table.size() - 1;
     for (std::size_t slot = hash & mask; d.table[slot] != 0; slot = (slot + 1) & mask) {
         const std::size_t i = d.table[slot] - 1;
         if (d.hashes[i] != hash)
             continue;
-        const std::optional<ReadText> piece = d.Piece(i);
+        const std::optional<ReadText> piece = d.piece(i);
         if (!piece) {
             stale = true;
             return false;
@@ -1560,17 +1560,17 @@ bool IniSectionIndex::readSectionValues(const QString& section, QStringList& key
         bool first = true;
         bool found = false;
         NameList names(keys);
-        piece->ForEachLine([&](QByteArrayView line) {
-            const ParsedLine parsed = piece->Parse(line);
+        piece->forEachLine([&](QByteArrayView line) {
+            const ParsedLine parsed = piece->parse(line);
             if (first) {
                 first = false;
-                found = parsed.kind == LineKind::Section && piece->Matches(parsed.name, wanted);
+                found = parsed.kind == LineKind::Section && piece->matches(parsed.name, wanted);
                 return found;
             }
             if (parsed.kind == LineKind::Section)
                 return false;
-            if (parsed.kind == LineKind::Key && names.Add(piece->Decode(parsed.name)))
-                values.append(ReadBackValue(piece->Decode(parsed.value)));
+            if (parsed.kind == LineKind::Key && names.add(piece->decode(parsed.name)))
+                values.append(readBackValue(piece->decode(parsed.value)));
             return true;
         });
         if (found)

@@ -54,7 +54,7 @@ public:
                                      const QString& defaultValue) const;
     //! ReadSection and ReadString of each of its keys in one read of the file:
     //! keys receives the key names in file order, values their values.
-    void ReadSectionValues(const QString& section, QStringList& keys, QStringList& values) const;
+    void readSectionValues(const QString& section, QStringList& keys, QStringList& values) const;
     struct Section {
         QString name;
         QStringList keys;   //!< as ReadSection gives them
@@ -66,10 +66,10 @@ public:
     enum class ReadState { Read, Absent, Unreadable };
     //! ReadSections, then ReadSectionValues of each, in one read of the file;
     //! state, when given, says how the read went.
-    [[nodiscard]] QList<Section> ReadAll(ReadState* state = nullptr) const;
+    [[nodiscard]] QList<Section> readAll(ReadState* state = nullptr) const;
     //! ReadAll without holding it all: onEntry gets each key of each section
     //! ReadAll lists, in file order, with its section's name and its value.
-    void ForEachEntry(const std::function<void(const QString& section, const QString& key,
+    void forEachEntry(const std::function<void(const QString& section, const QString& key,
                                                const QString& value)>& onEntry,
                       ReadState* state = nullptr) const;
     //! Replaces an existing key in its place, appends a new key at the end of
@@ -82,11 +82,11 @@ public:
     //! first of ident + "-2", "-3"... that it does not have. Choosing the name
     //! and writing happen under one lock, so two copies adding under the same
     //! ident at once both get a key of their own. Errors as WriteString.
-    QString AddString(const QString& section, const QString& ident, const QString& value);
+    QString addString(const QString& section, const QString& ident, const QString& value);
     //! Replaces the whole file with sections, their keys and values, in the
     //! file's encoding and line break (UTF-8 for a new file): one write, as
     //! atomic, durable and locked as WriteString's. Errors as WriteString.
-    void WriteAll(const QList<Section>& sections);
+    void writeAll(const QList<Section>& sections);
     //! Removes the key's line; the section stays. An absent key or a failed
     //! write passes silently.
     void DeleteKey(const QString& section, const QString& ident);
@@ -94,11 +94,11 @@ public:
     //! writing and renaming left beside it; a live writer's stay. Cheap (one
     //! look at the folder), never waits (does nothing while another process
     //! is writing there), silent on failure; meant for start-up.
-    void RemoveStaleTemporaries();
+    void removeStaleTemporaries();
 
     //! The error a failed write raises: "无法写入文件" and the file's
     //! full path. Callers that find a change did not reach the file raise it too.
-    [[nodiscard]] announcer::EIniFileException WriteError() const;
+    [[nodiscard]] announcer::EIniFileException writeError() const;
 
 private:
     QString m_fileName;

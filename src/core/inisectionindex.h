@@ -33,16 +33,16 @@ public:
     [[nodiscard]] const QString& FileName() const noexcept { return m_fileName; }
 
     //! Looks at the file and indexes it again when it changed; true when it did.
-    bool Refresh();
+    bool refresh();
     //! How the last read of the whole file went (absent before the first Refresh).
-    [[nodiscard]] TIniFile::ReadState State() const noexcept;
+    [[nodiscard]] TIniFile::ReadState state() const noexcept;
     //! The number of section lines of the file, repeated names included.
-    [[nodiscard]] qsizetype SectionCount() const noexcept;
+    [[nodiscard]] qsizetype sectionCount() const noexcept;
 
     //! As TIniFile::ReadSectionValues; false (and both lists empty) when the
     //! file has no section of that name. Reads the section's range from the
     //! file when it is still the one indexed, else indexes the file again.
-    bool ReadSectionValues(const QString& section, QStringList& keys, QStringList& values);
+    bool readSectionValues(const QString& section, QStringList& keys, QStringList& values);
 
     class Data;
 

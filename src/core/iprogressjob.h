@@ -12,13 +12,13 @@ public:
     virtual ~IProgressJob() = default;
 
     //! How much there is to do, in the units the box counts (for instance characters).
-    [[nodiscard]] virtual qint64 Total() const = 0;
+    [[nodiscard]] virtual qint64 total() const = 0;
     //! How much is done so far: from 0 up to Total(), never going back.
-    [[nodiscard]] virtual qint64 Done() const = 0;
+    [[nodiscard]] virtual qint64 done() const = 0;
     //! True once the work has ended: completed, failed or cancelled.
-    [[nodiscard]] virtual bool Finished() const = 0;
+    [[nodiscard]] virtual bool finished() const = 0;
     //! Asks the work to stop soon; Finished() turns true once it has stopped.
-    virtual void Cancel() = 0;
+    virtual void cancel() = 0;
 };
 
 } // namespace announcer

@@ -10,36 +10,36 @@ namespace announcer {
 
 namespace Paths {
 
-qsizetype LastDelimiter(QStringView path) noexcept {
+qsizetype lastDelimiter(QStringView path) noexcept {
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
         const QChar c = path[i];
-        if (IsSeparator(c) || c == u':')
+        if (isSeparator(c) || c == u':')
             return i;
     }
     return -1;
 }
 
-QString ExtractFileExt(QStringView path) {
+QString extractFileExt(QStringView path) {
     const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot < 0 || dot < LastDelimiter(path))
+    if (dot < 0 || dot < lastDelimiter(path))
         return {};
     return path.mid(dot).toString();
 }
 
-QString ExtractFilePath(QStringView path) {
-    return path.left(LastDelimiter(path) + 1).toString();
+QString extractFilePath(QStringView path) {
+    return path.left(lastDelimiter(path) + 1).toString();
 }
 
-QString ExtractFileName(QStringView path) {
-    return path.mid(LastDelimiter(path) + 1).toString();
+QString extractFileName(QStringView path) {
+    return path.mid(lastDelimiter(path) + 1).toString();
 }
 
-bool IsUrl(QStringView text) {
+bool isUrl(QStringView text) {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     return scheme.match(text).hasMatch();
 }
 
-QString ToFileSystem(const QString& path) {
+QString toFileSystem(const QString& path) {
 #ifdef Q_OS_WIN
     return path;
 #else
@@ -49,33 +49,33 @@ QString ToFileSystem(const QString& path) {
 #endif
 }
 
-bool FileExists(const QString& path) {
+bool fileExists(const QString& path) {
     if (path.isEmpty())
         return false;
     // isFile() follows links and holds only for a regular file: a FIFO would
     // keep whoever opens it waiting for a writer, and a device has no end.
-    return QFileInfo(ToFileSystem(path)).isFile();
+    return QFileInfo(toFileSystem(path)).isFile();
 }
 
-bool DirectoryExists(const QString& path) {
+bool directoryExists(const QString& path) {
     if (path.isEmpty())
         return false;
-    return QFileInfo(ToFileSystem(path)).isDir();
+    return QFileInfo(toFileSystem(path)).isDir();
 }
 
-bool ForceDirectories(const QString& path) {
+bool forceDirectories(const QString& path) {
     if (path.isEmpty())
         return false;
-    const QString fs = ToFileSystem(path);
+    const QString fs = toFileSystem(path);
     QDir().mkpath(fs);
     return QFileInfo(fs).isDir();
 }
 
-bool IsSyncConflictCopy(QStringView path) {
-    return ExtractFileName(path).contains(u".sync-conflict-", Qt::CaseInsensitive);
+bool isSyncConflictCopy(QStringView path) {
+    return extractFileName(path).contains(u".sync-conflict-", Qt::CaseInsensitive);
 }
 
-QString ApplicationExePath() {
+QString applicationExePath() {
     QString dir = QCoreApplication::applicationDirPath();
     if (!dir.endsWith(u'/'))
         dir += u'/';

@@ -18,7 +18,7 @@ inline constexpr QChar PathDelim = u'/';
 #endif
 
 //! True for a folder separator: "\" everywhere, and "/" too away from Windows.
-[[nodiscard]] constexpr bool IsSeparator(QChar c) noexcept {
+[[nodiscard]] constexpr bool isSeparator(QChar c) noexcept {
 #ifdef Q_OS_WIN
     return c == u'\\';
 #else
@@ -27,44 +27,44 @@ inline constexpr QChar PathDelim = u'/';
 }
 
 //! Index of the last "\", "/" or ":" in path, -1 when there is none.
-[[nodiscard]] qsizetype LastDelimiter(QStringView path) noexcept;
+[[nodiscard]] qsizetype lastDelimiter(QStringView path) noexcept;
 
 //! The text from the last "." when it comes after the last separator or ":",
 //! else the empty text. "a/b.wav" -> ".wav"; "a.b/c" -> "".
-[[nodiscard]] QString ExtractFileExt(QStringView path);
+[[nodiscard]] QString extractFileExt(QStringView path);
 
 //! The text up to and including the last separator or ":". "D:\x\y.exe" -> "D:\x\".
-[[nodiscard]] QString ExtractFilePath(QStringView path);
+[[nodiscard]] QString extractFilePath(QStringView path);
 
 //! The text after the last separator or ":". "C:a.wav" -> "a.wav"; "d/" -> "".
-[[nodiscard]] QString ExtractFileName(QStringView path);
+[[nodiscard]] QString extractFileName(QStringView path);
 
 //! True when text is a web address or another URL ("http://...", "mailto:..."):
 //! it begins with a scheme of two or more characters and a ":". A scheme of
 //! one letter is a Windows drive ("c:\..."), not a URL.
-[[nodiscard]] bool IsUrl(QStringView text);
+[[nodiscard]] bool isUrl(QStringView text);
 
 //! True when a file name is one of the conflict copies Syncthing keeps when
 //! two desks changed a file at once ("timer.sync-conflict-20270105-101500-ABCDEFG.ini"):
 //! the program never reads, plays or carries one.
-[[nodiscard]] bool IsSyncConflictCopy(QStringView path);
+[[nodiscard]] bool isSyncConflictCopy(QStringView path);
 
 //! The path as the file system wants it: on Linux every "\" becomes "/".
-[[nodiscard]] QString ToFileSystem(const QString& path);
+[[nodiscard]] QString toFileSystem(const QString& path);
 
 //! True when path names an existing regular file; links are followed. A
 //! folder, a FIFO, a device or a socket is no file.
-[[nodiscard]] bool FileExists(const QString& path);
+[[nodiscard]] bool fileExists(const QString& path);
 
 //! True when path names an existing folder; links are followed.
-[[nodiscard]] bool DirectoryExists(const QString& path);
+[[nodiscard]] bool directoryExists(const QString& path);
 
 //! Creates the folder with its missing parents; true when it exists afterwards.
-bool ForceDirectories(const QString& path);
+bool forceDirectories(const QString& path);
 
 //! The folder of the running program file with its trailing separator.
 //! Valid only after the QCoreApplication exists.
-[[nodiscard]] QString ApplicationExePath();
+[[nodiscard]] QString applicationExePath();
 
 } // namespace Paths
 

@@ -57,7 +57,7 @@ Marker readMarker(const QString& text, qsizetype& pos, const QLocale& locale) {
 
 } // namespace
 
-QChar TimeSeparator(const QLocale& locale) {
+QChar timeSeparator(const QLocale& locale) {
     const QString format = locale.timeFormat(QLocale::ShortFormat);
     qsizetype i = format.indexOf(u'h', 0, Qt::CaseInsensitive);
     if (i < 0)
@@ -70,12 +70,12 @@ QChar TimeSeparator(const QLocale& locale) {
     return u':';
 }
 
-QString FormatTimeText(const QTime& time, QChar separator) {
+QString formatTimeText(const QTime& time, QChar separator) {
     return twoDigits(time.hour()) + separator + twoDigits(time.minute()) + separator +
            twoDigits(time.second());
 }
 
-QString FormatStamp(const QDateTime& moment, QChar separator) {
+QString formatStamp(const QDateTime& moment, QChar separator) {
     const QDate date = moment.date();
     const QTime time = moment.time();
     return twoDigits(date.year() % 100) + twoDigits(date.month()) + twoDigits(date.day()) +
@@ -83,7 +83,7 @@ QString FormatStamp(const QDateTime& moment, QChar separator) {
            twoDigits(time.minute()) + twoDigits(time.second());
 }
 
-QTime StrToTime(const QString& text, QChar separator, const QLocale& locale) {
+QTime strToTime(const QString& text, QChar separator, const QLocale& locale) {
     qsizetype pos = 0;
     skipBlanks(text, pos);
     Marker marker = readMarker(text, pos, locale);
@@ -127,7 +127,7 @@ QTime StrToTime(const QString& text, QChar separator, const QLocale& locale) {
     return QTime(hour, fields[1], fields[2]);
 }
 
-QTime ParseTypedTime(QStringView text, QChar separator) {
+QTime parseTypedTime(QStringView text, QChar separator) {
     text = text.trimmed();
     const auto digit = [&](qsizetype i) {
         return i < text.size() && text[i] >= u'0' && text[i] <= u'9';

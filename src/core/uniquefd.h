@@ -19,12 +19,12 @@ public:
     UniqueFd& operator=(UniqueFd&&) = delete;
     ~UniqueFd() { Close(); }
 
-    [[nodiscard]] int Get() const noexcept { return m_fd; }
-    [[nodiscard]] bool IsOpen() const noexcept { return m_fd >= 0; }
+    [[nodiscard]] int get() const noexcept { return m_fd; }
+    [[nodiscard]] bool isOpen() const noexcept { return m_fd >= 0; }
     //! Gives the descriptor up without closing it.
-    [[nodiscard]] int Release() noexcept { return std::exchange(m_fd, -1); }
+    [[nodiscard]] int release() noexcept { return std::exchange(m_fd, -1); }
     //! Closes the descriptor held and holds fd instead.
-    void Reset(int fd) noexcept {
+    void reset(int fd) noexcept {
         Close();
         m_fd = fd;
     }

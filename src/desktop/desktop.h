@@ -21,12 +21,12 @@ public:
 
     //! Opens or runs target (a path or a web address) with parameters in
     //! workingFolder. True when the hand-over was accepted.
-    virtual bool ShellExecute(const QString& target, const QString& parameters,
+    virtual bool shellExecute(const QString& target, const QString& parameters,
                               const QString& workingFolder, ShowMode show) = 0;
 
     //! Starts a program named by a bare command line such as "sndrec32".
     //! True when something was started.
-    virtual bool WinExec(const QString& commandLine, ShowMode show) = 0;
+    virtual bool winExec(const QString& commandLine, ShowMode show) = 0;
 };
 
 } // namespace announcer

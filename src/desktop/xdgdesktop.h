@@ -18,13 +18,13 @@ namespace announcer {
 //! to the started program.
 class XdgDesktop : public IDesktop {
 public:
-    bool ShellExecute(const QString& target, const QString& parameters,
+    bool shellExecute(const QString& target, const QString& parameters,
                       const QString& workingFolder, ShowMode show) override;
 
     //! Starts the program that commandLine names, found on the PATH; false
     //! when there is none of that name ("sndrec32" included: the window then
     //! opens its own recorder).
-    bool WinExec(const QString& commandLine, ShowMode show) override;
+    bool winExec(const QString& commandLine, ShowMode show) override;
 
 private:
     static bool openWithDesktop(const QString& target, const QString& workingFolder);

@@ -41,7 +41,7 @@ EngineLoader::~EngineLoader() {
         m_window->removeEventFilter(this);
     // A file that needs the full engine from now on plays nothing.
     if (m_router)
-        m_router->SetFullEngineLoader(nullptr);
+        m_router->setFullEngineLoader(nullptr);
     if (m_soundThread.joinable())
         m_soundThread.join();
     if (m_mediaThread.joinable())
@@ -50,7 +50,7 @@ EngineLoader::~EngineLoader() {
         m_speechThread.join();
 }
 
-void EngineLoader::Start(const QStringList& folders) {
+void EngineLoader::start(const QStringList& folders) {
     if (m_started)
         return;
     m_started = true;
@@ -75,7 +75,7 @@ void EngineLoader::Start(const QStringList& folders) {
     m_speechThread = std::thread([this, folders] { loadSpeech(folders); });
 }
 
-void EngineLoader::StartAfterFirstPaint(QObject* window, const QStringList& folders) {
+void EngineLoader::startAfterFirstPaint(QObject* window, const QStringList& folders) {
     if (m_started || m_window)
         return;
     m_folders = folders;
@@ -87,15 +87,15 @@ bool EngineLoader::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window && event->type() == QEvent::Paint) {
         m_window->removeEventFilter(this);
         // After this paint has reached the screen, not during it.
-        QTimer::singleShot(0, this, [this] { Start(m_folders); });
+        QTimer::singleShot(0, this, [this] { start(m_folders); });
     }
     return QObject::eventFilter(watched, event);
 }
 
 void EngineLoader::loadSound(const QStringList& folders) {
-    const auto factory = m_soundModule.LoadEntry<SoundEngineModule::Factory>(
+    const auto factory = m_soundModule.loadEntry<SoundEngineModule::Factory>(
         SoundEngineModule::FactoryName, folders);
-    QString error = factory ? QString() : m_soundModule.Error();
+    QString error = factory ? QString() : m_soundModule.error();
     // Made here: it connects to the sound server, which the GUI thread
     // should not wait for.
     if (ISoundFileEngine* engine = factory ? factory(&error) : nullptr) {
@@ -107,13 +107,13 @@ void EngineLoader::loadSound(const QStringList& folders) {
         Qt::QueuedConnection);
 }
 
-std::unique_ptr<ISoundRecorder> EngineLoader::MakeSoundRecorder(QString& error,
+std::unique_ptr<ISoundRecorder> EngineLoader::makeSoundRecorder(QString& error,
                                                                 const QStringList& folders) {
     // The same library as the sound file engine's: loaded once per process.
     EngineModule module{QString::fromUtf16(SoundEngineModule::FileName)};
-    const auto factory = module.LoadEntry<SoundEngineModule::RecorderFactory>(
+    const auto factory = module.loadEntry<SoundEngineModule::RecorderFactory>(
         SoundEngineModule::RecorderFactoryName, folders);
-    error = factory ? QString() : module.Error();
+    error = factory ? QString() : module.error();
     std::unique_ptr<ISoundRecorder> recorder{factory ? factory(&error) : nullptr};
     if (!recorder)
         qCInfo(lcMedia).noquote() << "No sound recorder:" << error;
@@ -128,9 +128,9 @@ void EngineLoader::attachRouter(std::unique_ptr<ISoundFileEngine> sound, const Q
         // Every file goes to the full engine: it loads now, as it would for
         // the first of them.
         qCInfo(lcMedia).noquote() << "No sound file engine:" << error;
-        m_router->RequestFullEngine();
+        m_router->requestFullEngine();
     }
-    m_media.Attach(std::move(router));
+    m_media.attach(std::move(router));
     Q_EMIT mediaSettled();
 }
 
@@ -160,13 +160,13 @@ void EngineLoader::startFullMediaNow() {
 }
 
 MediaEngineProxy* EngineLoader::fullMedia() const {
-    return m_router ? &m_router->FullEngine() : nullptr;
+    return m_router ? &m_router->fullEngine() : nullptr;
 }
 
 void EngineLoader::loadMedia(const QStringList& folders) {
-    const auto factory = m_mediaModule.LoadEntry<MediaEngineModule::Factory>(
+    const auto factory = m_mediaModule.loadEntry<MediaEngineModule::Factory>(
         MediaEngineModule::FactoryName, folders);
-    const QString error = factory ? QString() : m_mediaModule.Error();
+    const QString error = factory ? QString() : m_mediaModule.error();
     QMetaObject::invokeMethod(
         this,
         [this, factory, error] {
@@ -174,7 +174,7 @@ void EngineLoader::loadMedia(const QStringList& folders) {
                 makeMediaEngine(factory);
             } else {
                 if (MediaEngineProxy* full = fullMedia())
-                    full->Fail(error);
+                    full->fail(error);
                 Q_EMIT fullMediaSettled();
             }
         },
@@ -186,9 +186,9 @@ void EngineLoader::makeMediaEngine(MediaEngineModule::Factory factory) {
     if (MediaEngineProxy* full = fullMedia()) {
         std::unique_ptr<IMediaEngine> engine{factory(m_options.media, &error)};
         if (engine)
-            full->Attach(std::move(engine));
+            full->attach(std::move(engine));
         else
-            full->Fail(error);
+            full->fail(error);
     }
     Q_EMIT fullMediaSettled();
 }
@@ -217,20 +217,20 @@ void EngineLoader::loadSpeech(const QStringList& folders) {
     for (const QString& fileName : m_options.speechModules) {
         EngineModule module(fileName);
         const auto factory =
-            module.LoadEntry<SpeechEngineModule::Factory>(SpeechEngineModule::FactoryName, folders);
+            module.loadEntry<SpeechEngineModule::Factory>(SpeechEngineModule::FactoryName, folders);
         if (ISpeechSynthesizer* engine = factory ? factory() : nullptr) {
             engines.push_back(engine);
             continue;
         }
-        qCInfo(lcSpeech).noquote() << "Speech engine module left out:" << module.Error();
+        qCInfo(lcSpeech).noquote() << "Speech engine module left out:" << module.error();
         if (error.isEmpty())
-            error = module.Error();
+            error = module.error();
     }
     SpeechOutputsModule::Factory outputs = nullptr;
     if (!engines.empty()) {
-        outputs = m_speechOutputsModule.LoadEntry<SpeechOutputsModule::Factory>(
+        outputs = m_speechOutputsModule.loadEntry<SpeechOutputsModule::Factory>(
             SpeechOutputsModule::FactoryName, folders);
-        error = outputs ? QString() : m_speechOutputsModule.Error();
+        error = outputs ? QString() : m_speechOutputsModule.error();
     }
     if (error.isEmpty()) {
         // Without an owner: the outputs live as long as their module.
@@ -242,13 +242,13 @@ void EngineLoader::loadSpeech(const QStringList& folders) {
             std::lock_guard lock(g_routersMutex);
             speechRouters().push_back(std::move(router));
         }
-        m_speech.Attach(attached);
+        m_speech.attach(attached);
     } else {
         // Shown in the box of 试听 and 保存: which file, and what is wrong with it.
         error = QCoreApplication::translate("announcer::EngineLoader", "无法加载语音合成引擎。") +
                 error;
         qCInfo(lcSpeech).noquote() << "No speech engine:" << error;
-        m_speech.Fail(error);
+        m_speech.fail(error);
     }
     QMetaObject::invokeMethod(
         this,

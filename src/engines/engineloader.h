@@ -59,20 +59,20 @@ public:
     EngineLoader& operator=(const EngineLoader&) = delete;
 
     //! Starts loading the sound file and speech modules from folders now.
-    void Start(const QStringList& folders = EngineModule::SearchPath());
+    void start(const QStringList& folders = EngineModule::searchPath());
     //! Starts loading once window has painted itself for the first time
     //! (right away when it already has).
-    void StartAfterFirstPaint(QObject* window,
-                              const QStringList& folders = EngineModule::SearchPath());
+    void startAfterFirstPaint(QObject* window,
+                              const QStringList& folders = EngineModule::searchPath());
 
     //! The recorder of the recorder dialog, made by the sound file module
     //! (loaded now when it is not yet); nullptr, with error saying why, when
     //! the module cannot be had. On the GUI thread.
     [[nodiscard]] static std::unique_ptr<ISoundRecorder>
-    MakeSoundRecorder(QString& error, const QStringList& folders = EngineModule::SearchPath());
+    makeSoundRecorder(QString& error, const QStringList& folders = EngineModule::searchPath());
 
     //! The router the media proxy got, or nullptr before.
-    [[nodiscard]] MediaRouter* Router() const { return m_router; }
+    [[nodiscard]] MediaRouter* router() const { return m_router; }
 
 Q_SIGNALS:
     //! The media proxy has its router (and the sound file engine or not).

@@ -45,19 +45,19 @@ QString loadFailure(const QString& path, const QString& loaderText) {
 EngineModule::EngineModule(QString fileName)
     : m_fileName{std::move(fileName)} {}
 
-QStringList EngineModule::SearchPath() {
+QStringList EngineModule::searchPath() {
     const QString programFolder = QCoreApplication::applicationDirPath();
     return {programFolder, QDir::cleanPath(programFolder + u"/../lib/announcer"_qs)};
 }
 
-bool EngineModule::Load(const QStringList& folders) {
+bool EngineModule::load(const QStringList& folders) {
     QString found;
     QString refused; // why the first file found was not loaded
     for (const QString& folder : folders) {
         const QString candidate = QDir(folder).filePath(m_fileName);
         if (!QFileInfo(candidate).isFile())
             continue;
-        const ModuleFileCheck::Result check = ModuleFileCheck::Check(candidate);
+        const ModuleFileCheck::Result check = ModuleFileCheck::check(candidate);
         if (check.verdict == ModuleFileCheck::Verdict::Whole) {
             found = candidate;
             break;
@@ -103,7 +103,7 @@ bool EngineModule::Load(const QStringList& folders) {
     return true;
 }
 
-QFunctionPointer EngineModule::Symbol(const char* name) {
+QFunctionPointer EngineModule::symbol(const char* name) {
     const QFunctionPointer symbol = m_library.resolve(name);
     if (!symbol)
         m_error = QCoreApplication::translate("announcer::EngineModule",

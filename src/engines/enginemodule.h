@@ -22,7 +22,7 @@ public:
 
     //! The folders searched, in order: the program's own folder, then the
     //! install's module folder (lib/announcer beside the program's bin).
-    [[nodiscard]] static QStringList SearchPath();
+    [[nodiscard]] static QStringList searchPath();
 
     //! Finds the module in SearchPath() (or at the folders given) and loads
     //! it. A file there that is not a whole shared library of this machine
@@ -32,20 +32,20 @@ public:
     //! hundreds of libraries into memory for calls that are never made.
     //! False, with Error() saying why, when it is not there or cannot be
     //! loaded.
-    bool Load(const QStringList& folders = SearchPath());
+    bool load(const QStringList& folders = searchPath());
     //! The exported function name, or nullptr (Error() says why).
     //! Valid only after Load() succeeded.
-    QFunctionPointer Symbol(const char* name);
+    QFunctionPointer symbol(const char* name);
     //! Load() and then the entry point name as a Factory, or nullptr (Error()
     //! says why).
     template <class Factory>
-    Factory LoadEntry(const char* name, const QStringList& folders = SearchPath()) {
-        return Load(folders) ? reinterpret_cast<Factory>(Symbol(name)) : nullptr;
+    Factory loadEntry(const char* name, const QStringList& folders = searchPath()) {
+        return load(folders) ? reinterpret_cast<Factory>(symbol(name)) : nullptr;
     }
 
     //! Why the last Load() or Symbol() failed, in the window's language: the
     //! file it concerns and what is wrong with it, with what to do.
-    [[nodiscard]] const QString& Error() const noexcept { return m_error; }
+    [[nodiscard]] const QString& error() const noexcept { return m_error; }
 
 private:
     QString m_fileName;

@@ -102,7 +102,7 @@ bool readAt(QFile& file, quint64 offset, void* into, qint64 count) {
 
 } // namespace
 
-Result Check(const QString& path) {
+Result check(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         const bool permitted = QFileInfo(path).isReadable();

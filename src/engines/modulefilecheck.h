@@ -29,7 +29,7 @@ struct Result {
 };
 
 //! Reads the file's headers (a few kilobytes at most, never its segments).
-[[nodiscard]] Result Check(const QString& path);
+[[nodiscard]] Result check(const QString& path);
 
 } // namespace ModuleFileCheck
 

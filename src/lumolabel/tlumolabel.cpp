@@ -46,7 +46,7 @@ void TLumoLabel::LabelMouseLeave() {
 void TLumoLabel::LabelClick() {
     if (m_hint.isEmpty() || !m_desktop)
         return;
-    m_desktop->ShellExecute(m_hint, {}, {}, IDesktop::ShowMode::Normal);
+    m_desktop->shellExecute(m_hint, {}, {}, IDesktop::ShowMode::Normal);
 }
 
 void TLumoLabel::enterEvent(QEnterEvent* event) {

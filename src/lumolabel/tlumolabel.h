@@ -28,12 +28,12 @@ public:
 
     [[nodiscard]] TColor FColor() const noexcept { return m_FColor; }
     //! The colour currently shown.
-    [[nodiscard]] TColor ShownColor() const noexcept { return m_shown; }
+    [[nodiscard]] TColor shownColor() const noexcept { return m_shown; }
     //! The link target.
     [[nodiscard]] const QString& Hint() const noexcept { return m_hint; }
     void SetHint(const QString& hint) { m_hint = hint; }
     //! True while the label is being edited in a visual designer.
-    void SetDesignState(bool design) { m_design = design; }
+    void setDesignState(bool design) { m_design = design; }
 
     void LabelMouseEnter();
     void LabelMouseLeave();

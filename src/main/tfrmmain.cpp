@@ -13,23 +13,23 @@
 #include "exceptiondayfile.h"
 #include "inifile.h"
 #include "linktargets.h"
+#include "listclickwatcher.h"
+#include "scheduleclock.h"
 #include "schedulelistmodel.h"
+#include "schedulerulecontrols.h"
+#include "schedulerules.h"
+#include "schedulewidgets.h"
 #include "shelllog.h"
 #include "tanchors.h"
 #include "tcooltrayicon.h"
 #include "tdatetimepicker.h"
 #include "timetext.h"
 #include "tlabelededit.h"
-#include "tlistclickwatcher.h"
 #include "tlumolabel.h"
 #include "tmemo.h"
 #include "tradiogroup.h"
-#include "tscheduleclock.h"
-#include "tschedulerulecontrols.h"
-#include "tschedulerules.h"
-#include "tschedulewidgets.h"
-#include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
+#include "voicelistview.h"
 
 #include <algorithm>
 
@@ -108,10 +108,10 @@ QAccessibleInterface* windowAccessible(const QString& className, QObject* object
 
 } // namespace
 
-TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
+TFrmMain::TFrmMain(MainWindowParts parts, QWidget* parent)
     : QWidget(parent)
     , m_anchors{new TAnchors(this)} {
-    if (const char* missing = parts.Missing())
+    if (const char* missing = parts.missing())
         throw std::invalid_argument(std::string("TFrmMain: the part ") + missing + " is missing");
     m_core = std::move(parts.core);
     m_desktop = std::move(parts.desktop);
@@ -126,7 +126,7 @@ TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
     }();
     Q_UNUSED(accessibleAsWindow);
     setFont(windowFont());
-    setWindowIcon(MakeAppIcon());
+    setWindowIcon(makeAppIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true); // the window colour: the desktop's button face
@@ -136,7 +136,7 @@ TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
     createComponents(std::move(parts.clockTimer));
     connectHandlers();
 
-    Guard([this] { FormCreate(); });
+    guard([this] { FormCreate(); });
 
     if (QScreen* s = screen()) {
         QRect frame = frameGeometry();
@@ -147,7 +147,7 @@ TFrmMain::TFrmMain(TFrmMainParts parts, QWidget* parent)
 
 TFrmMain::~TFrmMain() {
     if (!m_destroyed)
-        Guard([this] { FormDestroy(); });
+        guard([this] { FormDestroy(); });
 }
 
 void TFrmMain::createControls() {
@@ -158,7 +158,7 @@ void TFrmMain::createControls() {
         label->setGeometry(geometry);
         label->setText(caption);
         label->SetHint(QString::fromUtf8(link));
-        m_anchors->Anchor(label, edges);
+        m_anchors->anchor(label, edges);
         return label;
     };
     lbl1 = linkLabel("lbl1", {551, 612, 108, 12}, tr("星禾网吧，网吧星禾"), LinkTargets::Home,
@@ -169,11 +169,11 @@ void TFrmMain::createControls() {
                      LinkTargets::Partner, Qt::RightEdge | Qt::BottomEdge);
 
     pgc1 = make<QTabWidget>(this, "pgc1", {5, 3, 680, 604});
-    m_anchors->Anchor(pgc1, AllEdges);
+    m_anchors->anchor(pgc1, AllEdges);
 
     ts1 = makePage(pgc1, "ts1", tr("即时播报(双击播报)"));
-    lv1 = make<TVoiceListView>(ts1, "lv1", {{0, 0}, PageSize});
-    m_anchors->Anchor(lv1, AllEdges);
+    lv1 = make<VoiceListView>(ts1, "lv1", {{0, 0}, PageSize});
+    m_anchors->anchor(lv1, AllEdges);
 
     ts2 = makePage(pgc1, "ts2", tr("定时设置"));
     btn1 = make<QToolButton>(ts2, "btn1", {583, 168, 68, 22});
@@ -183,12 +183,12 @@ void TFrmMain::createControls() {
     lbl4 = make<QLabel>(ts2, "lbl4", {408, 94, 120, 12});
     lbl4->setText(tr("定时时间（精确到秒）"));
     lv2 = make<QTreeView>(ts2, "lv2", {0, 0, 377, 576});
-    TScheduleWidgets::SetUpList(*lv2);
-    m_anchors->Anchor(lv2, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+    ScheduleWidgets::setUpList(*lv2);
+    m_anchors->anchor(lv2, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
     lbledt2 = make<TLabeledEdit>(ts2, "lbledt2", {408, 168, 169, 20});
-    lbledt2->EditLabel()->setText(tr("播报语音文件："));
-    lbledt2->EditLabel()->resize(84, 12);
-    lbledt2->PlaceLabel();
+    lbledt2->editLabel()->setText(tr("播报语音文件："));
+    lbledt2->editLabel()->resize(84, 12);
+    lbledt2->placeLabel();
     btn2 = make<QPushButton>(ts2, "btn2", {408, 224, 75, 25});
     btn2->setText(tr("保存"));
     btn2->setEnabled(false);
@@ -198,7 +198,7 @@ void TFrmMain::createControls() {
     btn4->setText(tr("删除"));
     btn4->setEnabled(false);
     dtp1 = make<TDateTimePicker>(ts2, "dtp1", {408, 112, 242, 20});
-    const QChar sep = TimeText::TimeSeparator();
+    const QChar sep = TimeText::timeSeparator();
     dtp1->setDisplayFormat(u"HH"_qs + sep + u"mm"_qs + sep + u"ss"_qs);
     QWidget::setTabOrder(lv2, lbledt2);
     QWidget::setTabOrder(lbledt2, btn2);
@@ -208,8 +208,8 @@ void TFrmMain::createControls() {
     // Beyond the designed controls: the rule of an entry, in the free space
     // right of the list below the buttons, and a third column of the list,
     // which scrolls sideways to show it.
-    TScheduleWidgets::AddRuleColumn(*lv2);
-    m_ruleControls = new TScheduleRuleControls(ts2);
+    ScheduleWidgets::addRuleColumn(*lv2);
+    m_ruleControls = new ScheduleRuleControls(ts2);
     m_ruleControls->setObjectName(u"ruleControls"_qs);
     // 252 pixels hold its eight rows in the window's font; the size hint
     // covers a larger font.
@@ -239,24 +239,24 @@ void TFrmMain::createControls() {
     wndwsmdplyr1 = new TWindowsMediaPlayer(m_core->mediaEngine(), ts3);
     wndwsmdplyr1->setObjectName(u"wndwsmdplyr1"_qs);
     wndwsmdplyr1->setGeometry({{0, 0}, PageSize});
-    m_anchors->Anchor(wndwsmdplyr1, AllEdges);
+    m_anchors->anchor(wndwsmdplyr1, AllEdges);
 
     ts4 = makePage(pgc1, "ts4", tr("自定义语音合成"));
     lbl5 = make<QLabel>(ts4, "lbl5", {16, 34, 120, 12});
     lbl5->setText(tr("在这输入想要说的话："));
     mmo1 = make<TMemo>(ts4, "mmo1", {16, 52, 634, 161});
     mmo1->setPlainText(u"星禾网吧，网吧星禾\n星禾网吧欢迎你！"_qs);
-    m_anchors->Anchor(mmo1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    m_anchors->anchor(mmo1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     btn5 = make<QPushButton>(ts4, "btn5", {461, 248, 75, 25});
     btn5->setText(tr("试听"));
-    m_anchors->Anchor(btn5, Qt::TopEdge | Qt::RightEdge);
+    m_anchors->anchor(btn5, Qt::TopEdge | Qt::RightEdge);
     btn6 = make<QPushButton>(ts4, "btn6", {558, 248, 75, 25});
     btn6->setText(tr("保存"));
-    m_anchors->Anchor(btn6, Qt::TopEdge | Qt::RightEdge);
+    m_anchors->anchor(btn6, Qt::TopEdge | Qt::RightEdge);
     rg2 = make<TRadioGroup>(ts4, "rg2", {16, 232, 353, 49});
     rg2->setTitle(tr("语言选择"));
-    rg2->SetItems({tr("中文"), tr("英文")}, 2);
-    rg2->SetItemIndex(0);
+    rg2->setItems({tr("中文"), tr("英文")}, 2);
+    rg2->setItemIndex(0);
     btn7 = make<QPushButton>(ts4, "btn7", {16, 328, 313, 25});
     btn7->setText(tr("调用系统录音机人工录音"));
     QWidget::setTabOrder(mmo1, btn5);
@@ -286,8 +286,8 @@ void TFrmMain::createControls() {
 }
 
 void TFrmMain::createComponents(std::unique_ptr<IClockTimer> clockTimer) {
-    il2 = ClockFace::ImageList();
-    tmr1 = std::make_unique<TScheduleClock>(m_timeSource, std::move(clockTimer));
+    il2 = ClockFace::imageList();
+    tmr1 = std::make_unique<ScheduleClock>(m_timeSource, std::move(clockTimer));
     cltrycn1 = new TCoolTrayIcon(this);
     cltrycn1->SetMinimizeToTray(true);
     m_stopAllKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -295,32 +295,32 @@ void TFrmMain::createComponents(std::unique_ptr<IClockTimer> clockTimer) {
 }
 
 void TFrmMain::connectHandlers() {
-    connect(lv1, &TVoiceListView::DblClick, this, Guarded([this] { lv1DblClick(); }));
-    tmr1->SetOnTimer(Guarded([this] { tmr1Timer(); }));
-    connect(new TListClickWatcher(lv2), &TListClickWatcher::Clicked, this,
-            Guarded([this] { lv2Click(); }));
-    connect(pgc1, &QTabWidget::currentChanged, this, [this] { MarkScheduleFiles(); });
-    connect(btn1, &QToolButton::clicked, this, Guarded([this] { btn1Click(); }));
-    connect(btn2, &QPushButton::clicked, this, Guarded([this] { btn2Click(); }));
-    connect(btn3, &QPushButton::clicked, this, Guarded([this] { btn3Click(); }));
-    connect(btn4, &QPushButton::clicked, this, Guarded([this] { btn4Click(); }));
+    connect(lv1, &VoiceListView::dblClick, this, guarded([this] { lv1DblClick(); }));
+    tmr1->setOnTimer(guarded([this] { tmr1Timer(); }));
+    connect(new ListClickWatcher(lv2), &ListClickWatcher::clicked, this,
+            guarded([this] { lv2Click(); }));
+    connect(pgc1, &QTabWidget::currentChanged, this, [this] { markScheduleFiles(); });
+    connect(btn1, &QToolButton::clicked, this, guarded([this] { btn1Click(); }));
+    connect(btn2, &QPushButton::clicked, this, guarded([this] { btn2Click(); }));
+    connect(btn3, &QPushButton::clicked, this, guarded([this] { btn3Click(); }));
+    connect(btn4, &QPushButton::clicked, this, guarded([this] { btn4Click(); }));
     // The play log and the sound output hang on the corner's menu, with keys.
-    cornerWidget->addMenuAction(tr("播报记录…"), Guarded([this] { ShowPlayLog(); }));
-    cornerWidget->addMenuAction(tr("声音输出…"), Guarded([this] { ChooseAudioOutput(); }));
+    cornerWidget->addMenuAction(tr("播报记录…"), guarded([this] { showPlayLog(); }));
+    cornerWidget->addMenuAction(tr("声音输出…"), guarded([this] { chooseAudioOutput(); }));
     // The schedule's exception days and chime, how closing the window acts,
     // and 退出.
-    cornerWidget->addMenuAction(tr("休息日与调休…"), Guarded([this] { ShowExceptionDays(); }));
-    cornerWidget->addMenuAction(tr("提示音…"), Guarded([this] { ChooseChime(); }));
+    cornerWidget->addMenuAction(tr("休息日与调休…"), guarded([this] { showExceptionDays(); }));
+    cornerWidget->addMenuAction(tr("提示音…"), guarded([this] { chooseChime(); }));
     m_closeToTrayAction = cornerWidget->addMenuAction(tr("关闭窗口时隐藏到托盘"), {});
     m_closeToTrayAction->setCheckable(true);
     connect(m_closeToTrayAction, &QAction::toggled, this,
-            [this](bool on) { Guard([this, on] { SetCloseToTray(on); }); });
+            [this](bool on) { guard([this, on] { setCloseToTray(on); }); });
     cornerWidget->addMenuSeparator();
-    cornerWidget->addMenuAction(tr("退出"), Guarded([this] { Quit(); }));
+    cornerWidget->addMenuAction(tr("退出"), guarded([this] { quit(); }));
     connect(m_exceptionDaysButton, &QPushButton::clicked, this,
-            Guarded([this] { ShowExceptionDays(); }));
-    connect(m_exportButton, &QPushButton::clicked, this, Guarded([this] { ExportSchedule(); }));
-    connect(m_importButton, &QPushButton::clicked, this, Guarded([this] { ImportSchedule(); }));
+            guarded([this] { showExceptionDays(); }));
+    connect(m_exportButton, &QPushButton::clicked, this, guarded([this] { exportSchedule(); }));
+    connect(m_importButton, &QPushButton::clicked, this, guarded([this] { importSchedule(); }));
     // The line of what plays next follows the list.
     const auto* model = lv2->model();
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -328,47 +328,47 @@ void TFrmMain::connectHandlers() {
     connect(model, &QAbstractItemModel::dataChanged, this, [this] { showNextAnnouncementSoon(); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { showNextAnnouncementSoon(); });
     connect(new QShortcut(QKeySequence(u"Ctrl+L"_qs), this), &QShortcut::activated, this,
-            Guarded([this] { ShowPlayLog(); }));
+            guarded([this] { showPlayLog(); }));
     connect(new QShortcut(QKeySequence(u"Ctrl+Shift+O"_qs), this), &QShortcut::activated, this,
-            Guarded([this] { ChooseAudioOutput(); }));
-    connect(btn5, &QPushButton::clicked, this, Guarded([this] { btn5Click(); }));
-    connect(btn6, &QPushButton::clicked, this, Guarded([this] { btn6Click(); }));
-    connect(btn7, &QPushButton::clicked, this, Guarded([this] { btn7Click(); }));
+            guarded([this] { chooseAudioOutput(); }));
+    connect(btn5, &QPushButton::clicked, this, guarded([this] { btn5Click(); }));
+    connect(btn6, &QPushButton::clicked, this, guarded([this] { btn6Click(); }));
+    connect(btn7, &QPushButton::clicked, this, guarded([this] { btn7Click(); }));
     // The stop button and Esc are media controls of the window, as are its
     // media keys (XF86AudioStop stops all sound, the play and pause keys
     // pause and resume the clip), which reach it while it has the focus and
     // no desktop takes them for its media controls.
     const auto stopAll = [this] { m_core->stopAll(PlayOrigin::MediaControl); };
-    connect(cornerWidget, &CornerWidget::stopAllClicked, this, Guarded(stopAll));
-    connect(m_stopAllKey, &QShortcut::activated, this, Guarded(stopAll));
+    connect(cornerWidget, &CornerWidget::stopAllClicked, this, guarded(stopAll));
+    connect(m_stopAllKey, &QShortcut::activated, this, guarded(stopAll));
     const auto mediaKey = [this](Qt::Key key, auto action) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::ApplicationShortcut);
-        connect(shortcut, &QShortcut::activated, this, Guarded(action));
+        connect(shortcut, &QShortcut::activated, this, guarded(action));
     };
     mediaKey(Qt::Key_MediaStop, stopAll);
     for (const Qt::Key toggle :
          {Qt::Key_MediaPlay, Qt::Key_MediaPause, Qt::Key_MediaTogglePlayPause})
         mediaKey(toggle, [this] { (void)m_core->togglePause(PlayOrigin::MediaControl); });
     connect(m_core.get(), &AnnounceCore::catalogueChanged, this,
-            [this] { lv1->LoadCatalogue(m_core->catalogue()); });
-    connect(m_core.get(), &AnnounceCore::nowPlayingChanged, this, [this] { ShowNowPlaying(); });
+            [this] { lv1->loadCatalogue(m_core->catalogue()); });
+    connect(m_core.get(), &AnnounceCore::nowPlayingChanged, this, [this] { showNowPlaying(); });
     connect(&m_core->mediaEngine(), &IMediaEngine::positionChanged, this,
-            [this] { ShowNowPlaying(); });
+            [this] { showNowPlaying(); });
     // Asked for from outside the window: back from the tray, as a press on
     // the tray icon brings it.
     connect(m_core.get(), &AnnounceCore::showWindowRequested, this,
-            Guarded([this] { cltrycn1MouseDown(); }));
-    connect(cltrycn1, &TCoolTrayIcon::OnMouseDown, this, Guarded([this] { cltrycn1MouseDown(); }));
+            guarded([this] { cltrycn1MouseDown(); }));
+    connect(cltrycn1, &TCoolTrayIcon::OnMouseDown, this, guarded([this] { cltrycn1MouseDown(); }));
     connect(cltrycn1, &TCoolTrayIcon::OnMinimizeToTray, this,
-            Guarded([this] { cltrycn1MinimizeToTray(); }));
+            guarded([this] { cltrycn1MinimizeToTray(); }));
 }
 
 bool TFrmMain::event(QEvent* event) {
     // After the first paint has reached the screen, not during it.
     if (event->type() == QEvent::Paint && !m_themeIconQueued) {
         m_themeIconQueued = true;
-        QTimer::singleShot(0, this, [this] { UseThemeIcon(); });
+        QTimer::singleShot(0, this, [this] { useThemeIcon(); });
     }
     return QWidget::event(event);
 }
@@ -377,23 +377,23 @@ void TFrmMain::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Coming back to the window, the schedule's files are looked at again.
     if (event->type() == QEvent::ActivationChange)
-        MarkScheduleFiles();
+        markScheduleFiles();
 }
 
 void TFrmMain::FormCreate() {
     setWindowTitle(tr(Title));
-    ErrorGuard::SetApplicationTitle(windowTitle());
+    ErrorGuard::setApplicationTitle(windowTitle());
     ExePath = m_core->exePath();
     InitForm();
-    InitTrayIcon();
-    m_closeToTrayAction->setChecked(CloseToTraySetting::Load());
+    initTrayIcon();
+    m_closeToTrayAction->setChecked(CloseToTraySetting::load());
     // Edits made elsewhere (another program, a second desk through
     // Syncthing, a text editor) reach the lists.
     m_dataWatcher = new DataFileWatcher(
         ExePath,
         {u"timer.ini"_qs, u"timer.rules.ini"_qs, u"timer.exceptions.ini"_qs, u"lumo.ini"_qs}, this);
     connect(m_dataWatcher, &DataFileWatcher::fileChanged, this,
-            [this](const QString& name) { Guard([this, &name] { DataFileChanged(name); }); });
+            [this](const QString& name) { guard([this, &name] { dataFileChanged(name); }); });
     connect(m_dataWatcher, &DataFileWatcher::conflictFound, this, [](const QString& path) {
         qCWarning(lcShell).noquote()
             << "A conflict copy Syncthing kept:" << path
@@ -406,11 +406,11 @@ void TFrmMain::InitForm() {
     LoadVoiceList();
     LoadTimerList();
     tmr1->SetEnabled(true);
-    dtp1->setDateTime(m_timeSource->Now());
-    m_ruleControls->SetDate(m_timeSource->Now().date());
-    ApplyChime(ChimeSetting::Load());
+    dtp1->setDateTime(m_timeSource->now());
+    m_ruleControls->setDate(m_timeSource->now().date());
+    applyChime(ChimeSetting::load());
     wndwsmdplyr1->settings().setVolume(100);
-    m_core->setAudioOutput(AudioOutputSetting::Load());
+    m_core->setAudioOutput(AudioOutputSetting::load());
     pgc1->setCurrentIndex(0);
 }
 

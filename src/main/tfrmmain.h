@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "mainwindowparts.h"
 #include "scheduleentry.h"
-#include "tfrmmainparts.h"
 
 #include <QDate>
 #include <QIcon>
@@ -37,11 +37,11 @@ class DataFileWatcher;
 class ExceptionDayFile;
 class ExceptionDays;
 class TAnchors;
-class TScheduleClock;
-class TScheduleEditor;
-class TScheduleRuleControls;
-class TScheduleRules;
-class TVoiceListView;
+class ScheduleClock;
+class ScheduleEditor;
+class ScheduleRuleControls;
+class ScheduleRules;
+class VoiceListView;
 } // namespace announcer
 
 //! The one window of the program: four tabs (instant broadcast, schedule,
@@ -56,7 +56,7 @@ public:
     static constexpr char Title[] = QT_TR_NOOP("朔岚播报台 V1.1.0.1015");
 
     //! Throws std::invalid_argument when a part is missing.
-    explicit TFrmMain(announcer::TFrmMainParts parts, QWidget* parent = nullptr);
+    explicit TFrmMain(announcer::MainWindowParts parts, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
     //! The program folder with its trailing separator; set once by FormCreate.
@@ -71,7 +71,7 @@ public:
     QTabWidget* pgc1{};
     // Instant broadcast
     QWidget* ts1{};
-    announcer::TVoiceListView* lv1{};
+    announcer::VoiceListView* lv1{};
     // Schedule
     QWidget* ts2{};
     QToolButton* btn1{};
@@ -83,7 +83,7 @@ public:
     QPushButton* btn4{};
     TDateTimePicker* dtp1{};
     //! The schedule clock; enabled by InitForm, disabled first by FormDestroy.
-    std::unique_ptr<announcer::TScheduleClock> tmr1;
+    std::unique_ptr<announcer::ScheduleClock> tmr1;
     //! The schedule list's pictures: image 0, a 20 by 20 clock face, marks every row.
     QList<QIcon> il2;
     // Player
@@ -113,7 +113,7 @@ public:
     void LoadVoiceList();
     //! LoadVoiceList after the catalogue changed on disk: the entry selected
     //! stays selected where the new list has it (same group, caption and target).
-    void ReloadVoiceList();
+    void reloadVoiceList();
     void lv1DblClick();
 
     // Playback
@@ -121,12 +121,12 @@ public:
     void PlayFile(const QString& fileName);
     //! Shows what plays, and its remaining time, in the corner, and marks
     //! the entry that plays in the voice list.
-    void ShowNowPlaying();
+    void showNowPlaying();
     //! Opens the play log's viewer (one at a time, beside the window); Ctrl+L.
-    void ShowPlayLog();
+    void showPlayLog();
     //! Opens the sound output setting; a choice confirmed plays from then on,
     //! media and speech alike, and is kept for the next start. Ctrl+Shift+O.
-    void ChooseAudioOutput();
+    void chooseAudioOutput();
 
     // Schedule
     void LoadTimerList();
@@ -138,45 +138,45 @@ public:
     void btn4Click();
     //! Marks again the schedule rows whose file is missing, while the
     //! schedule page is in front: files come and go while the program runs.
-    void MarkScheduleFiles();
+    void markScheduleFiles();
     //! Writes the line above the editor's fields: when the next announcement
     //! plays and what it is, and how today plays on an exception day.
-    void ShowNextAnnouncement();
+    void showNextAnnouncement();
     //! The entry the schedule plays next, as the schedule is now (its rules
     //! and exception days, what ShowNextAnnouncement tells); nothing when
     //! none is due in the days looked at or the schedule is not open.
-    [[nodiscard]] std::optional<ScheduleEntry> NextScheduledEntry() const;
+    [[nodiscard]] std::optional<ScheduleEntry> nextScheduledEntry() const;
     //! Opens the schedule's exception days (one dialog at a time, beside the
     //! window); every change there goes to the file at once.
-    void ShowExceptionDays();
+    void showExceptionDays();
     //! 提示音…: the chime before scheduled entries; a choice confirmed plays
     //! from the next entry on and is kept for the next start.
-    void ChooseChime();
+    void chooseChime();
     //! The chime setting in the core and in the rule controls.
-    void ApplyChime(const announcer::ChimeSetting& chime);
+    void applyChime(const announcer::ChimeSetting& chime);
     //! A file of the data folder changed on disk, written by another program
     //! or desk (DataFileWatcher): the list, the line of what plays next or
     //! the voice list follow it.
-    void DataFileChanged(const QString& name);
+    void dataFileChanged(const QString& name);
     //! 导出…: writes the schedule, its rules, the exception days and the
     //! clips they name in the data folder to one file the user chooses.
-    void ExportSchedule();
+    void exportSchedule();
     //! 导入…: reads such a file and, once the user agrees to replace the
     //! entries there are, makes it the schedule; a bad file changes nothing.
-    void ImportSchedule();
+    void importSchedule();
 
     // Tray icon
     //! The last step of FormCreate: the window's icon, shown in the tray.
-    void InitTrayIcon();
+    void initTrayIcon();
     //! The icon theme's picture of the program, where it has one, for the
     //! window and the tray in place of the built-in one: asked once the
     //! window has first painted (or at once by a start into the tray).
-    void UseThemeIcon();
+    void useThemeIcon();
     //! 关闭窗口时隐藏到托盘: whether closing the window from the desktop hides
     //! it to the tray rather than ending the program; kept for the next start.
-    void SetCloseToTray(bool on);
+    void setCloseToTray(bool on);
     //! 退出: ends the program, whether or not closing hides to the tray.
-    void Quit();
+    void quit();
     void cltrycn1MouseDown();
     void cltrycn1MinimizeToTray();
 
@@ -196,7 +196,7 @@ private:
     void createComponents(std::unique_ptr<announcer::IClockTimer> clockTimer);
     void connectHandlers();
     //! Runs one editor operation over the schedule's controls and files.
-    void runScheduleEditor(void (announcer::TScheduleEditor::*operation)());
+    void runScheduleEditor(void (announcer::ScheduleEditor::*operation)());
     //! ShowNextAnnouncement once the current event is done (list changes
     //! come in bursts).
     void showNextAnnouncementSoon();
@@ -212,11 +212,11 @@ private:
     QShortcut* m_stopAllKey{};
     QPointer<QWidget> m_playLogViewer;
     //! The rules of the schedule's entries, beside "timer.ini"; bound with it.
-    std::unique_ptr<announcer::TScheduleRules> m_timerRules;
+    std::unique_ptr<announcer::ScheduleRules> m_timerRules;
     //! The schedule's exception days, beside "timer.ini"; bound with it.
     std::unique_ptr<announcer::ExceptionDayFile> m_exceptionDays;
     //! The editor's rule controls, right of the list below the buttons.
-    announcer::TScheduleRuleControls* m_ruleControls{};
+    announcer::ScheduleRuleControls* m_ruleControls{};
     //! The date the rule column was last written for.
     QDate m_ruleCaptionDate;
     //! The line above the editor's fields (ShowNextAnnouncement), the moment

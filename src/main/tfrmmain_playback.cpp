@@ -4,15 +4,15 @@
 #include "tfrmmain.h"
 
 #include "announcecore.h"
+#include "audiooutputdialog.h"
 #include "audiooutputsetting.h"
 #include "cornerwidget.h"
 #include "errorguard.h"
 #include "paths.h"
 #include "playfile.h"
-#include "taudiooutputdialog.h"
-#include "tplaylogviewer.h"
-#include "tvoicelistview.h"
+#include "playlogviewer.h"
 #include "twindowsmediaplayer.h"
+#include "voicelistview.h"
 
 using namespace announcer;
 
@@ -20,12 +20,12 @@ void TFrmMain::PlayFile(const QString& fileName) {
     ::PlayFile(wndwsmdplyr1->engine(), fileName);
 }
 
-void TFrmMain::ShowNowPlaying() {
+void TFrmMain::showNowPlaying() {
     const ICommandTarget::NowPlaying now = m_core->nowPlaying();
     const bool media = now.state != ICommandTarget::State::Stopped && !now.file.isEmpty();
-    lv1->SetPlayingTarget(media ? now.file : QString());
+    lv1->setPlayingTarget(media ? now.file : QString());
     if (media)
-        cornerWidget->setNowPlaying(Paths::ExtractFileName(now.file),
+        cornerWidget->setNowPlaying(Paths::extractFileName(now.file),
                                     now.length > 0 ? now.length - now.position : -1.0);
     else if (now.speaking)
         cornerWidget->setNowPlaying(tr("语音合成"));
@@ -33,10 +33,10 @@ void TFrmMain::ShowNowPlaying() {
         cornerWidget->setNowPlaying({});
 }
 
-void TFrmMain::ShowPlayLog() {
+void TFrmMain::showPlayLog() {
     // The viewer reads the log in the background and follows it while open.
     if (!m_playLogViewer) {
-        auto* viewer = new TPlayLogViewer(m_core->playLog(), this);
+        auto* viewer = new PlayLogViewer(m_core->playLog(), this);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->setWindowFlag(Qt::Window);
         m_playLogViewer = viewer;
@@ -46,14 +46,14 @@ void TFrmMain::ShowPlayLog() {
     m_playLogViewer->activateWindow();
 }
 
-void TFrmMain::ChooseAudioOutput() {
+void TFrmMain::chooseAudioOutput() {
     // The list comes from the engine while the dialog is open.
-    auto* dialog = new TAudioOutputDialog(wndwsmdplyr1->engine(), m_core->audioOutput(), this);
+    auto* dialog = new AudioOutputDialog(wndwsmdplyr1->engine(), m_core->audioOutput(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, Guarded([this, dialog] {
-                const QString device = dialog->Chosen();
+    connect(dialog, &QDialog::accepted, this, guarded([this, dialog] {
+                const QString device = dialog->chosen();
                 m_core->setAudioOutput(device);
-                AudioOutputSetting::Save(device);
+                AudioOutputSetting::save(device);
             }));
     dialog->open();
 }

@@ -27,13 +27,13 @@ public:
     void showInfo(const QString& text) override { m_window.ShowInfo(&m_window, text); }
     QString getSaveFileName(const QString& folder, const QString& filter,
                             const QString& offered) override {
-        return m_dialogs.GetSaveFileName(&m_window, folder, filter, offered);
+        return m_dialogs.getSaveFileName(&m_window, folder, filter, offered);
     }
     bool confirmReplace(const QString& file) override {
-        return m_dialogs.ConfirmReplace(&m_window, file);
+        return m_dialogs.confirmReplace(&m_window, file);
     }
     bool runProgress(const QString& title, const QString& label, IProgressJob& job) override {
-        return m_dialogs.RunProgress(&m_window, title, label, job);
+        return m_dialogs.runProgress(&m_window, title, label, job);
     }
     void loadVoiceList() override { m_window.LoadVoiceList(); }
 
@@ -49,22 +49,22 @@ void TFrmMain::ShowInfo(QWidget* owner, const QString& text) {
 }
 
 void TFrmMain::btn5Click() {
-    m_core->speak(SpeechTexts::MemoText(mmo1->toPlainText()),
-                  rg2->ItemIndex() == 0 ? AnnounceCore::Language::Chinese
+    m_core->speak(SpeechTexts::memoText(mmo1->toPlainText()),
+                  rg2->itemIndex() == 0 ? AnnounceCore::Language::Chinese
                                         : AnnounceCore::Language::English,
                   PlayOrigin::Speech);
 }
 
 void TFrmMain::btn6Click() {
     SaveQuestions questions(*this, *m_dialogs);
-    m_core->saveSpeech(SpeechTexts::MemoText(mmo1->toPlainText()), questions);
+    m_core->saveSpeech(SpeechTexts::memoText(mmo1->toPlainText()), questions);
 }
 
 void TFrmMain::btn7Click() {
     // A program named sndrec32 is the system's recorder where there is one;
     // elsewhere the program's own records into the tool folder, so that a
     // take becomes a clip of the voice list.
-    if (m_desktop->WinExec(u"sndrec32"_qs, IDesktop::ShowMode::Normal))
+    if (m_desktop->winExec(u"sndrec32"_qs, IDesktop::ShowMode::Normal))
         return;
     if (m_recorderDialog) {
         m_recorderDialog->raise();
@@ -76,10 +76,10 @@ void TFrmMain::btn7Click() {
     if (!recorder)
         throw Exception(error);
     auto* dialog =
-        new RecorderDialog(std::move(recorder), *m_dialogs, SpeechTexts::OutputFolder(ExePath),
+        new RecorderDialog(std::move(recorder), *m_dialogs, SpeechTexts::outputFolder(ExePath),
                            m_core->audioOutput(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &RecorderDialog::saved, this, Guarded([this] { LoadVoiceList(); }));
+    connect(dialog, &RecorderDialog::saved, this, guarded([this] { LoadVoiceList(); }));
     m_recorderDialog = dialog;
     dialog->show();
 }

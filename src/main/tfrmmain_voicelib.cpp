@@ -5,8 +5,8 @@
 
 #include "announcecore.h"
 #include "tlumolabel.h"
-#include "tvoicelistview.h"
 #include "voicegroup.h"
+#include "voicelistview.h"
 
 #include <QFileIconProvider>
 
@@ -20,13 +20,13 @@ void TFrmMain::LoadVoiceList() {
     m_core->loadCatalogue(windowIcon(), std::make_unique<QFileIconProvider>());
 }
 
-void TFrmMain::ReloadVoiceList() {
-    const VoiceItem* selected = lv1->SelectedItem();
+void TFrmMain::reloadVoiceList() {
+    const VoiceItem* selected = lv1->selectedItem();
     QString header;
     VoiceItem kept;
     if (selected) {
         kept = *selected;
-        for (const VoiceGroup& group : lv1->Catalogue().Groups) {
+        for (const VoiceGroup& group : lv1->catalogue().Groups) {
             if (group.GroupID == kept.GroupID)
                 header = group.Header;
         }
@@ -34,14 +34,14 @@ void TFrmMain::ReloadVoiceList() {
     LoadVoiceList();
     if (!selected)
         return;
-    const VoiceCatalogue& catalogue = lv1->Catalogue();
+    const VoiceCatalogue& catalogue = lv1->catalogue();
     for (const VoiceGroup& group : catalogue.Groups) {
         if (group.Header != header)
             continue;
         for (const qsizetype item : group.Items) {
             const VoiceItem& candidate = catalogue.Items[item];
             if (candidate.Caption == kept.Caption && candidate.Target == kept.Target) {
-                lv1->setCurrentIndex(lv1->IndexOfItem(item));
+                lv1->setCurrentIndex(lv1->indexOfItem(item));
                 return;
             }
         }
@@ -49,7 +49,7 @@ void TFrmMain::ReloadVoiceList() {
 }
 
 void TFrmMain::lv1DblClick() {
-    const VoiceItem* selected = lv1->SelectedItem();
+    const VoiceItem* selected = lv1->selectedItem();
     if (!selected)
         return;
     m_core->playItem(*selected, PlayOrigin::VoiceList);

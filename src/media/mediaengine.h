@@ -34,26 +34,26 @@ public:
     //! Throws EMediaError when the engine refuses the call.
     virtual void Open(const QString& path) = 0;
     //! Starts or resumes; from Ended it starts again at the beginning.
-    virtual void Play() = 0;
-    virtual void Pause() = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
     //! Stops and rewinds to the start; the media stays open.
-    virtual void Stop() = 0;
+    virtual void stop() = 0;
     //! Stops and releases the media.
     virtual void Close() = 0;
-    virtual void Seek(double seconds) = 0;
-    virtual void SetVolume(int volume) = 0; //!< 0 to 100
-    virtual void SetMute(bool mute) = 0;
-    virtual void SetAutoStart(bool autoStart) = 0;
+    virtual void seek(double seconds) = 0;
+    virtual void setVolume(int volume) = 0; //!< 0 to 100
+    virtual void setMute(bool mute) = 0;
+    virtual void setAutoStart(bool autoStart) = 0;
 
-    [[nodiscard]] virtual State PlayState() const = 0;
-    [[nodiscard]] virtual QString Media() const = 0; //!< path of the open media, or empty
-    [[nodiscard]] virtual int Volume() const = 0;
-    [[nodiscard]] virtual bool Mute() const = 0;
-    [[nodiscard]] virtual bool AutoStart() const = 0;
-    [[nodiscard]] virtual double Position() const = 0; //!< seconds
-    [[nodiscard]] virtual double Duration() const = 0; //!< seconds, 0 when unknown
+    [[nodiscard]] virtual State playState() const = 0;
+    [[nodiscard]] virtual QString media() const = 0; //!< path of the open media, or empty
+    [[nodiscard]] virtual int volume() const = 0;
+    [[nodiscard]] virtual bool mute() const = 0;
+    [[nodiscard]] virtual bool autoStart() const = 0;
+    [[nodiscard]] virtual double position() const = 0; //!< seconds
+    [[nodiscard]] virtual double duration() const = 0; //!< seconds, 0 when unknown
     //! True while the open media shows pictures (video or cover art).
-    [[nodiscard]] virtual bool HasVideo() const { return false; }
+    [[nodiscard]] virtual bool hasVideo() const { return false; }
 
     //! A sound output the engine can play on: the engine's name for it and a
     //! description for people.
@@ -68,19 +68,19 @@ public:
     //! them, at once or later (the engine may ask the sound system on a
     //! thread of its own). Never waits. An engine that lists none answers
     //! with an empty list.
-    virtual void ListAudioDevices() { Q_EMIT audioDevicesListed({}, {}); }
+    virtual void listAudioDevices() { Q_EMIT audioDevicesListed({}, {}); }
     //! Plays on the named output from the next media on (the current one may
     //! move at once). A name the engine does not list falls back to the
     //! system's default, so a device unplugged since never leaves it mute.
-    virtual void SetAudioDevice(const QString& name) { Q_UNUSED(name); }
+    virtual void setAudioDevice(const QString& name) { Q_UNUSED(name); }
     //! The output chosen, DefaultAudioDevice until one is set.
-    [[nodiscard]] virtual QString CurrentAudioDevice() const {
+    [[nodiscard]] virtual QString currentAudioDevice() const {
         return QString::fromUtf16(DefaultAudioDevice);
     }
     //! Plays a short test sound on the named output, beside whatever plays;
     //! testSoundFinished says when it is over. False when the engine has no
     //! test sound.
-    virtual bool PlayTestSound(const QString& device) {
+    virtual bool playTestSound(const QString& device) {
         Q_UNUSED(device);
         return false;
     }
@@ -88,7 +88,7 @@ public:
     //! A widget that shows the engine's video, owned by parent, or nullptr
     //! when this engine cannot show video here (an output that draws
     //! nowhere). Called at most once per engine.
-    virtual QWidget* CreateVideoWidget(QWidget* parent) {
+    virtual QWidget* createVideoWidget(QWidget* parent) {
         Q_UNUSED(parent);
         return nullptr;
     }

@@ -11,7 +11,7 @@ MediaEngineProxy::~MediaEngineProxy() {
         disconnect(m_engine.get(), nullptr, this, nullptr);
 }
 
-void MediaEngineProxy::Attach(std::unique_ptr<IMediaEngine> engine) {
+void MediaEngineProxy::attach(std::unique_ptr<IMediaEngine> engine) {
     if (m_engine || m_failed || !engine)
         return;
     m_engine = std::move(engine);
@@ -42,17 +42,17 @@ void MediaEngineProxy::Attach(std::unique_ptr<IMediaEngine> engine) {
     connect(e, &IMediaEngine::muteChanged, this, &IMediaEngine::muteChanged);
     connect(e, &IMediaEngine::videoChanged, this, &IMediaEngine::videoChanged);
     // The engine's own state from now on; the view follows it.
-    Q_EMIT mediaChanged(e->Media());
-    Q_EMIT durationChanged(e->Duration());
-    Q_EMIT positionChanged(e->Position());
-    Q_EMIT volumeChanged(e->Volume());
-    Q_EMIT muteChanged(e->Mute());
-    Q_EMIT videoChanged(e->HasVideo());
-    Q_EMIT stateChanged(e->PlayState());
+    Q_EMIT mediaChanged(e->media());
+    Q_EMIT durationChanged(e->duration());
+    Q_EMIT positionChanged(e->position());
+    Q_EMIT volumeChanged(e->volume());
+    Q_EMIT muteChanged(e->mute());
+    Q_EMIT videoChanged(e->hasVideo());
+    Q_EMIT stateChanged(e->playState());
     Q_EMIT settled();
 }
 
-void MediaEngineProxy::Fail(const QString& reason) {
+void MediaEngineProxy::fail(const QString& reason) {
     if (m_engine || m_failed)
         return;
     m_failed = true;
@@ -114,16 +114,16 @@ void MediaEngineProxy::Open(const QString& path) {
     setState(m_autoStart ? State::Opening : State::Paused);
 }
 
-void MediaEngineProxy::Play() {
-    control([](IMediaEngine& e) { e.Play(); }, State::Opening);
+void MediaEngineProxy::play() {
+    control([](IMediaEngine& e) { e.play(); }, State::Opening);
 }
 
-void MediaEngineProxy::Pause() {
-    control([](IMediaEngine& e) { e.Pause(); }, State::Paused);
+void MediaEngineProxy::pause() {
+    control([](IMediaEngine& e) { e.pause(); }, State::Paused);
 }
 
-void MediaEngineProxy::Stop() {
-    control([](IMediaEngine& e) { e.Stop(); }, State::Stopped);
+void MediaEngineProxy::stop() {
+    control([](IMediaEngine& e) { e.stop(); }, State::Stopped);
 }
 
 void MediaEngineProxy::Close() {
@@ -132,88 +132,88 @@ void MediaEngineProxy::Close() {
         showClosed();
 }
 
-void MediaEngineProxy::Seek(double seconds) {
-    forward([seconds](IMediaEngine& e) { e.Seek(seconds); });
+void MediaEngineProxy::seek(double seconds) {
+    forward([seconds](IMediaEngine& e) { e.seek(seconds); });
 }
 
-void MediaEngineProxy::SetVolume(int volume) {
-    forward([volume](IMediaEngine& e) { e.SetVolume(volume); });
+void MediaEngineProxy::setVolume(int volume) {
+    forward([volume](IMediaEngine& e) { e.setVolume(volume); });
     if (!m_engine && m_volume != volume) {
         m_volume = volume;
         Q_EMIT volumeChanged(volume);
     }
 }
 
-void MediaEngineProxy::SetMute(bool mute) {
-    forward([mute](IMediaEngine& e) { e.SetMute(mute); });
+void MediaEngineProxy::setMute(bool mute) {
+    forward([mute](IMediaEngine& e) { e.setMute(mute); });
     if (!m_engine && m_mute != mute) {
         m_mute = mute;
         Q_EMIT muteChanged(mute);
     }
 }
 
-void MediaEngineProxy::SetAutoStart(bool autoStart) {
-    forward([autoStart](IMediaEngine& e) { e.SetAutoStart(autoStart); });
+void MediaEngineProxy::setAutoStart(bool autoStart) {
+    forward([autoStart](IMediaEngine& e) { e.setAutoStart(autoStart); });
     if (!m_engine)
         m_autoStart = autoStart;
 }
 
-IMediaEngine::State MediaEngineProxy::PlayState() const {
-    return m_engine ? m_engine->PlayState() : m_state;
+IMediaEngine::State MediaEngineProxy::playState() const {
+    return m_engine ? m_engine->playState() : m_state;
 }
 
-QString MediaEngineProxy::Media() const {
-    return m_engine ? m_engine->Media() : m_media;
+QString MediaEngineProxy::media() const {
+    return m_engine ? m_engine->media() : m_media;
 }
 
-void MediaEngineProxy::ListAudioDevices() {
+void MediaEngineProxy::listAudioDevices() {
     if (m_failed) {
         Q_EMIT audioDevicesListed({}, {});
         return;
     }
     m_listAsked = !m_engine;
-    forward([](IMediaEngine& e) { e.ListAudioDevices(); });
+    forward([](IMediaEngine& e) { e.listAudioDevices(); });
 }
 
-bool MediaEngineProxy::PlayTestSound(const QString& device) {
-    return m_engine && m_engine->PlayTestSound(device);
+bool MediaEngineProxy::playTestSound(const QString& device) {
+    return m_engine && m_engine->playTestSound(device);
 }
 
-void MediaEngineProxy::SetAudioDevice(const QString& name) {
-    forward([name](IMediaEngine& e) { e.SetAudioDevice(name); });
+void MediaEngineProxy::setAudioDevice(const QString& name) {
+    forward([name](IMediaEngine& e) { e.setAudioDevice(name); });
     m_audioDevice = name;
 }
 
-QString MediaEngineProxy::CurrentAudioDevice() const {
-    return m_engine ? m_engine->CurrentAudioDevice() : m_audioDevice;
+QString MediaEngineProxy::currentAudioDevice() const {
+    return m_engine ? m_engine->currentAudioDevice() : m_audioDevice;
 }
 
-int MediaEngineProxy::Volume() const {
-    return m_engine ? m_engine->Volume() : m_volume;
+int MediaEngineProxy::volume() const {
+    return m_engine ? m_engine->volume() : m_volume;
 }
 
-bool MediaEngineProxy::Mute() const {
-    return m_engine ? m_engine->Mute() : m_mute;
+bool MediaEngineProxy::mute() const {
+    return m_engine ? m_engine->mute() : m_mute;
 }
 
-bool MediaEngineProxy::AutoStart() const {
-    return m_engine ? m_engine->AutoStart() : m_autoStart;
+bool MediaEngineProxy::autoStart() const {
+    return m_engine ? m_engine->autoStart() : m_autoStart;
 }
 
-double MediaEngineProxy::Position() const {
-    return m_engine ? m_engine->Position() : 0.0;
+double MediaEngineProxy::position() const {
+    return m_engine ? m_engine->position() : 0.0;
 }
 
-double MediaEngineProxy::Duration() const {
-    return m_engine ? m_engine->Duration() : 0.0;
+double MediaEngineProxy::duration() const {
+    return m_engine ? m_engine->duration() : 0.0;
 }
 
-bool MediaEngineProxy::HasVideo() const {
-    return m_engine && m_engine->HasVideo();
+bool MediaEngineProxy::hasVideo() const {
+    return m_engine && m_engine->hasVideo();
 }
 
-QWidget* MediaEngineProxy::CreateVideoWidget(QWidget* parent) {
-    return m_engine ? m_engine->CreateVideoWidget(parent) : nullptr;
+QWidget* MediaEngineProxy::createVideoWidget(QWidget* parent) {
+    return m_engine ? m_engine->createVideoWidget(parent) : nullptr;
 }
 
 } // namespace announcer

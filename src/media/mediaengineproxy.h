@@ -35,42 +35,42 @@ public:
     //! forwards from now on. Its state signals while it makes them are not
     //! passed on: the state they lead to is, once, after. A call the engine
     //! refuses is logged, not thrown: its caller has long returned.
-    void Attach(std::unique_ptr<IMediaEngine> engine);
+    void attach(std::unique_ptr<IMediaEngine> engine);
     //! No engine will come: drops the calls kept so far (with a log line).
-    void Fail(const QString& reason);
+    void fail(const QString& reason);
 
     //! True once an engine is attached.
-    [[nodiscard]] bool Ready() const noexcept { return m_engine != nullptr; }
+    [[nodiscard]] bool ready() const noexcept { return m_engine != nullptr; }
     //! True once Fail was called.
-    [[nodiscard]] bool Failed() const noexcept { return m_failed; }
+    [[nodiscard]] bool failed() const noexcept { return m_failed; }
 
     void Open(const QString& path) override;
-    void Play() override;
-    void Pause() override;
-    void Stop() override;
+    void play() override;
+    void pause() override;
+    void stop() override;
     void Close() override;
-    void Seek(double seconds) override;
-    void SetVolume(int volume) override;
-    void SetMute(bool mute) override;
-    void SetAutoStart(bool autoStart) override;
+    void seek(double seconds) override;
+    void setVolume(int volume) override;
+    void setMute(bool mute) override;
+    void setAutoStart(bool autoStart) override;
 
-    [[nodiscard]] State PlayState() const override;
-    [[nodiscard]] QString Media() const override;
-    [[nodiscard]] int Volume() const override;
-    [[nodiscard]] bool Mute() const override;
-    [[nodiscard]] bool AutoStart() const override;
-    [[nodiscard]] double Position() const override;
-    [[nodiscard]] double Duration() const override;
-    [[nodiscard]] bool HasVideo() const override;
+    [[nodiscard]] State playState() const override;
+    [[nodiscard]] QString media() const override;
+    [[nodiscard]] int volume() const override;
+    [[nodiscard]] bool mute() const override;
+    [[nodiscard]] bool autoStart() const override;
+    [[nodiscard]] double position() const override;
+    [[nodiscard]] double duration() const override;
+    [[nodiscard]] bool hasVideo() const override;
     //! Kept until the engine is ready, like every call; an empty list when
     //! no engine will come.
-    void ListAudioDevices() override;
+    void listAudioDevices() override;
     //! Kept until the engine is ready, like every call.
-    void SetAudioDevice(const QString& name) override;
-    [[nodiscard]] QString CurrentAudioDevice() const override;
+    void setAudioDevice(const QString& name) override;
+    [[nodiscard]] QString currentAudioDevice() const override;
     //! False until the engine is ready.
-    bool PlayTestSound(const QString& device) override;
-    QWidget* CreateVideoWidget(QWidget* parent) override;
+    bool playTestSound(const QString& device) override;
+    QWidget* createVideoWidget(QWidget* parent) override;
 
 Q_SIGNALS:
     //! The engine was attached, or will not come (after Attach or Fail).

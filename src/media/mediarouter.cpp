@@ -52,26 +52,26 @@ void MediaRouter::follow(IMediaEngine& engine) {
     connect(e, &IMediaEngine::testSoundFinished, this, &IMediaEngine::testSoundFinished);
 }
 
-void MediaRouter::RequestFullEngine() {
+void MediaRouter::requestFullEngine() {
     if (m_fullRequested)
         return;
     m_fullRequested = true;
     if (m_loadFull)
         m_loadFull();
     else
-        m_full.Fail(u"the media engine module is not available"_qs);
+        m_full.fail(u"the media engine module is not available"_qs);
 }
 
-void MediaRouter::SetFullEngineLoader(std::function<void()> load) {
+void MediaRouter::setFullEngineLoader(std::function<void()> load) {
     m_loadFull = std::move(load);
 }
 
 void MediaRouter::Open(const QString& path) {
     IMediaEngine* const previous = m_current;
-    if (m_sound && m_sound->PlaysOn(m_device)) {
+    if (m_sound && m_sound->playsOn(m_device)) {
         // Its signals for the new media are the router's from the start.
         m_current = m_sound.get();
-        if (m_sound->TryOpen(path)) {
+        if (m_sound->tryOpen(path)) {
             if (previous == &m_full)
                 m_full.Close();
             return;
@@ -81,23 +81,23 @@ void MediaRouter::Open(const QString& path) {
     m_current = &m_full;
     if (previous == m_sound.get() && m_sound)
         m_sound->Close();
-    RequestFullEngine();
+    requestFullEngine();
     m_full.Open(path);
 }
 
-void MediaRouter::Play() {
+void MediaRouter::play() {
     if (m_current)
-        m_current->Play();
+        m_current->play();
 }
 
-void MediaRouter::Pause() {
+void MediaRouter::pause() {
     if (m_current)
-        m_current->Pause();
+        m_current->pause();
 }
 
-void MediaRouter::Stop() {
+void MediaRouter::stop() {
     if (m_current)
-        m_current->Stop();
+        m_current->stop();
 }
 
 void MediaRouter::Close() {
@@ -105,82 +105,82 @@ void MediaRouter::Close() {
         m_current->Close();
 }
 
-void MediaRouter::Seek(double seconds) {
+void MediaRouter::seek(double seconds) {
     if (m_current)
-        m_current->Seek(seconds);
+        m_current->seek(seconds);
 }
 
-void MediaRouter::SetVolume(int volume) {
+void MediaRouter::setVolume(int volume) {
     if (m_sound)
-        m_sound->SetVolume(volume);
-    m_full.SetVolume(volume);
+        m_sound->setVolume(volume);
+    m_full.setVolume(volume);
     if (volume != m_volume) {
         m_volume = volume;
         Q_EMIT volumeChanged(volume);
     }
 }
 
-void MediaRouter::SetMute(bool mute) {
+void MediaRouter::setMute(bool mute) {
     if (m_sound)
-        m_sound->SetMute(mute);
-    m_full.SetMute(mute);
+        m_sound->setMute(mute);
+    m_full.setMute(mute);
     if (mute != m_mute) {
         m_mute = mute;
         Q_EMIT muteChanged(mute);
     }
 }
 
-void MediaRouter::SetAutoStart(bool autoStart) {
+void MediaRouter::setAutoStart(bool autoStart) {
     if (m_sound)
-        m_sound->SetAutoStart(autoStart);
-    m_full.SetAutoStart(autoStart);
+        m_sound->setAutoStart(autoStart);
+    m_full.setAutoStart(autoStart);
     m_autoStart = autoStart;
 }
 
-IMediaEngine::State MediaRouter::PlayState() const {
-    return m_current ? m_current->PlayState() : State::Closed;
+IMediaEngine::State MediaRouter::playState() const {
+    return m_current ? m_current->playState() : State::Closed;
 }
 
-QString MediaRouter::Media() const {
-    return m_current ? m_current->Media() : QString();
+QString MediaRouter::media() const {
+    return m_current ? m_current->media() : QString();
 }
 
-double MediaRouter::Position() const {
-    return m_current ? m_current->Position() : 0.0;
+double MediaRouter::position() const {
+    return m_current ? m_current->position() : 0.0;
 }
 
-double MediaRouter::Duration() const {
-    return m_current ? m_current->Duration() : 0.0;
+double MediaRouter::duration() const {
+    return m_current ? m_current->duration() : 0.0;
 }
 
-bool MediaRouter::HasVideo() const {
-    return m_current == &m_full && m_full.HasVideo();
+bool MediaRouter::hasVideo() const {
+    return m_current == &m_full && m_full.hasVideo();
 }
 
-void MediaRouter::ListAudioDevices() {
+void MediaRouter::listAudioDevices() {
     if (m_sound) {
-        m_sound->ListAudioDevices();
+        m_sound->listAudioDevices();
         return;
     }
     // Only the full engine is there to list them: its proxy keeps the call
     // until it has loaded, and answers with no list if it does not come.
-    RequestFullEngine();
-    m_full.ListAudioDevices();
+    requestFullEngine();
+    m_full.listAudioDevices();
 }
 
-bool MediaRouter::PlayTestSound(const QString& device) {
-    return m_sound ? m_sound->PlayTestSound(device) : m_full.PlayTestSound(device);
+bool MediaRouter::playTestSound(const QString& device) {
+    return m_sound ? m_sound->playTestSound(device) : m_full.playTestSound(device);
 }
 
-void MediaRouter::SetAudioDevice(const QString& name) {
+void MediaRouter::setAudioDevice(const QString& name) {
     m_device = name;
     if (m_sound)
-        m_sound->SetAudioDevice(name);
-    m_full.SetAudioDevice(name);
+        m_sound->setAudioDevice(name);
+    m_full.setAudioDevice(name);
 }
 
-QWidget* MediaRouter::CreateVideoWidget(QWidget* parent) {
-    return m_full.CreateVideoWidget(parent);
+QWidget* MediaRouter::createVideoWidget(QWidget* parent) {
+    return m_full.createVideoWidget(parent);
 }
 
 } // namespace announcer

@@ -38,39 +38,39 @@ public:
     ~MediaRouter() override;
 
     //! The full engine's place; an engine attached here is used from then on.
-    [[nodiscard]] MediaEngineProxy& FullEngine() noexcept { return m_full; }
+    [[nodiscard]] MediaEngineProxy& fullEngine() noexcept { return m_full; }
     //! The sound file engine, or nullptr.
-    [[nodiscard]] ISoundFileEngine* SoundEngine() const noexcept { return m_sound.get(); }
+    [[nodiscard]] ISoundFileEngine* soundEngine() const noexcept { return m_sound.get(); }
     //! True once the full engine was asked for.
-    [[nodiscard]] bool FullEngineRequested() const noexcept { return m_fullRequested; }
+    [[nodiscard]] bool fullEngineRequested() const noexcept { return m_fullRequested; }
     //! Asks for the full engine now (once; later calls do nothing).
-    void RequestFullEngine();
+    void requestFullEngine();
     //! Replaces the loader of the full engine (nullptr: it will not come).
-    void SetFullEngineLoader(std::function<void()> load);
+    void setFullEngineLoader(std::function<void()> load);
 
     void Open(const QString& path) override;
-    void Play() override;
-    void Pause() override;
-    void Stop() override;
+    void play() override;
+    void pause() override;
+    void stop() override;
     void Close() override;
-    void Seek(double seconds) override;
-    void SetVolume(int volume) override;
-    void SetMute(bool mute) override;
-    void SetAutoStart(bool autoStart) override;
+    void seek(double seconds) override;
+    void setVolume(int volume) override;
+    void setMute(bool mute) override;
+    void setAutoStart(bool autoStart) override;
 
-    [[nodiscard]] State PlayState() const override;
-    [[nodiscard]] QString Media() const override;
-    [[nodiscard]] int Volume() const override { return m_volume; }
-    [[nodiscard]] bool Mute() const override { return m_mute; }
-    [[nodiscard]] bool AutoStart() const override { return m_autoStart; }
-    [[nodiscard]] double Position() const override;
-    [[nodiscard]] double Duration() const override;
-    [[nodiscard]] bool HasVideo() const override;
-    void ListAudioDevices() override;
-    void SetAudioDevice(const QString& name) override;
-    [[nodiscard]] QString CurrentAudioDevice() const override { return m_device; }
-    bool PlayTestSound(const QString& device) override;
-    QWidget* CreateVideoWidget(QWidget* parent) override;
+    [[nodiscard]] State playState() const override;
+    [[nodiscard]] QString media() const override;
+    [[nodiscard]] int volume() const override { return m_volume; }
+    [[nodiscard]] bool mute() const override { return m_mute; }
+    [[nodiscard]] bool autoStart() const override { return m_autoStart; }
+    [[nodiscard]] double position() const override;
+    [[nodiscard]] double duration() const override;
+    [[nodiscard]] bool hasVideo() const override;
+    void listAudioDevices() override;
+    void setAudioDevice(const QString& name) override;
+    [[nodiscard]] QString currentAudioDevice() const override { return m_device; }
+    bool playTestSound(const QString& device) override;
+    QWidget* createVideoWidget(QWidget* parent) override;
 
 private:
     //! Forwards engine's state signals while it holds the media, and its

@@ -16,10 +16,10 @@ public:
 
     //! Opens path as Open() does when the engine can play it, and returns
     //! true; otherwise returns false and leaves what was open as it was.
-    virtual bool TryOpen(const QString& path) = 0;
+    virtual bool tryOpen(const QString& path) = 0;
     //! True when the engine can play on the named output (the full engine's
     //! name of it, "auto" for the system's default).
-    [[nodiscard]] virtual bool PlaysOn(const QString& device) const = 0;
+    [[nodiscard]] virtual bool playsOn(const QString& device) const = 0;
 };
 
 } // namespace announcer

@@ -44,7 +44,7 @@ struct Microhttpd {
     //! The library's functions; error says why when one is missing.
     [[nodiscard]] bool loaded() const { return error.isEmpty(); }
 
-    static const Microhttpd& Get() {
+    static const Microhttpd& get() {
         static const Microhttpd library = open();
         return library;
     }
@@ -85,7 +85,7 @@ struct Request {
 
 QString peerText(MHD_Connection* connection) {
     const MHD_ConnectionInfo* info =
-        Microhttpd::Get().getConnectionInfo(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        Microhttpd::get().getConnectionInfo(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     if (!info || !info->client_addr)
         return {};
     std::array<char, INET6_ADDRSTRLEN> text{};
@@ -105,22 +105,22 @@ QString peerText(MHD_Connection* connection) {
 }
 
 QByteArray header(MHD_Connection* connection, const char* name) {
-    return QByteArray(Microhttpd::Get().lookupConnectionValue(connection, MHD_HEADER_KIND, name));
+    return QByteArray(Microhttpd::get().lookupConnectionValue(connection, MHD_HEADER_KIND, name));
 }
 
 MHD_Result queue(MHD_Connection* connection, const RemoteApi::Reply& reply) {
-    MHD_Response* response = Microhttpd::Get().createResponseFromBuffer(
+    MHD_Response* response = Microhttpd::get().createResponseFromBuffer(
         std::size_t(reply.body.size()), const_cast<char*>(reply.body.constData()),
         MHD_RESPMEM_MUST_COPY);
     if (!response)
         return MHD_NO;
-    Microhttpd::Get().addResponseHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE,
+    Microhttpd::get().addResponseHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE,
                                         reply.contentType.constData());
     for (const auto& [name, value] : reply.headers)
-        Microhttpd::Get().addResponseHeader(response, name.constData(), value.constData());
+        Microhttpd::get().addResponseHeader(response, name.constData(), value.constData());
     const MHD_Result queued =
-        Microhttpd::Get().queueResponse(connection, unsigned(reply.status), response);
-    Microhttpd::Get().destroyResponse(response);
+        Microhttpd::get().queueResponse(connection, unsigned(reply.status), response);
+    Microhttpd::get().destroyResponse(response);
     return queued;
 }
 
@@ -183,25 +183,25 @@ void logLine(void* /*cls*/, const char* format, va_list arguments) {
 // tried; 0 when it binds.
 int bindError(int family, quint16 port, bool loopbackOnly) {
     const UniqueFd probe(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!probe.IsOpen())
+    if (!probe.isOpen())
         return errno;
     const int on = 1;
-    ::setsockopt(probe.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(probe.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     int result = 0;
     if (family == AF_INET6) {
         const int off = 0;
-        ::setsockopt(probe.Get(), IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+        ::setsockopt(probe.get(), IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
         sockaddr_in6 address{};
         address.sin6_family = AF_INET6;
         address.sin6_port = htons(port);
         address.sin6_addr = in6addr_any;
-        result = ::bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        result = ::bind(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } else {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
-        result = ::bind(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        result = ::bind(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     }
     return result == 0 ? 0 : errno;
 }
@@ -237,7 +237,7 @@ RemoteServer::~RemoteServer() {
 
 bool RemoteServer::start(quint16 port, const QByteArray& key) {
     stop();
-    const Microhttpd& mhd = Microhttpd::Get();
+    const Microhttpd& mhd = Microhttpd::get();
     if (!mhd.loaded()) {
         m_failure = Failure::Other;
         m_error = mhd.error;
@@ -300,7 +300,7 @@ void RemoteServer::stop() {
     // Requests waiting for the backend are let go first: stopping waits for
     // every connection's thread, and this thread is the backend's.
     m_running->bridge->close();
-    Microhttpd::Get().stopDaemon(m_running->daemon);
+    Microhttpd::get().stopDaemon(m_running->daemon);
     qCInfo(lcRemote) << "Stopped listening on port" << m_running->port;
     m_running.reset();
 }

@@ -60,31 +60,31 @@ public:
     virtual ~ISpeechEngine() = default;
 
     //! Raises ESpeechError when the engine could not be initialised.
-    virtual void Require() const = 0;
+    virtual void require() const = 0;
     //! The engine's native sample rate (16-bit mono). Raises like Require().
-    [[nodiscard]] virtual int SampleRate() const = 0;
+    [[nodiscard]] virtual int sampleRate() const = 0;
     //! The voice that speaks a Windows language identifier (0x0804
     //! Mandarin, 0x0409 US English...; none: the text had no tag); nothing
     //! when no installed voice speaks that language.
     [[nodiscard]] virtual std::optional<Voice> voiceFor(std::optional<unsigned> langId) const = 0;
     //! The system's default audio output, shared by every voice (one stream,
     //! played in queue order).
-    [[nodiscard]] virtual std::shared_ptr<ISpeechSink> DefaultOutput() const = 0;
+    [[nodiscard]] virtual std::shared_ptr<ISpeechSink> defaultOutput() const = 0;
     //! Queues an utterance; returns at once. The job finishes once its sound
     //! has been delivered (written, or heard), or when it is cancelled.
     //! Raises like Require().
-    virtual void Post(Request request) = 0;
+    virtual void post(Request request) = 0;
     //! Creates fileName for writing in format, from samples at the engine's
     //! own rate; it replaces a file of that name only once closed. Raises
     //! ESpeechError naming the file when it cannot be created, and raises
     //! like Require().
     [[nodiscard]] virtual std::shared_ptr<IWaveFile>
-    CreateWaveFile(const QString& fileName, const IWaveFile::Format& format) = 0;
+    createWaveFile(const QString& fileName, const IWaveFile::Format& format) = 0;
     //! Speech to the default output plays on this output from the next
     //! utterance on, named as the media engine names its outputs
     //! (IMediaEngine::AudioDevices: "auto", "pulse/<sink>", "alsa/<device>"...);
     //! an output the engine cannot reach leaves the system's default.
-    virtual void SetAudioDevice(const QString& mediaDeviceName) { (void)mediaDeviceName; }
+    virtual void setAudioDevice(const QString& mediaDeviceName) { (void)mediaDeviceName; }
 };
 
 //! Gives the speech engine, starting it on the first call; the engine outlives

@@ -28,7 +28,7 @@ public:
     //! failure as a message naming the file; empty when it was kept, or
     //! dropped on request.
     virtual QString Close(bool keep = true) = 0;
-    [[nodiscard]] virtual bool IsOpen() const = 0;
+    [[nodiscard]] virtual bool isOpen() const = 0;
 };
 
 } // namespace announcer

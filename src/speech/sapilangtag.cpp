@@ -7,7 +7,7 @@ namespace announcer {
 
 namespace SapiLangTag {
 
-Split SplitLeadingTag(const QString& text) {
+Split splitLeadingTag(const QString& text) {
     // <LANG LANGID="804">, also with single quotes, other letter case, extra
     // blanks, and a list of identifiers ("409;9") of which the first counts.
     static const QRegularExpression tag(

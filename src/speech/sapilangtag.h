@@ -21,7 +21,7 @@ struct Split {
     QString text;
 };
 
-[[nodiscard]] Split SplitLeadingTag(const QString& text);
+[[nodiscard]] Split splitLeadingTag(const QString& text);
 
 } // namespace SapiLangTag
 

@@ -5,7 +5,7 @@
 
 namespace announcer {
 
-void SpeechEngineProxy::Attach(ISpeechEngine& engine) {
+void SpeechEngineProxy::attach(ISpeechEngine& engine) {
     {
         std::lock_guard lock(m_mutex);
         if (m_done)
@@ -16,7 +16,7 @@ void SpeechEngineProxy::Attach(ISpeechEngine& engine) {
     m_settled.notify_all();
 }
 
-void SpeechEngineProxy::Fail(const QString& reason) {
+void SpeechEngineProxy::fail(const QString& reason) {
     {
         std::lock_guard lock(m_mutex);
         if (m_done)
@@ -27,7 +27,7 @@ void SpeechEngineProxy::Fail(const QString& reason) {
     m_settled.notify_all();
 }
 
-bool SpeechEngineProxy::Settled() const {
+bool SpeechEngineProxy::settled() const {
     std::lock_guard lock(m_mutex);
     return m_done;
 }
@@ -40,12 +40,12 @@ ISpeechEngine& SpeechEngineProxy::engine() const {
     return *m_engine;
 }
 
-void SpeechEngineProxy::Require() const {
-    engine().Require();
+void SpeechEngineProxy::require() const {
+    engine().require();
 }
 
-int SpeechEngineProxy::SampleRate() const {
-    return engine().SampleRate();
+int SpeechEngineProxy::sampleRate() const {
+    return engine().sampleRate();
 }
 
 std::optional<ISpeechEngine::Voice>
@@ -53,21 +53,21 @@ SpeechEngineProxy::voiceFor(std::optional<unsigned> langId) const {
     return engine().voiceFor(langId);
 }
 
-std::shared_ptr<ISpeechSink> SpeechEngineProxy::DefaultOutput() const {
-    return engine().DefaultOutput();
+std::shared_ptr<ISpeechSink> SpeechEngineProxy::defaultOutput() const {
+    return engine().defaultOutput();
 }
 
-void SpeechEngineProxy::Post(Request request) {
-    engine().Post(std::move(request));
+void SpeechEngineProxy::post(Request request) {
+    engine().post(std::move(request));
 }
 
-void SpeechEngineProxy::SetAudioDevice(const QString& mediaDeviceName) {
-    engine().SetAudioDevice(mediaDeviceName);
+void SpeechEngineProxy::setAudioDevice(const QString& mediaDeviceName) {
+    engine().setAudioDevice(mediaDeviceName);
 }
 
-std::shared_ptr<IWaveFile> SpeechEngineProxy::CreateWaveFile(const QString& fileName,
+std::shared_ptr<IWaveFile> SpeechEngineProxy::createWaveFile(const QString& fileName,
                                                              const IWaveFile::Format& format) {
-    return engine().CreateWaveFile(fileName, format);
+    return engine().createWaveFile(fileName, format);
 }
 
 } // namespace announcer

@@ -29,19 +29,19 @@ public:
     SpeechEngineProxy& operator=(const SpeechEngineProxy&) = delete;
 
     //! engine must outlive the proxy.
-    void Attach(ISpeechEngine& engine);
-    void Fail(const QString& reason);
+    void attach(ISpeechEngine& engine);
+    void fail(const QString& reason);
     //! True once Attach or Fail was called.
-    [[nodiscard]] bool Settled() const;
+    [[nodiscard]] bool settled() const;
 
-    void Require() const override;
-    [[nodiscard]] int SampleRate() const override;
+    void require() const override;
+    [[nodiscard]] int sampleRate() const override;
     [[nodiscard]] std::optional<Voice> voiceFor(std::optional<unsigned> langId) const override;
-    [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override;
-    void Post(Request request) override;
-    void SetAudioDevice(const QString& mediaDeviceName) override;
+    [[nodiscard]] std::shared_ptr<ISpeechSink> defaultOutput() const override;
+    void post(Request request) override;
+    void setAudioDevice(const QString& mediaDeviceName) override;
     [[nodiscard]] std::shared_ptr<IWaveFile>
-    CreateWaveFile(const QString& fileName, const IWaveFile::Format& format) override;
+    createWaveFile(const QString& fileName, const IWaveFile::Format& format) override;
 
 private:
     //! Waits until the load has ended; the engine, or raises the failure.

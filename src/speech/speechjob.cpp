@@ -9,12 +9,12 @@ SpeechJob::SpeechJob(qint64 total, std::function<void(const QString& error)> onF
     : m_total{total}
     , m_onFinished{std::move(onFinished)} {}
 
-bool SpeechJob::Finished() const {
+bool SpeechJob::finished() const {
     std::lock_guard lock(m_mutex);
     return m_finished;
 }
 
-void SpeechJob::Cancel() {
+void SpeechJob::cancel() {
     std::function<void()> wake;
     {
         std::lock_guard lock(m_mutex);
@@ -27,7 +27,7 @@ void SpeechJob::Cancel() {
         wake();
 }
 
-bool SpeechJob::Wait(int timeoutMs) const {
+bool SpeechJob::wait(int timeoutMs) const {
     std::unique_lock lock(m_mutex);
     const auto finished = [this] { return m_finished; };
     if (timeoutMs < 0) {
@@ -37,23 +37,23 @@ bool SpeechJob::Wait(int timeoutMs) const {
     return m_finishedChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), finished);
 }
 
-QString SpeechJob::Error() const {
+QString SpeechJob::error() const {
     std::lock_guard lock(m_mutex);
     return m_error;
 }
 
-void SpeechJob::SetOnCancel(std::function<void()> onCancel) {
+void SpeechJob::setOnCancel(std::function<void()> onCancel) {
     std::lock_guard lock(m_mutex);
     m_onCancel = std::move(onCancel);
 }
 
-void SpeechJob::SetDone(qint64 done) noexcept {
+void SpeechJob::setDone(qint64 done) noexcept {
     qint64 was = m_done;
     while (done > was && !m_done.compare_exchange_weak(was, done)) {
     }
 }
 
-void SpeechJob::Finish(const QString& error) {
+void SpeechJob::finish(const QString& error) {
     std::function<void(const QString&)> onFinished;
     {
         std::lock_guard lock(m_mutex);

@@ -25,32 +25,32 @@ public:
     SpeechJob& operator=(const SpeechJob&) = delete;
 
     //! The characters of the text.
-    [[nodiscard]] qint64 Total() const override { return m_total; }
+    [[nodiscard]] qint64 total() const override { return m_total; }
     //! The characters rendered so far; Total() once the job has completed.
-    [[nodiscard]] qint64 Done() const override { return m_done; }
-    [[nodiscard]] bool Finished() const override;
+    [[nodiscard]] qint64 done() const override { return m_done; }
+    [[nodiscard]] bool finished() const override;
     //! Stops the utterance as soon as the engine sees it: a queued one is
     //! dropped, one being rendered stops within a few milliseconds, and sound
     //! not yet played is not heard. Cancelling a finished job does nothing.
-    void Cancel() override;
+    void cancel() override;
 
-    [[nodiscard]] bool Cancelled() const noexcept { return m_cancelled; }
+    [[nodiscard]] bool cancelled() const noexcept { return m_cancelled; }
     //! Waits until the job has finished; timeoutMs < 0 waits without limit.
     //! True when it has.
-    bool Wait(int timeoutMs) const;
+    bool wait(int timeoutMs) const;
     //! The failure that ended the job; empty while it runs, and when it
     //! completed or was cancelled.
-    [[nodiscard]] QString Error() const;
+    [[nodiscard]] QString error() const;
 
     // The engine's side.
 
     //! Called by the engine that queues the job, to be woken when it is cancelled.
-    void SetOnCancel(std::function<void()> onCancel);
+    void setOnCancel(std::function<void()> onCancel);
     //! Progress: characters rendered so far; smaller values than before are ignored.
-    void SetDone(qint64 done) noexcept;
+    void setDone(qint64 done) noexcept;
     //! Ends the job with its outcome (empty: completed, or cancelled when
     //! Cancelled()). Only the first call counts.
-    void Finish(const QString& error);
+    void finish(const QString& error);
 
 private:
     const qint64 m_total;

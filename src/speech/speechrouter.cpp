@@ -55,7 +55,7 @@ SpeechRouter::~SpeechRouter() {
     m_scheduler.reset();
 }
 
-void SpeechRouter::Require() const {
+void SpeechRouter::require() const {
     if (m_engines.empty())
         throw ESpeechError(m_failure);
 }
@@ -72,8 +72,8 @@ SpeechRouter::voiced(std::optional<unsigned> langId,
     return std::nullopt;
 }
 
-int SpeechRouter::SampleRate() const {
-    Require();
+int SpeechRouter::sampleRate() const {
+    require();
     const std::optional<SpeechScheduler::Voiced> voice = voiced(std::nullopt);
     return voice ? voice->engine->sampleRate(voice->voice) : m_engines.front()->sampleRate({});
 }
@@ -88,21 +88,21 @@ std::optional<ISpeechEngine::Voice> SpeechRouter::voiceFor(std::optional<unsigne
     return std::nullopt;
 }
 
-std::shared_ptr<ISpeechSink> SpeechRouter::DefaultOutput() const {
+std::shared_ptr<ISpeechSink> SpeechRouter::defaultOutput() const {
     return m_outputs->defaultOutput();
 }
 
-void SpeechRouter::SetAudioDevice(const QString& mediaDeviceName) {
+void SpeechRouter::setAudioDevice(const QString& mediaDeviceName) {
     m_outputs->setAudioDevice(mediaDeviceName);
 }
 
-std::shared_ptr<IWaveFile> SpeechRouter::CreateWaveFile(const QString& fileName,
+std::shared_ptr<IWaveFile> SpeechRouter::createWaveFile(const QString& fileName,
                                                         const IWaveFile::Format& format) {
-    return m_outputs->createWaveFile(fileName, format, SampleRate());
+    return m_outputs->createWaveFile(fileName, format, sampleRate());
 }
 
-void SpeechRouter::Post(Request request) {
-    Require();
+void SpeechRouter::post(Request request) {
+    require();
     SpeechScheduler::Utterance utterance;
     for (Part& part : request.parts) {
         const std::size_t cut = part.voice.find(Separator);

@@ -39,16 +39,16 @@ public:
     SpeechRouter(const SpeechRouter&) = delete;
     SpeechRouter& operator=(const SpeechRouter&) = delete;
 
-    void Require() const override;
+    void require() const override;
     //! The rate of the default voice (Mandarin).
-    [[nodiscard]] int SampleRate() const override;
+    [[nodiscard]] int sampleRate() const override;
     //! The voice's name says its engine ("espeak-ng/en-us").
     [[nodiscard]] std::optional<Voice> voiceFor(std::optional<unsigned> langId) const override;
-    [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override;
-    void Post(Request request) override;
+    [[nodiscard]] std::shared_ptr<ISpeechSink> defaultOutput() const override;
+    void post(Request request) override;
     [[nodiscard]] std::shared_ptr<IWaveFile>
-    CreateWaveFile(const QString& fileName, const IWaveFile::Format& format) override;
-    void SetAudioDevice(const QString& mediaDeviceName) override;
+    createWaveFile(const QString& fileName, const IWaveFile::Format& format) override;
+    void setAudioDevice(const QString& mediaDeviceName) override;
 
     //! The engines that started, in the order they are asked.
     [[nodiscard]] std::vector<std::string> engineNames() const;

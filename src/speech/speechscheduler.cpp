@@ -16,7 +16,7 @@ namespace {
 // scheduler: waits for it to shrink look again at least this often.
 constexpr double MaxWaitSeconds = 0.1;
 
-qint64 CodePoints(const QString& text) {
+qint64 codePoints(const QString& text) {
     return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isLowSurrogate(); });
 }
 
@@ -29,12 +29,12 @@ public:
         , entry{entry}
         , sink{*entry.utterance.sink}
         , job{*entry.utterance.job}
-        , realTime{sink.IsRealTime()} {}
+        , realTime{sink.isRealTime()} {}
 
     bool samples(std::span<const std::int16_t> samples) override {
         if (stopped || yielded)
             return false;
-        if (m_scheduler.m_abort || job.Cancelled()) {
+        if (m_scheduler.m_abort || job.cancelled()) {
             stopped = true;
             return false;
         }
@@ -42,17 +42,17 @@ public:
             std::unique_lock lock(m_scheduler.m_mutex);
             m_scheduler.finishCancelled(lock);
         }
-        if (realTime && !wantYield && sink.Backlog() >= LookAhead)
+        if (realTime && !wantYield && sink.backlog() >= LookAhead)
             m_scheduler.waitForRoom(*this);
         if (stopped)
             return false;
         if (!entry.begun) {
-            sink.Begin(rate, entry.utterance.job);
+            sink.begin(rate, entry.utterance.job);
             entry.begun = true;
         }
         said = true;
         if (!samples.empty())
-            sink.Write(samples);
+            sink.write(samples);
         return true;
     }
 
@@ -62,7 +62,7 @@ public:
     void reached(qint64 character) override {
         const qint64 at = entry.before[entry.part] + std::max<qint64>(character, 0);
         if (entry.characters > 0)
-            job.SetDone(job.Total() * std::min(at, entry.characters) / entry.characters);
+            job.setDone(job.total() * std::min(at, entry.characters) / entry.characters);
     }
 
     bool yieldBefore(unsigned sentence) override {
@@ -112,13 +112,13 @@ SpeechScheduler::~SpeechScheduler() {
 }
 
 void SpeechScheduler::post(Utterance utterance) {
-    utterance.job->SetOnCancel([this] { wake(); });
+    utterance.job->setOnCancel([this] { wake(); });
     {
         std::lock_guard lock(m_mutex);
         Entry entry;
         for (const Part& part : utterance.parts) {
             entry.before.push_back(entry.characters);
-            entry.characters += CodePoints(part.text);
+            entry.characters += codePoints(part.text);
         }
         entry.utterance = std::move(utterance);
         m_queue.push_back(std::move(entry));
@@ -136,9 +136,9 @@ void SpeechScheduler::wake() {
 
 SpeechScheduler::Need SpeechScheduler::need(const Entry& entry) {
     const ISpeechSink& sink = *entry.utterance.sink;
-    if (!sink.IsRealTime())
+    if (!sink.isRealTime())
         return Need::Some;
-    const double backlog = sink.Backlog();
+    const double backlog = sink.backlog();
     if (backlog < LowWater)
         return Need::Urgent;
     return backlog < LookAhead ? Need::Some : Need::None;
@@ -150,7 +150,7 @@ std::list<SpeechScheduler::Entry>::iterator SpeechScheduler::pick() {
     for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
         if (!seen.insert(it->utterance.sink.get()).second)
             continue; // behind an earlier utterance for the same sink
-        if (it->utterance.job->Cancelled())
+        if (it->utterance.job->cancelled())
             return it;
         const Need n = need(*it);
         if (n == Need::Urgent)
@@ -165,7 +165,7 @@ bool SpeechScheduler::othersWaiting(Need running) const {
     std::set<const ISpeechSink*> seen;
     for (const Entry& e : m_queue) {
         if (!seen.insert(e.utterance.sink.get()).second || &e == m_running ||
-            e.utterance.job->Cancelled())
+            e.utterance.job->cancelled())
             continue;
         const Need n = need(e);
         if ((n == Need::Urgent && running != Need::Urgent) ||
@@ -179,10 +179,10 @@ double SpeechScheduler::untilNeeded() const {
     double soonest = -1;
     std::set<const ISpeechSink*> seen;
     for (const Entry& e : m_queue) {
-        if (!seen.insert(e.utterance.sink.get()).second || !e.utterance.sink->IsRealTime())
+        if (!seen.insert(e.utterance.sink.get()).second || !e.utterance.sink->isRealTime())
             continue;
         const double wait =
-            std::clamp(e.utterance.sink->Backlog() - LookAhead, 0.01, MaxWaitSeconds);
+            std::clamp(e.utterance.sink->backlog() - LookAhead, 0.01, MaxWaitSeconds);
         soonest = soonest < 0 ? wait : std::min(soonest, wait);
     }
     return soonest;
@@ -192,7 +192,7 @@ void SpeechScheduler::finishCancelled(std::unique_lock<std::mutex>& lock) {
     std::list<Entry> cancelled;
     for (auto it = m_queue.begin(); it != m_queue.end();) {
         const auto next = std::next(it);
-        if (&*it != m_running && it->utterance.job->Cancelled())
+        if (&*it != m_running && it->utterance.job->cancelled())
             cancelled.splice(cancelled.end(), m_queue, it);
         it = next;
     }
@@ -207,9 +207,9 @@ void SpeechScheduler::finishCancelled(std::unique_lock<std::mutex>& lock) {
 void SpeechScheduler::finish(Entry& entry, const QString& error) {
     std::shared_ptr<SpeechJob> job = entry.utterance.job;
     if (entry.begun)
-        entry.utterance.sink->End([job, error] { job->Finish(error); });
+        entry.utterance.sink->end([job, error] { job->finish(error); });
     else
-        job->Finish(error);
+        job->finish(error);
 }
 
 void SpeechScheduler::run(const std::function<void()>& onStart) {
@@ -237,7 +237,7 @@ void SpeechScheduler::run(const std::function<void()>& onStart) {
             continue;
         }
         QString error;
-        if (!it->utterance.job->Cancelled()) {
+        if (!it->utterance.job->cancelled()) {
             m_running = &*it;
             lock.unlock();
             Run run(*this, *it);
@@ -273,7 +273,7 @@ QString SpeechScheduler::render(Entry& entry, Run& run) {
         // The next part follows at once in the sink: its own Begin and End
         // (a voice of its own, maybe a rate of its own), no pause between.
         if (entry.begun)
-            entry.utterance.sink->End({});
+            entry.utterance.sink->end({});
         entry.begun = false;
         entry.nextSentence = 0;
         ++entry.part;
@@ -316,7 +316,7 @@ QString SpeechScheduler::renderPart(Entry& entry, Run& run) {
 void SpeechScheduler::waitForRoom(Run& run) {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        if (m_abort || run.job.Cancelled()) {
+        if (m_abort || run.job.cancelled()) {
             run.stopped = true;
             return;
         }
@@ -324,7 +324,7 @@ void SpeechScheduler::waitForRoom(Run& run) {
             finishCancelled(lock);
             continue;
         }
-        const double backlog = run.sink.Backlog();
+        const double backlog = run.sink.backlog();
         if (backlog < LowWater)
             return;
         if (othersWaiting(Need::None)) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int SampleRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
 
-bool ValidType(int type) {
+bool validType(int type) {
     return type >= 4 && type <= 39;
 }
 
@@ -28,21 +28,21 @@ TSpFileStream::~TSpFileStream() {
 }
 
 void TSpFileStream::SetFormatType(int type) {
-    if (!ValidType(type))
+    if (!validType(type))
         throw ESpeechError(
             QCoreApplication::translate("TSpFileStream", "不支持波形格式类型 %1。").arg(type));
     m_formatType = type;
 }
 
-int TSpFileStream::SampleRate() const noexcept {
+int TSpFileStream::sampleRate() const noexcept {
     return SampleRates[(m_formatType - 4) / 4];
 }
 
-int TSpFileStream::BitsPerSample() const noexcept {
+int TSpFileStream::bitsPerSample() const noexcept {
     return (m_formatType - 4) % 4 < 2 ? 8 : 16;
 }
 
-int TSpFileStream::Channels() const noexcept {
+int TSpFileStream::channels() const noexcept {
     return (m_formatType - 4) % 2 == 0 ? 1 : 2;
 }
 
@@ -53,12 +53,12 @@ void TSpFileStream::Open(const QString& fileName, int mode, bool doEvents) {
     if (doEvents)
         throw ESpeechError(
             QCoreApplication::translate("TSpFileStream", "语音事件不能写入波形文件。"));
-    m_engine.Require();
+    m_engine.require();
     if (m_file) {
         m_file->Close();
         m_file.reset();
     }
-    m_file = m_engine.CreateWaveFile(fileName, {SampleRate(), BitsPerSample(), Channels()});
+    m_file = m_engine.createWaveFile(fileName, {sampleRate(), bitsPerSample(), channels()});
 }
 
 void TSpFileStream::Close() {
@@ -70,17 +70,17 @@ void TSpFileStream::Close() {
         throw ESpeechError(error);
 }
 
-void TSpFileStream::Discard() {
+void TSpFileStream::discard() {
     if (!m_file)
         return;
     const std::shared_ptr<IWaveFile> file = std::move(m_file);
     (void)file->Close(false);
 }
 
-bool TSpFileStream::IsOpen() const {
-    return m_file && m_file->IsOpen();
+bool TSpFileStream::isOpen() const {
+    return m_file && m_file->isOpen();
 }
 
-std::shared_ptr<ISpeechSink> TSpFileStream::Sink() const {
+std::shared_ptr<ISpeechSink> TSpFileStream::sink() const {
     return m_file;
 }

@@ -33,9 +33,9 @@ public:
     //! for a type outside 4 to 39.
     void SetFormatType(int type);
     [[nodiscard]] int FormatType() const noexcept { return m_formatType; }
-    [[nodiscard]] int SampleRate() const noexcept;
-    [[nodiscard]] int BitsPerSample() const noexcept;
-    [[nodiscard]] int Channels() const noexcept;
+    [[nodiscard]] int sampleRate() const noexcept;
+    [[nodiscard]] int bitsPerSample() const noexcept;
+    [[nodiscard]] int channels() const noexcept;
 
     //! Creates fileName for writing (mode 3 only), closing a file still open.
     //! The wave is written beside it and replaces a file of that name only at
@@ -49,11 +49,11 @@ public:
     void Close();
     //! Drops the file being written: a file of that name that was there
     //! before stays as it was. Silent; a stream not open does nothing.
-    void Discard();
-    [[nodiscard]] bool IsOpen() const;
+    void discard();
+    [[nodiscard]] bool isOpen() const;
 
     //! Where a voice bound to this stream writes; valid while the stream is open.
-    [[nodiscard]] std::shared_ptr<announcer::ISpeechSink> Sink() const;
+    [[nodiscard]] std::shared_ptr<announcer::ISpeechSink> sink() const;
 
 private:
     announcer::ISpeechEngine& m_engine;

@@ -29,7 +29,7 @@ struct TSpVoice::State {
 namespace {
 constexpr int NativeFormatType = 22; // 22 kHz, 16-bit, mono: SAPI's own, as engines render
 
-qint64 CodePoints(const QString& text) {
+qint64 codePoints(const QString& text) {
     qint64 n = 0;
     for (const QChar c : text)
         if (!c.isLowSurrogate())
@@ -43,10 +43,10 @@ TSpVoice::TSpVoice(ISpeechEngine& engine)
     , m_state{std::make_shared<State>()} {}
 
 TSpVoice::~TSpVoice() {
-    Purge();
+    purge();
 }
 
-void TSpVoice::Purge() {
+void TSpVoice::purge() {
     std::vector<std::weak_ptr<SpeechJob>> jobs;
     {
         std::lock_guard lock(m_state->mutex);
@@ -54,10 +54,10 @@ void TSpVoice::Purge() {
     }
     for (const auto& weak : jobs)
         if (const std::shared_ptr<SpeechJob> job = weak.lock())
-            job->Cancel();
+            job->cancel();
 }
 
-bool TSpVoice::IsSpeaking() const {
+bool TSpVoice::isSpeaking() const {
     std::lock_guard lock(m_state->mutex);
     return m_state->pending > 0;
 }
@@ -70,7 +70,7 @@ int TSpVoice::Speak(const QString& text, int flags) {
     return ++m_lastStream;
 }
 
-std::shared_ptr<SpeechJob> TSpVoice::SpeakAsync(const QString& text) {
+std::shared_ptr<SpeechJob> TSpVoice::speakAsync(const QString& text) {
     raisePending();
     std::shared_ptr<SpeechJob> job = queue(text, false);
     ++m_lastStream;
@@ -78,9 +78,9 @@ std::shared_ptr<SpeechJob> TSpVoice::SpeakAsync(const QString& text) {
 }
 
 std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportErrors) {
-    m_engine.Require();
+    m_engine.require();
 
-    const SapiLangTag::Split split = SapiLangTag::SplitLeadingTag(text);
+    const SapiLangTag::Split split = SapiLangTag::splitLeadingTag(text);
     const std::optional<ISpeechEngine::Voice> voice = m_engine.voiceFor(split.langId);
     if (!voice)
         throw ESpeechError(QCoreApplication::translate("TSpVoice", "没有安装能说语言 %1 的语音。")
@@ -89,7 +89,7 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
                                         : QCoreApplication::translate("TSpVoice", "默认")));
     std::vector<ISpeechEngine::Part> parts = partsOf(split.text, split.langId, *voice);
 
-    auto job = std::make_shared<SpeechJob>(CodePoints(split.text),
+    auto job = std::make_shared<SpeechJob>(codePoints(split.text),
                                            [state = m_state, reportErrors](const QString& error) {
                                                {
                                                    std::lock_guard lock(state->mutex);
@@ -108,12 +108,12 @@ std::shared_ptr<SpeechJob> TSpVoice::queue(const QString& text, bool reportError
 
     ISpeechEngine::Request request;
     request.parts = std::move(parts);
-    if (m_output && m_output->IsOpen())
-        request.sink = m_output->Sink();
+    if (m_output && m_output->isOpen())
+        request.sink = m_output->sink();
     else
-        request.sink = m_audioOutput ? m_audioOutput : m_engine.DefaultOutput();
+        request.sink = m_audioOutput ? m_audioOutput : m_engine.defaultOutput();
     request.job = job;
-    m_engine.Post(std::move(request));
+    m_engine.post(std::move(request));
     return job;
 }
 
@@ -142,12 +142,12 @@ std::vector<ISpeechEngine::Part> TSpVoice::partsOf(const QString& text,
 }
 
 void TSpVoice::SetAudioOutputStream(TSpFileStream* stream) {
-    if (stream && m_allowFormatChange && !stream->IsOpen())
+    if (stream && m_allowFormatChange && !stream->isOpen())
         stream->SetFormatType(NativeFormatType);
     m_output = stream;
 }
 
-void TSpVoice::SetAudioOutput(std::shared_ptr<ISpeechSink> output) {
+void TSpVoice::setAudioOutput(std::shared_ptr<ISpeechSink> output) {
     m_audioOutput = std::move(output);
 }
 

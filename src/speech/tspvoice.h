@@ -48,13 +48,13 @@ public:
     //! end and outcome, and its cancel. Speech to a file stream does not wait
     //! for speech still playing on the audio output. A failure of this
     //! utterance is reported through the job only. Raises like Speak.
-    std::shared_ptr<announcer::SpeechJob> SpeakAsync(const QString& text);
+    std::shared_ptr<announcer::SpeechJob> speakAsync(const QString& text);
 
     //! What the voices say for a text in Chinese: the Mandarin stretches as
     //! pinyin, the English ones as words (ReadingFrontEnd::read). Asked at
     //! each Speak; none (the default): the text goes to the voice as typed.
     using Reading = std::function<announcer::ReadingSegments(QStringView text)>;
-    void SetReading(Reading reading) { m_reading = std::move(reading); }
+    void setReading(Reading reading) { m_reading = std::move(reading); }
 
     //! False: a stream given next keeps its own format (the voice converts).
     //! True: a stream not yet open takes the engine's native format.
@@ -68,15 +68,15 @@ public:
 
     //! The audio output spoken to while no open file stream is bound; null
     //! (the default): the system's sound device, shared by every voice.
-    void SetAudioOutput(std::shared_ptr<announcer::ISpeechSink> output);
+    void setAudioOutput(std::shared_ptr<announcer::ISpeechSink> output);
 
     //! Cancels every utterance of this voice not yet heard or written, at
     //! once: what is queued is dropped and what is being spoken stops.
-    void Purge();
+    void purge();
 
     //! True while speech of this voice is queued, being rendered or still
     //! being heard.
-    [[nodiscard]] bool IsSpeaking() const;
+    [[nodiscard]] bool isSpeaking() const;
 
     //! Waits until all queued speech has been rendered and heard; timeoutMs < 0
     //! waits without limit. True when done. Raises ESpeechError when speech

@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
         const QString prefix = QString::fromLocal8Bit(argv[4]);
         const int count = std::atoi(argv[5]);
         for (int i = 0; i < count; ++i)
-            (void)ini.AddString(u"keys"_qs, key, prefix + QString::number(i));
+            (void)ini.addString(u"keys"_qs, key, prefix + QString::number(i));
         return 0;
     }
     std::fprintf(stderr, "usage: inifile_writer count <file> | add <file> <prefix> <count> | "

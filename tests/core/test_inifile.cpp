@@ -31,12 +31,12 @@ namespace {
 void CheckBulkReadsAgree(const TIniFile& ini) {
     QStringList sections;
     ini.ReadSections(sections);
-    const QList<TIniFile::Section> all = ini.ReadAll();
+    const QList<TIniFile::Section> all = ini.readAll();
     QCOMPARE(all.size(), sections.size());
     for (qsizetype s = 0; s < sections.size(); ++s) {
         QStringList keys, bulkKeys, bulkValues;
         ini.ReadSection(sections[s], keys);
-        ini.ReadSectionValues(sections[s], bulkKeys, bulkValues);
+        ini.readSectionValues(sections[s], bulkKeys, bulkValues);
         QCOMPARE(all[s].name, sections[s]);
         QCOMPARE(all[s].keys, keys);
         QCOMPARE(bulkKeys, keys);
@@ -48,18 +48,18 @@ void CheckBulkReadsAgree(const TIniFile& ini) {
     }
     // The section index and the streamed read agree with them too.
     IniSectionIndex index(ini.FileName());
-    index.Refresh();
+    index.refresh();
     for (const TIniFile::Section& section : all) {
         QStringList keys, values;
-        QVERIFY(index.ReadSectionValues(section.name, keys, values));
+        QVERIFY(index.readSectionValues(section.name, keys, values));
         QCOMPARE(keys, section.keys);
         QCOMPARE(values, section.values);
     }
     QStringList keys{u"left over"_qs}, values;
-    QVERIFY(!index.ReadSectionValues(u"no such section"_qs, keys, values));
+    QVERIFY(!index.readSectionValues(u"no such section"_qs, keys, values));
     QVERIFY(keys.isEmpty());
     QStringList streamed, listed;
-    ini.ForEachEntry([&](const QString& section, const QString& key, const QString& value) {
+    ini.forEachEntry([&](const QString& section, const QString& key, const QString& value) {
         streamed << section + u'|' + key + u'|' + value;
     });
     for (const TIniFile::Section& section : all) {
@@ -226,7 +226,7 @@ private Q_SLOTS:
         }
         CheckBulkReadsAgree(ini);
         QStringList keys{u"left over"_qs}, values{u"left over"_qs};
-        ini.ReadSectionValues(u"missing"_qs, keys, values);
+        ini.readSectionValues(u"missing"_qs, keys, values);
         QVERIFY(keys.isEmpty() && values.isEmpty());
     }
 
@@ -264,12 +264,12 @@ private Q_SLOTS:
         QVERIFY(list.isEmpty());
         QCOMPARE(ini.ReadString(u"s"_qs, u"k"_qs, u"dflt"_qs), u"dflt"_qs);
         TIniFile::ReadState state{};
-        QVERIFY(ini.ReadAll(&state).isEmpty());
+        QVERIFY(ini.readAll(&state).isEmpty());
         // Only nothing under the name is an absent file; the rest could not be read.
         QCOMPARE(state, kind == u"no file"_qs ? TIniFile::ReadState::Absent
                                               : TIniFile::ReadState::Unreadable);
         WriteFile(dir.filePath(u"other.ini"_qs), "[s]\nk=v\n");
-        QCOMPARE(TIniFile(dir.filePath(u"other.ini"_qs)).ReadAll(&state).size(), 1);
+        QCOMPARE(TIniFile(dir.filePath(u"other.ini"_qs)).readAll(&state).size(), 1);
         QCOMPARE(state, TIniFile::ReadState::Read);
     }
 
@@ -282,23 +282,23 @@ private Q_SLOTS:
         IniSectionIndex index(path);
         QStringList keys, values;
         const auto value = [&](const QString& section) {
-            index.ReadSectionValues(section, keys, values);
+            index.readSectionValues(section, keys, values);
             return values.join(u',');
         };
-        QVERIFY(index.Refresh());
-        QCOMPARE(index.State(), TIniFile::ReadState::Absent);
-        QVERIFY(!index.Refresh());
-        QVERIFY(!index.ReadSectionValues(u"08:30:00"_qs, keys, values));
+        QVERIFY(index.refresh());
+        QCOMPARE(index.state(), TIniFile::ReadState::Absent);
+        QVERIFY(!index.refresh());
+        QVERIFY(!index.readSectionValues(u"08:30:00"_qs, keys, values));
 
         WriteFile(path, "[08:30:00]\na=/a.wav\n[09:00:00]\nb=/b.wav\n");
-        QVERIFY(index.Refresh());
-        QCOMPARE(index.State(), TIniFile::ReadState::Read);
-        QCOMPARE(index.SectionCount(), 2);
+        QVERIFY(index.refresh());
+        QCOMPARE(index.state(), TIniFile::ReadState::Read);
+        QCOMPARE(index.sectionCount(), 2);
         QCOMPARE(value(u"09:00:00"_qs), u"/b.wav"_qs);
-        QVERIFY(!index.Refresh());
+        QVERIFY(!index.refresh());
 
         TIniFile(path).WriteString(u"08:30:00"_qs, u"c"_qs, u"/c.wav"_qs);
-        QVERIFY(index.Refresh());
+        QVERIFY(index.refresh());
         QCOMPARE(value(u"08:30:00"_qs), u"/a.wav,/c.wav"_qs);
 
         // The same size, written in place, its time set back to what it was.
@@ -313,17 +313,17 @@ private Q_SLOTS:
         }
         const timespec times[2] = {before.st_atim, before.st_mtim};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-        QVERIFY(index.Refresh());
+        QVERIFY(index.refresh());
         QCOMPARE(value(u"09:00:00"_qs), u"/B.wav"_qs);
 
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkdir(path));
-        QVERIFY(index.Refresh());
-        QCOMPARE(index.State(), TIniFile::ReadState::Unreadable);
-        QVERIFY(!index.ReadSectionValues(u"09:00:00"_qs, keys, values));
+        QVERIFY(index.refresh());
+        QCOMPARE(index.state(), TIniFile::ReadState::Unreadable);
+        QVERIFY(!index.readSectionValues(u"09:00:00"_qs, keys, values));
         QVERIFY(QDir().rmdir(path));
-        QVERIFY(index.Refresh());
-        QCOMPARE(index.State(), TIniFile::ReadState::Absent);
+        QVERIFY(index.refresh());
+        QCOMPARE(index.state(), TIniFile::ReadState::Absent);
     }
 
     void deletingFromAnAbsentFileMakesNone() {
@@ -350,7 +350,7 @@ private Q_SLOTS:
                 if (i == 0)
                     ini.WriteString(u"s"_qs, u"k"_qs, u"v"_qs);
                 else
-                    (void)ini.AddString(u"s"_qs, u"k"_qs, u"v"_qs);
+                    (void)ini.addString(u"s"_qs, u"k"_qs, u"v"_qs);
             } catch (const EIniFileException& e) {
                 messages << e.message();
             }
@@ -473,7 +473,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, after);
         CheckEdit(before, after, [&](TIniFile& ini) {
-            QCOMPARE(ini.AddString(u" s "_qs, u" k "_qs, u"v"_qs), key);
+            QCOMPARE(ini.addString(u" s "_qs, u" k "_qs, u"v"_qs), key);
         });
     }
 
@@ -564,13 +564,13 @@ private Q_SLOTS:
         if (!before.isNull())
             WriteFile(path, before);
         TIniFile ini(path);
-        ini.WriteAll({{u"09:00:00"_qs, {u"k"_qs}, {u"/x/欢迎\n光临.wav"_qs}}, {u"空"_qs, {}, {}}});
+        ini.writeAll({{u"09:00:00"_qs, {u"k"_qs}, {u"/x/欢迎\n光临.wav"_qs}}, {u"空"_qs, {}, {}}});
         QTEST(ReadFile(path), "after");
         QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
         QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
         QString message;
         try {
-            ini.WriteAll({});
+            ini.writeAll({});
         } catch (const EIniFileException& e) {
             message = e.message();
         }
@@ -776,7 +776,7 @@ private Q_SLOTS:
             last = now;
         }
         // Temporary files left by the killed writers go at the next start-up.
-        ini.RemoveStaleTemporaries();
+        ini.removeStaleTemporaries();
         QCOMPARE(Entries(dir.path()), QStringList{u"timer.ini"_qs});
     }
 
@@ -823,7 +823,7 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
 
         QStringList keys, values;
-        TIniFile(path).ReadSectionValues(u"keys"_qs, keys, values);
+        TIniFile(path).readSectionValues(u"keys"_qs, keys, values);
         QStringList expectedKeys{key};
         for (int n = 2; n <= 2 * Count; ++n)
             expectedKeys << key + u'-' + QString::number(n);
@@ -881,12 +881,12 @@ private Q_SLOTS:
         }
         ::close(folderFd);
         QVERIFY(!deadline.hasExpired());
-        ini.RemoveStaleTemporaries();
+        ini.removeStaleTemporaries();
         QCOMPARE(Entries(dir.path()).size(), kept.size() + 3);
         holder.kill();
         holder.waitForFinished();
 
-        ini.RemoveStaleTemporaries();
+        ini.removeStaleTemporaries();
         live.kill();
         live.waitForFinished();
         QStringList expected = kept + QStringList{u"timer.ini"_qs};

@@ -74,9 +74,9 @@ private Q_SLOTS:
     }
     void parts() {
         QFETCH(QString, path);
-        QTEST(Paths::ExtractFileExt(path), "ext");
-        QTEST(Paths::ExtractFilePath(path), "folder");
-        QTEST(Paths::ExtractFileName(path), "name");
+        QTEST(Paths::extractFileExt(path), "ext");
+        QTEST(Paths::extractFilePath(path), "folder");
+        QTEST(Paths::extractFileName(path), "name");
     }
 
     void isUrl_data() {
@@ -94,7 +94,7 @@ private Q_SLOTS:
     }
     void isUrl() {
         QFETCH(QString, text);
-        QTEST(Paths::IsUrl(text), "url");
+        QTEST(Paths::isUrl(text), "url");
     }
 
     void fileSystem() {
@@ -109,27 +109,27 @@ private Q_SLOTS:
         QVERIFY(QFile::link(base + u"x.wav"_qs, base + u"dirlink"_qs));
         QVERIFY(QFile::link(base + u"missing"_qs, base + u"dangling"_qs));
 
-        QVERIFY(Paths::FileExists(base + u"a.wav"_qs));
-        QVERIFY(Paths::FileExists(base + u"link.wav"_qs));
-        QVERIFY(!Paths::FileExists(base + u"x.wav"_qs));
-        QVERIFY(!Paths::FileExists(base + u"dirlink"_qs));
-        QVERIFY(!Paths::FileExists(base + u"dangling"_qs));
-        QVERIFY(!Paths::FileExists(base + u"none.wav"_qs));
-        QVERIFY(!Paths::FileExists(QString()));
-        QVERIFY(!Paths::FileExists(u"http://example.com/a.mp3"_qs));
+        QVERIFY(Paths::fileExists(base + u"a.wav"_qs));
+        QVERIFY(Paths::fileExists(base + u"link.wav"_qs));
+        QVERIFY(!Paths::fileExists(base + u"x.wav"_qs));
+        QVERIFY(!Paths::fileExists(base + u"dirlink"_qs));
+        QVERIFY(!Paths::fileExists(base + u"dangling"_qs));
+        QVERIFY(!Paths::fileExists(base + u"none.wav"_qs));
+        QVERIFY(!Paths::fileExists(QString()));
+        QVERIFY(!Paths::fileExists(u"http://example.com/a.mp3"_qs));
         // Only a regular file is a file: no FIFO, no device, no link to one.
         QVERIFY(::mkfifo(QFile::encodeName(base + u"fifo.wav"_qs).constData(), 0600) == 0);
         QVERIFY(QFile::link(base + u"fifo.wav"_qs, base + u"fifolink.wav"_qs));
         QVERIFY(QFile::link(u"/dev/zero"_qs, base + u"zero.wav"_qs));
         for (const QString& special : {base + u"fifo.wav"_qs, base + u"fifolink.wav"_qs,
                                        base + u"zero.wav"_qs, u"/dev/null"_qs})
-            QVERIFY2(!Paths::FileExists(special), qPrintable(special));
-        QVERIFY(Paths::DirectoryExists(base + u"dirlink"_qs));
-        QVERIFY(!Paths::DirectoryExists(base + u"a.wav"_qs));
+            QVERIFY2(!Paths::fileExists(special), qPrintable(special));
+        QVERIFY(Paths::directoryExists(base + u"dirlink"_qs));
+        QVERIFY(!Paths::directoryExists(base + u"a.wav"_qs));
         // Backslashes reach the file system as "/".
-        QVERIFY(Paths::FileExists(dir.path() + u"\\a.wav"_qs));
+        QVERIFY(Paths::fileExists(dir.path() + u"\\a.wav"_qs));
 
-        QVERIFY(Paths::ForceDirectories(base + u"tool\\自定义\\"_qs));
+        QVERIFY(Paths::forceDirectories(base + u"tool\\自定义\\"_qs));
         QVERIFY(QFileInfo(base + u"tool/自定义"_qs).isDir());
     }
 };

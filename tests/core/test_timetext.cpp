@@ -34,17 +34,17 @@ private Q_SLOTS:
     void format() {
         QFETCH(QDateTime, moment);
         QFETCH(QString, separator);
-        QTEST(TimeText::FormatTimeText(moment.time(), separator[0]), "timeText");
-        QTEST(TimeText::FormatStamp(moment, separator[0]), "stamp");
+        QTEST(TimeText::formatTimeText(moment.time(), separator[0]), "timeText");
+        QTEST(TimeText::formatStamp(moment, separator[0]), "stamp");
     }
 
     void separator() {
-        QCOMPARE(TimeText::TimeSeparator(QLocale::c()), QChar(u':'));
-        QCOMPARE(TimeText::TimeSeparator(QLocale(QLocale::Chinese, QLocale::China)), QChar(u':'));
-        QCOMPARE(TimeText::TimeSeparator(QLocale(QLocale::English, QLocale::UnitedStates)),
+        QCOMPARE(TimeText::timeSeparator(QLocale::c()), QChar(u':'));
+        QCOMPARE(TimeText::timeSeparator(QLocale(QLocale::Chinese, QLocale::China)), QChar(u':'));
+        QCOMPARE(TimeText::timeSeparator(QLocale(QLocale::English, QLocale::UnitedStates)),
                  QChar(u':'));
         // Finnish writes the time with a full stop.
-        QCOMPARE(TimeText::TimeSeparator(QLocale(QLocale::Finnish, QLocale::Finland)), QChar(u'.'));
+        QCOMPARE(TimeText::timeSeparator(QLocale(QLocale::Finnish, QLocale::Finland)), QChar(u'.'));
     }
 
     void parse_data() {
@@ -79,11 +79,11 @@ private Q_SLOTS:
         QFETCH(QTime, expected);
         const QLocale chinese(QLocale::Chinese, QLocale::China);
         if (expected.isValid()) {
-            QCOMPARE(TimeText::StrToTime(text, u':', chinese), expected);
+            QCOMPARE(TimeText::strToTime(text, u':', chinese), expected);
             return;
         }
         try {
-            (void)TimeText::StrToTime(text, u':', chinese);
+            (void)TimeText::strToTime(text, u':', chinese);
             QFAIL("accepted an invalid time");
         } catch (const EConvertError& e) {
             QVERIFY2(e.message().contains(u'“' + text + u'”'), qPrintable(e.message()));
@@ -118,13 +118,13 @@ private Q_SLOTS:
     }
     void typed() {
         QFETCH(QString, text);
-        QTEST(TimeText::ParseTypedTime(text, u'.'), "expected");
+        QTEST(TimeText::parseTypedTime(text, u'.'), "expected");
     }
 
     void roundTrip() {
         for (int s = 0; s < 24 * 3600; s += 7) {
             const QTime t = QTime(0, 0).addSecs(s);
-            QCOMPARE(TimeText::StrToTime(TimeText::FormatTimeText(t, u'.'), u'.', QLocale::c()), t);
+            QCOMPARE(TimeText::strToTime(TimeText::formatTimeText(t, u'.'), u'.', QLocale::c()), t);
         }
     }
 };

@@ -25,10 +25,10 @@ const QString AppTitle = u"朔岚播报台 V1.1.0.1015"_qs;
 //! A job that runs until it is cancelled.
 class EndlessJob final : public IProgressJob {
 public:
-    [[nodiscard]] qint64 Total() const override { return 10; }
-    [[nodiscard]] qint64 Done() const override { return 3; }
-    [[nodiscard]] bool Finished() const override { return m_finished; }
-    void Cancel() override { m_finished = true; }
+    [[nodiscard]] qint64 total() const override { return 10; }
+    [[nodiscard]] qint64 done() const override { return 3; }
+    [[nodiscard]] bool finished() const override { return m_finished; }
+    void cancel() override { m_finished = true; }
 
 private:
     std::atomic<bool> m_finished{false};
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void initTestCase() {
         if (!g_haveDisplay)
             QSKIP("Xvfb could not be started");
-        ErrorGuard::SetApplicationTitle(AppTitle);
+        ErrorGuard::setApplicationTitle(AppTitle);
     }
 
     void titles_data() {
@@ -105,12 +105,12 @@ private Q_SLOTS:
         EndlessJob job;
         const std::map<QString, std::function<void()>> show{
             {u"info"_qs, [&] { dialogs.ShowInfo(&owner, u"提示"_qs, u"文本"_qs); }},
-            {u"error"_qs, [&] { ErrorGuard::Show(u"错误"_qs); }},
+            {u"error"_qs, [&] { ErrorGuard::show(u"错误"_qs); }},
             {u"progress"_qs,
-             [&] { dialogs.RunProgress(&owner, u"正在转换"_qs, u"%1/%2"_qs, job); }},
-            {u"open"_qs, [&] { dialogs.GetOpenFileName(&owner, dir.path(), u"*.wav|*.wav"_qs); }},
+             [&] { dialogs.runProgress(&owner, u"正在转换"_qs, u"%1/%2"_qs, job); }},
+            {u"open"_qs, [&] { dialogs.getOpenFileName(&owner, dir.path(), u"*.wav|*.wav"_qs); }},
             {u"save"_qs,
-             [&] { dialogs.GetSaveFileName(&owner, dir.path(), u"*.wav|*.wav"_qs, {}); }},
+             [&] { dialogs.getSaveFileName(&owner, dir.path(), u"*.wav|*.wav"_qs, {}); }},
         };
         show.at(what)();
         QVERIFY2(!shown.isEmpty(), "no dialog came up");

@@ -11,13 +11,13 @@ class TestErrorGuard : public QObject {
 private Q_SLOTS:
     void guardShowsAndGoesOn() {
         QStringList shown;
-        ErrorGuard::SetSink([&](const QString& m) { shown << m; });
+        ErrorGuard::setSink([&](const QString& m) { shown << m; });
         int after = 0;
-        QVERIFY(!Guard([] { throw EIniFileException(u"无法写入文件 /x/timer.ini"_qs); }));
-        QVERIFY(!Guard([] { throw std::runtime_error("plain"); }));
-        QVERIFY(!Guard([] { throw 42; }));
-        QVERIFY(Guard([&] { ++after; }));
-        auto handler = Guarded([&] {
+        QVERIFY(!guard([] { throw EIniFileException(u"无法写入文件 /x/timer.ini"_qs); }));
+        QVERIFY(!guard([] { throw std::runtime_error("plain"); }));
+        QVERIFY(!guard([] { throw 42; }));
+        QVERIFY(guard([&] { ++after; }));
+        auto handler = guarded([&] {
             ++after;
             throw EConvertError(u"“x”不是有效的时间"_qs);
         });
@@ -25,7 +25,7 @@ private Q_SLOTS:
         QCOMPARE(after, 2);
         QCOMPARE(shown, (QStringList{u"无法写入文件 /x/timer.ini"_qs, u"plain"_qs, u"未知错误"_qs,
                                      u"“x”不是有效的时间"_qs}));
-        ErrorGuard::SetSink({});
+        ErrorGuard::setSink({});
     }
 };
 

@@ -33,20 +33,20 @@ public:
         if (m_stopper.joinable())
             m_stopper.join();
     }
-    [[nodiscard]] qint64 Total() const override { return m_total; }
-    [[nodiscard]] qint64 Done() const override { return done; }
-    [[nodiscard]] bool Finished() const override { return finished; }
-    void Cancel() override {
+    [[nodiscard]] qint64 total() const override { return m_total; }
+    [[nodiscard]] qint64 done() const override { return doneSoFar; }
+    [[nodiscard]] bool finished() const override { return hasFinished; }
+    void cancel() override {
         if (++cancels > 1)
             return;
         m_stopper = std::thread([this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            finished = true;
+            hasFinished = true;
         });
     }
 
-    std::atomic<qint64> done{0};
-    std::atomic<bool> finished{false};
+    std::atomic<qint64> doneSoFar{0};
+    std::atomic<bool> hasFinished{false};
     int cancels{0};
 
 private:
@@ -112,7 +112,7 @@ private Q_SLOTS:
         for (const Case& c : cases) {
             FileDialogSeen seen;
             WatchFileDialog(seen);
-            QCOMPARE(dialogs.GetSaveFileName(nullptr, initial, u"Wave files(*.wav)|*.wav"_qs,
+            QCOMPARE(dialogs.getSaveFileName(nullptr, initial, u"Wave files(*.wav)|*.wav"_qs,
                                              c.lastName),
                      QString());
             QCOMPARE(seen.filters, QStringList{u"Wave files(*.wav)"_qs});
@@ -122,7 +122,7 @@ private Q_SLOTS:
         FileDialogSeen seen;
         WatchFileDialog(seen);
         QCOMPARE(
-            dialogs.GetOpenFileName(nullptr, elsewhere, u"*.wav;*.wma;*.mp3|*.wav;*.wma;*.mp3"_qs),
+            dialogs.getOpenFileName(nullptr, elsewhere, u"*.wav;*.wma;*.mp3|*.wav;*.wma;*.mp3"_qs),
             QString());
         QCOMPARE(seen.filters, QStringList{u"*.wav;*.wma;*.mp3"_qs});
         QCOMPARE(seen.folder, elsewhere);
@@ -162,7 +162,7 @@ private Q_SLOTS:
                         if (b->text().startsWith(how))
                             QTest::mouseClick(b, Qt::LeftButton);
             });
-            QCOMPARE(dialogs.ConfirmReplace(&owner, file), answer.replaced);
+            QCOMPARE(dialogs.confirmReplace(&owner, file), answer.replaced);
             QCOMPARE(title, u"确认另存为"_qs);
             QCOMPARE(text, u"“/srv/语音/欢迎.wav”已存在。\n要替换它吗？"_qs);
             buttons.sort();
@@ -175,13 +175,13 @@ private Q_SLOTS:
         QWidget owner;
         owner.show();
         ManualJob job(10);
-        QTimer::singleShot(100, [&] { job.finished = true; });
+        QTimer::singleShot(100, [&] { job.hasFinished = true; });
         bool seen = false;
         QTimer watch;
         watch.callOnTimeout([&] { seen = seen || VisibleBox(); });
         watch.start(10);
         QtDialogs dialogs;
-        QVERIFY(dialogs.RunProgress(&owner, u"T"_qs, u"%1 / %2"_qs, job));
+        QVERIFY(dialogs.runProgress(&owner, u"T"_qs, u"%1 / %2"_qs, job));
         QVERIFY(!seen);
         QCOMPARE(job.cancels, 0);
     }
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QWidget owner;
         owner.show();
         ManualJob job(20000);
-        job.done = 5000;
+        job.doneSoFar = 5000;
         int ticks = 0;
         QTimer clock;
         clock.callOnTimeout([&] { ++ticks; });
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QTimer::singleShot(700, [&] {
             QDialog* box = VisibleBox();
             if (!box) {
-                job.finished = true; // no box to cancel from: end, and fail below
+                job.hasFinished = true; // no box to cancel from: end, and fail below
                 return;
             }
             title = box->windowTitle();
@@ -218,8 +218,8 @@ private Q_SLOTS:
             QTest::mouseClick(cancel, Qt::LeftButton);
         });
         QtDialogs dialogs;
-        QVERIFY(!dialogs.RunProgress(&owner, u"正在转换"_qs, u"已转换 %1 / %2 字"_qs, job));
-        QVERIFY(job.finished);
+        QVERIFY(!dialogs.runProgress(&owner, u"正在转换"_qs, u"已转换 %1 / %2 字"_qs, job));
+        QVERIFY(job.hasFinished);
         QCOMPARE(job.cancels, 1);
         QCOMPARE(title, u"正在转换"_qs);
         QCOMPARE(cancelText, u"取消"_qs);
@@ -234,9 +234,9 @@ private Q_SLOTS:
         bool shown = false;
         QTimer::singleShot(600, [&] {
             shown = VisibleBox();
-            done.finished = true;
+            done.hasFinished = true;
         });
-        QVERIFY(dialogs.RunProgress(&owner, u"T"_qs, u"%1 / %2"_qs, done));
+        QVERIFY(dialogs.runProgress(&owner, u"T"_qs, u"%1 / %2"_qs, done));
         QVERIFY(shown);
         QVERIFY(!VisibleBox());
     }
@@ -249,9 +249,9 @@ private Q_SLOTS:
         ManualJob job(100);
         QTimer::singleShot(500, [] { QCoreApplication::exit(0); });
         QtDialogs dialogs;
-        QVERIFY(!dialogs.RunProgress(&owner, u"T"_qs, u"%1 / %2"_qs, job));
+        QVERIFY(!dialogs.runProgress(&owner, u"T"_qs, u"%1 / %2"_qs, job));
         QCOMPARE(job.cancels, 1);
-        QVERIFY(job.finished);
+        QVERIFY(job.hasFinished);
     }
 };
 

@@ -168,7 +168,7 @@ private:
             tray->SetMinimizeToTray(true);
             tray->SetIconVisible(true);
             QObject::connect(tray, &TCoolTrayIcon::OnMouseDown, &widget,
-                             [this] { Foreground::Bring(widget); });
+                             [this] { Foreground::bring(widget); });
         }
         [[nodiscard]] QPoint IconCentre() const { return IconOnScreen().center(); }
     };
@@ -332,8 +332,8 @@ private Q_SLOTS:
     // front.
     void errorBoxInTheTrayComesBackWithTheWindow() {
         Window w;
-        ErrorGuard::SetOwnerWindow(&w.widget);
-        const auto unset = qScopeGuard([] { ErrorGuard::SetOwnerWindow(nullptr); });
+        ErrorGuard::setOwnerWindow(&w.widget);
+        const auto unset = qScopeGuard([] { ErrorGuard::setOwnerWindow(nullptr); });
         QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
         QVERIFY(QTest::qWaitForWindowExposed(&w.widget));
         Run(u"xdotool"_qs, {u"windowminimize"_qs, QString::number(w.widget.winId())});
@@ -357,7 +357,7 @@ private Q_SLOTS:
             Run(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
             QTRY_VERIFY(!QApplication::activeModalWidget());
         });
-        ErrorGuard::Show(u"无法写入文件 timer.ini"_qs);
+        ErrorGuard::show(u"无法写入文件 timer.ini"_qs);
         QVERIFY(w.widget.isVisible());
     }
 
@@ -435,9 +435,9 @@ private Q_SLOTS:
         widget.resize(300, 200);
         auto* tray = new TCoolTrayIcon(&widget);
         tray->SetIconVisible(true);
-        tray->SetCloseToTray(closeToTray);
+        tray->setCloseToTray(closeToTray);
         QObject::connect(tray, &TCoolTrayIcon::OnMouseDown, &widget,
-                         [&widget] { Foreground::Bring(widget); });
+                         [&widget] { Foreground::bring(widget); });
         widget.show();
         QTRY_VERIFY_WITH_TIMEOUT(IconInTray(), 10000);
         QVERIFY(QTest::qWaitForWindowExposed(&widget));

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(base + u"/work dir"_qs));
         WriteScript(base + u"/tool.sh"_qs, "{ pwd; printf '%s\\n' \"$@\"; } > result.txt\n");
         XdgDesktop desktop;
-        QVERIFY(desktop.ShellExecute(base + u"\\tool.sh"_qs, u"one \"two words\" ;touch x"_qs,
+        QVERIFY(desktop.shellExecute(base + u"\\tool.sh"_qs, u"one \"two words\" ;touch x"_qs,
                                      base + u"\\work dir\\"_qs, IDesktop::ShowMode::ShowDefault));
         const QString result = base + u"/work dir/result.txt"_qs;
         QTRY_COMPARE(ReadLines(result).size(), 5);
@@ -81,11 +81,11 @@ private Q_SLOTS:
         WriteScript(base + u"plain.bat"_qs, "echo ran > plain.txt\n", false);
         XdgDesktop desktop;
         QVERIFY(
-            desktop.ShellExecute(base + u"RUN.BAT"_qs, {}, base, IDesktop::ShowMode::Minimized));
+            desktop.shellExecute(base + u"RUN.BAT"_qs, {}, base, IDesktop::ShowMode::Minimized));
         QTRY_COMPARE(ReadLines(base + u"ran.txt"_qs), QStringList{u"ran"_qs});
         // Not executable: it cannot run, and is not opened as a document either.
         QVERIFY(
-            !desktop.ShellExecute(base + u"plain.bat"_qs, {}, base, IDesktop::ShowMode::Minimized));
+            !desktop.shellExecute(base + u"plain.bat"_qs, {}, base, IDesktop::ShowMode::Minimized));
     }
 
     void refusals() {
@@ -103,16 +103,16 @@ private Q_SLOTS:
               u"^Not opened: sndrec32 - no such program on the PATH$"_qs,
               u"^Not opened:  - no program named$"_qs})
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression(line));
-        QVERIFY(!desktop.ShellExecute(base + u"missing.sh"_qs, {}, base, show));
-        QVERIFY(!desktop.ShellExecute(QString(), {}, base, show));
-        QVERIFY(!desktop.ShellExecute(base + u"tool.sh"_qs, {}, base + u"nowhere/"_qs, show));
+        QVERIFY(!desktop.shellExecute(base + u"missing.sh"_qs, {}, base, show));
+        QVERIFY(!desktop.shellExecute(QString(), {}, base, show));
+        QVERIFY(!desktop.shellExecute(base + u"tool.sh"_qs, {}, base + u"nowhere/"_qs, show));
         // Without xdg-open nothing can be opened: false, and no crash.
         EnvGuard path("PATH", QByteArray());
         QVERIFY(QStandardPaths::findExecutable(u"xdg-open"_qs).isEmpty());
-        QVERIFY(!desktop.ShellExecute(u"https://example.invalid/"_qs, {}, {}, show));
-        QVERIFY(!desktop.ShellExecute(base, {}, {}, show));
-        QVERIFY(!desktop.WinExec(u"sndrec32"_qs, show));
-        QVERIFY(!desktop.WinExec(QString(), show));
+        QVERIFY(!desktop.shellExecute(u"https://example.invalid/"_qs, {}, {}, show));
+        QVERIFY(!desktop.shellExecute(base, {}, {}, show));
+        QVERIFY(!desktop.winExec(u"sndrec32"_qs, show));
+        QVERIFY(!desktop.winExec(QString(), show));
     }
 
     // The real xdg-open, on a machine without a desktop session, hands a web
@@ -130,18 +130,18 @@ private Q_SLOTS:
         EnvGuard wayland("WAYLAND_DISPLAY", QByteArray());
         EnvGuard desktopName("XDG_CURRENT_DESKTOP", QByteArray());
         XdgDesktop desktop;
-        QVERIFY(desktop.ShellExecute(u"https://example.invalid/a?b=1&c=2"_qs, {}, u"https:"_qs,
+        QVERIFY(desktop.shellExecute(u"https://example.invalid/a?b=1&c=2"_qs, {}, u"https:"_qs,
                                      IDesktop::ShowMode::ShowDefault));
         QTRY_COMPARE(ReadLines(base + u"opened.txt"_qs),
                      QStringList{u"https://example.invalid/a?b=1&c=2"_qs});
-        QVERIFY(desktop.ShellExecute(base + u"clips folder\\"_qs, {}, base,
+        QVERIFY(desktop.shellExecute(base + u"clips folder\\"_qs, {}, base,
                                      IDesktop::ShowMode::ShowDefault));
         QTRY_COMPARE(ReadLines(base + u"opened.txt"_qs).size(), 2);
         QCOMPARE(ReadLines(base + u"opened.txt"_qs).at(1), base + u"clips folder/"_qs);
         // A folder whose name ends in ".bat" is a folder, not a batch file: opened.
         QVERIFY(QDir().mkpath(base + u"tools.bat"_qs));
         QVERIFY(
-            desktop.ShellExecute(base + u"tools.bat"_qs, {}, base, IDesktop::ShowMode::Minimized));
+            desktop.shellExecute(base + u"tools.bat"_qs, {}, base, IDesktop::ShowMode::Minimized));
         QTRY_COMPARE(ReadLines(base + u"opened.txt"_qs).size(), 3);
         QCOMPARE(ReadLines(base + u"opened.txt"_qs).at(2), base + u"tools.bat"_qs);
     }
@@ -172,9 +172,9 @@ private Q_SLOTS:
         EnvGuard wayland("WAYLAND_DISPLAY", QByteArray());
         EnvGuard desktopName("XDG_CURRENT_DESKTOP", QByteArray());
         XdgDesktop desktop;
-        QVERIFY(desktop.ShellExecute(base + name, {}, base, IDesktop::ShowMode::ShowDefault));
+        QVERIFY(desktop.shellExecute(base + name, {}, base, IDesktop::ShowMode::ShowDefault));
         QTRY_COMPARE(QString::fromUtf8(ReadFile(base + u"ran.txt"_qs)), base + name);
-        QVERIFY(desktop.ShellExecute(base + name + u".d"_qs, {}, base,
+        QVERIFY(desktop.shellExecute(base + name + u".d"_qs, {}, base,
                                      IDesktop::ShowMode::ShowDefault));
         QTRY_COMPARE(QString::fromUtf8(ReadFile(base + u"opened.txt"_qs)), base + name + u".d"_qs);
         QVERIFY(!QFile::exists(base + u"pwned"_qs));
@@ -189,15 +189,15 @@ private Q_SLOTS:
         XdgDesktop desktop;
         {
             EnvGuard path("PATH", QFile::encodeName(tmp.path()));
-            QVERIFY(desktop.WinExec(u"sndrec32 -x"_qs, IDesktop::ShowMode::ShowDefault));
+            QVERIFY(desktop.winExec(u"sndrec32 -x"_qs, IDesktop::ShowMode::ShowDefault));
             QTRY_COMPARE(ReadLines(base + u"rec.txt"_qs), QStringList{u"-x"_qs});
             // Without a program of that name nothing starts in its place
             // (the window has a recorder of its own).
             QVERIFY(QFile::remove(base + u"sndrec32"_qs));
-            QVERIFY(!desktop.WinExec(u"sndrec32"_qs, IDesktop::ShowMode::ShowDefault));
+            QVERIFY(!desktop.winExec(u"sndrec32"_qs, IDesktop::ShowMode::ShowDefault));
             QTest::qWait(200);
             QVERIFY(!QFile::exists(base + u"gnome.txt"_qs));
-            QVERIFY(!desktop.WinExec(u"notepad"_qs, IDesktop::ShowMode::ShowDefault));
+            QVERIFY(!desktop.winExec(u"notepad"_qs, IDesktop::ShowMode::ShowDefault));
         }
     }
 };

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QJsonArray sections;
-    for (const TIniFile::Section& section : TIniFile(QString::fromLocal8Bit(argv[1])).ReadAll()) {
+    for (const TIniFile::Section& section : TIniFile(QString::fromLocal8Bit(argv[1])).readAll()) {
         sections.append(QJsonObject{{u"name"_qs, section.name},
                                     {u"keys"_qs, QJsonArray::fromStringList(section.keys)},
                                     {u"values"_qs, QJsonArray::fromStringList(section.values)}});

@@ -42,9 +42,9 @@ public:
 //! Speakers that take and drop everything; no files.
 class DroppingOutputs final : public ISpeechOutputs {
     struct Drop final : ISpeechSink {
-        void Begin(int, std::shared_ptr<const SpeechJob>) override {}
-        void Write(std::span<const std::int16_t>) override {}
-        void End(std::function<void()> delivered) override {
+        void begin(int, std::shared_ptr<const SpeechJob>) override {}
+        void write(std::span<const std::int16_t>) override {}
+        void end(std::function<void()> delivered) override {
             if (delivered)
                 delivered();
         }

@@ -49,29 +49,29 @@ private Q_SLOTS:
         EngineLoader loader(media, speech);
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
         QSignalSpy fullSettled(&loader, &EngineLoader::fullMediaSettled);
-        loader.Start({QStringLiteral(SLOW_MODULES)});
+        loader.start({QStringLiteral(SLOW_MODULES)});
         PlayFile(media, m_folder.clip);
-        QVERIFY(!media.Ready());
-        QCOMPARE(media.PlayState(), State::Opening);
+        QVERIFY(!media.ready());
+        QCOMPARE(media.playState(), State::Opening);
 
         QVERIFY(mediaSettled.wait(10000));
-        QVERIFY(media.Ready());
-        QCOMPARE(media.Media(), m_folder.clip);
-        QCOMPARE(media.PlayState(), State::Playing);
+        QVERIFY(media.ready());
+        QCOMPARE(media.media(), m_folder.clip);
+        QCOMPARE(media.playState(), State::Playing);
         // The sound file engine plays it; the full engine was not loaded.
-        MediaRouter* router = loader.Router();
-        QVERIFY(router && router->SoundEngine());
-        QCOMPARE(router->SoundEngine()->Media(), m_folder.clip);
-        QVERIFY(!router->FullEngineRequested());
+        MediaRouter* router = loader.router();
+        QVERIFY(router && router->soundEngine());
+        QCOMPARE(router->soundEngine()->media(), m_folder.clip);
+        QVERIFY(!router->fullEngineRequested());
 
         // A file only the full engine plays loads it, and plays once it is in.
         PlayFile(media, m_video);
-        QCOMPARE(media.PlayState(), State::Opening);
-        QCOMPARE(router->SoundEngine()->PlayState(), State::Closed);
+        QCOMPARE(media.playState(), State::Opening);
+        QCOMPARE(router->soundEngine()->playState(), State::Closed);
         QVERIFY(fullSettled.wait(10000));
-        QCOMPARE(media.Media(), m_video);
-        QCOMPARE(media.PlayState(), State::Playing);
-        QVERIFY(router->FullEngine().Ready());
+        QCOMPARE(media.media(), m_video);
+        QCOMPARE(media.playState(), State::Playing);
+        QVERIFY(router->fullEngine().ready());
 
         TSpVoice voice(speech);
         voice.Speak(u"hello"_qs, TSpVoice::FlagAsync);
@@ -84,12 +84,12 @@ private Q_SLOTS:
         EngineLoader loader(media, speech);
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
         QWidget window;
-        loader.StartAfterFirstPaint(&window, {QStringLiteral(SLOW_MODULES)});
+        loader.startAfterFirstPaint(&window, {QStringLiteral(SLOW_MODULES)});
         QVERIFY(!mediaSettled.wait(500));
-        QVERIFY(!speech.Settled());
+        QVERIFY(!speech.settled());
         window.show();
         QVERIFY(mediaSettled.wait(10000));
-        QVERIFY(media.Ready());
+        QVERIFY(media.ready());
     }
 
     void missingModulesLeaveTheProgramRunning() {
@@ -100,16 +100,16 @@ private Q_SLOTS:
         QSignalSpy speechSettled(&loader, &EngineLoader::speechSettled);
         QSignalSpy fullSettled(&loader, &EngineLoader::fullMediaSettled);
         PlayFile(media, m_folder.clip);
-        loader.Start({m_folder.dir.path()});
+        loader.start({m_folder.dir.path()});
         QVERIFY(mediaSettled.wait(10000));
         // No sound file engine: the full engine is asked for at once, and
         // is not there either.
         QVERIFY(fullSettled.size() == 1 || fullSettled.wait(10000));
-        QVERIFY(loader.Router()->FullEngine().Failed());
-        QCOMPARE(media.PlayState(), State::Closed);
+        QVERIFY(loader.router()->fullEngine().failed());
+        QCOMPARE(media.playState(), State::Closed);
         PlayFile(media, m_folder.clip); // silently nothing
-        QCOMPARE(media.Media(), QString());
-        QCOMPARE(media.PlayState(), State::Closed);
+        QCOMPARE(media.media(), QString());
+        QCOMPARE(media.playState(), State::Closed);
 
         QVERIFY(speechSettled.size() == 1 || speechSettled.wait(10000));
         TSpVoice voice(speech);
@@ -140,12 +140,12 @@ private Q_SLOTS:
         {
             EngineLoader loader(media, speech);
             QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
-            loader.Start({QStringLiteral(PROGRAM_DIR)});
+            loader.start({QStringLiteral(PROGRAM_DIR)});
             PlayFile(media, m_folder.clip);
             QVERIFY(mediaSettled.wait(30000));
-            QVERIFY(loader.Router()->SoundEngine());
-            QTRY_COMPARE_WITH_TIMEOUT(media.PlayState(), State::Ended, 10000);
-            QVERIFY(!loader.Router()->FullEngineRequested());
+            QVERIFY(loader.router()->soundEngine());
+            QTRY_COMPARE_WITH_TIMEOUT(media.playState(), State::Ended, 10000);
+            QVERIFY(!loader.router()->fullEngineRequested());
             QVERIFY(!MpvLoaded());
         }
         qunsetenv("PULSE_SERVER");
@@ -171,12 +171,12 @@ private Q_SLOTS:
         {
             EngineLoader loader(media, speech);
             QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
-            loader.Start({QStringLiteral(PROGRAM_DIR)});
+            loader.start({QStringLiteral(PROGRAM_DIR)});
             PlayFile(media, m_folder.clip);
             QVERIFY(mediaSettled.wait(30000));
-            QVERIFY(loader.Router()->SoundEngine());
-            QTRY_COMPARE_WITH_TIMEOUT(media.PlayState(), State::Ended, 10000);
-            QVERIFY(!loader.Router()->FullEngineRequested());
+            QVERIFY(loader.router()->soundEngine());
+            QTRY_COMPARE_WITH_TIMEOUT(media.playState(), State::Ended, 10000);
+            QVERIFY(!loader.router()->fullEngineRequested());
             QVERIFY(!MpvLoaded());
             // The device is let go after the clip, and the recording is complete.
             QTRY_VERIFY_WITH_TIMEOUT(!devices.HeldOpen(), 2000);
@@ -199,14 +199,14 @@ private Q_SLOTS:
         EngineLoader loader(media, speech);
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
         QSignalSpy noOutput(&media, &IMediaEngine::noSoundOutput);
-        loader.Start({QStringLiteral(PROGRAM_DIR)});
+        loader.start({QStringLiteral(PROGRAM_DIR)});
         QVERIFY(mediaSettled.wait(30000));
-        QVERIFY(loader.Router()->SoundEngine());
+        QVERIFY(loader.router()->soundEngine());
         PlayFile(media, m_folder.clip);
-        QTRY_COMPARE_WITH_TIMEOUT(media.PlayState(), State::Ended, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(media.playState(), State::Ended, 10000);
         AlsaTestDevices::Forget();
         QCOMPARE(noOutput.size(), 1);
-        QVERIFY(!loader.Router()->FullEngineRequested());
+        QVERIFY(!loader.router()->fullEngineRequested());
         QVERIFY(!MpvLoaded());
     }
 
@@ -224,14 +224,14 @@ private Q_SLOTS:
         options.media = MediaTones::PcmOptions(pcm).toMap();
         EngineLoader loader(*media, speech, options);
         QSignalSpy mediaSettled(&loader, &EngineLoader::mediaSettled);
-        loader.Start({QStringLiteral(PROGRAM_DIR)});
-        media->SetVolume(100);
+        loader.start({QStringLiteral(PROGRAM_DIR)});
+        media->setVolume(100);
         PlayFile(*media, m_folder.clip);
         QVERIFY(mediaSettled.wait(30000));
-        QVERIFY(media->Ready());
-        QVERIFY(!loader.Router()->SoundEngine());
+        QVERIFY(media->ready());
+        QVERIFY(!loader.router()->soundEngine());
         // The engine's own signals reach the window through the proxy.
-        QTRY_COMPARE_WITH_TIMEOUT(media->PlayState(), State::Ended, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(media->playState(), State::Ended, 20000);
 
         const QString wave = m_folder.dir.filePath(u"spoken.wav"_qs);
         {
@@ -259,7 +259,7 @@ private Q_SLOTS:
                 QVERIFY2(error.message().contains(u"no such folder/x.wav"_qs),
                          qPrintable(error.message()));
             }
-            QVERIFY(!stream.IsOpen());
+            QVERIFY(!stream.isOpen());
         }
 
         media.reset(); // the engine goes, and its output file is complete

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(m_real.size() > 4096);
         m_layout = LayoutOf(m_real);
         QVERIFY(m_layout.loads.size() >= 2);
-        QCOMPARE(ModuleFileCheck::Check(Real).verdict, Verdict::Whole);
+        QCOMPARE(ModuleFileCheck::check(Real).verdict, Verdict::Whole);
     }
 
     void damagedModules_data() {
@@ -145,17 +145,17 @@ private Q_SLOTS:
         QVERIFY(!folder.isEmpty());
         const QString path = folder + u'/' + name;
 
-        const ModuleFileCheck::Result check = ModuleFileCheck::Check(path);
+        const ModuleFileCheck::Result check = ModuleFileCheck::check(path);
         QCOMPARE(check.verdict, verdict);
         QVERIFY2(check.reason.contains(says), qPrintable(check.reason));
 
         // Never handed to the dynamic loader: this process would not survive it.
         EngineModule module(name);
-        QVERIFY(!module.Load({folder}));
-        QVERIFY2(module.Error().contains(u'“' + path + u'”') &&
-                     module.Error().contains(check.reason),
-                 qPrintable(module.Error()));
-        QVERIFY(!module.Error().contains(u"No such file"_qs));
+        QVERIFY(!module.load({folder}));
+        QVERIFY2(module.error().contains(u'“' + path + u'”') &&
+                     module.error().contains(check.reason),
+                 qPrintable(module.error()));
+        QVERIFY(!module.error().contains(u"No such file"_qs));
     }
 
     // A damaged module in the first folder is passed over for a whole one
@@ -167,42 +167,42 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(empty));
 
         EngineModule module(name);
-        QVERIFY(!module.Load({empty, damaged}));
-        QVERIFY2(module.Error().contains(u"已损坏"_qs) && module.Error().contains(damaged),
-                 qPrintable(module.Error()));
+        QVERIFY(!module.load({empty, damaged}));
+        QVERIFY2(module.error().contains(u"已损坏"_qs) && module.error().contains(damaged),
+                 qPrintable(module.error()));
         EngineModule found(name);
-        QVERIFY2(found.Load({damaged, QStringLiteral(NOENTRY_MODULES)}), qPrintable(found.Error()));
+        QVERIFY2(found.load({damaged, QStringLiteral(NOENTRY_MODULES)}), qPrintable(found.error()));
         // The one loaded is the next folder's: its missing entry point names it.
-        QVERIFY(!found.Symbol(SpeechEngineModule::FactoryName));
-        QVERIFY2(found.Error().contains(QStringLiteral(NOENTRY_MODULES)),
-                 qPrintable(found.Error()));
+        QVERIFY(!found.symbol(SpeechEngineModule::FactoryName));
+        QVERIFY2(found.error().contains(QStringLiteral(NOENTRY_MODULES)),
+                 qPrintable(found.error()));
     }
 
     // What else can be wrong, said in the window's language.
     void otherFailuresSayWhatIsWrong() {
         const QString name = QString::fromUtf16(SpeechEngineModule::FileName);
         EngineModule noEntry(name);
-        QVERIFY(!noEntry.LoadEntry<SpeechEngineModule::Factory>(SpeechEngineModule::FactoryName,
+        QVERIFY(!noEntry.loadEntry<SpeechEngineModule::Factory>(SpeechEngineModule::FactoryName,
                                                                 {QStringLiteral(NOENTRY_MODULES)}));
-        QVERIFY2(noEntry.Error().contains(u"缺少入口函数 announcerSpeechEngine"_qs) &&
-                     noEntry.Error().contains(QStringLiteral(NOENTRY_MODULES)),
-                 qPrintable(noEntry.Error()));
+        QVERIFY2(noEntry.error().contains(u"缺少入口函数 announcerSpeechEngine"_qs) &&
+                     noEntry.error().contains(QStringLiteral(NOENTRY_MODULES)),
+                 qPrintable(noEntry.error()));
 
         const QString empty = m_dir.filePath(u"nothing"_qs);
         QVERIFY(QDir().mkpath(empty));
         EngineModule missing(name);
-        QVERIFY(!missing.Load({empty}));
-        QVERIFY2(missing.Error().startsWith(u"找不到模块文件 announcer-espeak.so"_qs) &&
-                     missing.Error().contains(empty),
-                 qPrintable(missing.Error()));
+        QVERIFY(!missing.load({empty}));
+        QVERIFY2(missing.error().startsWith(u"找不到模块文件 announcer-espeak.so"_qs) &&
+                     missing.error().contains(empty),
+                 qPrintable(missing.error()));
 
         if (geteuid() != 0) { // root reads every file
             const QString locked = folderWith(name, m_real);
             QVERIFY(QFile::setPermissions(locked + u'/' + name, QFile::WriteOwner));
             EngineModule unreadable(name);
-            QVERIFY(!unreadable.Load({locked}));
-            QVERIFY2(unreadable.Error().contains(u"没有读取权限"_qs),
-                     qPrintable(unreadable.Error()));
+            QVERIFY(!unreadable.load({locked}));
+            QVERIFY2(unreadable.error().contains(u"没有读取权限"_qs),
+                     qPrintable(unreadable.error()));
         }
     }
 
@@ -221,12 +221,12 @@ private Q_SLOTS:
         EngineLoader loader(media, speech);
         QSignalSpy fullSettled(&loader, &EngineLoader::fullMediaSettled);
         QSignalSpy speechSettled(&loader, &EngineLoader::speechSettled);
-        loader.Start({folder});
+        loader.start({folder});
         QVERIFY(fullSettled.wait(10000));
-        QVERIFY(loader.Router()->FullEngine().Failed());
+        QVERIFY(loader.router()->fullEngine().failed());
         QVERIFY(speechSettled.size() == 1 || speechSettled.wait(10000));
         try {
-            speech.Require();
+            speech.require();
             QFAIL("no error raised");
         } catch (const ESpeechError& error) {
             const QString expected = u"无法加载语音合成引擎。模块文件“"_qs + folder +

@@ -39,26 +39,26 @@ const QString& ExePath() {
 
 void CheckValue(const QString& key, const QString& value) {
     const QString& exePath = ExePath();
-    const QString target = VoiceCatalogueBuilder::ResolveTarget(value, exePath);
+    const QString target = VoiceCatalogueBuilder::resolveTarget(value, exePath);
     if (!value.contains(u'\\') && !value.contains(u'/'))
         FUZZ_CHECK(target == VoiceCatalogueBuilder::SystemFolder + value, value << target);
     else if (value.startsWith(u".\\") || value.startsWith(u"./"))
         FUZZ_CHECK(target == exePath + value.mid(2), value << target);
     else
         FUZZ_CHECK(target == value, value << target);
-    if (VoiceCatalogueBuilder::IsFolderTarget(target))
-        FUZZ_CHECK(Paths::IsSeparator(target.back()) && !Paths::IsUrl(target), target);
+    if (VoiceCatalogueBuilder::isFolderTarget(target))
+        FUZZ_CHECK(Paths::isSeparator(target.back()) && !Paths::isUrl(target), target);
 
     VoiceItem item;
     item.Caption = key;
     item.Target = target;
-    item.WorkingFolder = Paths::ExtractFilePath(target);
+    item.WorkingFolder = Paths::extractFilePath(target);
     FakeDesktop desktop;
     QStringList played;
-    DispatchVoiceItem(
+    dispatchVoiceItem(
         item, [&](const QString& path) { played << path; }, &desktop);
 
-    const QString ext = Paths::ExtractFileExt(target).toLower();
+    const QString ext = Paths::extractFileExt(target).toLower();
     const bool clip = ext == u".wav" || ext == u".wma" || ext == u".mp3";
     if (clip) {
         FUZZ_CHECK(played == QStringList{target} && desktop.calls.isEmpty(), target << played);
@@ -69,7 +69,7 @@ void CheckValue(const QString& key, const QString& value) {
     FUZZ_CHECK(call.target == target && call.parameters.isEmpty() &&
                    call.workingFolder == item.WorkingFolder,
                target << call.target << call.parameters << call.workingFolder);
-    const bool batch = Paths::ExtractFileExt(target).compare(u".bat", Qt::CaseInsensitive) == 0;
+    const bool batch = Paths::extractFileExt(target).compare(u".bat", Qt::CaseInsensitive) == 0;
     FUZZ_CHECK((call.show == IDesktop::ShowMode::Minimized) == batch, target);
 }
 
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), catalogue);
         file.write(reinterpret_cast<const char*>(data), qsizetype(size));
     }
-    for (const TIniFile::Section& section : TIniFile(catalogue).ReadAll()) {
+    for (const TIniFile::Section& section : TIniFile(catalogue).readAll()) {
         for (qsizetype k = 0; k < section.keys.size(); ++k)
             CheckValue(section.keys[k], section.values[k]);
     }

@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), path);
         file.write(reinterpret_cast<const char*>(data), qsizetype(size));
     }
-    const ExceptionDays days = ExceptionDayFile(path).Read();
-    for (const ExceptionDay& day : days.Days()) {
-        FUZZ_CHECK(day.first.isValid() && day.last >= day.first, day.Key());
-        const std::optional<ExceptionDay> again = ExceptionDay::FromEntry(day.Key(), day.Value());
-        FUZZ_CHECK(again && *again == day, day.Key() << day.Value());
+    const ExceptionDays days = ExceptionDayFile(path).read();
+    for (const ExceptionDay& day : days.days()) {
+        FUZZ_CHECK(day.first.isValid() && day.last >= day.first, day.key());
+        const std::optional<ExceptionDay> again = ExceptionDay::fromEntry(day.key(), day.value());
+        FUZZ_CHECK(again && *again == day, day.key() << day.value());
         for (const QDate date : {day.first, day.last}) {
-            const ExceptionDays::Plan plan = days.PlanOf(date);
-            FUZZ_CHECK(plan.day && plan.day->Covers(date), date);
+            const ExceptionDays::Plan plan = days.planOf(date);
+            FUZZ_CHECK(plan.day && plan.day->covers(date), date);
             FUZZ_CHECK(plan.closed || (plan.dayOfWeek >= 1 && plan.dayOfWeek <= 7), plan.dayOfWeek);
         }
     }

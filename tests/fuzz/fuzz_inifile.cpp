@@ -42,28 +42,28 @@ QString WorkFolder() {
     return dir->path();
 }
 
-bool IsBlank(QChar c) {
+bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
-QString Trimmed(QString text) {
-    while (!text.isEmpty() && IsBlank(text.back()))
+QString trimmed(QString text) {
+    while (!text.isEmpty() && isBlank(text.back()))
         text.chop(1);
     qsizetype begin = 0;
-    while (begin < text.size() && IsBlank(text[begin]))
+    while (begin < text.size() && isBlank(text[begin]))
         ++begin;
     return text.mid(begin);
 }
 
 //! A name or value as the writer stores it: line breaks become blanks.
-QString OneLine(QString text) {
+QString oneLine(QString text) {
     text.replace(u'\r', u' ').replace(u'\n', u' ');
     return text;
 }
 
 //! What reading back a value written as `value` gives.
 QString ReadBack(const QString& value) {
-    QString text = Trimmed(OneLine(value));
+    QString text = trimmed(oneLine(value));
     if (text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') &&
         text.back() == text.front())
         text = text.mid(1, text.size() - 2);
@@ -72,7 +72,7 @@ QString ReadBack(const QString& value) {
 }
 
 //! The byte-order mark a file starts with; empty without one.
-QByteArray Mark(const QByteArray& bytes) {
+QByteArray mark(const QByteArray& bytes) {
     for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
         if (bytes.startsWith(mark))
             return mark;
@@ -84,7 +84,7 @@ QByteArray Mark(const QByteArray& bytes) {
 //! ("\r\n", "\n" or a lone "\r"), read in units of the file's encoding; a
 //! stray last byte of a UTF-16 file is left out.
 std::vector<QByteArray> Lines(QByteArray bytes) {
-    const QByteArray mark = Mark(bytes);
+    const QByteArray mark = mark(bytes);
     const int unit = mark.size() == 2 ? 2 : 1;
     const bool bigEndian = mark == "\xFE\xFF";
     bytes.remove(0, mark.size());
@@ -153,9 +153,9 @@ QString Describe(const std::vector<QByteArray>& lines) {
 void CheckReads(const TIniFile& ini) {
     QStringList sections;
     ini.ReadSections(sections);
-    const QList<TIniFile::Section> all = ini.ReadAll();
+    const QList<TIniFile::Section> all = ini.readAll();
     IniSectionIndex index(ini.FileName());
-    index.Refresh();
+    index.refresh();
     FUZZ_CHECK(all.size() == sections.size(),
                all.size() << "sections in one read, " << sections.size() << "in ReadSections");
     for (qsizetype s = 0; s < sections.size(); ++s) {
@@ -165,7 +165,7 @@ void CheckReads(const TIniFile& ini) {
             FUZZ_CHECK(sections[t].compare(name, Qt::CaseInsensitive) != 0, "twice:" << name);
         QStringList keys, bulkKeys, bulkValues;
         ini.ReadSection(name, keys);
-        ini.ReadSectionValues(name, bulkKeys, bulkValues);
+        ini.readSectionValues(name, bulkKeys, bulkValues);
         FUZZ_CHECK(all[s].keys == keys, name << all[s].keys << keys);
         FUZZ_CHECK(bulkKeys == keys, name << bulkKeys << keys);
         FUZZ_CHECK(bulkValues.size() == keys.size(), name << bulkValues.size() << keys.size());
@@ -180,12 +180,12 @@ void CheckReads(const TIniFile& ini) {
             FUZZ_CHECK(bulkValues[k] == value, name << keys[k] << bulkValues[k] << value);
         }
         QStringList indexKeys, indexValues;
-        FUZZ_CHECK(index.ReadSectionValues(name, indexKeys, indexValues), "index lacks" << name);
+        FUZZ_CHECK(index.readSectionValues(name, indexKeys, indexValues), "index lacks" << name);
         FUZZ_CHECK(indexKeys == keys, name << indexKeys << keys);
         FUZZ_CHECK(indexValues == all[s].values, name << indexValues << all[s].values);
     }
     qsizetype streamed = 0;
-    ini.ForEachEntry([&](const QString& name, const QString& key, const QString& value) {
+    ini.forEachEntry([&](const QString& name, const QString& key, const QString& value) {
         qsizetype s = 0;
         while (s < all.size() && all[s].name != name)
             ++s;
@@ -200,7 +200,7 @@ void CheckReads(const TIniFile& ini) {
     FUZZ_CHECK(streamed == listed, streamed << listed);
 }
 
-QByteArray Read(const QString& path) {
+QByteArray read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -223,8 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Section and key as the program's own writes give them: a key never
     // holds "=" and never starts with ";" or "[" (keys are stamps), so that
     // its line reads back as a key.
-    const QString section = Trimmed(OneLine(QString::fromUtf8(arguments.value(0))));
-    const QString key = Trimmed(OneLine(QString::fromUtf8(arguments.value(1))));
+    const QString section = trimmed(oneLine(QString::fromUtf8(arguments.value(0))));
+    const QString key = trimmed(oneLine(QString::fromUtf8(arguments.value(1))));
     const QString value = QString::fromUtf8(arguments.value(2));
     if (key.contains(u'=') || key.startsWith(u';') || key.startsWith(u'['))
         return 0;
@@ -252,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ini.WriteString(section, key, value);
             break;
         case Operation::Add:
-            written = ini.AddString(section, key, value);
+            written = ini.addString(section, key, value);
             break;
         case Operation::Delete:
             ini.DeleteKey(section, key);
@@ -262,14 +262,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(false, "a write to a regular file in a writable folder failed:" << e.message());
     }
 
-    const QByteArray after = Read(path);
+    const QByteArray after = read(path);
     const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
                                                     QDir::NoDotAndDotDot | QDir::System);
     FUZZ_CHECK(left == QStringList{u"timer.ini"_qs}, left);
     CheckReads(ini);
 
     std::vector<QByteArray> removed, added;
-    FUZZ_CHECK(Mark(after) == Mark(before) || before.isEmpty(),
+    FUZZ_CHECK(mark(after) == mark(before) || before.isEmpty(),
                "the byte-order mark changed:" << before.left(3).toHex() << after.left(3).toHex());
     ChangedLines(Lines(before), Lines(after), removed, added);
     const QString changes = u"removed "_qs + Describe(removed) + u", added "_qs + Describe(added);

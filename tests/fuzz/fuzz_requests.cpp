@@ -27,20 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    {u"工具"_qs, u"主页"_qs, false},
                    {u"a/b"_qs, u"c"_qs, true}};
     RequestHandler handler(target);
-    const QByteArray answer = handler.Answer(line);
+    const QByteArray answer = handler.answer(line);
     FUZZ_CHECK(answer.endsWith('\n') && answer.count('\n') == 1, answer);
-    const std::optional<CommandResult> reply = CommandReply::FromLine(answer);
+    const std::optional<CommandResult> reply = CommandReply::fromLine(answer);
     FUZZ_CHECK(reply, answer);
     FUZZ_CHECK(target.calls.size() <= 1, target.calls.size());
     const bool ran = !target.calls.isEmpty();
-    FUZZ_CHECK(ran == reply->Ok(), answer);
+    FUZZ_CHECK(ran == reply->ok(), answer);
 
-    const auto parsed = CommandRequest::FromLine(line);
+    const auto parsed = CommandRequest::fromLine(line);
     if (const auto* request = std::get_if<CommandRequest>(&parsed)) {
         FUZZ_CHECK(request->path.isEmpty() || request->path.startsWith(u'/'), request->path);
         FUZZ_CHECK(QStringView(request->text).toUcs4().size() <= CommandLimits::MaxText,
                    request->text.size());
-        const auto again = CommandRequest::FromLine(request->ToLine().chopped(1));
+        const auto again = CommandRequest::fromLine(request->toLine().chopped(1));
         FUZZ_CHECK(std::holds_alternative<CommandRequest>(again) &&
                        std::get<CommandRequest>(again) == *request,
                    line);

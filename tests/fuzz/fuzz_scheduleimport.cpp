@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     bool accepted = false;
     try {
-        const std::unique_ptr<ScheduleArchive> archive = ScheduleArchive::Read(input, folder);
-        FUZZ_CHECK(archive->EntryCount() >= 0 && archive->ClipCount() >= 0, "counts");
-        archive->Apply();
+        const std::unique_ptr<ScheduleArchive> archive = ScheduleArchive::read(input, folder);
+        FUZZ_CHECK(archive->entryCount() >= 0 && archive->clipCount() >= 0, "counts");
+        archive->apply();
         accepted = true;
     } catch (const Exception& e) {
         FUZZ_CHECK(!e.message().isEmpty(), "an empty message");

@@ -49,25 +49,25 @@ QChar PickSeparator(char16_t unit) {
 void CheckParse(const QString& text, QChar separator, const QLocale& locale) {
     QTime time;
     try {
-        time = TimeText::StrToTime(text, separator, locale);
+        time = TimeText::strToTime(text, separator, locale);
     } catch (const EConvertError& e) {
         FUZZ_CHECK(e.message().contains(text), "the error does not name the text:" << e.message());
         return;
     }
     FUZZ_CHECK(time.isValid() && time.msec() == 0, text << time);
-    const QString own = TimeText::FormatTimeText(time, separator);
-    FUZZ_CHECK(TimeText::StrToTime(own, separator, locale) == time, text << own << time);
+    const QString own = TimeText::formatTimeText(time, separator);
+    FUZZ_CHECK(TimeText::strToTime(own, separator, locale) == time, text << own << time);
 }
 
 //! A typed time is a time of day to the second or none; what it gives reads
 //! back from its own time text, and so does every time text.
 void CheckTyped(const QString& text, QChar separator) {
-    const QTime time = TimeText::ParseTypedTime(text, separator);
+    const QTime time = TimeText::parseTypedTime(text, separator);
     if (!time.isValid())
         return;
     FUZZ_CHECK(time.msec() == 0, text << time);
-    const QString own = TimeText::FormatTimeText(time, separator);
-    FUZZ_CHECK(TimeText::ParseTypedTime(own, separator) == time, text << own << time);
+    const QString own = TimeText::formatTimeText(time, separator);
+    FUZZ_CHECK(TimeText::parseTypedTime(own, separator) == time, text << own << time);
 }
 
 } // namespace
@@ -83,12 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            QTime::fromMSecsSinceStartOfDay(secondOfDay * 1000 + data[5] % 250),
                            Qt::UTC);
 
-    const QString timeText = TimeText::FormatTimeText(moment.time(), separator);
+    const QString timeText = TimeText::formatTimeText(moment.time(), separator);
     FUZZ_CHECK(timeText.size() == 8, timeText);
-    FUZZ_CHECK(TimeText::StrToTime(timeText, separator, locale) ==
+    FUZZ_CHECK(TimeText::strToTime(timeText, separator, locale) ==
                    QTime::fromMSecsSinceStartOfDay(secondOfDay * 1000),
                timeText << moment);
-    const QString stamp = TimeText::FormatStamp(moment, separator);
+    const QString stamp = TimeText::formatStamp(moment, separator);
     FUZZ_CHECK(stamp.size() == 15 && stamp[6] == separator, stamp << moment);
     FUZZ_CHECK(stamp.mid(9, 2) == stamp.mid(11, 2), "the minute twice:" << stamp);
 
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QString::fromUtf8(reinterpret_cast<const char*>(data) + 8, qsizetype(size - 8));
     CheckParse(text, separator, locale);
     CheckTyped(text, separator);
-    FUZZ_CHECK(TimeText::ParseTypedTime(timeText, separator) ==
+    FUZZ_CHECK(TimeText::parseTypedTime(timeText, separator) ==
                    QTime::fromMSecsSinceStartOfDay(secondOfDay * 1000),
                timeText);
     return 0;

@@ -40,28 +40,28 @@ private Q_SLOTS:
         QVERIFY(label.toolTip().isEmpty());
 
         // White until a resting colour is set.
-        QCOMPARE(label.ShownColor(), clWhite);
+        QCOMPARE(label.shownColor(), clWhite);
         QCOMPARE(shown(label), QColor(Qt::white));
         enter(&label);
-        QCOMPARE(label.ShownColor(), clRed);
+        QCOMPARE(label.shownColor(), clRed);
         leave(&label);
-        QCOMPARE(label.ShownColor(), clWhite);
+        QCOMPARE(label.shownColor(), clWhite);
 
         // SetFColor while hovered shows the new resting colour at once.
         enter(&label);
         label.SetFColor(clBlue);
-        QCOMPARE(label.ShownColor(), clBlue);
+        QCOMPARE(label.shownColor(), clBlue);
         QCOMPARE(shown(label), QColor(0, 0, 255));
         leave(&label);
-        QCOMPARE(label.ShownColor(), clBlue);
+        QCOMPARE(label.shownColor(), clBlue);
         enter(&label);
         QCOMPARE(shown(label), QColor(255, 0, 0));
 
         // No red under the pointer while being designed; leaving still restores.
         leave(&label);
-        label.SetDesignState(true);
+        label.setDesignState(true);
         enter(&label);
-        QCOMPARE(label.ShownColor(), clBlue);
+        QCOMPARE(label.shownColor(), clBlue);
     }
 
     void clickOpensHint() {

@@ -13,9 +13,9 @@
 // ANNOUNCER_DAY_SPACING sets the seconds between entries: 120 by default; 1
 // puts an entry on every second of the day.
 
+#include "mainwindowfixture.h"
+#include "scheduleclock.h"
 #include "testfiles.h"
-#include "tfrmmainfixture.h"
-#include "tscheduleclock.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +67,7 @@ private Q_SLOTS:
                                 : 120;
         // Late on the eve of the day: the clock starts in the eve's last second.
         const QDate day(2025, 6, 15);
-        TFrmMainFixture f;
+        MainWindowFixture f;
         f.show = false;
         f.time = std::make_shared<FakeTimeSource>(
             QDateTime(day.addDays(-1), QTime(23, 59, 59, 400), Qt::UTC));
@@ -117,7 +117,7 @@ private Q_SLOTS:
         // Plays by entry and date: an entry plays every day, so the last
         // seconds' catch-up may play the first entries of the next day too.
         std::map<std::pair<QString, QDate>, int> plays;
-        while (f.time->now < end) {
+        while (f.time->current < end) {
             QVERIFY(f.timer->active);
             int delay = f.timer->interval;
             const quint32 dice = random.bounded(400);
@@ -127,7 +127,7 @@ private Q_SLOTS:
                 delay -= 1 + int(random.bounded(9));
             else
                 delay += int(random.bounded(41));
-            f.time->now = f.time->now.addMSecs(std::max(1, delay));
+            f.time->current = f.time->current.addMSecs(std::max(1, delay));
             f.timer->Fire();
             ++ticks;
             for (const QString& call : std::as_const(f.engine->calls)) {
@@ -135,19 +135,19 @@ private Q_SLOTS:
                     continue;
                 const auto entry = secondOf.find(call.mid(5));
                 if (entry == secondOf.end()) {
-                    wrong << call + u" at "_qs + f.time->now.toString(Qt::ISODateWithMs);
+                    wrong << call + u" at "_qs + f.time->current.toString(Qt::ISODateWithMs);
                     continue;
                 }
                 // The entry's second on the day it played: the last one begun.
-                QDateTime due(f.time->now.date(),
+                QDateTime due(f.time->current.date(),
                               QTime::fromMSecsSinceStartOfDay(entry->second * 1000), Qt::UTC);
-                if (due > f.time->now)
+                if (due > f.time->current)
                     due = due.addDays(-1);
                 ++plays[{entry->first, due.date()}];
-                const qint64 late = due.msecsTo(f.time->now);
+                const qint64 late = due.msecsTo(f.time->current);
                 latest = std::max(latest, late);
-                if (late < 0 || late > TScheduleClock::CatchUpLimit * 1000)
-                    wrong << call + u" at "_qs + f.time->now.toString(Qt::ISODateWithMs);
+                if (late < 0 || late > ScheduleClock::CatchUpLimit * 1000)
+                    wrong << call + u" at "_qs + f.time->current.toString(Qt::ISODateWithMs);
             }
             f.engine->calls.clear();
         }

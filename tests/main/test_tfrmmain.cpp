@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "errorguard.h"
+#include "mainwindowfixture.h"
 #include "tdatetimepicker.h"
-#include "tfrmmainfixture.h"
 #include "tlabelededit.h"
 #include "tlumolabel.h"
 #include "tradiogroup.h"
-#include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
+#include "voicelistview.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -26,7 +26,7 @@ using namespace announcer;
 
 namespace {
 
-using Fixture = TFrmMainFixture;
+using Fixture = MainWindowFixture;
 
 QString caption(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w))
@@ -36,7 +36,7 @@ QString caption(QWidget* w) {
     if (auto* g = qobject_cast<QGroupBox*>(w))
         return g->title();
     if (auto* e = qobject_cast<TLabeledEdit*>(w))
-        return e->EditLabel()->text();
+        return e->editLabel()->text();
     if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         return m->toPlainText();
     if (auto* page = w->parentWidget()
@@ -71,7 +71,7 @@ class TestTFrmMain : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); }
-    void cleanup() { ErrorGuard::SetSink({}); }
+    void cleanup() { ErrorGuard::setSink({}); }
 
     void controlTree_data() {
         QTest::addColumn<QString>("name");
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(namedChildren(window->ts4), (QStringList{u"lbl5"_qs, u"mmo1"_qs, u"btn5"_qs,
                                                           u"btn6"_qs, u"rg2"_qs, u"btn7"_qs}));
         // The label of the edit sits above it, 3 pixels apart.
-        QCOMPARE(window->lbledt2->EditLabel()->geometry(), QRect(408, 153, 84, 12));
+        QCOMPARE(window->lbledt2->editLabel()->geometry(), QRect(408, 153, 84, 12));
         // Tab orders within the pages.
         QCOMPARE(nextTabStop(window->lv2), window->lbledt2);
         QCOMPARE(nextTabStop(window->lbledt2), window->btn2);
@@ -296,7 +296,7 @@ private Q_SLOTS:
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         auto window = f.Make();
         QCOMPARE(window->windowTitle(), u"朔岚播报台 V1.1.0.1015"_qs);
-        QCOMPARE(ErrorGuard::ApplicationTitle(), window->windowTitle());
+        QCOMPARE(ErrorGuard::applicationTitle(), window->windowTitle());
         // Screen readers see a window with the title as its name.
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.get());
         QVERIFY(accessible);
@@ -311,7 +311,7 @@ private Q_SLOTS:
         QVERIFY(f.errors.isEmpty());
         // The link labels have their resting colours.
         QCOMPARE(window->lbl1->palette().color(window->lbl1->foregroundRole()), QColor(0, 0, 255));
-        QCOMPARE(window->lbl2->ShownColor(), clBlue);
+        QCOMPARE(window->lbl2->shownColor(), clBlue);
         QCOMPARE(window->lbl6->palette().color(window->lbl6->foregroundRole()), QColor(255, 0, 0));
         // Nothing is created in the program folder at start-up.
         QVERIFY(QDir(f.root.path()).isEmpty());

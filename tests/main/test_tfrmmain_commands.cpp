@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindowfixture.h"
+#include "playlog.h"
 #include "testfiles.h"
-#include "tfrmmainfixture.h"
-#include "tplaylog.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@ class TestTFrmMainCommands : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void commandsGoThroughTheWindow() {
-        TFrmMainFixture f;
+        MainWindowFixture f;
         WriteFile(f.exePath + u"a.wav"_qs, "RIFF");
         WriteFile(f.exePath + u"b.wav"_qs, "RIFF");
         WriteFile(f.exePath + u"lumo.ini"_qs,
@@ -55,22 +55,22 @@ private Q_SLOTS:
                  Error::FileMissing);
         QCOMPARE(target.playFile(f.exePath, PlayOrigin::CommandLine).error, Error::FileMissing);
 
-        QVERIFY(target.playEntry(u"其他"_qs, u"欢迎"_qs, PlayOrigin::CommandLine).Ok());
-        QCOMPARE(QDir::cleanPath(f.engine->Media().replace(u'\\', u'/')), f.exePath + u"b.wav"_qs);
+        QVERIFY(target.playEntry(u"其他"_qs, u"欢迎"_qs, PlayOrigin::CommandLine).ok());
+        QCOMPARE(QDir::cleanPath(f.engine->media().replace(u'\\', u'/')), f.exePath + u"b.wav"_qs);
         QVERIFY(!changed.isEmpty());
         ICommandTarget::NowPlaying now = target.nowPlaying();
         QCOMPARE(now.state, State::Playing);
         QCOMPARE(now.title, u"欢迎"_qs);
 
-        QVERIFY(target.pause().Ok());
+        QVERIFY(target.pause().ok());
         QCOMPARE(target.nowPlaying().state, State::Paused);
-        QVERIFY(target.togglePause(PlayOrigin::MediaControl).Ok());
+        QVERIFY(target.togglePause(PlayOrigin::MediaControl).ok());
         QCOMPARE(target.nowPlaying().state, State::Playing);
         target.stopAll(PlayOrigin::Hotkey);
         QCOMPARE(target.nowPlaying().state, State::Stopped);
         QCOMPARE(target.pause().error, Error::NothingPlaying);
         // Play after a stop: the clip again, a play of its own.
-        QVERIFY(target.resume(PlayOrigin::MediaControl).Ok());
+        QVERIFY(target.resume(PlayOrigin::MediaControl).ok());
         QCOMPARE(target.nowPlaying().state, State::Playing);
         // The window's media key stops it.
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -85,7 +85,7 @@ private Q_SLOTS:
 
     //! A speech engine's error is the command's answer, not an error box.
     void speechErrorIsAnswered() {
-        TFrmMainFixture f;
+        MainWindowFixture f;
         auto window = f.Make();
         AnnounceCore& target = *f.core;
         const CommandResult result =

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "errorguard.h"
+#include "mainwindowfixture.h"
 #include "tdatetimepicker.h"
-#include "tfrmmainfixture.h"
 #include "xvfbserver.h"
 
 #include <QAbstractButton>
@@ -71,7 +71,7 @@ QWidget* ClickTarget(QWidget* input) {
 class TestTFrmMainPaste : public QObject {
     Q_OBJECT
 private:
-    TFrmMainFixture m_fixture;
+    MainWindowFixture m_fixture;
     std::unique_ptr<TFrmMain> m_window;
 
 private Q_SLOTS:
@@ -79,7 +79,7 @@ private Q_SLOTS:
         if (!g_haveDisplay)
             QSKIP("Xvfb could not be started");
         QVERIFY(QGuiApplication::clipboard()->supportsSelection());
-        ErrorGuard::SetSink([](const QString& m) { QFAIL(qPrintable(m)); });
+        ErrorGuard::setSink([](const QString& m) { QFAIL(qPrintable(m)); });
         m_window = m_fixture.Make();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }

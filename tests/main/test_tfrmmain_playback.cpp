@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audiodevicesink.h"
 #include "cornerwidget.h"
+#include "mainwindowfixture.h"
 #include "mediatones.h"
 #include "mpvengine.h"
 #include "pacedpcmdevice.h"
@@ -8,12 +9,11 @@
 #include "realspeech.h"
 #include "tdatetimepicker.h"
 #include "testfiles.h"
-#include "tfrmmainfixture.h"
 #include "tlabelededit.h"
 #include "tradiogroup.h"
 #include "tspvoice.h"
-#include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
+#include "voicelistview.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,7 +49,7 @@ private Q_SLOTS:
     // The corner sits in the tab bar's row on every page, right of the tabs,
     // and leaves the designed page area as a tab widget without it has it.
     void cornerOnEveryPage() {
-        TFrmMainFixture f;
+        MainWindowFixture f;
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTabWidget plain;
@@ -109,7 +109,7 @@ private Q_SLOTS:
     void escapeStopsFromAnyControl() {
         QFETCH(QString, page);
         QFETCH(QString, focus);
-        TFrmMainFixture f;
+        MainWindowFixture f;
         const QString clip = f.exePath + u"欢迎.wav"_qs;
         WriteFile(clip, "RIFF");
         auto window = f.Make();
@@ -120,14 +120,14 @@ private Q_SLOTS:
         target->setFocus();
 
         window->PlayFile(clip);
-        QCOMPARE(f.engine->PlayState(), State::Playing);
+        QCOMPARE(f.engine->playState(), State::Playing);
         QCOMPARE(CornerText(*window), u"欢迎.wav"_qs);
         const QString memo = window->mmo1->toPlainText();
         const QString edit = window->lbledt2->text();
 
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(),
                         Qt::Key_Escape);
-        QCOMPARE(f.engine->PlayState(), State::Stopped);
+        QCOMPARE(f.engine->playState(), State::Stopped);
         QCOMPARE(CornerText(*window), QString());
         QCOMPARE(window->mmo1->toPlainText(), memo);
         QCOMPARE(window->lbledt2->text(), edit);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         window->PlayFile(clip);
         QWidget* before = QApplication::focusWidget();
         QTest::mouseClick(window->cornerWidget->stopButton(), Qt::LeftButton);
-        QCOMPARE(f.engine->PlayState(), State::Stopped);
+        QCOMPARE(f.engine->playState(), State::Stopped);
         QCOMPARE(QApplication::focusWidget(), before);
         QVERIFY(f.errors.isEmpty());
     }
@@ -144,7 +144,7 @@ private Q_SLOTS:
     // In the voice list, one Esc both stops the clip that plays and clears
     // a filter typed there; with nothing playing it clears the filter alone.
     void escapeStopsAndClearsTheFilter() {
-        TFrmMainFixture f;
+        MainWindowFixture f;
         const QString clip = f.exePath + u"欢迎.wav"_qs;
         WriteFile(clip, "RIFF");
         auto window = f.Make();
@@ -153,22 +153,22 @@ private Q_SLOTS:
         window->lv1->setFocus();
         window->PlayFile(clip);
         QTest::keyClicks(window->lv1, "abc");
-        QCOMPARE(window->lv1->FilterText(), u"abc"_qs);
+        QCOMPARE(window->lv1->filterText(), u"abc"_qs);
         QTest::keyClick(window->lv1, Qt::Key_Escape);
-        QCOMPARE(window->lv1->FilterText(), QString());
-        QCOMPARE(f.engine->PlayState(), State::Stopped);
+        QCOMPARE(window->lv1->filterText(), QString());
+        QCOMPARE(f.engine->playState(), State::Stopped);
 
         QTest::keyClicks(window->lv1, "abc");
         const QStringList calls = f.engine->calls;
         QTest::keyClick(window->lv1, Qt::Key_Escape);
-        QCOMPARE(window->lv1->FilterText(), QString());
+        QCOMPARE(window->lv1->filterText(), QString());
         QCOMPARE(f.engine->calls, calls);
         QVERIFY(f.errors.isEmpty());
     }
 
     // Esc with nothing playing does nothing at all: no call reaches the player.
     void escapeWithNothingPlaying() {
-        TFrmMainFixture f;
+        MainWindowFixture f;
         auto window = f.Make();
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -182,30 +182,30 @@ private Q_SLOTS:
     // time, the name alone while the length is unknown, and nothing once the
     // clip has stopped or the player is closed.
     void nowPlayingFollowsPlayer() {
-        TFrmMainFixture f;
+        MainWindowFixture f;
         const QString clip = f.exePath + u"tool/自定义/长文本.wav"_qs;
         WriteFile(clip, "RIFF");
         WriteFile(f.exePath + u"tool/自定义/短.wav"_qs, "RIFF");
         WriteFile(f.exePath + u"lumo.ini"_qs, "[自定义]\r\nmine=.\\tool\\自定义\\\r\n");
         auto window = f.Make();
-        QCOMPARE(window->lv1->Catalogue().Items.size(), 2);
+        QCOMPARE(window->lv1->catalogue().Items.size(), 2);
         QCOMPARE(CornerText(*window), QString());
-        QCOMPARE(window->lv1->PlayingItem(), nullptr);
+        QCOMPARE(window->lv1->playingItem(), nullptr);
 
         window->PlayFile(clip);
         QCOMPARE(CornerText(*window), u"长文本.wav"_qs);
         // The voice list marks the entry that plays.
-        QVERIFY(window->lv1->PlayingItem());
-        QCOMPARE(Paths::ToFileSystem(window->lv1->PlayingItem()->Target), clip);
+        QVERIFY(window->lv1->playingItem());
+        QCOMPARE(Paths::toFileSystem(window->lv1->playingItem()->Target), clip);
         f.engine->Progress(2.2, 10);
         QCOMPARE(CornerText(*window), u"长文本.wav  剩余 0:08"_qs);
         f.engine->Progress(69.5, 130);
         QCOMPARE(CornerText(*window), u"长文本.wav  剩余 1:01"_qs);
-        f.engine->Pause();
+        f.engine->pause();
         QCOMPARE(CornerText(*window), u"长文本.wav  剩余 1:01"_qs);
         window->wndwsmdplyr1->controls().stop();
         QCOMPARE(CornerText(*window), QString());
-        QCOMPARE(window->lv1->PlayingItem(), nullptr);
+        QCOMPARE(window->lv1->playingItem(), nullptr);
         window->wndwsmdplyr1->controls().play();
         QVERIFY(CornerText(*window).startsWith(u"长文本.wav"_qs));
         window->wndwsmdplyr1->close();
@@ -217,7 +217,7 @@ private Q_SLOTS:
     // the clip stops long before its end, no further speech is heard, and
     // the corner empties.
     void stopAllWithRealEngines() {
-        TFrmMainFixture f;
+        MainWindowFixture f;
         const QString pcm = f.root.filePath(u"out.pcm"_qs);
         const QString clip = f.exePath + u"长音.mp3"_qs;
         QVERIFY(MediaTones::MakeTone(clip, 440, 600));
@@ -228,26 +228,26 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
         auto* device = new PacedPcmDevice(1.0);
-        f.core->voice().SetAudioOutput(
-            std::make_shared<TAudioDeviceSink>(std::shared_ptr<PcmOutput>(device)));
+        f.core->voice().setAudioOutput(
+            std::make_shared<AudioDeviceSink>(std::shared_ptr<PcmOutput>(device)));
         QString english;
         for (int i = 0; i < 20; ++i) // half a minute of speech and more
             english += u"The café opens at nine and closes at midnight, every day. "_qs;
-        window->rg2->SetItemIndex(1);
+        window->rg2->setItemIndex(1);
         window->mmo1->setPlainText(english);
         window->btn5Click();
         QTRY_VERIFY(device->written > 0);
-        QVERIFY(f.core->voice().IsSpeaking());
+        QVERIFY(f.core->voice().isSpeaking());
         QCOMPARE(CornerText(*window), u"语音合成"_qs);
 
         window->PlayFile(clip);
-        QTRY_COMPARE(window->wndwsmdplyr1->engine().PlayState(), State::Playing);
+        QTRY_COMPARE(window->wndwsmdplyr1->engine().playState(), State::Playing);
         QTRY_VERIFY(FileSize(pcm) > 0);
         QTRY_VERIFY(CornerText(*window).startsWith(u"长音.mp3  剩余 "_qs));
 
         QTest::keyClick(window->lv1, Qt::Key_Escape);
-        QTRY_VERIFY(!f.core->voice().IsSpeaking());
-        QCOMPARE(window->wndwsmdplyr1->engine().PlayState(), State::Stopped);
+        QTRY_VERIFY(!f.core->voice().isSpeaking());
+        QCOMPARE(window->wndwsmdplyr1->engine().playState(), State::Stopped);
         QTRY_COMPARE(CornerText(*window), QString());
 
         const long long heard = device->written;

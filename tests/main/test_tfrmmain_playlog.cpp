@@ -6,15 +6,15 @@
 // devices that record at the pace of real time (no sound server here).
 #include "alsatestdevices.h"
 #include "clicks.h"
+#include "mainwindowfixture.h"
 #include "mediarouter.h"
 #include "mediatones.h"
 #include "mpvengine.h"
+#include "playlog.h"
 #include "soundengine.h"
 #include "testfiles.h"
-#include "tfrmmainfixture.h"
-#include "tplaylog.h"
-#include "tvoicelistview.h"
 #include "twindowsmediaplayer.h"
+#include "voicelistview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,15 +30,15 @@ namespace {
 std::unique_ptr<IMediaEngine> ProgramEngine() {
     auto router = std::make_unique<MediaRouter>(std::make_unique<SoundEngine>(), nullptr);
     MediaRouter& r = *router;
-    r.SetFullEngineLoader([&r] { r.FullEngine().Attach(std::make_unique<MpvEngine>()); });
+    r.setFullEngineLoader([&r] { r.fullEngine().attach(std::make_unique<MpvEngine>()); });
     return router;
 }
 
 //! The play log's lines, oldest first, the time left out.
 QStringList Logged(const AnnounceCore& core) {
     QStringList lines;
-    for (const PlayLogLine& line : core.playLog().ReadAll())
-        lines.prepend(line.ToText().section(u'\t', 1));
+    for (const PlayLogLine& line : core.playLog().readAll())
+        lines.prepend(line.toText().section(u'\t', 1));
     return lines;
 }
 
@@ -57,7 +57,7 @@ private:
     AlsaTestDevices m_devices;
 
     //! A window on a catalogue of two clips: long.wav (3 s), short.mp3 (1 s).
-    std::unique_ptr<TFrmMain> makeWindow(TFrmMainFixture& f) {
+    std::unique_ptr<TFrmMain> makeWindow(MainWindowFixture& f) {
         [&] {
             QVERIFY(QDir().mkpath(f.exePath + u"voice"_qs));
             QVERIFY(MediaTones::MakeTone(f.exePath + u"voice/long.wav"_qs, 440, 3));
@@ -77,7 +77,7 @@ private:
         [&] {
             QVERIFY(QTest::qWaitForWindowActive(&window));
             doubleClick(window, u"long"_qs);
-            QTRY_VERIFY_WITH_TIMEOUT(engine.Position() >= seconds, 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(engine.position() >= seconds, 10'000);
         }();
         return engine;
     }
@@ -93,11 +93,11 @@ private:
 
     //! Double-clicks the catalogue's entry named name.
     static void doubleClick(TFrmMain& window, const QString& name) {
-        TVoiceListView* lv1 = window.lv1;
-        for (int i = 0; i < lv1->Catalogue().Items.size(); ++i) {
-            if (lv1->Catalogue().Items[i].Caption != name)
+        VoiceListView* lv1 = window.lv1;
+        for (int i = 0; i < lv1->catalogue().Items.size(); ++i) {
+            if (lv1->catalogue().Items[i].Caption != name)
                 continue;
-            const QModelIndex item = lv1->IndexOfItem(i);
+            const QModelIndex item = lv1->indexOfItem(i);
             lv1->scrollTo(item);
             QTRY_VERIFY(lv1->visualRect(item).isValid());
             DoubleClick(lv1->viewport(), lv1->visualRect(item).center());
@@ -115,11 +115,11 @@ private Q_SLOTS:
     // A clip cut by the next after about a second says so, with how long
     // it sounded; the next, heard to its end, is played.
     void aCut() {
-        TFrmMainFixture f;
+        MainWindowFixture f;
         auto window = makeWindow(f);
         IMediaEngine& engine = playLong(*window, 1.0);
         doubleClick(*window, u"short"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 10'000);
         const QStringList lines = Logged(*f.core);
         QCOMPARE(lines.size(), 2);
         // Cut after a second of its three.
@@ -131,16 +131,16 @@ private Q_SLOTS:
     // Esc stops the clip: stopped, with how long it sounded; nothing more
     // is logged of it when it is played again from the player.
     void anEscape() {
-        TFrmMainFixture f;
+        MainWindowFixture f;
         auto window = makeWindow(f);
         IMediaEngine& engine = playLong(*window, 0.5);
         QTest::keyClick(window->lv1, Qt::Key_Escape);
-        QCOMPARE(engine.PlayState(), State::Stopped);
+        QCOMPARE(engine.playState(), State::Stopped);
         const QStringList lines = Logged(*f.core);
         QCOMPARE(lines.size(), 1);
         verifyHeard(lines[0], u"已停止"_qs, 0.5);
         window->wndwsmdplyr1->controls().play();
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 10'000);
         QCOMPARE(Logged(*f.core), lines);
     }
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
     void noSink() {
         AlsaTestDevices none(false);
         none.UseForClients();
-        TFrmMainFixture f;
+        MainWindowFixture f;
         auto window = makeWindow(f);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         // The output is looked for when the clip starts: the devices stay

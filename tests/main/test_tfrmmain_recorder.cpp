@@ -4,14 +4,14 @@
 // file engine on a private PulseAudio server whose microphone hears a tone.
 // A take saved there becomes a clip of the voice list, and plays.
 #include "clicks.h"
+#include "mainwindowfixture.h"
 #include "mediatones.h"
 #include "pulseserver.h"
 #include "recorderdialog.h"
 #include "soundengine.h"
 #include "soundrecorder.h"
 #include "testfiles.h"
-#include "tfrmmainfixture.h"
-#include "tvoicelistview.h"
+#include "voicelistview.h"
 #include "waves.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ QByteArray Bytes(const std::vector<std::int16_t>& samples) {
 
 //! The real window on "Prog/", whose catalogue lists the recorder's folder,
 //! with the real recorder and sound file engine; no sndrec32 to start.
-struct Fixture : TFrmMainFixture {
+struct Fixture : MainWindowFixture {
     std::unique_ptr<TFrmMain> window;
 
     Fixture() {
@@ -49,7 +49,7 @@ struct Fixture : TFrmMainFixture {
 
     [[nodiscard]] RecorderDialog* dialog() const { return window->findChild<RecorderDialog*>(); }
     [[nodiscard]] const VoiceItem* listed(const QString& caption) const {
-        for (const VoiceItem& item : window->lv1->Catalogue().Items)
+        for (const VoiceItem& item : window->lv1->catalogue().Items)
             if (item.Caption == caption)
                 return &item;
         return nullptr;
@@ -58,12 +58,12 @@ struct Fixture : TFrmMainFixture {
 
 //! Records about ms of the microphone through the dialog's buttons.
 bool RecordFor(RecorderDialog& dialog, int ms) {
-    QTest::mouseClick(dialog.RecordButton(), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return dialog.Recorder().state() == State::Recording; }, 5000))
+    QTest::mouseClick(dialog.recordButton(), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return dialog.recorder().state() == State::Recording; }, 5000))
         return false;
     QTest::qWait(ms);
-    QTest::mouseClick(dialog.StopButton(), Qt::LeftButton);
-    return dialog.Recorder().state() == State::Idle;
+    QTest::mouseClick(dialog.stopButton(), Qt::LeftButton);
+    return dialog.recorder().state() == State::Idle;
 }
 
 } // namespace
@@ -95,16 +95,16 @@ private Q_SLOTS:
         RecorderDialog* dialog = f.dialog();
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
-        QVERIFY(!dialog->SaveButton()->isEnabled());
-        QVERIFY(!dialog->ListenButton()->isEnabled());
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        QVERIFY(!dialog->listenButton()->isEnabled());
         f.window->btn7Click(); // a second press brings the same dialog forward
         QCOMPARE(f.window->findChildren<RecorderDialog*>().size(), 1);
 
         QVERIFY(RecordFor(*dialog, 1200));
-        QVERIFY(dialog->SaveButton()->isEnabled());
-        QVERIFY(dialog->ListenButton()->isEnabled());
-        dialog->NameEdit()->setText(u"  欢迎光临 "_qs);
-        QTest::mouseClick(dialog->SaveButton(), Qt::LeftButton);
+        QVERIFY(dialog->saveButton()->isEnabled());
+        QVERIFY(dialog->listenButton()->isEnabled());
+        dialog->nameEdit()->setText(u"  欢迎光临 "_qs);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(u'\n')));
         const QString file = f.exePath + u"tool/自定义/欢迎光临.wav"_qs;
         const WaveInfo wave = ReadWave(file);
@@ -112,14 +112,14 @@ private Q_SLOTS:
         QCOMPARE(wave.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
         QVERIFY2(wave.seconds > 1 && wave.seconds < 3, qPrintable(QString::number(wave.seconds)));
         QVERIFY(wave.peak > 3000);
-        QVERIFY(dialog->Note()->text().contains(file));
+        QVERIFY(dialog->note()->text().contains(file));
 
         const VoiceItem* item = f.listed(u"欢迎光临"_qs);
         QVERIFY(item);
         auto heard = m_server->Record(u"test"_qs, MediaTones::SampleRate);
         QVERIFY(heard->WaitReceiving());
         f.core->playItem(*item, PlayOrigin::VoiceList);
-        QTRY_COMPARE_WITH_TIMEOUT(f.core->mediaEngine().PlayState(), IMediaEngine::State::Ended,
+        QTRY_COMPARE_WITH_TIMEOUT(f.core->mediaEngine().playState(), IMediaEngine::State::Ended,
                                   8000);
         QTest::qWait(200);
         const auto runs = MediaTones::Heard(MediaTones::ToneRuns(Bytes(heard->Stop()), {440, 880}));
@@ -146,33 +146,33 @@ private Q_SLOTS:
         QVERIFY(RecordFor(*dialog, 500));
 
         f.dialogs->replaceReplies = {false};
-        dialog->NameEdit()->setText(u"旧"_qs);
-        QTest::mouseClick(dialog->SaveButton(), Qt::LeftButton);
+        dialog->nameEdit()->setText(u"旧"_qs);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QCOMPARE(f.dialogs->replaceQuestions, QStringList{folder + u"旧.wav"_qs});
         QCOMPARE(ReadFile(folder + u"旧.wav"_qs), QByteArray("an older clip"));
 
         for (const QString& name :
              {u""_qs, u"a/b"_qs, u"..\\x"_qs, u"c:d"_qs, u".."_qs, QString(300, u'长')}) {
-            dialog->NameEdit()->setText(name);
-            QTest::mouseClick(dialog->SaveButton(), Qt::LeftButton);
-            QVERIFY2(!dialog->Note()->text().isEmpty(), qPrintable(name));
+            dialog->nameEdit()->setText(name);
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            QVERIFY2(!dialog->note()->text().isEmpty(), qPrintable(name));
         }
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{u"旧.wav"_qs});
         QCOMPARE(QDir(f.exePath + u"tool"_qs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{u"自定义"_qs});
 
         // Recording again would replace the take: 取消 keeps it.
-        const double take = dialog->Recorder().length();
+        const double take = dialog->recorder().length();
         QVERIFY(take > 0.3);
-        QTest::mouseClick(dialog->RecordButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->recordButton(), Qt::LeftButton);
         QCOMPARE(f.dialogs->questions.size(), 1);
-        QCOMPARE(dialog->Recorder().state(), State::Idle);
-        QCOMPARE(dialog->Recorder().length(), take);
+        QCOMPARE(dialog->recorder().state(), State::Idle);
+        QCOMPARE(dialog->recorder().length(), take);
 
         dialog->close();
         QCOMPARE(f.dialogs->questions.size(), 2);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->Recorder().length(), take);
+        QCOMPARE(dialog->recorder().length(), take);
 
         f.dialogs->askReplies = {true};
         dialog->close();

@@ -5,12 +5,12 @@
 // desk's two cards. The window's sound output setting lists both like any
 // sink; chosen there, a clip is heard on the other room's null sink, or on
 // both cards at once.
+#include "audiooutputdialog.h"
 #include "audiooutputsetting.h"
+#include "mainwindowfixture.h"
 #include "mediatones.h"
 #include "pulseserver.h"
 #include "soundengine.h"
-#include "taudiooutputdialog.h"
-#include "tfrmmainfixture.h"
 
 #include <QComboBox>
 #include <QSettings>
@@ -49,14 +49,14 @@ private:
     static bool Choose(TFrmMain& window, const QString& name) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::keySequence(&window, QKeySequence(u"Ctrl+Shift+O"_qs));
-        TAudioOutputDialog* dialog = nullptr;
-        if (!QTest::qWaitFor([&] { return (dialog = window.findChild<TAudioOutputDialog*>()); }) ||
-            !QTest::qWaitFor([&] { return dialog->Listed(); }, 5000))
+        AudioOutputDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (dialog = window.findChild<AudioOutputDialog*>()); }) ||
+            !QTest::qWaitFor([&] { return dialog->listed(); }, 5000))
             return false;
-        const int index = dialog->Devices()->findData(name);
+        const int index = dialog->devices()->findData(name);
         if (index < 0)
             return false;
-        dialog->Devices()->setCurrentIndex(index);
+        dialog->devices()->setCurrentIndex(index);
         dialog->accept();
         return true;
     }
@@ -96,15 +96,15 @@ private Q_SLOTS:
     void aClipIsHeardWhereTheOutputLeads() {
         QFETCH(QString, output);
         QFETCH(QList<bool>, heard);
-        AudioOutputSetting::Save(u"auto"_qs);
-        TFrmMainFixture f;
+        AudioOutputSetting::save(u"auto"_qs);
+        MainWindowFixture f;
         f.mediaEngine = std::make_unique<SoundEngine>();
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         // A tunnel is listed by the description it takes from the room's
         // sink ("Null Output on user@host"), so the choice goes by name.
         QVERIFY(Choose(*window, output));
-        QCOMPARE(AudioOutputSetting::Load(), output);
+        QCOMPARE(AudioOutputSetting::load(), output);
 
         std::unique_ptr<PulseServer::Recording> recordings[] = {
             m_room->Record(u"test"_qs, MediaTones::SampleRate),
@@ -113,8 +113,8 @@ private Q_SLOTS:
         for (const auto& recording : recordings)
             QVERIFY(recording->WaitReceiving());
         QVERIFY(
-            f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine).Ok());
-        QTRY_COMPARE_WITH_TIMEOUT(f.core->mediaEngine().PlayState(), IMediaEngine::State::Ended,
+            f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(f.core->mediaEngine().playState(), IMediaEngine::State::Ended,
                                   8000);
         // A tunnel's own latency before the room has heard it all.
         QTest::qWait(1000);
@@ -130,23 +130,23 @@ private Q_SLOTS:
     // desk (the system's default) while the setting keeps the room, shown
     // as not connected. (Last: the tunnel is gone afterwards.)
     void aRoomThatGoesAwayFallsBackToTheDesk() {
-        AudioOutputSetting::Save(u"auto"_qs);
-        TFrmMainFixture f;
+        AudioOutputSetting::save(u"auto"_qs);
+        MainWindowFixture f;
         f.mediaEngine = std::make_unique<SoundEngine>();
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QVERIFY(Choose(*window, u"pulse/room2"_qs));
         IMediaEngine& engine = f.core->mediaEngine();
-        QVERIFY(f.core->playFile(m_clips.filePath(u"long.wav"_qs), PlayOrigin::CommandLine).Ok());
-        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 1, 8000);
+        QVERIFY(f.core->playFile(m_clips.filePath(u"long.wav"_qs), PlayOrigin::CommandLine).ok());
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 1, 8000);
         QVERIFY(m_desk->UnloadModule(u"module-tunnel-sink"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), IMediaEngine::State::Ended, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), IMediaEngine::State::Ended, 10000);
 
         auto here = m_desk->Record(u"test"_qs, MediaTones::SampleRate);
         QVERIFY(here->WaitReceiving());
         QVERIFY(
-            f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine).Ok());
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), IMediaEngine::State::Ended, 8000);
+            f.core->playFile(m_clips.filePath(u"welcome.wav"_qs), PlayOrigin::CommandLine).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), IMediaEngine::State::Ended, 8000);
         QTest::qWait(300);
         QString what;
         QVERIFY2(HeardTheClip(here->Stop(), what), qPrintable(what));
@@ -155,12 +155,12 @@ private Q_SLOTS:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keySequence(window.get(), QKeySequence(u"Ctrl+Shift+O"_qs));
-        TAudioOutputDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = window->findChild<TAudioOutputDialog*>()));
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->Listed(), 5000);
-        QCOMPARE(dialog->Devices()->currentText(), u"pulse/room2（未连接）"_qs);
+        AudioOutputDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<AudioOutputDialog*>()));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->listed(), 5000);
+        QCOMPARE(dialog->devices()->currentText(), u"pulse/room2（未连接）"_qs);
         dialog->reject();
-        QCOMPARE(AudioOutputSetting::Load(), u"pulse/room2"_qs);
+        QCOMPARE(AudioOutputSetting::load(), u"pulse/room2"_qs);
     }
 };
 

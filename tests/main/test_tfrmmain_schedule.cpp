@@ -5,19 +5,19 @@
 #include "cornerwidget.h"
 #include "datafilewatcher.h"
 #include "errorguard.h"
+#include "exceptiondaysdialog.h"
 #include "fifowatch.h"
 #include "inifile.h"
+#include "mainwindowfixture.h"
+#include "playlog.h"
 #include "schedulelistmodel.h"
+#include "schedulerulecontrols.h"
+#include "schedulewidgets.h"
 #include "tdatetimepicker.h"
 #include "testfiles.h"
-#include "texceptiondaysdialog.h"
-#include "tfrmmainfixture.h"
 #include "tlabelededit.h"
-#include "tplaylog.h"
-#include "tschedulerulecontrols.h"
-#include "tschedulewidgets.h"
-#include "tvoicelistview.h"
 #include "voicecatalogue.h"
+#include "voicelistview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +47,7 @@ using namespace announcer;
 namespace {
 
 //! The real window on a program folder of its own, with a simulated clock.
-struct Fixture : TFrmMainFixture {
+struct Fixture : MainWindowFixture {
     Fixture() {
         time = std::make_shared<FakeTimeSource>(
             QDateTime(QDate(2013, 10, 15), QTime(8, 29, 58, 300), Qt::UTC));
@@ -61,7 +61,7 @@ struct Fixture : TFrmMainFixture {
 
     //! Lets the armed clock tick on time until `until` (a time of the same day).
     void runUntil(const QTime& until) {
-        RunClockUntil(*time, *timer, QDateTime(time->now.date(), until, Qt::UTC));
+        RunClockUntil(*time, *timer, QDateTime(time->current.date(), until, Qt::UTC));
     }
 };
 
@@ -101,7 +101,7 @@ RowLook lookOfRow(QTreeView* list, int row) {
 QStringList rows(const QTreeView* list) {
     QStringList out;
     for (int i = 0; i < list->model()->rowCount(); ++i) {
-        const ScheduleEntry e = TScheduleWidgets::Model(*list).Entry(i);
+        const ScheduleEntry e = ScheduleWidgets::model(*list).entry(i);
         out << QStringList{e.Time, e.FileName, e.Path, e.Stamp}.join(u'|');
     }
     return out;
@@ -173,9 +173,9 @@ void ReplaceFile(const QString& path, const QByteArray& content) {
 }
 
 //! The captions of the voice list's entries, in order.
-QStringList voiceCaptions(const TVoiceListView* list) {
+QStringList voiceCaptions(const VoiceListView* list) {
     QStringList out;
-    for (const VoiceItem& item : list->Catalogue().Items)
+    for (const VoiceItem& item : list->catalogue().Items)
         out << item.Caption;
     return out;
 }
@@ -189,7 +189,7 @@ QString nextLine(const TFrmMain& window) {
 class TestTFrmMainSchedule : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { ErrorGuard::SetSink({}); }
+    void cleanup() { ErrorGuard::setSink({}); }
 
     void loadTimerList() {
         Fixture f;
@@ -346,8 +346,8 @@ private Q_SLOTS:
         QFETCH(QTime, time);
         const bool noTime = !shown.isEmpty();
         QCOMPARE(picker->text(), noTime ? shown : time.toString(picker->displayFormat()));
-        QCOMPARE(picker->HasTime(), !noTime);
-        QCOMPARE(picker->IsMarked(), noTime);
+        QCOMPARE(picker->hasTime(), !noTime);
+        QCOMPARE(picker->isMarked(), noTime);
         QCOMPARE(picker->toolTip().isEmpty(), !noTime);
         QVERIFY(f.errors.isEmpty());
     }
@@ -366,7 +366,7 @@ private Q_SLOTS:
         window->lbledt2->setText(clip);
         const auto schedule = [&] {
             QStringList out;
-            for (const TIniFile::Section& s : TIniFile(f.exePath + u"timer.ini"_qs).ReadAll())
+            for (const TIniFile::Section& s : TIniFile(f.exePath + u"timer.ini"_qs).readAll())
                 out << s.name + u'=' + QString::number(s.keys.size());
             return out.join(u' ');
         };
@@ -396,13 +396,13 @@ private Q_SLOTS:
         const QString refused = u"“abc”不是有效的时间：请输入如 22:00 或 22:00:00 的时间"_qs;
         QCOMPARE(f.errors, (QStringList{refused, refused}));
         QCOMPARE(picker->text(), u"abc"_qs);
-        QVERIFY(picker->IsMarked());
+        QVERIFY(picker->isMarked());
         QCOMPARE(rows(window->lv2).size(), 2);
         QCOMPARE(schedule(), u"22:00:00=0 09:05:00=1 09:30:00=1"_qs);
         // A row clicked loads its time over the marked text.
         clickRow(window->lv2, 0);
         QCOMPARE(picker->text(), u"09:05:00"_qs);
-        QVERIFY(!picker->IsMarked() && picker->HasTime());
+        QVERIFY(!picker->isMarked() && picker->hasTime());
     }
 
     //! Rules and the play log through the real window: the clock honours the
@@ -431,16 +431,16 @@ private Q_SLOTS:
         f.runUntil(QTime(8, 30, 5));
         // Asleep for 85 seconds: 08:30:10 is older than a minute, 08:30:50 and
         // 08:31:00 are not; of these the later is heard, the earlier missed.
-        f.time->now = QDateTime(f.time->now.date(), QTime(8, 31, 30, 200), Qt::UTC);
+        f.time->current = QDateTime(f.time->current.date(), QTime(8, 31, 30, 200), Qt::UTC);
         f.timer->Fire();
         f.engine->Finish();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        TVoiceListView* lv1 = window->lv1;
-        QTRY_VERIFY(lv1->visualRect(lv1->IndexOfItem(0)).isValid());
-        DoubleClick(lv1->viewport(), lv1->visualRect(lv1->IndexOfItem(0)).center());
+        VoiceListView* lv1 = window->lv1;
+        QTRY_VERIFY(lv1->visualRect(lv1->indexOfItem(0)).isValid());
+        DoubleClick(lv1->viewport(), lv1->visualRect(lv1->indexOfItem(0)).center());
         QStringList lines;
-        for (const PlayLogLine& line : f.core->playLog().ReadAll())
-            lines.prepend(line.ToText());
+        for (const PlayLogLine& line : f.core->playLog().readAll())
+            lines.prepend(line.toText());
         const QString day = u"2013-10-15 "_qs;
         QCOMPARE(lines, (QStringList{day + "08:30:00\t定时\t已播放\t" + clip,
                                      day + "08:30:01\t定时\t文件不存在\t/no/such.wav",
@@ -449,7 +449,7 @@ private Q_SLOTS:
                                      day + "08:30:50\t定时\t错过\t" + clip,
                                      day + "08:31:00\t定时\t延迟播放\t" + clip,
                                      day + "08:31:30\t双击\t无法播放\t" + bad}));
-        QCOMPARE(QFileInfo(f.core->playLog().FileOf(QDate(2013, 10, 15))).fileName(),
+        QCOMPARE(QFileInfo(f.core->playLog().fileOf(QDate(2013, 10, 15))).fileName(),
                  u"playlog-2013-10.txt"_qs);
     }
 
@@ -467,25 +467,25 @@ private Q_SLOTS:
         f.runUntil(QTime(8, 30, 5));
         QVERIFY(f.engine->calls.filter(u"Open"_qs).isEmpty());
         QStringList lines;
-        for (const PlayLogLine& line : f.core->playLog().ReadAll())
-            lines << line.ToText();
+        for (const PlayLogLine& line : f.core->playLog().readAll())
+            lines << line.toText();
         QCOMPARE(lines, QStringList{u"2013-10-15 08:30:00\t定时\t休息日\t"_qs + clip});
         // The day comes through the dialog: removed there, 22:00 is next today.
-        window->ShowExceptionDays();
-        auto* dialog = window->findChild<TExceptionDaysDialog*>();
+        window->showExceptionDays();
+        auto* dialog = window->findChild<ExceptionDaysDialog*>();
         QVERIFY(dialog);
-        QCOMPARE(dialog->List()->topLevelItemCount(), 1);
-        QCOMPARE(dialog->List()->topLevelItem(0)->text(0), u"10月15日"_qs);
-        dialog->List()->setCurrentItem(dialog->List()->topLevelItem(0));
-        QTest::mouseClick(dialog->RemoveButton(), Qt::LeftButton);
-        QCOMPARE(dialog->List()->topLevelItemCount(), 0);
+        QCOMPARE(dialog->list()->topLevelItemCount(), 1);
+        QCOMPARE(dialog->list()->topLevelItem(0)->text(0), u"10月15日"_qs);
+        dialog->list()->setCurrentItem(dialog->list()->topLevelItem(0));
+        QTest::mouseClick(dialog->removeButton(), Qt::LeftButton);
+        QCOMPARE(dialog->list()->topLevelItemCount(), 0);
         QCOMPARE(nextLine(*window), u"下一条：22:00:00 营业结束 (今天)"_qs);
         // Tomorrow and the day after, closed from the dialog: the next is in three days.
-        dialog->FirstEdit()->setDate(QDate(2013, 10, 16));
-        dialog->LastEdit()->setDate(QDate(2013, 10, 17));
-        dialog->NoteEdit()->setText(u"装修"_qs);
+        dialog->firstEdit()->setDate(QDate(2013, 10, 16));
+        dialog->lastEdit()->setDate(QDate(2013, 10, 17));
+        dialog->noteEdit()->setText(u"装修"_qs);
         f.runUntil(QTime(22, 0, 5));
-        QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
         QCOMPARE(FileLines(f.exePath + u"timer.exceptions.ini"_qs),
                  u"[days]|2013-10-16..2013-10-17=closed;note:装修"_qs);
         QCOMPARE(nextLine(*window), u"下一条：08:30:00 营业结束 (10月18日 周五)"_qs);
@@ -503,7 +503,7 @@ private Q_SLOTS:
                   "[08:30:00]\np=paused\n[09:00:00]\nr=days:67;from:2013-10-01;until:2013-10-31\n");
         auto window = f.Make();
         window->pgc1->setCurrentWidget(window->ts2);
-        auto* controls = window->ts2->findChild<TScheduleRuleControls*>();
+        auto* controls = window->ts2->findChild<ScheduleRuleControls*>();
         const QAbstractItemModel* model = window->lv2->model();
         QCOMPARE(model->index(0, 0).data(ScheduleListModel::MarkRole).toString(), u"停"_qs);
         QCOMPARE(model->index(0, 1).data(Qt::ForegroundRole).value<QColor>(),
@@ -513,12 +513,12 @@ private Q_SLOTS:
                  u"周六、周日，10月1日至10月31日"_qs);
         QVERIFY(!model->index(1, 1).data(Qt::ForegroundRole).isValid());
         clickRow(window->lv2, 0);
-        QVERIFY(controls->PausedBox()->isChecked());
+        QVERIFY(controls->pausedBox()->isChecked());
         clickRow(window->lv2, 1);
-        QCOMPARE(controls->Rule().ToText(), u"days:67;from:2013-10-01;until:2013-10-31"_qs);
-        QVERIFY(controls->RangeBox()->isChecked() && controls->FromEdit()->isEnabled());
+        QCOMPARE(controls->rule().toText(), u"days:67;from:2013-10-01;until:2013-10-31"_qs);
+        QVERIFY(controls->rangeBox()->isChecked() && controls->fromEdit()->isEnabled());
         clickRow(window->lv2, -1);
-        QVERIFY(controls->Rule().IsDefault());
+        QVERIFY(controls->rule().isDefault());
         QTest::mouseClick(window->btn3, Qt::LeftButton);
         QCOMPARE(cell(window->lv2, 2, 2).toString(), u"每天"_qs);
         QVERIFY(f.errors.isEmpty());
@@ -535,20 +535,20 @@ private Q_SLOTS:
         Fixture f;
         const QString chime = f.makeClip(u"叮咚.wav"_qs);
         const QString clip = f.makeClip(u"a.wav"_qs);
-        ChimeSetting{true, chime, false}.Save();
+        ChimeSetting{true, chime, false}.save();
         f.writeSchedule(QStringLiteral("[08:30:00]\na=%1\nb=%1\n").arg(clip).toUtf8());
         WriteFile(f.exePath + u"timer.rules.ini"_qs, "[08:30:00]\na=chime;times:2;queue\n");
         auto window = f.Make();
         window->pgc1->setCurrentWidget(window->ts2);
-        auto* controls = window->ts2->findChild<TScheduleRuleControls*>();
+        auto* controls = window->ts2->findChild<ScheduleRuleControls*>();
         QCOMPARE(cell(window->lv2, 0, 2).toString(), u"每天，提示音，2遍，依次播放"_qs);
-        QVERIFY(controls->ChimeBox()->isEnabled());
+        QVERIFY(controls->chimeBox()->isEnabled());
         clickRow(window->lv2, 0);
-        QVERIFY(controls->ChimeBox()->isChecked() && controls->QueueBox()->isChecked());
-        QCOMPARE(controls->TimesBox()->value(), 2);
+        QVERIFY(controls->chimeBox()->isChecked() && controls->queueBox()->isChecked());
+        QCOMPARE(controls->timesBox()->value(), 2);
         clickRow(window->lv2, -1);
-        QVERIFY(!controls->ChimeBox()->isChecked() && !controls->QueueBox()->isChecked());
-        QCOMPARE(controls->TimesBox()->value(), 1);
+        QVERIFY(!controls->chimeBox()->isChecked() && !controls->queueBox()->isChecked());
+        QCOMPARE(controls->timesBox()->value(), 1);
 
         const auto openChime = [&] {
             for (QAction* action : window->cornerWidget->menu()->actions()) {
@@ -559,32 +559,32 @@ private Q_SLOTS:
         };
         ChimeDialog* dialog = openChime();
         QVERIFY(dialog);
-        QCOMPARE(dialog->FileEdit()->text(), chime);
+        QCOMPARE(dialog->fileEdit()->text(), chime);
         // A file that is not there is refused, and the dialog says why.
-        dialog->FileEdit()->setText(f.exePath + u"缺.wav"_qs);
+        dialog->fileEdit()->setText(f.exePath + u"缺.wav"_qs);
         dialog->accept();
         QVERIFY(dialog->isVisible());
-        QVERIFY2(dialog->Note()->text().contains(u"找不到"_qs), qPrintable(dialog->Note()->text()));
+        QVERIFY2(dialog->note()->text().contains(u"找不到"_qs), qPrintable(dialog->note()->text()));
         f.dialogs->openReplies << chime;
-        QTest::mouseClick(dialog->BrowseButton(), Qt::LeftButton);
-        QCOMPARE(dialog->FileEdit()->text(), chime);
-        dialog->ForAllButton()->setChecked(true);
+        QTest::mouseClick(dialog->browseButton(), Qt::LeftButton);
+        QCOMPARE(dialog->fileEdit()->text(), chime);
+        dialog->forAllButton()->setChecked(true);
         dialog->accept();
-        QCOMPARE(ChimeSetting::Load(), (ChimeSetting{true, chime, true}));
+        QCOMPARE(ChimeSetting::load(), (ChimeSetting{true, chime, true}));
         QCOMPARE(f.core->chime(), (ChimeSetting{true, chime, true}));
         clickRow(window->lv2, 1);
-        QVERIFY(controls->ChimeBox()->isChecked() && !controls->ChimeBox()->isEnabled());
-        QVERIFY(!controls->Rule().chime);
+        QVERIFY(controls->chimeBox()->isChecked() && !controls->chimeBox()->isEnabled());
+        QVERIFY(!controls->rule().chime);
 
         // Off: the box says why it cannot be ticked.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         dialog = openChime();
         QVERIFY(dialog);
         dialog->OnBox()->setChecked(false);
-        QVERIFY(!dialog->FileEdit()->isEnabled());
+        QVERIFY(!dialog->fileEdit()->isEnabled());
         dialog->accept();
-        QVERIFY(!controls->ChimeBox()->isEnabled() && !controls->ChimeBox()->isChecked());
-        QVERIFY(controls->ChimeBox()->toolTip().contains(u"提示音…"_qs));
+        QVERIFY(!controls->chimeBox()->isEnabled() && !controls->chimeBox()->isChecked());
+        QVERIFY(controls->chimeBox()->toolTip().contains(u"提示音…"_qs));
         QVERIFY(f.errors.isEmpty());
     }
 
@@ -602,7 +602,7 @@ private Q_SLOTS:
         auto window = f.Make();
         window->pgc1->setCurrentWidget(window->ts2);
         clickRow(window->lv2, 1);
-        window->lv1->setCurrentIndex(window->lv1->IndexOfItem(1));
+        window->lv1->setCurrentIndex(window->lv1->indexOfItem(1));
 
         // The first entry's file changes, a third comes, the second is paused.
         ReplaceFile(f.exePath + u"timer.ini"_qs,
@@ -615,9 +615,9 @@ private Q_SLOTS:
                                    u"07:00:00|a.wav|"_qs + a + u"|c"_qs};
         QTRY_COMPARE_WITH_TIMEOUT(rows(window->lv2), expected, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(cell(window->lv2, 1, 2).toString(), u"已暂停"_qs, 10000);
-        QCOMPARE(TScheduleWidgets::Model(*window->lv2)
-                     .Entry(window->lv2->selectionModel()->selectedRows().value(0).row()),
-                 ScheduleEntry::Make(u"09:00:00"_qs, b, u"b"_qs));
+        QCOMPARE(ScheduleWidgets::model(*window->lv2)
+                     .entry(window->lv2->selectionModel()->selectedRows().value(0).row()),
+                 ScheduleEntry::make(u"09:00:00"_qs, b, u"b"_qs));
         QVERIFY(window->btn2->isEnabled());
 
         // The selected entry goes: so do the selection and save and delete.
@@ -636,7 +636,7 @@ private Q_SLOTS:
                     QStringLiteral("[g]\nC=%1\nA=%1\nB=%2\n").arg(a, b).toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(voiceCaptions(window->lv1),
                                   (QStringList{u"C"_qs, u"A"_qs, u"B"_qs}), 10000);
-        QCOMPARE(window->lv1->SelectedItem()->Caption, u"B"_qs);
+        QCOMPARE(window->lv1->selectedItem()->Caption, u"B"_qs);
         QVERIFY(f.errors.isEmpty());
 
         // The editor's own writes are no news: the list stays as the editor made it.
@@ -683,7 +683,7 @@ private Q_SLOTS:
     // At midnight a one-off entry of the day before reads as done.
     void aOneOffReadsAsDoneFromTheNextDay() {
         Fixture f;
-        f.time->now = QDateTime(QDate(2013, 10, 15), QTime(23, 59, 58, 300), Qt::UTC);
+        f.time->current = QDateTime(QDate(2013, 10, 15), QTime(23, 59, 58, 300), Qt::UTC);
         f.writeSchedule("[08:30:00]\no=/a.wav\n");
         WriteFile(f.exePath + u"timer.rules.ini"_qs, "[08:30:00]\no=date:2013-10-15\n");
         auto window = f.Make();
@@ -752,7 +752,7 @@ private Q_SLOTS:
         // Each file that exists replaces the one before: the second is heard.
         QCOMPARE(f.engine->calls.filter(u"Open"_qs),
                  (QStringList{u"Open "_qs + one, u"Open "_qs + two}));
-        QCOMPARE(f.engine->Media(), two);
+        QCOMPARE(f.engine->media(), two);
         QCOMPARE(fifos.Opened(), QStringList());
         window->FormDestroy();
         QVERIFY(!f.timer->active);

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "audiooutputdialog.h"
 #include "audiooutputsetting.h"
 #include "cornerwidget.h"
 #include "fakesoundfileengine.h"
+#include "mainwindowfixture.h"
 #include "mediarouter.h"
+#include "playlog.h"
 #include "playlogfiledelegate.h"
 #include "playlogmodel.h"
-#include "taudiooutputdialog.h"
+#include "playlogviewer.h"
 #include "testfiles.h"
-#include "tfrmmainfixture.h"
-#include "tplaylog.h"
-#include "tplaylogviewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,14 +50,14 @@ private Q_SLOTS:
     }
 
     void soundOutputIsChosenAndKept() {
-        AudioOutputSetting::Save(u"pulse/amp"_qs);
-        TFrmMainFixture f;
+        AudioOutputSetting::save(u"pulse/amp"_qs);
+        MainWindowFixture f;
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QCOMPARE(f.engine->CurrentAudioDevice(), u"pulse/amp"_qs);
+        QCOMPARE(f.engine->currentAudioDevice(), u"pulse/amp"_qs);
 
-        auto* dialog = openDialog<TAudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
-        QComboBox* devices = dialog->Devices();
+        auto* dialog = openDialog<AudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
+        QComboBox* devices = dialog->devices();
         QStringList shown;
         for (int i = 0; i < devices->count(); ++i)
             shown << devices->itemText(i);
@@ -65,32 +65,32 @@ private Q_SLOTS:
         QCOMPARE(devices->currentText(), u"Amplifier"_qs);
         devices->setCurrentIndex(2);
         dialog->accept();
-        QCOMPARE(f.engine->CurrentAudioDevice(), u"pulse/headset"_qs);
-        QCOMPARE(AudioOutputSetting::Load(), u"pulse/headset"_qs);
+        QCOMPARE(f.engine->currentAudioDevice(), u"pulse/headset"_qs);
+        QCOMPARE(AudioOutputSetting::load(), u"pulse/headset"_qs);
 
         // Unplugged since: still chosen, shown as not connected; cancel keeps it.
         f.engine->devices.removeLast();
-        dialog = openDialog<TAudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
-        QCOMPARE(dialog->Devices()->currentText(), u"pulse/headset（未连接）"_qs);
+        dialog = openDialog<AudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
+        QCOMPARE(dialog->devices()->currentText(), u"pulse/headset（未连接）"_qs);
         dialog->reject();
-        QCOMPARE(AudioOutputSetting::Load(), u"pulse/headset"_qs);
+        QCOMPARE(AudioOutputSetting::load(), u"pulse/headset"_qs);
     }
 
     // Outputs of one description (two cards of one make) are told apart by
     // their names; the others are shown as they are.
     void outputsOfOneDescriptionAreToldApart() {
-        AudioOutputSetting::Save(u"auto"_qs);
-        TFrmMainFixture f;
+        AudioOutputSetting::save(u"auto"_qs);
+        MainWindowFixture f;
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         f.engine->devices = {{u"auto"_qs, u"Autoselect device"_qs},
                              {u"pulse/usb-1"_qs, u"USB Audio"_qs},
                              {u"pulse/hall"_qs, u"Hall"_qs},
                              {u"pulse/usb-2"_qs, u"USB Audio"_qs}};
-        auto* dialog = openDialog<TAudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
+        auto* dialog = openDialog<AudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
         QStringList shown;
-        for (int i = 0; i < dialog->Devices()->count(); ++i)
-            shown << dialog->Devices()->itemText(i);
+        for (int i = 0; i < dialog->devices()->count(); ++i)
+            shown << dialog->devices()->itemText(i);
         QCOMPARE(shown,
                  (QStringList{"系统默认", "USB Audio（usb-1）", "Hall", "USB Audio（usb-2）"}));
         dialog->reject();
@@ -100,21 +100,21 @@ private Q_SLOTS:
     // them without loading the full media engine, and the choice reaches
     // both engines (the full one when it comes).
     void theOutputListDoesNotLoadTheMediaEngine() {
-        AudioOutputSetting::Save(u"auto"_qs);
+        AudioOutputSetting::save(u"auto"_qs);
         auto sound = std::make_unique<FakeSoundFileEngine>();
         FakeSoundFileEngine* soundEngine = sound.get();
         auto router = std::make_unique<MediaRouter>(std::move(sound), nullptr);
         MediaRouter& r = *router;
         int loads = 0;
-        r.SetFullEngineLoader([&] { ++loads; });
-        TFrmMainFixture f;
+        r.setFullEngineLoader([&] { ++loads; });
+        MainWindowFixture f;
         f.mediaEngine = std::move(router);
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
-        auto* dialog = openDialog<TAudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
+        auto* dialog = openDialog<AudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
         QCOMPARE(soundEngine->listings, 1);
-        QComboBox* devices = dialog->Devices();
+        QComboBox* devices = dialog->devices();
         QStringList shown;
         for (int i = 0; i < devices->count(); ++i)
             shown << devices->itemText(i);
@@ -122,85 +122,85 @@ private Q_SLOTS:
         devices->setCurrentIndex(1);
         dialog->accept();
         QCOMPARE(loads, 0);
-        QCOMPARE(soundEngine->CurrentAudioDevice(), u"pulse/amp"_qs);
-        QCOMPARE(r.FullEngine().CurrentAudioDevice(), u"pulse/amp"_qs);
+        QCOMPARE(soundEngine->currentAudioDevice(), u"pulse/amp"_qs);
+        QCOMPARE(r.fullEngine().currentAudioDevice(), u"pulse/amp"_qs);
     }
 
     // The list comes while the dialog is open; until then the dialog says it
     // is looking. A saved output that is gone is kept, and the dialog says
     // the default plays. The test sound plays on the output selected.
     void theDialogWaitsForTheListAndTriesAnOutput() {
-        AudioOutputSetting::Save(u"pulse/gone"_qs);
-        TFrmMainFixture f;
+        AudioOutputSetting::save(u"pulse/gone"_qs);
+        MainWindowFixture f;
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         f.engine->listsLater = true;
-        auto* dialog = openDialog<TAudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
-        QVERIFY(!dialog->Listed());
-        QCOMPARE(dialog->Devices()->count(), 1);
-        QVERIFY(!dialog->Devices()->isEnabled());
-        QCOMPARE(dialog->Note()->text(), u"正在查找声音设备…"_qs);
+        auto* dialog = openDialog<AudioOutputDialog>(*window, QKeySequence(u"Ctrl+Shift+O"_qs));
+        QVERIFY(!dialog->listed());
+        QCOMPARE(dialog->devices()->count(), 1);
+        QVERIFY(!dialog->devices()->isEnabled());
+        QCOMPARE(dialog->note()->text(), u"正在查找声音设备…"_qs);
         f.engine->AnswerList();
-        QVERIFY(dialog->Listed());
-        QCOMPARE(dialog->Devices()->count(), 4);
-        QCOMPARE(dialog->Devices()->currentText(), u"pulse/gone（未连接）"_qs);
-        QVERIFY(dialog->Note()->text().contains(u"pulse/gone"_qs));
-        QVERIFY(dialog->Note()->text().contains(u"系统默认"_qs));
+        QVERIFY(dialog->listed());
+        QCOMPARE(dialog->devices()->count(), 4);
+        QCOMPARE(dialog->devices()->currentText(), u"pulse/gone（未连接）"_qs);
+        QVERIFY(dialog->note()->text().contains(u"pulse/gone"_qs));
+        QVERIFY(dialog->note()->text().contains(u"系统默认"_qs));
 
-        dialog->Devices()->setCurrentIndex(2);
-        QTest::mouseClick(dialog->TestButton(), Qt::LeftButton);
+        dialog->devices()->setCurrentIndex(2);
+        QTest::mouseClick(dialog->testButton(), Qt::LeftButton);
         QCOMPARE(f.engine->testSounds, QStringList{u"pulse/headset"_qs});
-        QCOMPARE(dialog->Note()->text(), u"正在播放测试声音…"_qs);
+        QCOMPARE(dialog->note()->text(), u"正在播放测试声音…"_qs);
         f.engine->FinishTestSound(false);
-        QCOMPARE(dialog->Note()->text(), u"这个声音设备没有播放测试声音。"_qs);
-        QTest::mouseClick(dialog->TestButton(), Qt::LeftButton);
+        QCOMPARE(dialog->note()->text(), u"这个声音设备没有播放测试声音。"_qs);
+        QTest::mouseClick(dialog->testButton(), Qt::LeftButton);
         f.engine->FinishTestSound(true);
-        QCOMPARE(dialog->Note()->text(), u"测试声音已播放。"_qs);
+        QCOMPARE(dialog->note()->text(), u"测试声音已播放。"_qs);
         dialog->reject();
-        QCOMPARE(AudioOutputSetting::Load(), u"pulse/gone"_qs);
+        QCOMPARE(AudioOutputSetting::load(), u"pulse/gone"_qs);
     }
 
     void playLogViewer() {
-        AudioOutputSetting::Save(u"auto"_qs);
-        TFrmMainFixture f;
+        AudioOutputSetting::save(u"auto"_qs);
+        MainWindowFixture f;
         auto window = f.Make();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        TPlayLog& log = f.core->playLog();
+        PlayLog& log = f.core->playLog();
         const auto at = [](const char* text) {
             return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd HH:mm:ss"_qs);
         };
-        log.Append(
+        log.append(
             {at("2026-11-30 22:00:00"), PlayOrigin::Schedule, PlayOutcome::Played, u"/a.wav"_qs});
-        log.Append(
+        log.append(
             {at("2026-12-01 08:00:00"), PlayOrigin::Schedule, PlayOutcome::Missed, u"/b.wav"_qs});
-        log.Append({at("2026-12-01 09:15:00"), PlayOrigin::VoiceList, PlayOutcome::FileMissing,
+        log.append({at("2026-12-01 09:15:00"), PlayOrigin::VoiceList, PlayOutcome::FileMissing,
                     u"/c.wav"_qs});
 
-        auto* viewer = openDialog<TPlayLogViewer>(*window, QKeySequence(u"Ctrl+L"_qs));
+        auto* viewer = openDialog<PlayLogViewer>(*window, QKeySequence(u"Ctrl+L"_qs));
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
-        QAbstractItemModel* lines = viewer->List()->model();
-        QTRY_VERIFY(!viewer->Model()->Loading());
+        QAbstractItemModel* lines = viewer->list()->model();
+        QTRY_VERIFY(!viewer->model()->loading());
         QCOMPARE(lines->rowCount(), 3);
         QCOMPARE(lines->index(0, 0).data().toString(), u"2026-12-01 09:15:00"_qs);
         QCOMPARE(lines->index(0, 2).data().toString(), u"文件不存在"_qs);
-        QCOMPARE(viewer->DayFilter()->count(), 3); // all days, 12-01, 11-30
-        QCOMPARE(viewer->Status()->text(), u"3 条"_qs);
-        viewer->ShowDay(QDate(2026, 11, 30));
-        QCOMPARE(viewer->DayFilter()->currentText(), u"2026-11-30"_qs);
+        QCOMPARE(viewer->dayFilter()->count(), 3); // all days, 12-01, 11-30
+        QCOMPARE(viewer->status()->text(), u"3 条"_qs);
+        viewer->showDay(QDate(2026, 11, 30));
+        QCOMPARE(viewer->dayFilter()->currentText(), u"2026-11-30"_qs);
         QCOMPARE(lines->rowCount(), 1);
         auto* copy = viewer->findChild<QPushButton*>(u"copy"_qs);
         copy->click();
         QTRY_COMPARE(QApplication::clipboard()->text(),
                      u"2026-11-30 22:00:00\t定时\t已播放\t/a.wav"_qs);
         QTRY_VERIFY(copy->isEnabled());
-        viewer->ShowDay({});
+        viewer->showDay({});
         copy->click();
         QTRY_COMPARE(QApplication::clipboard()->text().count(u'\n'), 2);
-        QCOMPARE(QApplication::clipboard()->text(), viewer->ShownText());
+        QCOMPARE(QApplication::clipboard()->text(), viewer->shownText());
 
         // Opened again from the corner's menu, it is the same viewer; a line
         // written meanwhile shows at once, on top, with its new day.
-        log.Append({at("2026-12-02 07:00:00"), PlayOrigin::Speech, PlayOutcome::Played, u"hi"_qs});
+        log.append({at("2026-12-02 07:00:00"), PlayOrigin::Speech, PlayOutcome::Played, u"hi"_qs});
         QStringList menu;
         for (QAction* action : window->cornerWidget->menu()->actions())
             menu << action->text();
@@ -208,11 +208,11 @@ private Q_SLOTS:
         const int entry = menu.indexOf(u"播报记录…"_qs);
         QVERIFY2(entry >= 0, qPrintable(menu.join(u", ")));
         window->cornerWidget->menu()->actions().at(entry)->trigger();
-        QCOMPARE(window->findChildren<TPlayLogViewer*>().size(), 1);
+        QCOMPARE(window->findChildren<PlayLogViewer*>().size(), 1);
         QCOMPARE(lines->rowCount(), 4);
         QCOMPARE(lines->index(0, 3).data().toString(), u"hi"_qs);
-        QCOMPARE(viewer->DayFilter()->itemText(1), u"2026-12-02"_qs);
-        QCOMPARE(viewer->Status()->text(), u"4 条"_qs);
+        QCOMPARE(viewer->dayFilter()->itemText(1), u"2026-12-02"_qs);
+        QCOMPARE(viewer->status()->text(), u"4 条"_qs);
     }
 
     //! A played file's name shows whole: a path too long for its column
@@ -222,15 +222,15 @@ private Q_SLOTS:
         const QString name = u"欢迎光临（早班）.wav"_qs;
         const QString path = u"/home/cafe/.local/share/announcer/voice/问候/"_qs + name;
         const int nameWidth = metrics.horizontalAdvance(name);
-        QCOMPARE(PlayLogFileDelegate::ElidedPath(metrics, path, name.size(), 2000), path);
+        QCOMPARE(PlayLogFileDelegate::elidedPath(metrics, path, name.size(), 2000), path);
         const QString shortened =
-            PlayLogFileDelegate::ElidedPath(metrics, path, name.size(), nameWidth + 60);
+            PlayLogFileDelegate::elidedPath(metrics, path, name.size(), nameWidth + 60);
         QVERIFY2(shortened.endsWith(u"/"_qs + name) && shortened.startsWith(u'…'),
                  qPrintable(shortened));
         QVERIFY(metrics.horizontalAdvance(shortened) <= nameWidth + 60);
         // A name wider than the column keeps its start and its extension.
         const QString cut =
-            PlayLogFileDelegate::ElidedPath(metrics, path, name.size(), nameWidth / 2);
+            PlayLogFileDelegate::elidedPath(metrics, path, name.size(), nameWidth / 2);
         QVERIFY2(cut.startsWith(u"欢"_qs) && cut.endsWith(u".wav"_qs) && cut.contains(u'…'),
                  qPrintable(cut));
     }
@@ -240,8 +240,8 @@ private Q_SLOTS:
     //! meanwhile: each entry is heard in its own second, and the viewer
     //! comes to show the whole log with the lines of those plays on top.
     void theViewerNeverStopsTheClock() {
-        AudioOutputSetting::Save(u"auto"_qs);
-        TFrmMainFixture f; // the computer's clock and a real timer
+        AudioOutputSetting::save(u"auto"_qs);
+        MainWindowFixture f; // the computer's clock and a real timer
         const QDate today = QDate::currentDate();
         constexpr int LinesPerMonth = 100'000;
         qsizetype written = 0; // the current month's only up to yesterday
@@ -288,27 +288,27 @@ private Q_SLOTS:
                              u" at "_qs + QTime::currentTime().toString(u"HH:mm:ss"_qs);
         });
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        auto* viewer = openDialog<TPlayLogViewer>(*window, QKeySequence(u"Ctrl+L"_qs));
+        auto* viewer = openDialog<PlayLogViewer>(*window, QKeySequence(u"Ctrl+L"_qs));
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
         // Read again while entries fall due, and a day chosen.
         QTRY_VERIFY_WITH_TIMEOUT(heard.size() >= 2, 20'000);
         viewer->findChild<QPushButton*>(u"reload"_qs)->click();
         QTRY_VERIFY_WITH_TIMEOUT(heard.size() >= 4, 20'000);
-        QTRY_VERIFY(viewer->DayFilter()->count() > 2);
-        viewer->DayFilter()->setCurrentIndex(2);
+        QTRY_VERIFY(viewer->dayFilter()->count() > 2);
+        viewer->dayFilter()->setCurrentIndex(2);
         QTRY_VERIFY_WITH_TIMEOUT(heard.size() >= 10, 30'000);
         QStringList expected;
         for (const QString& second : std::as_const(due))
             expected << second + u" at "_qs + second;
         QCOMPARE(heard, expected);
 
-        viewer->ShowDay({});
-        QTRY_VERIFY_WITH_TIMEOUT(!viewer->Model()->Loading(), 60'000);
+        viewer->showDay({});
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer->model()->loading(), 60'000);
         // Every line, and those of the first nine entries, each cut by the next.
-        QCOMPARE(viewer->Model()->TotalLines(), written + 9);
+        QCOMPARE(viewer->model()->totalLines(), written + 9);
         // The newest: the ninth entry.
-        QCOMPARE(viewer->List()->model()->index(0, 2).data().toString(), u"被打断（0.0秒）"_qs);
-        QVERIFY(viewer->List()->model()->index(0, 3).data().toString().contains(
+        QCOMPARE(viewer->list()->model()->index(0, 2).data().toString(), u"被打断（0.0秒）"_qs);
+        QVERIFY(viewer->list()->model()->index(0, 3).data().toString().contains(
             QString(due[8]).replace(u':', u'-')));
         QVERIFY(f.errors.isEmpty());
     }

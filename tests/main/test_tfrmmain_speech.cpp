@@ -3,17 +3,17 @@
 #include "instantspeechengine.h"
 #include "iprogressjob.h"
 #include "longtext.h"
+#include "mainwindowfixture.h"
 #include "pacedpcmdevice.h"
+#include "playlog.h"
 #include "realspeech.h"
 #include "speecherror.h"
 #include "speechjob.h"
 #include "testfiles.h"
-#include "tfrmmainfixture.h"
-#include "tplaylog.h"
 #include "tradiogroup.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
-#include "tvoicelistview.h"
+#include "voicelistview.h"
 #include "wavefilewriter.h"
 #include "waves.h"
 
@@ -41,7 +41,7 @@ const QString Tip = u"提示|"_qs;
 //! The real window, real speech, fake dialogs and desktop, on a program
 //! folder ("Prog/") whose catalogue lists the speech output folder; the
 //! schedule clock runs on a simulated time and timer.
-struct Fixture : TFrmMainFixture {
+struct Fixture : MainWindowFixture {
     QString outFolder;
     std::unique_ptr<TFrmMain> window;
 
@@ -56,11 +56,11 @@ struct Fixture : TFrmMainFixture {
         window = Make();
     }
 
-    [[nodiscard]] qsizetype listed() const { return window->lv1->Catalogue().Items.size(); }
+    [[nodiscard]] qsizetype listed() const { return window->lv1->catalogue().Items.size(); }
 
     //! The clock's next tick, on time.
     void tick() {
-        time->now = time->now.addMSecs(timer->interval);
+        time->current = time->current.addMSecs(timer->interval);
         timer->Fire();
     }
 };
@@ -69,18 +69,18 @@ struct Fixture : TFrmMainFixture {
 //! engine that meets text it cannot read.
 class FailingSpeechEngine final : public InstantSpeechEngine {
 public:
-    void Post(Request request) override {
+    void post(Request request) override {
         std::vector<std::int16_t> tone(22050);
         for (std::size_t i = 0; i < tone.size(); ++i)
             tone[i] = std::int16_t(i % 50 < 25 ? 8000 : -8000);
-        request.sink->Begin(22050, request.job);
-        request.sink->Write(tone);
-        request.sink->End(
-            [job = request.job] { job->Finish(u"语音合成引擎无法朗读这段文字。"_qs); });
+        request.sink->begin(22050, request.job);
+        request.sink->write(tone);
+        request.sink->end(
+            [job = request.job] { job->finish(u"语音合成引擎无法朗读这段文字。"_qs); });
     }
-    [[nodiscard]] std::shared_ptr<IWaveFile> CreateWaveFile(const QString& fileName,
+    [[nodiscard]] std::shared_ptr<IWaveFile> createWaveFile(const QString& fileName,
                                                             const IWaveFile::Format& f) override {
-        return std::make_shared<WaveFileWriter>(fileName, SampleRate(), f);
+        return std::make_shared<WaveFileWriter>(fileName, sampleRate(), f);
     }
 };
 
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QVERIFY(QDir(f.outFolder).exists());
         QVERIFY(QDir(f.outFolder).isEmpty());
         QCOMPARE(f.core->saveFileName(), QString());
-        QVERIFY(!f.core->fileStream() || !f.core->fileStream()->IsOpen());
+        QVERIFY(!f.core->fileStream() || !f.core->fileStream()->isOpen());
     }
 
     // F outside the program folder, or the program folder in other letter
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QDir().mkpath(f.root.path() + u"/prog"_qs);
         f.dialogs->saveReplies << elsewhere << otherCase;
         f.window->mmo1->setPlainText(u"Price 3.5.\n价格"_qs);
-        f.window->rg2->SetItemIndex(1);
+        f.window->rg2->setItemIndex(1);
 
         f.window->btn6Click();
         TSpVoice* voice = &f.core->voice();
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(f.listed(), 0);
 
         f.window->btn5Click();
-        const QList<PlayLogLine> logged = f.core->playLog().ReadAll();
+        const QList<PlayLogLine> logged = f.core->playLog().readAll();
         QVERIFY(!logged.isEmpty() && logged.first().origin == PlayOrigin::Speech);
         QVERIFY(f.core->voice().WaitUntilDone(60000));
     }
@@ -243,7 +243,7 @@ private Q_SLOTS:
     void previewAfterSave() {
         Fixture f;
         f.window->btn5Click();
-        f.window->rg2->SetItemIndex(1);
+        f.window->rg2->setItemIndex(1);
         f.window->mmo1->setPlainText(u"Hello. <b>not markup</b>"_qs);
         f.window->btn5Click();
         QVERIFY(f.core->voice().WaitUntilDone(60000));
@@ -276,15 +276,15 @@ private Q_SLOTS:
         QStringList heard;
         bool renderingAtLastTick = false;
         f.dialogs->onProgress = [&](IProgressJob& job) {
-            if (f.time->now.time() >= QTime(8, 30, 10))
+            if (f.time->current.time() >= QTime(8, 30, 10))
                 return;
             const qsizetype before = f.engine->calls.size();
             f.tick();
             for (const QString& call : f.engine->calls.mid(before))
                 if (call.startsWith(u"Open "_qs))
-                    heard << f.time->now.toString(u"HH:mm:ss"_qs) + u' ' +
+                    heard << f.time->current.toString(u"HH:mm:ss"_qs) + u' ' +
                                  QFileInfo(call.mid(5)).fileName();
-            renderingAtLastTick = !job.Finished();
+            renderingAtLastTick = !job.finished();
         };
         f.window->btn6Click();
 
@@ -320,17 +320,17 @@ private Q_SLOTS:
     void saveDoesNotWaitForPlayingPreview() {
         Fixture f;
         auto* device = new PacedPcmDevice(1.0);
-        f.core->voice().SetAudioOutput(
-            std::make_shared<TAudioDeviceSink>(std::shared_ptr<PcmOutput>(device)));
+        f.core->voice().setAudioOutput(
+            std::make_shared<AudioDeviceSink>(std::shared_ptr<PcmOutput>(device)));
         QString english;
         for (int i = 0; i < 40; ++i) // over a minute of speech
             english += u"The café opens at nine and closes at midnight, every day. "_qs;
-        f.window->rg2->SetItemIndex(1);
+        f.window->rg2->setItemIndex(1);
         f.window->mmo1->setPlainText(english);
         f.window->btn5Click();
         QTRY_VERIFY(device->written > 0);
 
-        f.window->rg2->SetItemIndex(0);
+        f.window->rg2->setItemIndex(0);
         f.window->mmo1->setPlainText(u"星禾网吧欢迎你！"_qs);
         const QString chosen = f.outFolder + u"欢迎"_qs;
         f.dialogs->saveReplies << chosen;
@@ -350,7 +350,7 @@ private Q_SLOTS:
         const QString kept = f.outFolder + u"已有"_qs;
         WriteFile(kept + u".wav"_qs, "earlier");
         f.dialogs->saveReplies << chosen << kept << chosen;
-        f.dialogs->cancelWhen = [](const IProgressJob& job) { return job.Done() > 0; };
+        f.dialogs->cancelWhen = [](const IProgressJob& job) { return job.done() > 0; };
         f.window->btn6Click();
         f.window->btn6Click();
         QCOMPARE(QDir(f.outFolder).entryList(QDir::Files), QStringList{u"已有.wav"_qs});
@@ -359,7 +359,7 @@ private Q_SLOTS:
         QCOMPARE(earlier.readAll(), QByteArray("earlier"));
         QCOMPARE(f.dialogs->infos.size(), 2);
         QCOMPARE(f.listed(), 0);
-        QVERIFY(!f.core->fileStream()->IsOpen());
+        QVERIFY(!f.core->fileStream()->isOpen());
         QVERIFY(f.errors.isEmpty());
 
         f.dialogs->cancelWhen = {};
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QVERIFY2(message.contains(chosen + u".wav"_qs), qPrintable(message));
         QCOMPARE(f.dialogs->infos.size(), 1);
         QCOMPARE(f.listed(), 0);
-        QVERIFY(!f.core->fileStream()->IsOpen());
+        QVERIFY(!f.core->fileStream()->isOpen());
         QCOMPARE(QDir(f.outFolder).entryList(QDir::Files), QStringList{});
     }
 
@@ -503,7 +503,7 @@ private Q_SLOTS:
             QCOMPARE(f.dialogs->replaceQuestions, QStringList{wave});
             QCOMPARE(QDir(folder).entryList(QDir::Files), before);
             QCOMPARE(ReadFile(wave), earlier);
-            QVERIFY(!f.core->fileStream()->IsOpen());
+            QVERIFY(!f.core->fileStream()->isOpen());
             QCOMPARE(f.dialogs->infos.size(), 1);
         }
     }

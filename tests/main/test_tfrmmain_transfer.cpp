@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "errorguard.h"
+#include "mainwindowfixture.h"
 #include "paths.h"
 #include "schedulelistmodel.h"
+#include "schedulewidgets.h"
 #include "testfiles.h"
-#include "tfrmmainfixture.h"
-#include "tschedulewidgets.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -41,7 +41,7 @@ QStringList filesUnder(const QString& folder) {
 }
 
 //! The window of one user: a home and a data folder of their own.
-struct Desk : TFrmMainFixture {
+struct Desk : MainWindowFixture {
     explicit Desk(const QString& user) {
         home = root.path() + u"/home/"_qs + user;
         exePath = home + u"/.local/share/announcer/"_qs;
@@ -122,16 +122,16 @@ private Q_SLOTS:
         QTest::mouseClick(window->findChild<QPushButton*>(u"importButton"_qs), Qt::LeftButton);
         QVERIFY2(second.errors.isEmpty(), qPrintable(second.errors.join(u'\n')));
         QVERIFY(second.dialogs->questions.isEmpty()); // nothing there to replace
-        const ScheduleListModel& model = TScheduleWidgets::Model(*window->lv2);
+        const ScheduleListModel& model = ScheduleWidgets::model(*window->lv2);
         QCOMPARE(model.rowCount(), 4);
         for (int row = 0; row < model.rowCount(); ++row) {
-            const ScheduleEntry e = model.Entry(row);
-            QVERIFY2(Paths::FileExists(e.Path), qPrintable(e.Path));
+            const ScheduleEntry e = model.entry(row);
+            QVERIFY2(Paths::fileExists(e.Path), qPrintable(e.Path));
             QVERIFY2(!e.Path.contains(first.exePath), qPrintable(e.Path));
             QVERIFY2(e.Path.startsWith(second.exePath) || e.Path == outside, qPrintable(e.Path));
         }
         QCOMPARE(ReadFile(second.exePath + u"voice/开门.wav"_qs), QByteArray("RIFF open"));
-        QCOMPARE(model.Rule(1).ToText(), u"days:12345;from:2013-10-01"_qs);
+        QCOMPARE(model.rule(1).toText(), u"days:12345;from:2013-10-01"_qs);
         QCOMPARE(FileLines(second.exePath + u"timer.exceptions.ini"_qs),
                  u"[days]|2013-10-20=as:7;note:调休"_qs);
         // Nothing but the schedule's files and the clips came, the unpacking
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QTest::mouseClick(window->findChild<QPushButton*>(u"importButton"_qs), Qt::LeftButton);
         QCOMPARE(ReadFile(second.exePath + u"voice/开门.wav"_qs), QByteArray("RIFF mine"));
         QCOMPARE(ReadFile(second.exePath + u"voice/开门 (导入).wav"_qs), QByteArray("RIFF open"));
-        QCOMPARE(model.Entry(0).Path, second.exePath + u"voice/开门 (导入).wav"_qs);
+        QCOMPARE(model.entry(0).Path, second.exePath + u"voice/开门 (导入).wav"_qs);
         QVERIFY(second.errors.isEmpty());
     }
 
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(desk.exePath + u"timer.rules.ini"_qs),
                  QByteArray("[07:00:00]\nmine=paused\n"));
         QCOMPARE(filesUnder(desk.root.path()), before);
-        QCOMPARE(TScheduleWidgets::Model(*window->lv2).rowCount(), 1);
+        QCOMPARE(ScheduleWidgets::model(*window->lv2).rowCount(), 1);
     }
 };
 

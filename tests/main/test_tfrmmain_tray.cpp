@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "appicontheme.h"
 #include "cornerwidget.h"
+#include "mainwindowfixture.h"
 #include "tcooltrayicon.h"
-#include "tfrmmainfixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,7 +15,7 @@ using namespace announcer;
 
 namespace {
 
-using Fixture = TFrmMainFixture;
+using Fixture = MainWindowFixture;
 
 } // namespace
 
@@ -27,7 +27,7 @@ private Q_SLOTS:
     void setUpShowsTheWindowIcon() {
         Fixture f;
         auto w = f.Make();
-        w->InitTrayIcon();
+        w->initTrayIcon();
         QCOMPARE(w->cltrycn1->Icon().cacheKey(), w->windowIcon().cacheKey());
         QVERIFY(w->cltrycn1->Enabled());
         QVERIFY(w->cltrycn1->MinimizeToTray());
@@ -77,9 +77,9 @@ private Q_SLOTS:
             auto w = f.Make();
             QAction* closeToTray = action(*w, u"关闭窗口时隐藏到托盘"_qs);
             QVERIFY(closeToTray && closeToTray->isCheckable() && !closeToTray->isChecked());
-            QVERIFY(!w->cltrycn1->CloseToTray());
+            QVERIFY(!w->cltrycn1->closeToTray());
             closeToTray->trigger();
-            QVERIFY(w->cltrycn1->CloseToTray());
+            QVERIFY(w->cltrycn1->closeToTray());
         }
         QCOMPARE(QSettings(config.filePath(u"announcer/announcer.ini"_qs), QSettings::IniFormat)
                      .value(u"window/closeToTray"_qs)
@@ -87,7 +87,7 @@ private Q_SLOTS:
                  true);
         auto w = f.Make();
         QVERIFY(action(*w, u"关闭窗口时隐藏到托盘"_qs)->isChecked());
-        QVERIFY(w->cltrycn1->CloseToTray());
+        QVERIFY(w->cltrycn1->closeToTray());
         QVERIFY(w->isVisible());
         action(*w, u"退出"_qs)->trigger();
         QVERIFY(!w->isVisible());

@@ -73,29 +73,29 @@ private Q_SLOTS:
     void opensPlaysAndEnds() {
         QFETCH(QString, kind);
         const auto engine = make(kind);
-        QCOMPARE(engine->PlayState(), State::Closed);
-        QCOMPARE(engine->Media(), QString());
-        QVERIFY(engine->AutoStart());
+        QCOMPARE(engine->playState(), State::Closed);
+        QCOMPARE(engine->media(), QString());
+        QVERIFY(engine->autoStart());
         QSignalSpy media(engine.get(), &IMediaEngine::mediaChanged);
         QSignalSpy states(engine.get(), &IMediaEngine::stateChanged);
         QSignalSpy durations(engine.get(), &IMediaEngine::durationChanged);
 
         engine->Open(clip(u"short.wav"_qs));
-        QCOMPARE(engine->Media(), clip(u"short.wav"_qs));
+        QCOMPARE(engine->media(), clip(u"short.wav"_qs));
         QCOMPARE(Last<QString>(media), clip(u"short.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Playing, Timeout);
-        QTRY_VERIFY_WITH_TIMEOUT(std::abs(engine->Duration() - 1.0) < 0.1, Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Playing, Timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(engine->duration() - 1.0) < 0.1, Timeout);
         QVERIFY(std::abs(Last<double>(durations) - 1.0) < 0.1);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Ended, Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Ended, Timeout);
         QCOMPARE(Last<State>(states), State::Ended);
-        QCOMPARE(engine->Media(), clip(u"short.wav"_qs));
-        QVERIFY2(std::abs(engine->Position() - engine->Duration()) < 0.15,
-                 qPrintable(QString::number(engine->Position())));
+        QCOMPARE(engine->media(), clip(u"short.wav"_qs));
+        QVERIFY2(std::abs(engine->position() - engine->duration()) < 0.15,
+                 qPrintable(QString::number(engine->position())));
 
-        engine->Play();
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Playing, Timeout);
-        QVERIFY2(engine->Position() < 0.9, qPrintable(QString::number(engine->Position())));
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Ended, Timeout);
+        engine->play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Playing, Timeout);
+        QVERIFY2(engine->position() < 0.9, qPrintable(QString::number(engine->position())));
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Ended, Timeout);
     }
 
     // Pause holds the position, Play goes on from it, Seek moves it, Stop
@@ -109,45 +109,45 @@ private Q_SLOTS:
         QSignalSpy states(engine.get(), &IMediaEngine::stateChanged);
         QSignalSpy positions(engine.get(), &IMediaEngine::positionChanged);
         engine->Open(clip(u"long.mp3"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(engine->Position() > 0.3, Timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.3, Timeout);
 
-        engine->Pause();
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Paused, Timeout);
+        engine->pause();
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Paused, Timeout);
         QCOMPARE(Last<State>(states), State::Paused);
         // Paused, the position settles where the sound stopped being heard
         // (the sound file engine hears back from its output), then holds.
         QTest::qWait(300);
-        const double held = engine->Position();
+        const double held = engine->position();
         QTest::qWait(400);
-        QVERIFY2(std::abs(engine->Position() - held) < 0.05,
-                 qPrintable(u"%1 then %2"_qs.arg(held).arg(engine->Position())));
-        engine->Play();
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Playing, Timeout);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->Position() > held + 0.2, Timeout);
+        QVERIFY2(std::abs(engine->position() - held) < 0.05,
+                 qPrintable(u"%1 then %2"_qs.arg(held).arg(engine->position())));
+        engine->play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Playing, Timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > held + 0.2, Timeout);
 
-        engine->Seek(2.5);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->Position() >= 2.5, Timeout);
+        engine->seek(2.5);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() >= 2.5, Timeout);
         QVERIFY(Last<double>(positions) >= 2.5);
 
-        engine->Stop();
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Stopped, Timeout);
-        QCOMPARE(engine->Media(), clip(u"long.mp3"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(engine->Position() < 0.05, Timeout);
-        engine->Play();
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Playing, Timeout);
-        QVERIFY2(engine->Position() < 1.0, qPrintable(QString::number(engine->Position())));
+        engine->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Stopped, Timeout);
+        QCOMPARE(engine->media(), clip(u"long.mp3"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() < 0.05, Timeout);
+        engine->play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Playing, Timeout);
+        QVERIFY2(engine->position() < 1.0, qPrintable(QString::number(engine->position())));
 
         engine->Close();
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Closed, Timeout);
-        QCOMPARE(engine->Media(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Closed, Timeout);
+        QCOMPARE(engine->media(), QString());
         QCOMPARE(Last<QString>(media), QString());
         // Without an open media the controls do nothing.
         states.clear();
-        engine->Play();
-        engine->Pause();
-        engine->Stop();
+        engine->play();
+        engine->pause();
+        engine->stop();
         QTest::qWait(200);
-        QCOMPARE(engine->PlayState(), State::Closed);
+        QCOMPARE(engine->playState(), State::Closed);
         QCOMPARE(states.size(), 0);
     }
 
@@ -158,10 +158,10 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         const auto engine = make(kind);
         engine->Open(clip(u"notes.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Closed, Timeout);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->Media(), QString(), Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Closed, Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->media(), QString(), Timeout);
         engine->Open(clip(u"short.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Playing, Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Playing, Timeout);
     }
 
     // Volume, mute and autoStart hold at any time and say when they change;
@@ -172,25 +172,25 @@ private Q_SLOTS:
         const auto engine = make(kind);
         QSignalSpy volumes(engine.get(), &IMediaEngine::volumeChanged);
         QSignalSpy mutes(engine.get(), &IMediaEngine::muteChanged);
-        engine->SetVolume(30);
-        engine->SetMute(true);
+        engine->setVolume(30);
+        engine->setMute(true);
         QTRY_COMPARE(Last<int>(volumes), 30);
         QTRY_COMPARE(Last<bool>(mutes), true);
-        QCOMPARE(engine->Volume(), 30);
-        QVERIFY(engine->Mute());
+        QCOMPARE(engine->volume(), 30);
+        QVERIFY(engine->mute());
 
-        engine->SetAutoStart(false);
-        QVERIFY(!engine->AutoStart());
+        engine->setAutoStart(false);
+        QVERIFY(!engine->autoStart());
         engine->Open(clip(u"long.mp3"_qs));
         QTest::qWait(500);
-        QVERIFY(engine->PlayState() != State::Playing);
-        QVERIFY2(engine->Position() < 0.05, qPrintable(QString::number(engine->Position())));
-        QCOMPARE(engine->Media(), clip(u"long.mp3"_qs));
-        engine->Play();
-        QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Playing, Timeout);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->Position() > 0.2, Timeout);
-        QCOMPARE(engine->Volume(), 30);
-        QVERIFY(engine->Mute());
+        QVERIFY(engine->playState() != State::Playing);
+        QVERIFY2(engine->position() < 0.05, qPrintable(QString::number(engine->position())));
+        QCOMPARE(engine->media(), clip(u"long.mp3"_qs));
+        engine->play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Playing, Timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.2, Timeout);
+        QCOMPARE(engine->volume(), 30);
+        QVERIFY(engine->mute());
     }
 };
 

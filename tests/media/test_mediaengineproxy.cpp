@@ -26,30 +26,30 @@ private Q_SLOTS:
     void callsBeforeTheEngineReachItInOrder() {
         MediaEngineProxy proxy;
         QSignalSpy states(&proxy, &IMediaEngine::stateChanged);
-        proxy.SetAutoStart(true);
-        proxy.SetVolume(100);
+        proxy.setAutoStart(true);
+        proxy.setVolume(100);
         PlayFile(proxy, m_folder.clip);
         // Reported as asked, before any engine is there.
-        QCOMPARE(proxy.Media(), m_folder.clip);
-        QCOMPARE(proxy.PlayState(), State::Opening);
-        QCOMPARE(proxy.Volume(), 100);
-        QVERIFY(!proxy.Ready());
+        QCOMPARE(proxy.media(), m_folder.clip);
+        QCOMPARE(proxy.playState(), State::Opening);
+        QCOMPARE(proxy.volume(), 100);
+        QVERIFY(!proxy.ready());
 
         auto engine = std::make_unique<FakeMediaEngine>();
         FakeMediaEngine& fake = *engine;
-        proxy.Attach(std::move(engine));
+        proxy.attach(std::move(engine));
         QCOMPARE(fake.calls, QStringList({u"Volume 100"_qs, u"Close"_qs,
                                           u"Open "_qs + m_folder.clip, u"Play"_qs}));
-        QCOMPARE(proxy.PlayState(), State::Playing);
+        QCOMPARE(proxy.playState(), State::Playing);
         QCOMPARE(states.last().first().value<State>(), State::Playing);
 
         // From now on every call and every signal goes straight through.
         QSignalSpy volumes(&proxy, &IMediaEngine::volumeChanged);
-        proxy.Stop();
+        proxy.stop();
         QCOMPARE(fake.calls.last(), u"Stop"_qs);
-        fake.SetVolume(40);
+        fake.setVolume(40);
         QCOMPARE(volumes.size(), 1);
-        QCOMPARE(proxy.Volume(), 40);
+        QCOMPARE(proxy.volume(), 40);
     }
 
     void theLastOfSeveralClipsIsTheOneThatPlays() {
@@ -60,9 +60,9 @@ private Q_SLOTS:
         PlayFile(proxy, second);
         auto engine = std::make_unique<FakeMediaEngine>();
         FakeMediaEngine& fake = *engine;
-        proxy.Attach(std::move(engine));
-        QCOMPARE(fake.Media(), second);
-        QCOMPARE(fake.PlayState(), State::Playing);
+        proxy.attach(std::move(engine));
+        QCOMPARE(fake.media(), second);
+        QCOMPARE(fake.playState(), State::Playing);
     }
 
     void aRefusedCallBeforeTheEngineIsLoggedNotThrown() {
@@ -71,9 +71,9 @@ private Q_SLOTS:
         auto engine = std::make_unique<FakeMediaEngine>();
         engine->failing = {u"Close"_qs};
         FakeMediaEngine& fake = *engine;
-        proxy.Attach(std::move(engine));
+        proxy.attach(std::move(engine));
         // The rest still reaches the engine: the clip plays.
-        QCOMPARE(fake.Media(), m_folder.clip);
+        QCOMPARE(fake.media(), m_folder.clip);
         // Refusals after Attach reach the caller as from the engine itself.
         QVERIFY_THROWS_EXCEPTION(EMediaError, proxy.Close());
     }
@@ -82,21 +82,21 @@ private Q_SLOTS:
         MediaEngineProxy proxy;
         PlayFile(proxy, m_folder.clip);
         QSignalSpy states(&proxy, &IMediaEngine::stateChanged);
-        proxy.Fail(u"announcer-mpv.so was not found"_qs);
-        QVERIFY(proxy.Failed());
-        QCOMPARE(proxy.PlayState(), State::Closed);
-        QCOMPARE(proxy.Media(), QString());
+        proxy.fail(u"announcer-mpv.so was not found"_qs);
+        QVERIFY(proxy.failed());
+        QCOMPARE(proxy.playState(), State::Closed);
+        QCOMPARE(proxy.media(), QString());
         QCOMPARE(states.size(), 1);
 
         PlayFile(proxy, m_folder.clip); // silently nothing
-        proxy.SetVolume(30);
-        QCOMPARE(proxy.PlayState(), State::Closed);
-        QCOMPARE(proxy.Media(), QString());
-        QCOMPARE(proxy.Volume(), 30);
-        QCOMPARE(proxy.CreateVideoWidget(nullptr), nullptr);
+        proxy.setVolume(30);
+        QCOMPARE(proxy.playState(), State::Closed);
+        QCOMPARE(proxy.media(), QString());
+        QCOMPARE(proxy.volume(), 30);
+        QCOMPARE(proxy.createVideoWidget(nullptr), nullptr);
         // An engine arriving after the failure is not taken.
-        proxy.Attach(std::make_unique<FakeMediaEngine>());
-        QVERIFY(!proxy.Ready());
+        proxy.attach(std::make_unique<FakeMediaEngine>());
+        QVERIFY(!proxy.ready());
     }
 
     // The list of outputs asked for before the engine comes is answered once
@@ -111,16 +111,16 @@ private Q_SLOTS:
         MediaEngineProxy proxy;
         QList<int> sizes;
         answers(proxy, sizes);
-        proxy.ListAudioDevices();
+        proxy.listAudioDevices();
         QVERIFY(sizes.isEmpty());
-        QVERIFY(!proxy.PlayTestSound(u"auto"_qs));
+        QVERIFY(!proxy.playTestSound(u"auto"_qs));
         auto engine = std::make_unique<FakeMediaEngine>();
         FakeMediaEngine& fake = *engine;
-        proxy.Attach(std::move(engine));
+        proxy.attach(std::move(engine));
         QCOMPARE(sizes, QList<int>{3});
         QSignalSpy noOutput(&proxy, &IMediaEngine::noSoundOutput);
         QSignalSpy tested(&proxy, &IMediaEngine::testSoundFinished);
-        QVERIFY(proxy.PlayTestSound(u"pulse/amp"_qs));
+        QVERIFY(proxy.playTestSound(u"pulse/amp"_qs));
         fake.FinishTestSound(true);
         Q_EMIT fake.noSoundOutput(m_folder.clip);
         QCOMPARE(tested.size(), 1);
@@ -129,8 +129,8 @@ private Q_SLOTS:
         MediaEngineProxy failing;
         QList<int> none;
         answers(failing, none);
-        failing.ListAudioDevices();
-        failing.Fail(u"gone"_qs);
+        failing.listAudioDevices();
+        failing.fail(u"gone"_qs);
         QCOMPARE(none, QList<int>{0});
     }
 };

@@ -17,7 +17,7 @@ namespace {
 void PlayFile(IMediaEngine& engine, const QString& path) {
     engine.Close();
     engine.Open(path);
-    engine.Play();
+    engine.play();
 }
 
 //! A router over a fake sound file engine, whose full engine (a fake too)
@@ -36,7 +36,7 @@ struct Router {
     void attachFull() {
         auto engine = std::make_unique<FakeMediaEngine>();
         full = engine.get();
-        router->FullEngine().Attach(std::move(engine));
+        router->fullEngine().attach(std::move(engine));
     }
 
     FakeSoundFileEngine* sound{};
@@ -72,10 +72,10 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(bool, bySound);
         Router r(withSound);
-        r.router->SetAudioDevice(device);
+        r.router->setAudioDevice(device);
         PlayFile(*r.router, file);
-        QCOMPARE(r.router->Media(), file);
-        QCOMPARE(r.router->PlayState(), State::Playing);
+        QCOMPARE(r.router->media(), file);
+        QCOMPARE(r.router->playState(), State::Playing);
         QCOMPARE(r.loads, bySound ? 0 : 1);
         if (bySound)
             QVERIFY(r.sound->calls.contains(u"Open "_qs + file));
@@ -88,24 +88,24 @@ private Q_SLOTS:
     // Settings reach both engines, the full one when it arrives.
     void settingsGoToBoth() {
         Router r(true, false);
-        r.router->SetVolume(30);
-        r.router->SetMute(true);
-        r.router->SetAutoStart(false);
-        r.router->SetAudioDevice(u"pulse/amp"_qs);
+        r.router->setVolume(30);
+        r.router->setMute(true);
+        r.router->setAutoStart(false);
+        r.router->setAudioDevice(u"pulse/amp"_qs);
         QCOMPARE(r.sound->calls, QStringList({u"Volume 30"_qs, u"Mute 1"_qs, u"AutoStart 0"_qs,
                                               u"AudioDevice pulse/amp"_qs}));
         QCOMPARE(r.loads, 0);
         r.router->Open(u"v.mp4"_qs);
         QCOMPARE(r.loads, 1);
-        QCOMPARE(r.router->PlayState(), State::Paused); // kept, as autoStart is off
+        QCOMPARE(r.router->playState(), State::Paused); // kept, as autoStart is off
         r.attachFull();
         QCOMPARE(r.full->calls, QStringList({u"Volume 30"_qs, u"Mute 1"_qs,
                                              u"AudioDevice pulse/amp"_qs, u"Open v.mp4"_qs}));
-        QVERIFY(!r.full->AutoStart());
-        QCOMPARE(r.router->PlayState(), State::Paused);
-        QCOMPARE(r.router->Volume(), 30);
-        QVERIFY(r.router->Mute());
-        QCOMPARE(r.router->CurrentAudioDevice(), u"pulse/amp"_qs);
+        QVERIFY(!r.full->autoStart());
+        QCOMPARE(r.router->playState(), State::Paused);
+        QCOMPARE(r.router->volume(), 30);
+        QVERIFY(r.router->mute());
+        QCOMPARE(r.router->currentAudioDevice(), u"pulse/amp"_qs);
     }
 
     // The full engine is asked for once, by the first file that needs it;
@@ -115,18 +115,18 @@ private Q_SLOTS:
         PlayFile(*r.router, u"a.wav"_qs);
         PlayFile(*r.router, u"b.mp3"_qs);
         QCOMPARE(r.loads, 0);
-        QVERIFY(!r.router->FullEngineRequested());
+        QVERIFY(!r.router->fullEngineRequested());
         PlayFile(*r.router, u"v.mp4"_qs);
-        r.router->Pause();
-        QCOMPARE(r.router->PlayState(), State::Paused);
+        r.router->pause();
+        QCOMPARE(r.router->playState(), State::Paused);
         PlayFile(*r.router, u"w.mkv"_qs);
         QCOMPARE(r.loads, 1);
         r.attachFull();
         QCOMPARE(r.full->calls.mid(r.full->calls.indexOf(u"Open v.mp4"_qs)),
                  QStringList({u"Open v.mp4"_qs, u"Play"_qs, u"Pause"_qs, u"Close"_qs,
                               u"Open w.mkv"_qs, u"Play"_qs}));
-        QCOMPARE(r.router->PlayState(), State::Playing);
-        QCOMPARE(r.router->Media(), u"w.mkv"_qs);
+        QCOMPARE(r.router->playState(), State::Playing);
+        QCOMPARE(r.router->media(), u"w.mkv"_qs);
         PlayFile(*r.router, u"x.avi"_qs);
         QCOMPARE(r.loads, 1);
     }
@@ -139,35 +139,35 @@ private Q_SLOTS:
         QSignalSpy media(r.router.get(), &IMediaEngine::mediaChanged);
         QSignalSpy silent(r.router.get(), &IMediaEngine::noSoundOutput);
         PlayFile(*r.router, u"a.wav"_qs);
-        QCOMPARE(r.router->PlayState(), State::Playing);
+        QCOMPARE(r.router->playState(), State::Playing);
         Q_EMIT r.sound->noSoundOutput(u"a.wav"_qs);
         PlayFile(*r.router, u"v.mp4"_qs);
         Q_EMIT r.sound->noSoundOutput(u"a.wav"_qs); // late
         Q_EMIT r.full->noSoundOutput(u"v.mp4"_qs);
         QCOMPARE(silent.size(), 2);
         QCOMPARE(silent.last().first().toString(), u"v.mp4"_qs);
-        QCOMPARE(r.sound->PlayState(), State::Closed);
+        QCOMPARE(r.sound->playState(), State::Closed);
         QCOMPARE(r.sound->calls.last(), u"Close"_qs);
-        QCOMPARE(r.full->PlayState(), State::Playing);
+        QCOMPARE(r.full->playState(), State::Playing);
         // The sound file engine's own closing was not the router's.
         QCOMPARE(media.last().first().toString(), u"v.mp4"_qs);
         r.sound->End(); // a late signal of the engine not holding the media
         QCOMPARE(states.last().first().value<State>(), State::Playing);
 
         PlayFile(*r.router, u"b.mp3"_qs);
-        QCOMPARE(r.full->PlayState(), State::Closed);
+        QCOMPARE(r.full->playState(), State::Closed);
         QCOMPARE(r.full->calls.last(), u"Close"_qs);
-        QCOMPARE(r.router->Media(), u"b.mp3"_qs);
-        r.router->Pause();
+        QCOMPARE(r.router->media(), u"b.mp3"_qs);
+        r.router->pause();
         QCOMPARE(r.sound->calls.last(), u"Pause"_qs);
-        QCOMPARE(r.router->PlayState(), State::Paused);
+        QCOMPARE(r.router->playState(), State::Paused);
         r.sound->End();
         QCOMPARE(states.last().first().value<State>(), State::Ended);
-        QCOMPARE(r.router->PlayState(), State::Ended);
-        QVERIFY(!r.router->HasVideo());
+        QCOMPARE(r.router->playState(), State::Ended);
+        QVERIFY(!r.router->hasVideo());
         r.router->Close();
-        QCOMPARE(r.router->PlayState(), State::Closed);
-        QCOMPARE(r.router->Media(), QString());
+        QCOMPARE(r.router->playState(), State::Closed);
+        QCOMPARE(r.router->media(), QString());
     }
 
     // The list of outputs and the test sound are the sound file engine's:
@@ -191,20 +191,20 @@ private Q_SLOTS:
         Router r(true, false);
         Answer fromSound;
         listen(*r.router, fromSound);
-        r.router->SetAudioDevice(u"pulse/amp"_qs);
-        r.router->ListAudioDevices();
+        r.router->setAudioDevice(u"pulse/amp"_qs);
+        r.router->listAudioDevices();
         QCOMPARE(r.loads, 0);
         QCOMPARE(r.sound->listings, 1);
         QCOMPARE(fromSound.count, 1);
         QCOMPARE(fromSound.devices, r.sound->devices);
         QCOMPARE(fromSound.current, u"pulse/amp"_qs);
-        QVERIFY(!r.router->PlayTestSound(u"pulse/amp"_qs)); // the fake has none
+        QVERIFY(!r.router->playTestSound(u"pulse/amp"_qs)); // the fake has none
         QCOMPARE(r.loads, 0);
 
         Router only(false, false);
         Answer fromFull;
         listen(*only.router, fromFull);
-        only.router->ListAudioDevices();
+        only.router->listAudioDevices();
         QCOMPARE(only.loads, 1);
         QCOMPARE(fromFull.count, 0); // it comes once the engine is in
         only.attachFull();
@@ -215,20 +215,20 @@ private Q_SLOTS:
         Router none(false, false);
         Answer nothing;
         listen(*none.router, nothing);
-        none.router->ListAudioDevices();
-        none.router->FullEngine().Fail(u"gone"_qs);
+        none.router->listAudioDevices();
+        none.router->fullEngine().fail(u"gone"_qs);
         QCOMPARE(nothing.count, 1);
         QVERIFY(nothing.devices.isEmpty());
 
         // Files only the full engine plays are then dropped; the sound file
         // engine plays on.
         Router failed(true, false);
-        failed.router->SetFullEngineLoader(
-            [&failed] { failed.router->FullEngine().Fail(u"gone"_qs); });
+        failed.router->setFullEngineLoader(
+            [&failed] { failed.router->fullEngine().fail(u"gone"_qs); });
         PlayFile(*failed.router, u"v.mp4"_qs);
-        QCOMPARE(failed.router->PlayState(), State::Closed);
+        QCOMPARE(failed.router->playState(), State::Closed);
         PlayFile(*failed.router, u"a.wav"_qs);
-        QCOMPARE(failed.router->PlayState(), State::Playing);
+        QCOMPARE(failed.router->playState(), State::Playing);
     }
 
     // A media that plays to no sound output is told by the engine holding it.

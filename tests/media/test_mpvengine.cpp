@@ -140,7 +140,7 @@ private Q_SLOTS:
                 value = root.filePath(value);
             env.insert(pair.section(u'=', 0, 0), value);
         }
-        QCOMPARE(MpvAudioOutput::Pick(env, root.path()), expected);
+        QCOMPARE(MpvAudioOutput::pick(env, root.path()), expected);
     }
 
     // The warm-up at start plays silence and reports nothing; a file opened
@@ -159,10 +159,10 @@ private Q_SLOTS:
                 QCOMPARE(states.count(), 0);
                 QCOMPARE(media.count(), 0);
                 QCOMPARE(duration.count(), 0);
-                QCOMPARE(engine->PlayState(), State::Closed);
+                QCOMPARE(engine->playState(), State::Closed);
             }
             engine->Open(Path(u"tone2.mp3"_qs));
-            QTRY_COMPARE_WITH_TIMEOUT(engine->PlayState(), State::Ended, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(engine->playState(), State::Ended, 10000);
             QCOMPARE(media.count(), 1);
             engine.reset();
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
         {
             MpvEngine engine(PcmOptions(pcm));
             engine.Open(Path(file));
-            QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 10000);
         }
         const QList<Run> heard = Heard(ToneRuns(ReadFile(pcm), {440, 880}));
         QVERIFY2(heard.size() == 1 && heard[0].frequency == 880 &&
@@ -203,57 +203,57 @@ private Q_SLOTS:
         const QString tone = Path(u"tone3.wav"_qs);
 
         engine.Open(tone);
-        QCOMPARE(engine.Media(), tone);
-        QCOMPARE(engine.PlayState(), State::Opening);
-        QTRY_COMPARE(engine.PlayState(), State::Playing);
-        QTRY_VERIFY(engine.Position() > 0.3);
-        QVERIFY(std::abs(engine.Duration() - 3) < 0.05);
-        QVERIFY(!engine.HasVideo());
+        QCOMPARE(engine.media(), tone);
+        QCOMPARE(engine.playState(), State::Opening);
+        QTRY_COMPARE(engine.playState(), State::Playing);
+        QTRY_VERIFY(engine.position() > 0.3);
+        QVERIFY(std::abs(engine.duration() - 3) < 0.05);
+        QVERIFY(!engine.hasVideo());
 
-        engine.Pause();
-        QCOMPARE(engine.PlayState(), State::Paused);
+        engine.pause();
+        QCOMPARE(engine.playState(), State::Paused);
         QTest::qWait(100);
-        const double paused = engine.Position();
+        const double paused = engine.position();
         QTest::qWait(500); // at most what was buffered is still reported
-        QVERIFY2(engine.Position() < paused + 0.1, qPrintable(QString::number(engine.Position())));
+        QVERIFY2(engine.position() < paused + 0.1, qPrintable(QString::number(engine.position())));
 
-        engine.Play();
-        QCOMPARE(engine.PlayState(), State::Playing);
-        QTRY_VERIFY(engine.Position() > paused + 0.1);
+        engine.play();
+        QCOMPARE(engine.playState(), State::Playing);
+        QTRY_VERIFY(engine.position() > paused + 0.1);
 
         // Stop rewinds and keeps the media open.
-        engine.Stop();
-        QCOMPARE(engine.PlayState(), State::Stopped);
-        QCOMPARE(engine.Position(), 0.0);
+        engine.stop();
+        QCOMPARE(engine.playState(), State::Stopped);
+        QCOMPARE(engine.position(), 0.0);
         QTest::qWait(300);
-        QCOMPARE(engine.PlayState(), State::Stopped);
-        QVERIFY(engine.Position() < 0.05);
-        QCOMPARE(engine.Media(), tone);
-        engine.Play();
-        QTRY_VERIFY(engine.Position() > 0.1);
-        QVERIFY(engine.Position() < 1);
+        QCOMPARE(engine.playState(), State::Stopped);
+        QVERIFY(engine.position() < 0.05);
+        QCOMPARE(engine.media(), tone);
+        engine.play();
+        QTRY_VERIFY(engine.position() > 0.1);
+        QVERIFY(engine.position() < 1);
 
         // At its end the media stays open; Play starts it again.
-        engine.Seek(2.7);
-        QTRY_COMPARE(engine.PlayState(), State::Ended);
-        QCOMPARE(engine.Media(), tone);
-        engine.Play();
-        QTRY_COMPARE(engine.PlayState(), State::Playing);
-        QTRY_VERIFY(engine.Position() > 0);
-        QVERIFY(engine.Position() < 1);
+        engine.seek(2.7);
+        QTRY_COMPARE(engine.playState(), State::Ended);
+        QCOMPARE(engine.media(), tone);
+        engine.play();
+        QTRY_COMPARE(engine.playState(), State::Playing);
+        QTRY_VERIFY(engine.position() > 0);
+        QVERIFY(engine.position() < 1);
 
         engine.Close();
-        QCOMPARE(engine.PlayState(), State::Closed);
-        QCOMPARE(engine.Media(), QString());
-        QCOMPARE(engine.Position(), 0.0);
-        QCOMPARE(engine.Duration(), 0.0);
+        QCOMPARE(engine.playState(), State::Closed);
+        QCOMPARE(engine.media(), QString());
+        QCOMPARE(engine.position(), 0.0);
+        QCOMPARE(engine.duration(), 0.0);
         // Without a media these do nothing.
-        engine.Play();
-        engine.Pause();
-        engine.Stop();
-        engine.Seek(1);
+        engine.play();
+        engine.pause();
+        engine.stop();
+        engine.seek(1);
         QTest::qWait(200);
-        QCOMPARE(engine.PlayState(), State::Closed);
+        QCOMPARE(engine.playState(), State::Closed);
 
         QCOMPARE(States(states), (QList<State>{State::Opening, State::Playing, State::Paused,
                                                State::Playing, State::Stopped, State::Playing,
@@ -264,24 +264,24 @@ private Q_SLOTS:
     void openReplacesPlayingMedia() {
         MpvEngine engine(NullOutput());
         engine.Open(Path(u"long.wav"_qs));
-        QTRY_VERIFY(engine.Position() > 1);
+        QTRY_VERIFY(engine.position() > 1);
         engine.Open(Path(u"tone2.mp3"_qs));
-        QCOMPARE(engine.Media(), Path(u"tone2.mp3"_qs));
-        QTRY_COMPARE(engine.PlayState(), State::Playing);
-        QTRY_VERIFY(std::abs(engine.Duration() - 2) < 0.1);
-        QVERIFY(engine.Position() < 0.5);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QCOMPARE(engine.media(), Path(u"tone2.mp3"_qs));
+        QTRY_COMPARE(engine.playState(), State::Playing);
+        QTRY_VERIFY(std::abs(engine.duration() - 2) < 0.1);
+        QVERIFY(engine.position() < 0.5);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
     }
 
     void autoStartOffOpensPaused() {
         MpvEngine engine(NullOutput());
-        engine.SetAutoStart(false);
+        engine.setAutoStart(false);
         engine.Open(Path(u"tone3.wav"_qs));
-        QTRY_COMPARE(engine.PlayState(), State::Paused);
+        QTRY_COMPARE(engine.playState(), State::Paused);
         QTest::qWait(300);
-        QCOMPARE(engine.Position(), 0.0);
-        engine.Play();
-        QTRY_VERIFY(engine.Position() > 0.1);
+        QCOMPARE(engine.position(), 0.0);
+        engine.play();
+        QTRY_VERIFY(engine.position() > 0.1);
     }
 
     void unplayableFilesFailQuietly_data() {
@@ -296,8 +296,8 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtInfoMsg,
                              QRegularExpression(u"^Not played: .*/"_qs + name + u" - "_qs));
         engine.Open(Path(name));
-        QTRY_COMPARE(engine.PlayState(), State::Closed);
-        QCOMPARE(engine.Media(), QString());
+        QTRY_COMPARE(engine.playState(), State::Closed);
+        QCOMPARE(engine.media(), QString());
         QCOMPARE(media.size(), 2);
         QCOMPARE(media.last().at(0).toString(), QString());
     }
@@ -305,16 +305,16 @@ private Q_SLOTS:
     void volumeAndMute() {
         MpvEngine engine(NullOutput());
         QSignalSpy volumes(&engine, &IMediaEngine::volumeChanged);
-        engine.SetVolume(30);
-        engine.SetVolume(150); // beyond the range: the loudest
-        engine.SetVolume(-5);
-        engine.SetMute(true);
-        QCOMPARE(engine.Volume(), 0);
-        QVERIFY(engine.Mute());
+        engine.setVolume(30);
+        engine.setVolume(150); // beyond the range: the loudest
+        engine.setVolume(-5);
+        engine.setMute(true);
+        QCOMPARE(engine.volume(), 0);
+        QVERIFY(engine.mute());
         double volume = -1;
         int mute = 0;
-        QCOMPARE(mpv_get_property(engine.Handle(), "volume", MPV_FORMAT_DOUBLE, &volume), 0);
-        QCOMPARE(mpv_get_property(engine.Handle(), "mute", MPV_FORMAT_FLAG, &mute), 0);
+        QCOMPARE(mpv_get_property(engine.handle(), "volume", MPV_FORMAT_DOUBLE, &volume), 0);
+        QCOMPARE(mpv_get_property(engine.handle(), "mute", MPV_FORMAT_FLAG, &mute), 0);
         QCOMPARE(volume, 0.0);
         QCOMPARE(mute, 1);
         QTest::qWait(100); // mpv's own reports of the same values add nothing
@@ -352,20 +352,20 @@ private Q_SLOTS:
     //! default, and a file still plays after a change of output.
     void audioDevices() {
         MpvEngine engine(NullOutput());
-        const QList<IMediaEngine::AudioDevice> devices = engine.AudioDevices();
+        const QList<IMediaEngine::AudioDevice> devices = engine.audioDevices();
         QVERIFY(!devices.isEmpty());
         QCOMPARE(devices.first().name, u"auto"_qs);
-        QCOMPARE(engine.CurrentAudioDevice(), u"auto"_qs);
+        QCOMPARE(engine.currentAudioDevice(), u"auto"_qs);
         for (const IMediaEngine::AudioDevice& device : devices) {
             QVERIFY2(!device.description.isEmpty(), qPrintable(device.name));
-            engine.SetAudioDevice(device.name);
-            QCOMPARE(engine.CurrentAudioDevice(), device.name);
+            engine.setAudioDevice(device.name);
+            QCOMPARE(engine.currentAudioDevice(), device.name);
         }
-        engine.SetAudioDevice(u"pulse/no-such-sink"_qs);
-        QCOMPARE(engine.CurrentAudioDevice(), u"auto"_qs);
-        engine.SetAudioDevice(devices.last().name);
+        engine.setAudioDevice(u"pulse/no-such-sink"_qs);
+        QCOMPARE(engine.currentAudioDevice(), u"auto"_qs);
+        engine.setAudioDevice(devices.last().name);
         engine.Open(Path(u"tone2.mp3"_qs));
-        QTRY_COMPARE(engine.PlayState(), State::Playing);
+        QTRY_COMPARE(engine.playState(), State::Playing);
     }
 
     void startsUnderAnyNumericLocale() {
@@ -374,22 +374,22 @@ private Q_SLOTS:
             QSKIP("no locale with a decimal comma on this machine");
         MpvEngine engine(NullOutput());
         engine.Open(Path(u"tone3.wav"_qs));
-        QTRY_COMPARE(engine.PlayState(), State::Playing);
+        QTRY_COMPARE(engine.playState(), State::Playing);
     }
 
     // mpv's own choice of sound device; this machine has none, so it falls
     // back to playing into nothing, in real time.
     void withoutSoundDeviceFilesStillPlay() {
         MpvEngine engine;
-        engine.SetVolume(0); // quiet where there is a device after all
+        engine.setVolume(0); // quiet where there is a device after all
         engine.Open(Path(u"tone3.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Playing, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 0.2, 10000);
-        char* ao = mpv_get_property_string(engine.Handle(), "current-ao");
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Playing, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0.2, 10000);
+        char* ao = mpv_get_property_string(engine.handle(), "current-ao");
         QVERIFY(ao);
         mpv_free(ao);
         engine.Close();
-        QCOMPARE(engine.PlayState(), State::Closed);
+        QCOMPARE(engine.playState(), State::Closed);
     }
 
     // An audio output that fails (a sound server that is not there) leaves
@@ -406,8 +406,8 @@ private Q_SLOTS:
         engine.Open(Path(u"tone3.wav"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(noOutput.size(), 1, 10000);
         QCOMPARE(noOutput.first().first().toString(), Path(u"tone3.wav"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 0.2, 10000);
-        QCOMPARE(engine.PlayState(), State::Playing);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0.2, 10000);
+        QCOMPARE(engine.playState(), State::Playing);
         engine.Open(Path(u"tone2.mp3"_qs)); // told again for the next media
         QTRY_COMPARE_WITH_TIMEOUT(noOutput.size(), 2, 10000);
         qunsetenv("PULSE_SERVER");
@@ -415,13 +415,13 @@ private Q_SLOTS:
         MpvEngine asked(NullOutput());
         QSignalSpy none(&asked, &IMediaEngine::noSoundOutput);
         asked.Open(Path(u"tone3.wav"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(asked.Position() > 0.3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(asked.position() > 0.3, 10000);
         QCOMPARE(none.size(), 0);
         // Its list of outputs comes without waiting, the default first.
         QList<IMediaEngine::AudioDevice> devices;
         connect(&asked, &IMediaEngine::audioDevicesListed,
                 [&devices](const auto& listed, const QString&) { devices = listed; });
-        asked.ListAudioDevices();
+        asked.listAudioDevices();
         QVERIFY(devices.isEmpty());
         QTRY_VERIFY(!devices.isEmpty());
         QCOMPARE(devices.first().name, u"auto"_qs);
@@ -434,9 +434,9 @@ private Q_SLOTS:
         options.audioOutput = u"null"_qs;
         MpvEngine engine(options);
         engine.Open(Path(u"video.mp4"_qs));
-        QTRY_VERIFY(engine.HasVideo());
-        QTRY_COMPARE(engine.PlayState(), State::Playing);
-        QTRY_VERIFY(engine.Position() > 0.3);
+        QTRY_VERIFY(engine.hasVideo());
+        QTRY_COMPARE(engine.playState(), State::Playing);
+        QTRY_VERIFY(engine.position() > 0.3);
     }
 
     // No video widget where the engine draws no video (its video output
@@ -450,8 +450,8 @@ private Q_SLOTS:
         player.show();
         QVERIFY(!player.findChild<MpvVideoWidget*>());
         player.setURL(Path(u"video.mp4"_qs));
-        QTRY_VERIFY(player.engine().HasVideo());
-        QTRY_VERIFY(player.engine().Position() > 0.3);
+        QTRY_VERIFY(player.engine().hasVideo());
+        QTRY_VERIFY(player.engine().position() > 0.3);
         auto* panel = player.findChild<QLabel*>(u"namePanel"_qs);
         QCOMPARE(player.findChild<QStackedWidget*>(u"videoArea"_qs)->currentWidget(), panel);
         QCOMPARE(panel->text(), u"video.mp4"_qs);
@@ -469,9 +469,9 @@ private Q_SLOTS:
         QTRY_COMPARE(player.findChild<QLabel*>(u"elapsed"_qs)->text(), u"00:01"_qs);
         QCOMPARE(playPause->accessibleName(), u"暂停"_qs);
         playPause->click();
-        QCOMPARE(player.engine().PlayState(), State::Paused);
+        QCOMPARE(player.engine().playState(), State::Paused);
         player.findChild<QToolButton*>(u"stop"_qs)->click();
-        QCOMPARE(player.engine().PlayState(), State::Stopped);
+        QCOMPARE(player.engine().playState(), State::Stopped);
         QTRY_COMPARE(player.findChild<QLabel*>(u"elapsed"_qs)->text(), u"00:00"_qs);
         QCOMPARE(playPause->accessibleName(), u"播放"_qs);
     }

@@ -64,9 +64,9 @@ private Q_SLOTS:
             options.videoOutput = u"null"_qs;
             MpvEngine engine(options);
             engine.Open(path);
-            QTRY_COMPARE(engine.PlayState(), State::Playing);
-            QCOMPARE(engine.Media(), path);
-            QTRY_VERIFY(engine.Duration() > 0.9 && engine.Duration() < 1.1);
+            QTRY_COMPARE(engine.playState(), State::Playing);
+            QCOMPARE(engine.media(), path);
+            QTRY_VERIFY(engine.duration() > 0.9 && engine.duration() < 1.1);
         }
         QVERIFY(QDir::setCurrent(current));
         // Only the copied clip is there: nothing was run or written.

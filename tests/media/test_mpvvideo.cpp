@@ -86,7 +86,7 @@ QImage Shown(QWidget* video) {
 
 // An mpv property as text; empty when mpv has none (no such output now).
 QByteArray Property(IMediaEngine& engine, const char* name) {
-    char* value = mpv_get_property_string(static_cast<MpvEngine&>(engine).Handle(), name);
+    char* value = mpv_get_property_string(static_cast<MpvEngine&>(engine).handle(), name);
     const QByteArray text(value ? value : "");
     mpv_free(value);
     return text;
@@ -94,7 +94,7 @@ QByteArray Property(IMediaEngine& engine, const char* name) {
 
 std::int64_t DroppedFrames(IMediaEngine& engine) {
     std::int64_t dropped = -1;
-    mpv_get_property(static_cast<MpvEngine&>(engine).Handle(), "frame-drop-count", MPV_FORMAT_INT64,
+    mpv_get_property(static_cast<MpvEngine&>(engine).handle(), "frame-drop-count", MPV_FORMAT_INT64,
                      &dropped);
     return dropped;
 }
@@ -135,16 +135,16 @@ private Q_SLOTS:
         QTRY_VERIFY(player.findChild<MpvVideoWidget*>());
         auto* video = player.findChild<MpvVideoWidget*>();
         QTRY_COMPARE(area->currentWidget(), video);
-        QTRY_VERIFY(video->HasRenderContext());
+        QTRY_VERIFY(video->hasRenderContext());
         QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(Shown(video)), 5000);
-        char* vo = mpv_get_property_string(static_cast<MpvEngine&>(player.engine()).Handle(),
+        char* vo = mpv_get_property_string(static_cast<MpvEngine&>(player.engine()).handle(),
                                            "current-vo");
         QCOMPARE(QByteArray(vo), QByteArray("libmpv"));
         mpv_free(vo);
 
         player.close();
         player.setURL(Path(u"tone.wav"_qs));
-        QTRY_COMPARE(player.engine().PlayState(), State::Playing);
+        QTRY_COMPARE(player.engine().playState(), State::Playing);
         auto* panel = player.findChild<QLabel*>(u"namePanel"_qs);
         QCOMPARE(area->currentWidget(), panel);
         QCOMPARE(panel->text(), u"tone.wav"_qs);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         player.setURL(file);
         QTRY_VERIFY(player.findChild<MpvVideoWidget*>());
         auto* widget = player.findChild<MpvVideoWidget*>();
-        QTRY_VERIFY(widget->HasRenderContext());
+        QTRY_VERIFY(widget->hasRenderContext());
 
         const QSize area = widget->size() * widget->devicePixelRatio();
         QVERIFY(area.width() > 320 && area.height() > 240);
@@ -206,24 +206,24 @@ private Q_SLOTS:
         IMediaEngine& engine = player->engine();
 
         player->setURL(Path(u"long-bars.mp4"_qs));
-        QTRY_COMPARE(engine.PlayState(), State::Playing);
-        QTRY_VERIFY(engine.Position() > 0.5);
+        QTRY_COMPARE(engine.playState(), State::Playing);
+        QTRY_VERIFY(engine.position() > 0.5);
         auto* video = player->findChild<MpvVideoWidget*>();
         QVERIFY(video);
 
         tabs.setCurrentWidget(player);
-        QTRY_VERIFY_WITH_TIMEOUT(video->HasRenderContext(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(video->hasRenderContext(), 8000);
         QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(Shown(video)), 8000);
-        QCOMPARE(engine.PlayState(), State::Playing);
+        QCOMPARE(engine.playState(), State::Playing);
 
         // Hidden, the frames are taken without being drawn: none is dropped
         // for want of a render (75 frames pass here).
         const std::int64_t dropped = DroppedFrames(engine);
-        engine.Seek(0);
+        engine.seek(0);
         tabs.setCurrentIndex(0);
-        QTRY_VERIFY(engine.Position() < 1.0);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 3.2, 15000);
-        QCOMPARE(engine.PlayState(), State::Playing);
+        QTRY_VERIFY(engine.position() < 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 3.2, 15000);
+        QCOMPARE(engine.playState(), State::Playing);
         QVERIFY2(DroppedFrames(engine) - dropped < 10,
                  qPrintable(QString::number(DroppedFrames(engine))));
     }
@@ -252,41 +252,41 @@ private Q_SLOTS:
         QTRY_VERIFY(player->findChild<MpvVideoWidget*>());
         auto* video = player->findChild<MpvVideoWidget*>();
         QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(Shown(video)), 8000);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 10000);
         // Over, but on screen: its last picture stays.
         QTest::qWait(300);
-        QVERIFY(video->HasRenderContext());
+        QVERIFY(video->hasRenderContext());
         QCOMPARE(Property(engine, "current-vo"), QByteArray("libmpv"));
 
         tabs.setCurrentIndex(0);
-        QTRY_VERIFY(!video->HasRenderContext());
+        QTRY_VERIFY(!video->hasRenderContext());
         QTRY_COMPARE(Property(engine, "current-vo"), QByteArray());
         QCOMPARE(Property(engine, "vid"), QByteArray("no"));
-        QCOMPARE(engine.PlayState(), State::Ended);
-        QCOMPARE(engine.Media(), Path(u"bars.mp4"_qs));
-        QVERIFY(engine.HasVideo());
+        QCOMPARE(engine.playState(), State::Ended);
+        QCOMPARE(engine.media(), Path(u"bars.mp4"_qs));
+        QVERIFY(engine.hasVideo());
         QCOMPARE(tabs.winId(), window);
 
         // Back on screen the last picture shows; played, the video returns.
         tabs.setCurrentWidget(player);
-        QTRY_VERIFY(video->HasRenderContext());
+        QTRY_VERIFY(video->hasRenderContext());
         QVERIFY(ShowsColourBars(Shown(video)));
         player->controls().play();
-        QTRY_COMPARE(engine.PlayState(), State::Playing);
+        QTRY_COMPARE(engine.playState(), State::Playing);
         QTRY_COMPARE(Property(engine, "current-vo"), QByteArray("libmpv"));
-        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 0.5, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0.5, 8000);
         QVERIFY(ShowsColourBars(Shown(video)));
 
         // Stopped and off screen it goes again; the next video, opened off
         // screen, plays with its own track and shows when its tab does.
         player->controls().stop();
         tabs.setCurrentIndex(0);
-        QTRY_VERIFY(!video->HasRenderContext());
+        QTRY_VERIFY(!video->hasRenderContext());
         QTRY_COMPARE(Property(engine, "current-vo"), QByteArray());
         player->close();
         player->setURL(Path(u"long-bars.mp4"_qs));
-        QTRY_COMPARE(engine.PlayState(), State::Playing);
-        QVERIFY(video->HasRenderContext());
+        QTRY_COMPARE(engine.playState(), State::Playing);
+        QVERIFY(video->hasRenderContext());
         QTRY_VERIFY(Property(engine, "vid") != "no");
         tabs.setCurrentWidget(player);
         QTRY_VERIFY_WITH_TIMEOUT(ShowsColourBars(Shown(video)), 8000);
@@ -295,8 +295,8 @@ private Q_SLOTS:
         // A media without video lets it go as well, and shows its name.
         player->close();
         player->setURL(Path(u"tone.wav"_qs));
-        QTRY_COMPARE(engine.PlayState(), State::Playing);
-        QTRY_VERIFY(!video->HasRenderContext());
+        QTRY_COMPARE(engine.playState(), State::Playing);
+        QTRY_VERIFY(!video->hasRenderContext());
         QCOMPARE(tabs.winId(), window);
     }
 };

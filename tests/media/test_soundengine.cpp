@@ -107,15 +107,15 @@ private Q_SLOTS:
         auto recording = record();
         QVERIFY(recording);
         QSignalSpy states(&engine, &IMediaEngine::stateChanged);
-        QVERIFY(engine.TryOpen(clip(file)));
-        QCOMPARE(engine.Media(), clip(file));
-        QCOMPARE(engine.PlayState(), State::Playing);
-        QVERIFY2(std::abs(engine.Duration() - 1.0) < 0.1,
-                 qPrintable(QString::number(engine.Duration())));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QVERIFY(engine.tryOpen(clip(file)));
+        QCOMPARE(engine.media(), clip(file));
+        QCOMPARE(engine.playState(), State::Playing);
+        QVERIFY2(std::abs(engine.duration() - 1.0) < 0.1,
+                 qPrintable(QString::number(engine.duration())));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QCOMPARE(states.size(), 2); // Playing, Ended
-        QVERIFY(std::abs(engine.Position() - engine.Duration()) < 0.1);
-        QCOMPARE(engine.Media(), clip(file)); // stays open at its end
+        QVERIFY(std::abs(engine.position() - engine.duration()) < 0.1);
+        QCOMPARE(engine.media(), clip(file)); // stays open at its end
         QTest::qWait(200);
         const auto heard =
             MediaTones::Heard(MediaTones::ToneRuns(Bytes(recording->Stop()), {440, 880}));
@@ -136,16 +136,16 @@ private Q_SLOTS:
     void declinesWhatItCannotPlay() {
         QFETCH(QString, file);
         SoundEngine engine;
-        engine.SetVolume(0);
-        QVERIFY(engine.TryOpen(clip(u"long440.wav"_qs)));
-        QVERIFY(!engine.TryOpen(file.isEmpty() ? file : clip(file)));
-        QCOMPARE(engine.Media(), clip(u"long440.wav"_qs));
-        QCOMPARE(engine.PlayState(), State::Playing);
+        engine.setVolume(0);
+        QVERIFY(engine.tryOpen(clip(u"long440.wav"_qs)));
+        QVERIFY(!engine.tryOpen(file.isEmpty() ? file : clip(file)));
+        QCOMPARE(engine.media(), clip(u"long440.wav"_qs));
+        QCOMPARE(engine.playState(), State::Playing);
         if (!file.isEmpty()) {
             // Open() itself takes it as a file that cannot be decoded.
             engine.Open(clip(file));
-            QCOMPARE(engine.PlayState(), State::Closed);
-            QCOMPARE(engine.Media(), QString());
+            QCOMPARE(engine.playState(), State::Closed);
+            QCOMPARE(engine.media(), QString());
         }
     }
 
@@ -158,12 +158,12 @@ private Q_SLOTS:
         engine.Open(clip(u"long440.wav"_qs));
         QTest::qWait(700);
         engine.Open(clip(u"a880.mp3"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         engine.Open(clip(u"long440.wav"_qs));
         QTest::qWait(500);
         const std::size_t closedAt = recording->SoFar().size();
         engine.Close();
-        QCOMPARE(engine.PlayState(), State::Closed);
+        QCOMPARE(engine.playState(), State::Closed);
         QTest::qWait(600);
         const std::vector<std::int16_t> samples = recording->Stop();
         const auto runs = MediaTones::ToneRuns(Bytes(samples), {440, 880});
@@ -191,15 +191,15 @@ private Q_SLOTS:
         engine.Open(clip(u"long440.wav"_qs));
         QTest::qWait(800);
         const std::size_t pausedAt = recording->SoFar().size();
-        engine.Pause();
-        QCOMPARE(engine.PlayState(), State::Paused);
+        engine.pause();
+        QCOMPARE(engine.playState(), State::Paused);
         QTest::qWait(600);
-        const double pausedPosition = engine.Position();
+        const double pausedPosition = engine.position();
         const double during = SoundAfter(recording->SoFar(), pausedAt);
         QVERIFY2(during < 0.12, qPrintable(QString::number(during)));
-        engine.Play();
-        QCOMPARE(engine.PlayState(), State::Playing);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 6000);
+        engine.play();
+        QCOMPARE(engine.playState(), State::Playing);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 6000);
         QTest::qWait(200);
         QList<MediaTones::Run> heard; // the tone's runs, the silence between them dropped
         for (const auto& run : MediaTones::ToneRuns(Bytes(recording->Stop()), {440}))
@@ -219,37 +219,37 @@ private Q_SLOTS:
     // starts again; each change is signalled.
     void stopSeekAndEnd() {
         SoundEngine engine;
-        engine.SetVolume(0);
-        engine.SetAutoStart(false);
+        engine.setVolume(0);
+        engine.setAutoStart(false);
         QSignalSpy states(&engine, &IMediaEngine::stateChanged);
         QSignalSpy positions(&engine, &IMediaEngine::positionChanged);
         engine.Open(clip(u"a440.wav"_qs));
-        QCOMPARE(engine.PlayState(), State::Paused);
+        QCOMPARE(engine.playState(), State::Paused);
         QTest::qWait(300);
-        QCOMPARE(engine.Position(), 0.0); // not started
-        engine.Seek(0.6);
-        QCOMPARE(engine.Position(), 0.6);
-        engine.Play();
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 3000);
-        engine.Stop();
-        QCOMPARE(engine.PlayState(), State::Stopped);
-        QCOMPARE(engine.Position(), 0.0);
-        QCOMPARE(engine.Media(), clip(u"a440.wav"_qs));
-        engine.Seek(0.5);
-        QCOMPARE(engine.PlayState(), State::Paused);
-        engine.Play();
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 3000);
+        QCOMPARE(engine.position(), 0.0); // not started
+        engine.seek(0.6);
+        QCOMPARE(engine.position(), 0.6);
+        engine.play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 3000);
+        engine.stop();
+        QCOMPARE(engine.playState(), State::Stopped);
+        QCOMPARE(engine.position(), 0.0);
+        QCOMPARE(engine.media(), clip(u"a440.wav"_qs));
+        engine.seek(0.5);
+        QCOMPARE(engine.playState(), State::Paused);
+        engine.play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 3000);
         positions.clear();
-        engine.Play(); // from the end: again from the start
-        QCOMPARE(engine.PlayState(), State::Playing);
+        engine.play(); // from the end: again from the start
+        QCOMPARE(engine.playState(), State::Playing);
         QVERIFY(!positions.isEmpty());
         QCOMPARE(positions.first().first().toDouble(), 0.0);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.Position() > 0.3, 3000);
-        engine.Seek(-5); // before the start: the start
-        QVERIFY(engine.Position() < 0.1);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0.3, 3000);
+        engine.seek(-5); // before the start: the start
+        QVERIFY(engine.position() < 0.1);
         engine.Close();
-        QCOMPARE(engine.PlayState(), State::Closed);
-        QCOMPARE(engine.Media(), QString());
+        QCOMPARE(engine.playState(), State::Closed);
+        QCOMPARE(engine.media(), QString());
         QList<State> seen;
         for (const auto& args : std::as_const(states))
             seen << args.first().value<State>();
@@ -265,13 +265,13 @@ private Q_SLOTS:
         SoundEngine engine;
         auto recording = record();
         QVERIFY(recording);
-        engine.SetVolume(50);
+        engine.setVolume(50);
         engine.Open(clip(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
-        engine.SetMute(true);
-        engine.SetVolume(100);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
+        engine.setMute(true);
+        engine.setVolume(100);
         engine.Open(clip(u"a880.mp3"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QTest::qWait(200);
         const auto heard =
             MediaTones::Heard(MediaTones::ToneRuns(Bytes(recording->Stop()), {440, 880}));
@@ -287,20 +287,20 @@ private Q_SLOTS:
     // default, as does a name of an output not played on here, and ALSA's
     // default names the server's default.
     void playsOnTheChosenSink() {
-        QVERIFY(SoundEngine().PlaysOn(u"pulse/other"_qs));
-        QVERIFY(SoundEngine().PlaysOn(u"jack"_qs));
+        QVERIFY(SoundEngine().playsOn(u"pulse/other"_qs));
+        QVERIFY(SoundEngine().playsOn(u"jack"_qs));
         SoundEngine engine;
         auto onTest = record(u"test"_qs);
         auto onOther = record(u"other"_qs);
         QVERIFY(onTest && onOther);
-        engine.SetAudioDevice(u"pulse/other"_qs);
-        QCOMPARE(engine.CurrentAudioDevice(), u"pulse/other"_qs);
+        engine.setAudioDevice(u"pulse/other"_qs);
+        QCOMPARE(engine.currentAudioDevice(), u"pulse/other"_qs);
         engine.Open(clip(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         for (const QString& device : {u"pulse/unplugged"_qs, u"jack"_qs, u"alsa/default"_qs}) {
-            engine.SetAudioDevice(device);
+            engine.setAudioDevice(device);
             engine.Open(clip(u"a880.mp3"_qs));
-            QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         }
         QTest::qWait(200);
         QCOMPARE(Describe(onOther->Stop(), {440, 880}).section(u' ', 0, 1), u"440 Hz"_qs);
@@ -318,10 +318,10 @@ private Q_SLOTS:
     // used for the next clip.
     void aRestartedServerIsReconnected() {
         SoundEngine engine;
-        engine.SetVolume(0);
+        engine.setVolume(0);
         engine.Open(clip(u"a440.wav"_qs)); // its stream stays for the next clip
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
-        engine.SetVolume(100);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
+        engine.setVolume(100);
         m_server.reset();
         m_server = std::make_unique<PulseServer>();
         QVERIFY(m_server->IsUp());
@@ -329,18 +329,18 @@ private Q_SLOTS:
         auto recording = record();
         QVERIFY(recording);
         engine.Open(clip(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QTest::qWait(200);
         QCOMPARE(Describe(recording->Stop(), {440}).section(u' ', 0, 1), u"440 Hz"_qs);
 
         m_server.reset();
         QSignalSpy noOutput(&engine, &IMediaEngine::noSoundOutput);
         engine.Open(clip(u"a440.wav"_qs));
-        QCOMPARE(engine.PlayState(), State::Playing);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QCOMPARE(engine.playState(), State::Playing);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QCOMPARE(noOutput.size(), 1);
         QCOMPARE(noOutput.first().first().toString(), clip(u"a440.wav"_qs));
-        QVERIFY2(engine.Position() > 0.9, qPrintable(QString::number(engine.Position())));
+        QVERIFY2(engine.position() > 0.9, qPrintable(QString::number(engine.position())));
 
         m_server = std::make_unique<PulseServer>(); // comes up late
         QVERIFY(m_server->IsUp());
@@ -348,7 +348,7 @@ private Q_SLOTS:
         recording = record();
         QVERIFY(recording);
         engine.Open(clip(u"a880.mp3"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QTest::qWait(200);
         QCOMPARE(Describe(recording->Stop(), {880}).section(u' ', 0, 1), u"880 Hz"_qs);
         QCOMPARE(noOutput.size(), 1);
@@ -365,7 +365,7 @@ private Q_SLOTS:
             QSignalSpy noOutput(&engine, &IMediaEngine::noSoundOutput);
             engine.Open(clip(u"a440.wav"_qs));
             QTRY_COMPARE_WITH_TIMEOUT(noOutput.size(), 1, 5000);
-            QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
             engine.Open(clip(u"long440.wav"_qs)); // gone with the engine
         }
         m_server->Resume();
@@ -378,10 +378,10 @@ private Q_SLOTS:
         m_server->Hang();
         QTRY_COMPARE_WITH_TIMEOUT(noOutput.size(), 1, 5000);
         m_server->Resume();
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 6000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 6000);
         const std::size_t before = recording->SoFar().size();
         engine.Open(clip(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QTest::qWait(200);
         const std::vector<std::int16_t> all = recording->Stop();
         const std::vector<std::int16_t> after(all.begin() + qsizetype(before), all.end());
@@ -416,7 +416,7 @@ private Q_SLOTS:
         QTest::qWait(1500);
         const int during = m_server->RunningStreamsOfThisProcess();
         const double musicDuring = MusicLevel(recording->SoFar());
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QTest::qWait(3000);
         const int after = m_server->RunningStreamsOfThisProcess();
         const double musicAfter = MusicLevel(recording->SoFar());
@@ -447,8 +447,8 @@ private Q_SLOTS:
                     devices = listed;
                     current = resolved;
                 });
-        engine.SetAudioDevice(u"pipewire/other"_qs); // another program's name of the sink
-        engine.ListAudioDevices();
+        engine.setAudioDevice(u"pipewire/other"_qs); // another program's name of the sink
+        engine.listAudioDevices();
         QTRY_VERIFY_WITH_TIMEOUT(!devices.isEmpty(), 5000);
         QStringList names;
         for (const IMediaEngine::AudioDevice& device : std::as_const(devices))
@@ -457,15 +457,15 @@ private Q_SLOTS:
         QVERIFY(!devices[1].description.isEmpty());
         QCOMPARE(current, u"pulse/other"_qs);
         devices.clear();
-        engine.SetAudioDevice(u"pulse/unplugged"_qs);
-        engine.ListAudioDevices();
+        engine.setAudioDevice(u"pulse/unplugged"_qs);
+        engine.listAudioDevices();
         QTRY_VERIFY_WITH_TIMEOUT(!devices.isEmpty(), 5000);
         QCOMPARE(current, QString());
 
         auto onOther = record(u"other"_qs);
         QVERIFY(onOther);
         QSignalSpy finished(&engine, &IMediaEngine::testSoundFinished);
-        QVERIFY(engine.PlayTestSound(u"pulse/other"_qs));
+        QVERIFY(engine.playTestSound(u"pulse/other"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
         QCOMPARE(finished.first().at(0).toString(), u"pulse/other"_qs);
         QVERIFY(finished.first().at(1).toBool());

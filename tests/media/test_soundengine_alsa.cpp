@@ -52,15 +52,15 @@ private Q_SLOTS:
     // ALSA device a clip goes on to no output, as if heard, and says so.
     void takesAlsaWithoutAServer() {
         SoundEngine engine;
-        QVERIFY(engine.PlaysOn(u"auto"_qs));
-        QVERIFY(engine.PlaysOn(u"alsa/other"_qs));
-        QVERIFY(engine.PlaysOn(u"alsa"_qs)); // the default device
+        QVERIFY(engine.playsOn(u"auto"_qs));
+        QVERIFY(engine.playsOn(u"alsa/other"_qs));
+        QVERIFY(engine.playsOn(u"alsa"_qs)); // the default device
         QTest::qWait(200);
         QVERIFY(!m_devices.HeldOpen());
         const qsizetype from = m_devices.Recorded().size();
-        engine.SetAudioDevice(u"pulse/test"_qs);
+        engine.setAudioDevice(u"pulse/test"_qs);
         engine.Open(clip(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(), 2000);
         const auto heard = Heard(recordedSince(from));
         QVERIFY2(heard.size() == 1 && heard[0].frequency == 440,
@@ -70,12 +70,12 @@ private Q_SLOTS:
         none.UseForClients();
         SoundEngine without;
         QSignalSpy noOutput(&without, &IMediaEngine::noSoundOutput);
-        QVERIFY(without.PlaysOn(u"auto"_qs));
-        QVERIFY(without.TryOpen(clip(u"a440.wav"_qs)));
-        QCOMPARE(without.PlayState(), State::Playing);
-        QTRY_COMPARE_WITH_TIMEOUT(without.PlayState(), State::Ended, 5000);
+        QVERIFY(without.playsOn(u"auto"_qs));
+        QVERIFY(without.tryOpen(clip(u"a440.wav"_qs)));
+        QCOMPARE(without.playState(), State::Playing);
+        QTRY_COMPARE_WITH_TIMEOUT(without.playState(), State::Ended, 5000);
         QCOMPARE(noOutput.size(), 1);
-        QVERIFY2(without.Position() > 0.9, qPrintable(QString::number(without.Position())));
+        QVERIFY2(without.position() > 0.9, qPrintable(QString::number(without.position())));
         m_devices.UseForClients();
     }
 
@@ -91,14 +91,14 @@ private Q_SLOTS:
         SoundEngine engine;
         const qsizetype from = m_devices.Recorded().size();
         const int opened = m_devices.Opened();
-        QVERIFY(engine.TryOpen(clip(file)));
-        QCOMPARE(engine.PlayState(), State::Playing);
+        QVERIFY(engine.tryOpen(clip(file)));
+        QCOMPARE(engine.playState(), State::Playing);
         QTRY_VERIFY_WITH_TIMEOUT(m_devices.HeldOpen(), 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         // Not sooner than it takes to hear it.
-        QVERIFY2(engine.Position() > 0.9, qPrintable(QString::number(engine.Position())));
+        QVERIFY2(engine.position() > 0.9, qPrintable(QString::number(engine.position())));
         QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(), 2000);
-        QCOMPARE(engine.Media(), clip(file)); // the player keeps it at its end
+        QCOMPARE(engine.media(), clip(file)); // the player keeps it at its end
         QCOMPARE(m_devices.Opened(), opened + 1);
         const auto heard = Heard(recordedSince(from));
         QVERIFY2(heard.size() == 1 && heard[0].frequency == 440 &&
@@ -117,11 +117,11 @@ private Q_SLOTS:
         engine.Open(clip(u"long440.wav"_qs));
         QTest::qWait(700);
         engine.Open(clip(u"a880.mp3"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         engine.Open(clip(u"long440.wav"_qs));
         QTest::qWait(500);
         engine.Close();
-        QCOMPARE(engine.PlayState(), State::Closed);
+        QCOMPARE(engine.playState(), State::Closed);
         QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(), 2000);
         const auto heard = Heard(recordedSince(from));
         const QByteArray described = MediaTones::Describe(heard).toUtf8();
@@ -141,12 +141,12 @@ private Q_SLOTS:
         const qsizetype from = m_devices.Recorded().size();
         engine.Open(clip(u"long440.wav"_qs));
         QTest::qWait(800);
-        engine.Pause();
+        engine.pause();
         QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(), 2000);
-        const double paused = engine.Position();
+        const double paused = engine.position();
         QVERIFY2(paused > 0.5 && paused < 1.0, qPrintable(QString::number(paused)));
-        engine.Play();
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 6000);
+        engine.play();
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 6000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(), 2000);
         const auto heard = Heard(recordedSince(from), {440});
         const QByteArray described = MediaTones::Describe(heard).toUtf8();
@@ -161,10 +161,10 @@ private Q_SLOTS:
     // to its end, every sample of it once.
     void anUnderrunIsRecovered() {
         SoundEngine engine;
-        engine.SetAudioDevice(u"alsa/late"_qs);
+        engine.setAudioDevice(u"alsa/late"_qs);
         const int opened = m_devices.Opened(u"late"_qs);
         engine.Open(clip(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(u"late"_qs), 2000);
         QCOMPARE(m_devices.Opened(u"late"_qs), opened + 1);
         const auto heard = Heard(m_devices.Recorded(u"late"_qs));
@@ -180,16 +180,16 @@ private Q_SLOTS:
         SoundEngine engine;
         const qsizetype fromRec = m_devices.Recorded().size();
         const qsizetype fromOther = m_devices.Recorded(u"other"_qs).size();
-        engine.SetAudioDevice(u"alsa/other"_qs);
-        QCOMPARE(engine.CurrentAudioDevice(), u"alsa/other"_qs);
+        engine.setAudioDevice(u"alsa/other"_qs);
+        QCOMPARE(engine.currentAudioDevice(), u"alsa/other"_qs);
         engine.Open(clip(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
-        engine.SetAudioDevice(u"alsa/unplugged"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
+        engine.setAudioDevice(u"alsa/unplugged"_qs);
         engine.Open(clip(u"a880.mp3"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
-        engine.SetAudioDevice(u"alsa"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
+        engine.setAudioDevice(u"alsa"_qs);
         engine.Open(clip(u"a880.mp3"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen() && !m_devices.HeldOpen(u"other"_qs), 2000);
         const auto onOther = Heard(recordedSince(fromOther, u"other"_qs));
         QVERIFY2(onOther.size() == 1 && onOther[0].frequency == 440 &&
@@ -207,17 +207,17 @@ private Q_SLOTS:
     void aStalledDeviceFailsOneClipOnly() {
         SoundEngine engine;
         QSignalSpy noOutput(&engine, &IMediaEngine::noSoundOutput);
-        engine.SetAudioDevice(u"alsa/stall"_qs);
+        engine.setAudioDevice(u"alsa/stall"_qs);
         const int opened = m_devices.Opened(u"stall"_qs);
         engine.Open(clip(u"long440.wav"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(noOutput.size(), 1, 5000);
         QCOMPARE(noOutput.first().first().toString(), clip(u"long440.wav"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(u"stall"_qs), 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 6000);
-        QVERIFY2(engine.Position() > 2.9, qPrintable(QString::number(engine.Position())));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 6000);
+        QVERIFY2(engine.position() > 2.9, qPrintable(QString::number(engine.position())));
         const qsizetype from = m_devices.Recorded(u"stall"_qs).size();
         engine.Open(clip(u"a880.mp3"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_devices.HeldOpen(u"stall"_qs), 2000);
         QCOMPARE(m_devices.Opened(u"stall"_qs), opened + 2);
         QCOMPARE(noOutput.size(), 1);
@@ -242,8 +242,8 @@ private Q_SLOTS:
                     }
                     current = resolved;
                 });
-        engine.SetAudioDevice(u"alsa/other"_qs);
-        engine.ListAudioDevices();
+        engine.setAudioDevice(u"alsa/other"_qs);
+        engine.listAudioDevices();
         QTRY_VERIFY_WITH_TIMEOUT(!names.isEmpty(), 5000);
         QCOMPARE(names, (QStringList{u"auto"_qs, u"alsa/rec"_qs, u"alsa/other"_qs}));
         QCOMPARE(descriptions.mid(1), (QStringList{u"Test rec"_qs, u"Test other"_qs}));

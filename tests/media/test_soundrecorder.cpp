@@ -120,8 +120,8 @@ private Q_SLOTS:
         auto heard = m_server->Record(u"test"_qs, MediaTones::SampleRate);
         QVERIFY(heard->WaitReceiving());
         SoundEngine engine;
-        QVERIFY(engine.TryOpen(file));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), IMediaEngine::State::Ended, 8000);
+        QVERIFY(engine.tryOpen(file));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), IMediaEngine::State::Ended, 8000);
         QTest::qWait(200);
         const auto runs =
             MediaTones::Heard(MediaTones::ToneRuns(Bytes(heard->Stop()), {MicTone, OtherTone}));

@@ -75,7 +75,7 @@ private Q_SLOTS:
     void cleanup() {
         m_player.reset();
         m_engine.reset();
-        ErrorGuard::SetSink({});
+        ErrorGuard::setSink({});
     }
 
     void comesUpWithStoredSettings() {
@@ -296,7 +296,7 @@ private Q_SLOTS:
     // An error of the engine met by the bar goes to the error guard.
     void engineErrorsGoToTheGuard() {
         QStringList shown;
-        ErrorGuard::SetSink([&](const QString& m) { shown << m; });
+        ErrorGuard::setSink([&](const QString& m) { shown << m; });
         m_player->setURL(u"/clips/a.wav"_qs);
         m_fake->failing = {u"Stop"_qs, u"Volume"_qs};
         Child<QToolButton>("stop")->click();

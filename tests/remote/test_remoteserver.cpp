@@ -424,10 +424,10 @@ private Q_SLOTS:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        QCOMPARE(::bind(taken.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        QCOMPARE(::listen(taken.Get(), 1), 0);
+        QCOMPARE(::bind(taken.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QCOMPARE(::listen(taken.get(), 1), 0);
         socklen_t length = sizeof address;
-        ::getsockname(taken.Get(), reinterpret_cast<sockaddr*>(&address), &length);
+        ::getsockname(taken.get(), reinterpret_cast<sockaddr*>(&address), &length);
 
         FakeRemoteBackend backend;
         RemoteServer server(backend, {true, 5s});

@@ -50,14 +50,14 @@ private Q_SLOTS:
 
     void aReadableFileBecomesTheOwnersOnly() {
         // The file the sound output setting made, readable by everyone.
-        AudioOutputSetting::Save(u"pulse/amp"_qs);
+        AudioOutputSetting::save(u"pulse/amp"_qs);
         SetMode(RemoteSettings::fileName(), 0644);
         const RemoteSettings settings{true, 8765, RemoteKey::generate()};
         QVERIFY(settings.save());
         QCOMPARE(modeOf(RemoteSettings::fileName()), mode_t(0600));
-        QCOMPARE(AudioOutputSetting::Load(), u"pulse/amp"_qs);
+        QCOMPARE(AudioOutputSetting::load(), u"pulse/amp"_qs);
         // Written again for the sound output, it stays the owner's only.
-        AudioOutputSetting::Save(u"pulse/headset"_qs);
+        AudioOutputSetting::save(u"pulse/headset"_qs);
         QCOMPARE(modeOf(RemoteSettings::fileName()), mode_t(0600));
         QCOMPARE(RemoteSettings::load(), settings);
     }

@@ -89,8 +89,8 @@ private:
 //! read once what was spoken is done.
 struct Speakers {
     std::vector<std::int16_t> given;
-    std::shared_ptr<TAudioDeviceSink> sink{
-        std::make_shared<TAudioDeviceSink>(std::make_shared<TeeOutput>(given))};
+    std::shared_ptr<AudioDeviceSink> sink{
+        std::make_shared<AudioDeviceSink>(std::make_shared<TeeOutput>(given))};
 };
 
 //! Where `expected` starts in `heard`: the offset, within 50 ms of where
@@ -151,7 +151,7 @@ std::vector<std::int16_t> Play(Speakers& speakers, const QStringList& texts,
     if (!recording->WaitReceiving())
         return {};
     TSpVoice voice(RealSpeech());
-    voice.SetAudioOutput(speakers.sink);
+    voice.setAudioOutput(speakers.sink);
     for (const QString& text : texts)
         voice.Speak(text, TSpVoice::FlagAsync);
     voice.WaitUntilDone(-1);
@@ -196,7 +196,7 @@ private Q_SLOTS:
     void cancelThenNext() {
         Speakers speakers;
         TSpVoice voice(RealSpeech());
-        voice.SetAudioOutput(speakers.sink);
+        voice.setAudioOutput(speakers.sink);
         {
             const std::unique_ptr<PulseServer::Recording> playing =
                 Server->Record(u"test"_qs, Rate);
@@ -204,10 +204,10 @@ private Q_SLOTS:
             QString text = English;
             for (int i = 0; i < 20; ++i)
                 text += u"The café opens at nine and closes at midnight. "_qs;
-            const std::shared_ptr<SpeechJob> job = voice.SpeakAsync(text);
+            const std::shared_ptr<SpeechJob> job = voice.speakAsync(text);
             QTRY_VERIFY_WITH_TIMEOUT(SoundSpan(Envelope(playing->SoFar())).second > 0, 10000);
-            job->Cancel();
-            QVERIFY(job->Wait(5000));
+            job->cancel();
+            QVERIFY(job->wait(5000));
         }
         const std::unique_ptr<PulseServer::Recording> after = Server->Record(u"test"_qs, Rate);
         QVERIFY(after->WaitReceiving());
@@ -229,14 +229,14 @@ private Q_SLOTS:
             tone[i] = std::int16_t(16000 * std::sin(2 * M_PI * 440 * double(i) / Rate));
         const std::unique_ptr<PulseServer::Recording> recording = Server->Record(u"test"_qs, Rate);
         QVERIFY(recording->WaitReceiving());
-        TAudioDeviceSink sink;
+        AudioDeviceSink sink;
         std::vector<std::size_t> from;
         for (int i = 0; i < 3; ++i) {
             from.push_back(recording->SoFar().size());
             std::atomic<bool> done{false};
-            sink.Begin(Rate, nullptr);
-            sink.Write(tone);
-            sink.End([&done] { done = true; });
+            sink.begin(Rate, nullptr);
+            sink.write(tone);
+            sink.end([&done] { done = true; });
             QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
             QTest::qWait(600);
         }
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QFETCH(QString, device);
         QFETCH(QString, heardOn);
         Speakers speakers;
-        speakers.sink->SetDevice((u"pulse/"_qs + device).toStdString());
+        speakers.sink->setDevice((u"pulse/"_qs + device).toStdString());
         const std::unique_ptr<PulseServer::Recording> elsewhere =
             Server->Record(heardOn == u"test"_qs ? u"other"_qs : u"test"_qs, Rate);
         QVERIFY(elsewhere->WaitReceiving());

@@ -35,7 +35,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, langId);
         QFETCH(QString, rest);
-        const SapiLangTag::Split s = SapiLangTag::SplitLeadingTag(text);
+        const SapiLangTag::Split s = SapiLangTag::splitLeadingTag(text);
         QCOMPARE(s.langId.has_value(), langId >= 0);
         if (langId >= 0)
             QCOMPARE(int(*s.langId), langId);

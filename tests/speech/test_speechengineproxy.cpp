@@ -28,7 +28,7 @@ private Q_SLOTS:
         std::thread loader([&] {
             QTest::qSleep(200);
             attached = true;
-            proxy.Attach(engine);
+            proxy.attach(engine);
         });
         TSpVoice voice(proxy);
         voice.Speak(u"<LANG LANGID=\"804\">你好"_qs, TSpVoice::FlagAsync);
@@ -37,12 +37,12 @@ private Q_SLOTS:
         QVERIFY(voice.WaitUntilDone(5000));
         QCOMPARE(engine.posted.load(), 1);
         loader.join();
-        QVERIFY(proxy.Settled());
+        QVERIFY(proxy.settled());
     }
 
     void aFailedLoadIsTheEnginesError() {
         SpeechEngineProxy proxy;
-        proxy.Fail(u"The speech engine could not be loaded: announcer-espeak.so was not found"_qs);
+        proxy.fail(u"The speech engine could not be loaded: announcer-espeak.so was not found"_qs);
         TSpVoice voice(proxy);
         try {
             voice.Speak(u"hello"_qs, TSpVoice::FlagAsync);
@@ -60,12 +60,12 @@ private Q_SLOTS:
         } catch (const ESpeechError& error) {
             QVERIFY(error.message().contains(u"announcer-espeak.so"_qs));
         }
-        QVERIFY(!stream.IsOpen());
+        QVERIFY(!stream.isOpen());
         QVERIFY(QDir(dir.path()).isEmpty());
         // Only the first outcome counts.
         InstantSpeechEngine engine;
-        proxy.Attach(engine);
-        QVERIFY_THROWS_EXCEPTION(ESpeechError, proxy.Require());
+        proxy.attach(engine);
+        QVERIFY_THROWS_EXCEPTION(ESpeechError, proxy.require());
     }
 };
 

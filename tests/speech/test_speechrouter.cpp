@@ -66,15 +66,15 @@ private:
 //! Keeps each part it is given as (rate, samples).
 class PartRecorder final : public ISpeechSink {
 public:
-    void Begin(int rate, std::shared_ptr<const SpeechJob>) override {
+    void begin(int rate, std::shared_ptr<const SpeechJob>) override {
         std::lock_guard lock(mutex);
         parts.push_back({rate, {}});
     }
-    void Write(std::span<const std::int16_t> samples) override {
+    void write(std::span<const std::int16_t> samples) override {
         std::lock_guard lock(mutex);
         parts.back().second.insert(parts.back().second.end(), samples.begin(), samples.end());
     }
-    void End(std::function<void()> delivered) override {
+    void end(std::function<void()> delivered) override {
         if (delivered)
             delivered();
     }
@@ -125,7 +125,7 @@ private Q_SLOTS:
             QCOMPARE(router.voiceFor(std::nullopt)->name, "a/v2052");
             QCOMPARE(router.voiceFor(0x0409)->name, "b/v1033");
             QVERIFY(!router.voiceFor(0x0407));
-            QCOMPARE(router.SampleRate(), 16000);
+            QCOMPARE(router.sampleRate(), 16000);
         }
         SpeechRouter preferred({&a, &b}, outputs, "b");
         QCOMPARE(preferred.voiceFor(0x0804)->name, "b/v2052");
@@ -141,7 +141,7 @@ private Q_SLOTS:
         auto outputs = std::make_shared<TestOutputs>();
         SpeechRouter router({&a, &b}, outputs);
         TSpVoice voice(router);
-        voice.SetReading(Stretches());
+        voice.setReading(Stretches());
         // a reads no pinyin: the reading is not asked for, the text goes as typed.
         voice.Speak(u"<LANG LANGID=\"804\">一二|ab|三"_qs, 0);
         QCOMPARE(outputs->speakers->parts.size(), 1u);
@@ -209,7 +209,7 @@ private Q_SLOTS:
         ToneSynthesizer c("c", 16000, 1000, {0x0804});
         c.startFailure = u"c 也坏了。"_qs;
         SpeechRouter none({&a, &c}, outputs);
-        QVERIFY_THROWS_EXCEPTION(ESpeechError, none.Require());
+        QVERIFY_THROWS_EXCEPTION(ESpeechError, none.require());
         TSpVoice voice(none);
         try {
             voice.Speak(u"一"_qs, TSpVoice::FlagAsync);

@@ -62,23 +62,23 @@ QString LongChinese(int characters) {
 }
 
 //! Speakers without sound that play at `speed` times real time.
-std::shared_ptr<TAudioDeviceSink> Speakers(PacedPcmDevice*& device, double speed) {
+std::shared_ptr<AudioDeviceSink> Speakers(PacedPcmDevice*& device, double speed) {
     device = new PacedPcmDevice(speed);
-    return std::make_shared<TAudioDeviceSink>(std::shared_ptr<PcmOutput>(device));
+    return std::make_shared<AudioDeviceSink>(std::shared_ptr<PcmOutput>(device));
 }
 
 //! Keeps each part of the utterances it is given, its rate and samples, as
 //! fast as they come.
 class PartRecorder final : public ISpeechSink {
 public:
-    void Begin(int sampleRate, std::shared_ptr<const SpeechJob>) override {
+    void begin(int sampleRate, std::shared_ptr<const SpeechJob>) override {
         rates.push_back(sampleRate);
         parts.emplace_back();
     }
-    void Write(std::span<const std::int16_t> samples) override {
+    void write(std::span<const std::int16_t> samples) override {
         parts.back().insert(parts.back().end(), samples.begin(), samples.end());
     }
-    void End(std::function<void()> delivered) override {
+    void end(std::function<void()> delivered) override {
         if (delivered)
             delivered();
     }
@@ -90,9 +90,9 @@ public:
 //! The parts voice says for text, rendered as fast as they come.
 std::vector<std::vector<std::int16_t>> Parts(TSpVoice& voice, const QString& text) {
     auto recorder = std::make_shared<PartRecorder>();
-    voice.SetAudioOutput(recorder);
+    voice.setAudioOutput(recorder);
     voice.Speak(text, 0);
-    voice.SetAudioOutput(nullptr);
+    voice.setAudioOutput(nullptr);
     return recorder->parts;
 }
 
@@ -192,7 +192,7 @@ private Q_SLOTS:
     // that is not there is said as a language, naming no engine.
     void voicesForLanguages() {
         const ISpeechEngine& layer = RealSpeech(); // starts the engine
-        const ISpeechSynthesizer& engine = EspeakSynthesizer::Instance();
+        const ISpeechSynthesizer& engine = EspeakSynthesizer::instance();
         auto name = [&engine](std::optional<unsigned> langId) {
             const std::optional<ISpeechEngine::Voice> voice = engine.voiceFor(langId);
             return voice ? QString::fromStdString(voice->name) : QString();
@@ -234,7 +234,7 @@ private Q_SLOTS:
             ReadingLexicon::open(QStringLiteral(LEXICON));
         QVERIFY(lexicon);
         TSpVoice reading(RealSpeech());
-        reading.SetReading(
+        reading.setReading(
             [lexicon](QStringView text) { return ReadingFrontEnd(lexicon, nullptr).read(text); });
         TSpVoice plain(RealSpeech());
 
@@ -342,18 +342,18 @@ private Q_SLOTS:
         const double alone = ReadWave(dir.filePath(u"alone.wav"_qs)).seconds;
 
         PacedPcmDevice* device{};
-        voice.SetAudioOutput(Speakers(device, 1.0));
-        const std::shared_ptr<SpeechJob> preview = voice.SpeakAsync(LongEnglish()); // > 1 min
+        voice.setAudioOutput(Speakers(device, 1.0));
+        const std::shared_ptr<SpeechJob> preview = voice.speakAsync(LongEnglish()); // > 1 min
         QTRY_VERIFY(device->written > 0);
         const QString file = dir.filePath(u"during.wav"_qs);
         stream.Open(file);
         voice.SetAudioOutputStream(&stream);
-        const std::shared_ptr<SpeechJob> save = voice.SpeakAsync(saveText);
-        QVERIFY(save->Wait(30000));
+        const std::shared_ptr<SpeechJob> save = voice.speakAsync(saveText);
+        QVERIFY(save->wait(30000));
         stream.Close();
-        QVERIFY(save->Error().isEmpty());
-        QVERIFY(!preview->Finished());
-        QCOMPARE(save->Done(), save->Total());
+        QVERIFY(save->error().isEmpty());
+        QVERIFY(!preview->finished());
+        QCOMPARE(save->done(), save->total());
 
         const WaveInfo w = ReadWave(file);
         QCOMPARE(w.rate, 32000);
@@ -362,8 +362,8 @@ private Q_SLOTS:
         QVERIFY2(qAbs(w.seconds - alone) < 0.02 * alone,
                  qPrintable(QStringLiteral("%1 s, alone %2 s").arg(w.seconds).arg(alone)));
 
-        preview->Cancel();
-        QVERIFY(preview->Wait(2000));
+        preview->cancel();
+        QVERIFY(preview->wait(2000));
         const long long heard = device->written;
         QTest::qWait(300);
         QCOMPARE(device->written.load(), heard);
@@ -398,20 +398,20 @@ private Q_SLOTS:
         const double previewAlone = double(info.frames);
 
         PacedPcmDevice* device{};
-        voice.SetAudioOutput(Speakers(device, 30.0));
-        const std::shared_ptr<SpeechJob> preview = voice.SpeakAsync(previewText);
+        voice.setAudioOutput(Speakers(device, 30.0));
+        const std::shared_ptr<SpeechJob> preview = voice.speakAsync(previewText);
         QTRY_VERIFY(device->written > 0);
         const QString file = dir.filePath(u"during.wav"_qs);
         stream.SetFormatType(28);
         stream.Open(file);
         voice.SetAudioOutputStream(&stream);
         const long long before = device->written;
-        const std::shared_ptr<SpeechJob> save = voice.SpeakAsync(saveText);
-        QVERIFY(save->Wait(120000));
+        const std::shared_ptr<SpeechJob> save = voice.speakAsync(saveText);
+        QVERIFY(save->wait(120000));
         const long long duringSave = device->written - before;
         stream.Close();
-        QVERIFY(preview->Wait(120000));
-        QVERIFY(save->Error().isEmpty() && preview->Error().isEmpty());
+        QVERIFY(preview->wait(120000));
+        QVERIFY(save->error().isEmpty() && preview->error().isEmpty());
 
         // More was heard during the save than the engine renders ahead:
         // the speakers were fed while the file was being written.
@@ -435,26 +435,26 @@ private Q_SLOTS:
         TSpFileStream stream(RealSpeech());
         BindToFile(voice, stream, file);
         const QString text = LongChinese(3000);
-        const std::shared_ptr<SpeechJob> job = voice.SpeakAsync(text);
-        QCOMPARE(job->Total(), text.size() - Chinese.size());
+        const std::shared_ptr<SpeechJob> job = voice.speakAsync(text);
+        QCOMPARE(job->total(), text.size() - Chinese.size());
         QList<qint64> seen;
         QElapsedTimer waited;
         waited.start();
-        while (job->Done() < 200 && waited.elapsed() < 60000) {
-            if (seen.isEmpty() || seen.last() != job->Done())
-                seen << job->Done();
+        while (job->done() < 200 && waited.elapsed() < 60000) {
+            if (seen.isEmpty() || seen.last() != job->done())
+                seen << job->done();
             QThread::msleep(1);
         }
-        job->Cancel();
-        QVERIFY(job->Wait(1000));
-        QVERIFY(job->Cancelled());
-        QVERIFY(job->Error().isEmpty());
-        QVERIFY2(job->Done() > 0 && job->Done() < job->Total(),
-                 qPrintable(QString::number(job->Done())));
+        job->cancel();
+        QVERIFY(job->wait(1000));
+        QVERIFY(job->cancelled());
+        QVERIFY(job->error().isEmpty());
+        QVERIFY2(job->done() > 0 && job->done() < job->total(),
+                 qPrintable(QString::number(job->done())));
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));
         QVERIFY2(seen.size() > 3, "progress moves in steps, not from nothing to all");
-        stream.Discard();
-        QVERIFY(!stream.IsOpen());
+        stream.discard();
+        QVERIFY(!stream.isOpen());
         QVERIFY(!QFile::exists(file));
 
         Save(voice, stream, dir.filePath(u"next.wav"_qs), Chinese + u"你好"_qs);
@@ -479,7 +479,7 @@ private Q_SLOTS:
                     TSpVoice::FlagAsync);
         QVERIFY(voice.WaitUntilDone(60000));
         QCOMPARE(QFileInfo(file).size(), size);
-        QVERIFY(!stream.IsOpen());
+        QVERIFY(!stream.isOpen());
     }
 
     // Errors: a file that cannot be created names itself; unsupported values
@@ -494,7 +494,7 @@ private Q_SLOTS:
         } catch (const ESpeechError& e) {
             QVERIFY2(e.message().contains(missing), qPrintable(e.message()));
         }
-        QVERIFY(!stream.IsOpen());
+        QVERIFY(!stream.isOpen());
         QTemporaryDir dir;
         const QString folderAsFile = dir.path();
         QVERIFY_THROWS_EXCEPTION(ESpeechError, stream.Open(folderAsFile));
@@ -525,9 +525,9 @@ private Q_SLOTS:
         QFETCH(int, channels);
         TSpFileStream stream(RealSpeech());
         stream.SetFormatType(type);
-        QCOMPARE(stream.SampleRate(), rate);
-        QCOMPARE(stream.BitsPerSample(), bits);
-        QCOMPARE(stream.Channels(), channels);
+        QCOMPARE(stream.sampleRate(), rate);
+        QCOMPARE(stream.bitsPerSample(), bits);
+        QCOMPARE(stream.channels(), channels);
 
         QTemporaryDir dir;
         const QString file = dir.filePath(u"f.wav"_qs);

@@ -31,43 +31,43 @@ public:
 
     CommandResult playEntry(const QString& group, const QString& caption,
                             const PlaySource& source) override {
-        const EntryLookup::Match match = EntryLookup::Find(
+        const EntryLookup::Match match = EntryLookup::find(
             list.size(),
             [this](qsizetype i) {
                 return EntryLookup::EntryView{list[i].group, list[i].caption, list[i].isSound};
             },
             group, caption);
         if (!match.sound)
-            return match.otherOnly ? CommandResult::NotASound(caption)
-                                   : CommandResult::UnknownEntry(caption);
+            return match.otherOnly ? CommandResult::notASound(caption)
+                                   : CommandResult::unknownEntry(caption);
         calls.append(
             {u"entry"_qs, list[*match.sound].group + u'|' + caption, source.origin, source.peer});
-        return CommandResult::Done();
+        return CommandResult::done();
     }
     //! Recorded as "entry" with the entry's place: "2 提醒|保管好财物".
     CommandResult playEntryAt(qsizetype index, const PlaySource& source) override {
         if (index < 0 || index >= list.size())
-            return CommandResult::UnknownEntry(QString::number(index));
+            return CommandResult::unknownEntry(QString::number(index));
         const Entry& entry = list[index];
         if (!entry.isSound)
-            return CommandResult::NotASound(entry.caption);
+            return CommandResult::notASound(entry.caption);
         calls.append({u"entry"_qs,
                       QString::number(index) + u' ' + entry.group + u'|' + entry.caption,
                       source.origin, source.peer});
-        return CommandResult::Done();
+        return CommandResult::done();
     }
     CommandResult playFile(const QString& path, const PlaySource& source) override {
         if (!QFileInfo(path).isFile())
-            return CommandResult::FileMissing(path);
+            return CommandResult::fileMissing(path);
         calls.append({u"file"_qs, path, source.origin, source.peer});
-        return CommandResult::Done();
+        return CommandResult::done();
     }
     CommandResult say(const QString& text, Language language, const PlaySource& source) override {
-        if (!sayResult.Ok())
+        if (!sayResult.ok())
             return sayResult;
         calls.append({language == Language::English ? u"say en"_qs : u"say zh"_qs, text,
                       source.origin, source.peer});
-        return CommandResult::Done();
+        return CommandResult::done();
     }
     void stopAll(const PlaySource& source) override {
         calls.append({u"stop"_qs, {}, source.origin, source.peer});
@@ -78,17 +78,17 @@ public:
     [[nodiscard]] NowPlaying nowPlaying() const override { return now; }
     CommandResult pause() override {
         if (now.state != State::Playing)
-            return CommandResult::NothingPlaying();
+            return CommandResult::nothingPlaying();
         calls.append({u"pause"_qs, {}, {}});
         setState(State::Paused);
-        return CommandResult::Done();
+        return CommandResult::done();
     }
     CommandResult resume(const PlaySource& source) override {
         if (now.file.isEmpty())
-            return CommandResult::NothingPlaying();
+            return CommandResult::nothingPlaying();
         calls.append({u"resume"_qs, {}, source.origin, source.peer});
         setState(State::Playing);
-        return CommandResult::Done();
+        return CommandResult::done();
     }
 
     //! Changes what plays as a player would, with the signal.

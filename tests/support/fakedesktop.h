@@ -18,12 +18,12 @@ public:
         bool operator==(const Call&) const = default;
     };
 
-    bool ShellExecute(const QString& target, const QString& parameters,
+    bool shellExecute(const QString& target, const QString& parameters,
                       const QString& workingFolder, ShowMode show) override {
         calls.append({target, parameters, workingFolder, show});
         return accept;
     }
-    bool WinExec(const QString& commandLine, ShowMode show) override {
+    bool winExec(const QString& commandLine, ShowMode show) override {
         calls.append({commandLine, {}, {}, show});
         return accept;
     }

@@ -19,23 +19,23 @@ public:
     void ShowInfo(QWidget*, const QString& title, const QString& text) override {
         infos << title + u'|' + text;
     }
-    bool Ask(QWidget*, const QString& title, const QString& text, const QString& yes) override {
+    bool ask(QWidget*, const QString& title, const QString& text, const QString& yes) override {
         questions << title + u'|' + text + u'|' + yes;
         return !askReplies.isEmpty() && askReplies.takeFirst();
     }
-    QString GetOpenFileName(QWidget*, const QString& initialFolder,
+    QString getOpenFileName(QWidget*, const QString& initialFolder,
                             const QString& filter) override {
         openRequests << initialFolder + u'|' + filter;
         return openReplies.isEmpty() ? QString() : openReplies.takeFirst();
     }
-    QString GetSaveFileName(QWidget*, const QString& initialFolder, const QString& filter,
+    QString getSaveFileName(QWidget*, const QString& initialFolder, const QString& filter,
                             const QString& lastName) override {
         saveRequests << initialFolder + u'|' + filter + u'|' + lastName;
         return saveReplies.isEmpty() ? QString() : saveReplies.takeFirst();
     }
 
     //! Takes its answer from replaceReplies; 是 when none is queued.
-    bool ConfirmReplace(QWidget*, const QString& fileName) override {
+    bool confirmReplace(QWidget*, const QString& fileName) override {
         replaceQuestions << fileName;
         if (onReplaceQuestion)
             onReplaceQuestion(fileName);
@@ -45,16 +45,16 @@ public:
     //! Runs the event loop until the job finishes. Each round calls
     //! onProgress (the test's view into the box while it is up), then cancels
     //! the job once cancelWhen says so, as the box's 取消 would.
-    bool RunProgress(QWidget*, const QString& title, const QString& label,
+    bool runProgress(QWidget*, const QString& title, const QString& label,
                      IProgressJob& job) override {
         progressShown << title + u'|' + label;
         bool cancelled = false;
-        while (!job.Finished()) {
+        while (!job.finished()) {
             if (onProgress)
                 onProgress(job);
             if (!cancelled && cancelWhen && cancelWhen(job)) {
                 cancelled = true;
-                job.Cancel();
+                job.cancel();
             }
             QCoreApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

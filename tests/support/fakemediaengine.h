@@ -32,17 +32,17 @@ public:
         if (silent.contains(path))
             Q_EMIT noSoundOutput(path);
     }
-    void Play() override {
+    void play() override {
         record(u"Play"_qs);
         if (!m_media.isEmpty())
             setState(State::Playing);
     }
-    void Pause() override {
+    void pause() override {
         record(u"Pause"_qs);
         if (!m_media.isEmpty())
             setState(State::Paused);
     }
-    void Stop() override {
+    void stop() override {
         record(u"Stop"_qs);
         if (!m_media.isEmpty())
             setState(State::Stopped);
@@ -54,25 +54,25 @@ public:
         Q_EMIT mediaChanged({});
         setState(State::Closed);
     }
-    void Seek(double seconds) override {
+    void seek(double seconds) override {
         record(u"Seek "_qs + QString::number(seconds));
         m_position = seconds;
         Q_EMIT positionChanged(seconds);
     }
-    void SetVolume(int volume) override {
+    void setVolume(int volume) override {
         record(u"Volume "_qs + QString::number(volume));
         m_volume = volume;
         Q_EMIT volumeChanged(volume);
     }
-    void SetMute(bool mute) override {
+    void setMute(bool mute) override {
         record(u"Mute "_qs + QString::number(mute));
         m_mute = mute;
         Q_EMIT muteChanged(mute);
     }
-    void SetAutoStart(bool autoStart) override { m_autoStart = autoStart; }
+    void setAutoStart(bool autoStart) override { m_autoStart = autoStart; }
 
     //! Answers with `devices`, at once unless listsLater (then AnswerList).
-    void ListAudioDevices() override {
+    void listAudioDevices() override {
         ++listings;
         if (!listsLater)
             AnswerList();
@@ -84,24 +84,24 @@ public:
         Q_EMIT audioDevicesListed(devices, listed ? m_device : QString());
     }
     //! Records the device; finishes when the test says so (FinishTestSound).
-    bool PlayTestSound(const QString& device) override {
+    bool playTestSound(const QString& device) override {
         testSounds << device;
         return true;
     }
     void FinishTestSound(bool played) { Q_EMIT testSoundFinished(testSounds.last(), played); }
-    void SetAudioDevice(const QString& name) override {
+    void setAudioDevice(const QString& name) override {
         record(u"AudioDevice "_qs + name);
         m_device = name;
     }
-    [[nodiscard]] QString CurrentAudioDevice() const override { return m_device; }
+    [[nodiscard]] QString currentAudioDevice() const override { return m_device; }
 
-    [[nodiscard]] State PlayState() const override { return m_state; }
-    [[nodiscard]] QString Media() const override { return m_media; }
-    [[nodiscard]] int Volume() const override { return m_volume; }
-    [[nodiscard]] bool Mute() const override { return m_mute; }
-    [[nodiscard]] bool AutoStart() const override { return m_autoStart; }
-    [[nodiscard]] double Position() const override { return m_position; }
-    [[nodiscard]] double Duration() const override { return m_duration; }
+    [[nodiscard]] State playState() const override { return m_state; }
+    [[nodiscard]] QString media() const override { return m_media; }
+    [[nodiscard]] int volume() const override { return m_volume; }
+    [[nodiscard]] bool mute() const override { return m_mute; }
+    [[nodiscard]] bool autoStart() const override { return m_autoStart; }
+    [[nodiscard]] double position() const override { return m_position; }
+    [[nodiscard]] double duration() const override { return m_duration; }
 
     //! The open media has played to its end.
     void Finish() {

@@ -16,7 +16,7 @@ class FakeSoundFileEngine final : public ISoundFileEngine {
 public:
     using ISoundFileEngine::ISoundFileEngine;
 
-    bool TryOpen(const QString& path) override {
+    bool tryOpen(const QString& path) override {
         bool takes = false;
         for (const QString& ending : std::as_const(playable))
             takes = takes || (!path.isEmpty() && path.endsWith(ending));
@@ -28,42 +28,42 @@ public:
         setState(m_autoStart ? State::Playing : State::Paused);
         return true;
     }
-    [[nodiscard]] bool PlaysOn(const QString& device) const override {
+    [[nodiscard]] bool playsOn(const QString& device) const override {
         return device == u"auto" || device.startsWith(u"pulse/");
     }
     void Open(const QString& path) override {
-        if (!TryOpen(path))
+        if (!tryOpen(path))
             Close();
     }
-    void Play() override { control(u"Play"_qs, State::Playing); }
-    void Pause() override { control(u"Pause"_qs, State::Paused); }
-    void Stop() override { control(u"Stop"_qs, State::Stopped); }
+    void play() override { control(u"Play"_qs, State::Playing); }
+    void pause() override { control(u"Pause"_qs, State::Paused); }
+    void stop() override { control(u"Stop"_qs, State::Stopped); }
     void Close() override {
         record(u"Close"_qs);
         m_media.clear();
         Q_EMIT mediaChanged({});
         setState(State::Closed);
     }
-    void Seek(double seconds) override { record(u"Seek "_qs + QString::number(seconds)); }
-    void SetVolume(int volume) override {
+    void seek(double seconds) override { record(u"Seek "_qs + QString::number(seconds)); }
+    void setVolume(int volume) override {
         record(u"Volume "_qs + QString::number(volume));
         m_volume = volume;
     }
-    void SetMute(bool mute) override {
+    void setMute(bool mute) override {
         record(u"Mute "_qs + QString::number(mute));
         m_mute = mute;
     }
-    void SetAutoStart(bool autoStart) override {
+    void setAutoStart(bool autoStart) override {
         record(u"AutoStart "_qs + QString::number(autoStart));
         m_autoStart = autoStart;
     }
-    void SetAudioDevice(const QString& name) override {
+    void setAudioDevice(const QString& name) override {
         record(u"AudioDevice "_qs + name);
         m_device = name;
     }
-    [[nodiscard]] QString CurrentAudioDevice() const override { return m_device; }
+    [[nodiscard]] QString currentAudioDevice() const override { return m_device; }
     //! Answers at once with `devices`.
-    void ListAudioDevices() override {
+    void listAudioDevices() override {
         ++listings;
         const bool listed =
             std::any_of(devices.begin(), devices.end(),
@@ -71,13 +71,13 @@ public:
         Q_EMIT audioDevicesListed(devices, listed ? m_device : QString());
     }
 
-    [[nodiscard]] State PlayState() const override { return m_state; }
-    [[nodiscard]] QString Media() const override { return m_media; }
-    [[nodiscard]] int Volume() const override { return m_volume; }
-    [[nodiscard]] bool Mute() const override { return m_mute; }
-    [[nodiscard]] bool AutoStart() const override { return m_autoStart; }
-    [[nodiscard]] double Position() const override { return 0; }
-    [[nodiscard]] double Duration() const override { return 0; }
+    [[nodiscard]] State playState() const override { return m_state; }
+    [[nodiscard]] QString media() const override { return m_media; }
+    [[nodiscard]] int volume() const override { return m_volume; }
+    [[nodiscard]] bool mute() const override { return m_mute; }
+    [[nodiscard]] bool autoStart() const override { return m_autoStart; }
+    [[nodiscard]] double position() const override { return 0; }
+    [[nodiscard]] double duration() const override { return 0; }
 
     //! Playback reached the end of the media.
     void End() { setState(State::Ended); }

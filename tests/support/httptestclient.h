@@ -46,16 +46,16 @@ public:
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = m_fd.IsOpen() &&
-                      ::bind(m_fd.Get(), reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
-                      ::connect(m_fd.Get(), reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+        m_connected = m_fd.isOpen() &&
+                      ::bind(m_fd.get(), reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+                      ::connect(m_fd.get(), reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
     }
 
     [[nodiscard]] bool isConnected() const { return m_connected; }
 
     bool send(QByteArrayView bytes) {
         while (!bytes.isEmpty()) {
-            const ssize_t sent = ::send(m_fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            const ssize_t sent = ::send(m_fd.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
             if (sent <= 0)
                 return false;
             bytes = bytes.sliced(sent);
@@ -102,22 +102,22 @@ public:
 
     //! Whether the server has closed the connection already (nothing waited for).
     bool isClosed() {
-        pollfd p{m_fd.Get(), POLLIN, 0};
+        pollfd p{m_fd.get(), POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0)
             return false;
         char byte = 0;
-        return ::recv(m_fd.Get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+        return ::recv(m_fd.get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
     }
 
 private:
     // Waits up to ms for bytes; false at the end of the stream, an error or
     // the time running out.
     bool fill(int ms) {
-        pollfd p{m_fd.Get(), POLLIN, 0};
+        pollfd p{m_fd.get(), POLLIN, 0};
         if (::poll(&p, 1, ms) <= 0)
             return false;
         char chunk[4096];
-        const ssize_t got = ::recv(m_fd.Get(), chunk, sizeof chunk, 0);
+        const ssize_t got = ::recv(m_fd.get(), chunk, sizeof chunk, 0);
         if (got <= 0)
             return false;
         m_buffer.append(chunk, got);

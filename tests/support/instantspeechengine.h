@@ -13,19 +13,19 @@ namespace announcer {
 //! counts what was posted to it.
 class InstantSpeechEngine : public ISpeechEngine {
 public:
-    void Require() const override {}
-    [[nodiscard]] int SampleRate() const override { return 22050; }
+    void require() const override {}
+    [[nodiscard]] int sampleRate() const override { return 22050; }
     //! A voice for every language, named after it ("instant-804").
     [[nodiscard]] std::optional<Voice> voiceFor(std::optional<unsigned> langId) const override {
         return Voice{"instant-" +
                      (langId ? QString::number(*langId, 16).toStdString() : "default")};
     }
-    [[nodiscard]] std::shared_ptr<ISpeechSink> DefaultOutput() const override { return {}; }
-    void Post(Request request) override {
+    [[nodiscard]] std::shared_ptr<ISpeechSink> defaultOutput() const override { return {}; }
+    void post(Request request) override {
         ++posted;
-        request.job->Finish({});
+        request.job->finish({});
     }
-    [[nodiscard]] std::shared_ptr<IWaveFile> CreateWaveFile(const QString&,
+    [[nodiscard]] std::shared_ptr<IWaveFile> createWaveFile(const QString&,
                                                             const IWaveFile::Format&) override {
         throw ESpeechError(u"this engine writes no files"_qs);
     }

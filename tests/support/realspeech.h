@@ -14,7 +14,7 @@ namespace announcer {
 //! One per process, started on first use. A test using it links
 //! speech_espeak and speech_output.
 inline SpeechRouter& RealSpeech() {
-    static SpeechRouter router({&EspeakSynthesizer::Instance()}, std::make_shared<SpeechOutputs>());
+    static SpeechRouter router({&EspeakSynthesizer::instance()}, std::make_shared<SpeechOutputs>());
     return router;
 }
 

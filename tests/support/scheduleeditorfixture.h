@@ -3,12 +3,12 @@
 
 #include "errorguard.h"
 #include "inifile.h"
+#include "scheduleeditor.h"
 #include "schedulefakes.h"
+#include "schedulerulecontrols.h"
+#include "schedulerules.h"
+#include "schedulewidgets.h"
 #include "testfiles.h"
-#include "tscheduleeditor.h"
-#include "tschedulerulecontrols.h"
-#include "tschedulerules.h"
-#include "tschedulewidgets.h"
 
 #include <QDateTimeEdit>
 #include <QFile>
@@ -36,38 +36,38 @@ struct ScheduleEditorFixture {
     QString iniPath = folder.filePath(u"timer.ini"_qs);
     QString rulesPath = folder.filePath(u"timer.rules.ini"_qs);
     TIniFile ini{iniPath};
-    std::unique_ptr<TScheduleRules> rules; //!< null without rules
+    std::unique_ptr<ScheduleRules> rules; //!< null without rules
     FakeTimeSource time;
     QWidget page;
     //! Set up as the window sets lv2 up (its model is made with it).
     QTreeView* list = [this] {
         auto* view = new QTreeView(&page);
-        TScheduleWidgets::SetUpList(*view);
+        ScheduleWidgets::setUpList(*view);
         return view;
     }();
     QDateTimeEdit* picker = new QDateTimeEdit(&page);
     QLineEdit* edit = new QLineEdit(&page);
     QPushButton* save = new QPushButton(&page);
     QPushButton* remove = new QPushButton(&page);
-    TScheduleRuleControls* controls; //!< null without rules
-    TScheduleWidgets widgets;
-    TScheduleEditor editor;
+    ScheduleRuleControls* controls; //!< null without rules
+    ScheduleWidgets widgets;
+    ScheduleEditor editor;
     QStringList errors;
 
     ScheduleEditorFixture(const QDateTime& now, Rules withRules)
-        : rules(withRules == Rules::With ? std::make_unique<TScheduleRules>(rulesPath) : nullptr)
+        : rules(withRules == Rules::With ? std::make_unique<ScheduleRules>(rulesPath) : nullptr)
         , time(now)
-        , controls(withRules == Rules::With ? new TScheduleRuleControls(&page) : nullptr)
+        , controls(withRules == Rules::With ? new ScheduleRuleControls(&page) : nullptr)
         , widgets(list, picker, edit, save, remove, QIcon(), controls)
         , editor(widgets, ini, time, u':', rules.get()) {
-        ErrorGuard::SetSink([this](const QString& m) { errors << m; });
+        ErrorGuard::setSink([this](const QString& m) { errors << m; });
         if (controls)
-            TScheduleWidgets::AddRuleColumn(*list);
+            ScheduleWidgets::addRuleColumn(*list);
         picker->setDisplayFormat(u"HH:mm:ss"_qs);
     }
     ~ScheduleEditorFixture() {
         ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
-        ErrorGuard::SetSink({});
+        ErrorGuard::setSink({});
     }
     ScheduleEditorFixture(const ScheduleEditorFixture&) = delete;
     ScheduleEditorFixture& operator=(const ScheduleEditorFixture&) = delete;
@@ -79,13 +79,13 @@ struct ScheduleEditorFixture {
             WriteFile(iniPath, schedule);
         if (!ruleFile.isNull())
             WriteFile(rulesPath, ruleFile);
-        editor.Load();
+        editor.load();
     }
 
     //! Runs an operation of the editor as the window runs it, errors going to
     //! the guard.
-    void run(void (TScheduleEditor::*operation)()) {
-        Guard([&] { (editor.*operation)(); });
+    void run(void (ScheduleEditor::*operation)()) {
+        guard([&] { (editor.*operation)(); });
     }
 };
 

@@ -12,27 +12,27 @@ namespace announcer {
 class FakeTimeSource final : public ITimeSource {
 public:
     explicit FakeTimeSource(QDateTime start = {})
-        : now{std::move(start)} {}
-    [[nodiscard]] QDateTime Now() const override { return now; }
+        : current{std::move(start)} {}
+    [[nodiscard]] QDateTime now() const override { return current; }
 
-    QDateTime now;
+    QDateTime current;
 };
 
 //! A timer the test fires by hand. Fire() delivers the timer event whether
 //! the timer is armed or not, so tests can also deliver spurious ones.
 class FakeClockTimer final : public IClockTimer {
 public:
-    void SetTimeout(std::function<void()> onTimeout) override {
+    void setTimeout(std::function<void()> onTimeout) override {
         m_onTimeout = std::move(onTimeout);
     }
-    void Start(std::chrono::microseconds delay) override {
+    void start(std::chrono::microseconds delay) override {
         active = true;
         // The fake clock counts milliseconds: a delay is rounded up to one.
         interval = int((delay.count() + 999) / 1000);
         ++starts;
     }
-    void Stop() override { active = false; }
-    [[nodiscard]] bool IsActive() const override { return active; }
+    void stop() override { active = false; }
+    [[nodiscard]] bool isActive() const override { return active; }
 
     void Fire() {
         active = false;
@@ -50,11 +50,11 @@ private:
 //! Lets the armed timer fire on time, again and again, moving the clock to
 //! each firing, up to `until`; the clock then reads `until`.
 inline void RunClockUntil(FakeTimeSource& time, FakeClockTimer& timer, const QDateTime& until) {
-    while (timer.active && time.now.addMSecs(timer.interval) <= until) {
-        time.now = time.now.addMSecs(timer.interval);
+    while (timer.active && time.current.addMSecs(timer.interval) <= until) {
+        time.current = time.current.addMSecs(timer.interval);
         timer.Fire();
     }
-    time.now = until;
+    time.current = until;
 }
 
 } // namespace announcer

@@ -32,7 +32,7 @@ void showInMessageBox(const QString& message) {
     QWidget* owner = QApplication::activeWindow();
     if (!owner)
         owner = ownerWindow();
-    QMessageBox box(QMessageBox::Critical, ErrorGuard::ApplicationTitle(), message, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, ErrorGuard::applicationTitle(), message, QMessageBox::Ok,
                     owner);
     box.exec();
 }
@@ -41,30 +41,30 @@ void showInMessageBox(const QString& message) {
 
 namespace ErrorGuard {
 
-void SetSink(Sink sink) {
+void setSink(Sink sink) {
     currentSink() = std::move(sink);
 }
 
-void SetApplicationTitle(const QString& title) {
+void setApplicationTitle(const QString& title) {
     currentTitle() = title;
 }
 
-QString ApplicationTitle() {
+QString applicationTitle() {
     return currentTitle();
 }
 
-void SetOwnerWindow(QWidget* window) {
+void setOwnerWindow(QWidget* window) {
     ownerWindow() = window;
 }
 
-void Show(const QString& message) {
+void show(const QString& message) {
     if (currentSink())
         currentSink()(message);
     else
         showInMessageBox(message);
 }
 
-void ShowCurrentException() noexcept {
+void showCurrentException() noexcept {
     QString message;
     try {
         throw;
@@ -76,7 +76,7 @@ void ShowCurrentException() noexcept {
         message = QCoreApplication::translate("announcer::ErrorGuard", "未知错误");
     }
     try {
-        Show(message);
+        show(message);
     } catch (...) {
         // Nothing sensible is left to do when showing the error fails itself.
     }

@@ -16,7 +16,7 @@ namespace {
 
 //! How many windows lie between box and window (1: window is its owner);
 //! 0 when box does not belong to window.
-int Depth(const QWidget* box, const QWidget* window) {
+int depth(const QWidget* box, const QWidget* window) {
     int depth = 0;
     for (const QWidget* w = box; w; w = w->parentWidget()) {
         if (w == window)
@@ -27,7 +27,7 @@ int Depth(const QWidget* box, const QWidget* window) {
     return 0;
 }
 
-void Show(QWidget& w) {
+void show(QWidget& w) {
     // Shown first, then out of the minimised state: on X11 a hidden window
     // leaves the minimised state by being mapped at once, before its
     // maximised state reaches the window manager.
@@ -39,12 +39,12 @@ void Show(QWidget& w) {
 }
 
 //! The modal boxes shown over window, owners before the boxes over them.
-std::vector<QWidget*> BoxesOver(const QWidget& window) {
+std::vector<QWidget*> boxesOver(const QWidget& window) {
     std::vector<std::pair<int, QWidget*>> boxes;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != &window && w->isModal() && w->isVisible()) {
-            if (const int depth = Depth(w, &window); depth > 0)
-                boxes.emplace_back(depth, w);
+            if (const int levels = depth(w, &window); levels > 0)
+                boxes.emplace_back(levels, w);
         }
     }
     std::stable_sort(boxes.begin(), boxes.end(),
@@ -69,13 +69,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
             auto* window = static_cast<QWidget*>(watched);
-            if (window->isWindow() && !BoxesOver(*window).empty()) {
+            if (window->isWindow() && !boxesOver(*window).empty()) {
                 QTimer::singleShot(0, window, [target = QPointer<QWidget>(window)] {
                     if (!target || !target->isActiveWindow())
                         return;
-                    const std::vector<QWidget*> boxes = BoxesOver(*target);
+                    const std::vector<QWidget*> boxes = boxesOver(*target);
                     if (!boxes.empty())
-                        Show(*boxes.back());
+                        show(*boxes.back());
                 });
             }
         }
@@ -85,16 +85,16 @@ protected:
 
 } // namespace
 
-void Bring(QWidget& window) {
+void bring(QWidget& window) {
     static QPointer<BoxFocus> boxFocus;
     if (!boxFocus) {
         boxFocus = new BoxFocus(qApp);
         qApp->installEventFilter(boxFocus);
     }
-    Show(window);
+    show(window);
     // Owners first, so the box opened last ends on top.
-    for (QWidget* box : BoxesOver(window))
-        Show(*box);
+    for (QWidget* box : boxesOver(window))
+        show(*box);
 }
 
 } // namespace announcer::Foreground

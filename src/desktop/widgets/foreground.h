@@ -16,7 +16,7 @@ namespace Foreground {
 //! first call on, a window activated while it waits on a box (the window
 //! manager's choice once a box over a dialog has closed) hands the focus on
 //! to the last box opened over it.
-void Bring(QWidget& window);
+void bring(QWidget& window);
 
 } // namespace Foreground
 

@@ -54,12 +54,12 @@ public:
         layout->addWidget(m_text);
         layout->addWidget(m_bar);
         layout->addWidget(buttons);
-        Update();
+        update();
     }
 
-    void Update() {
-        const qint64 total = m_job.Total();
-        const qint64 done = std::min(m_job.Done(), total);
+    void update() {
+        const qint64 total = m_job.total();
+        const qint64 done = std::min(m_job.done(), total);
         m_text->setText(m_label.arg(QString::number(done), QString::number(total)));
         if (total <= 0) {
             m_bar->setRange(0, 0); // nothing to count: a busy bar
@@ -71,14 +71,14 @@ public:
         m_bar->setValue(int(done / scale));
     }
 
-    [[nodiscard]] bool Cancelled() const noexcept { return m_cancelled; }
+    [[nodiscard]] bool cancelled() const noexcept { return m_cancelled; }
 
     void reject() override {
         if (m_cancelled)
             return;
         m_cancelled = true;
         m_cancel->setEnabled(false);
-        m_job.Cancel();
+        m_job.cancel();
     }
 
 private:
@@ -114,7 +114,7 @@ void QtDialogs::ShowInfo(QWidget* owner, const QString& title, const QString& te
     box.exec();
 }
 
-bool QtDialogs::Ask(QWidget* owner, const QString& title, const QString& text, const QString& yes) {
+bool QtDialogs::ask(QWidget* owner, const QString& title, const QString& text, const QString& yes) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, owner);
     QPushButton* accept = box.addButton(yes, QMessageBox::AcceptRole);
     box.addButton(QCoreApplication::translate("announcer::QtDialogs", "取消"),
@@ -124,10 +124,10 @@ bool QtDialogs::Ask(QWidget* owner, const QString& title, const QString& text, c
     return box.clickedButton() == accept;
 }
 
-QString QtDialogs::GetOpenFileName(QWidget* owner, const QString& initialFolder,
+QString QtDialogs::getOpenFileName(QWidget* owner, const QString& initialFolder,
                                    const QString& filter) {
     // The dialog does not insist that the file exists: a typed name is taken as it stands.
-    QFileDialog dialog(owner, {}, Paths::ToFileSystem(initialFolder), toQtFilter(filter));
+    QFileDialog dialog(owner, {}, Paths::toFileSystem(initialFolder), toQtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -136,19 +136,19 @@ QString QtDialogs::GetOpenFileName(QWidget* owner, const QString& initialFolder,
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
-QString QtDialogs::GetSaveFileName(QWidget* owner, const QString& initialFolder,
+QString QtDialogs::getSaveFileName(QWidget* owner, const QString& initialFolder,
                                    const QString& filter, const QString& lastName) {
-    QString start = Paths::ToFileSystem(initialFolder);
+    QString start = Paths::toFileSystem(initialFolder);
     if (!lastName.isEmpty()) {
         // As the Windows dialog does, a last name with a folder that is still
         // there opens in that folder; otherwise the name is offered in the
         // initial folder.
-        const QString last = Paths::ToFileSystem(lastName);
-        const QString lastFolder = Paths::ExtractFilePath(last);
-        if (!lastFolder.isEmpty() && Paths::DirectoryExists(lastFolder))
+        const QString last = Paths::toFileSystem(lastName);
+        const QString lastFolder = Paths::extractFilePath(last);
+        if (!lastFolder.isEmpty() && Paths::directoryExists(lastFolder))
             start = last;
         else
-            start = QDir(start).filePath(Paths::ExtractFileName(last));
+            start = QDir(start).filePath(Paths::extractFileName(last));
     }
     // The dialog asks nothing: the file a save writes is not always the name
     // chosen (a name gets ".wav" appended), so the caller asks about the file
@@ -159,11 +159,11 @@ QString QtDialogs::GetSaveFileName(QWidget* owner, const QString& initialFolder,
     return QDir::toNativeSeparators(chosen);
 }
 
-bool QtDialogs::ConfirmReplace(QWidget* owner, const QString& fileName) {
+bool QtDialogs::confirmReplace(QWidget* owner, const QString& fileName) {
     QMessageBox box(
         QMessageBox::Warning, QCoreApplication::translate("announcer::QtDialogs", "确认另存为"),
         QCoreApplication::translate("announcer::QtDialogs", "“%1”已存在。\n要替换它吗？")
-            .arg(QDir::toNativeSeparators(Paths::ToFileSystem(fileName))),
+            .arg(QDir::toNativeSeparators(Paths::toFileSystem(fileName))),
         QMessageBox::Yes | QMessageBox::No, owner);
     box.button(QMessageBox::Yes)
         ->setText(QCoreApplication::translate("announcer::QtDialogs", "是(&Y)"));
@@ -174,7 +174,7 @@ bool QtDialogs::ConfirmReplace(QWidget* owner, const QString& fileName) {
     return box.exec() == QMessageBox::Yes;
 }
 
-bool QtDialogs::RunProgress(QWidget* owner, const QString& title, const QString& label,
+bool QtDialogs::runProgress(QWidget* owner, const QString& title, const QString& label,
                             IProgressJob& job) {
     QPointer<ProgressBox> box = new ProgressBox(owner, title, label, job);
     QEventLoop loop;
@@ -184,33 +184,33 @@ bool QtDialogs::RunProgress(QWidget* owner, const QString& title, const QString&
     QTimer poll;
     poll.setInterval(PollMs);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (job.Finished()) {
+        if (job.finished()) {
             loop.quit();
             return;
         }
         if (box)
-            box->Update();
+            box->update();
         if (!shown && since.elapsed() >= ShowAfterMs)
             loop.quit();
     });
     poll.start();
     // First a short wait with user input held back, so a quick job shows no
     // box and no click reaches the window meanwhile; then the box, modal.
-    if (!job.Finished())
+    if (!job.finished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!job.Finished() && box) {
+    if (!job.finished() && box) {
         shown = true;
         box->show();
         loop.exec();
     }
-    bool cancelled = box && box->Cancelled();
+    bool cancelled = box && box->cancelled();
     delete box;
-    if (!job.Finished()) {
+    if (!job.finished()) {
         // The loop ended before the job: the application is quitting. Stop
         // the job rather than leave it running behind the caller.
-        job.Cancel();
+        job.cancel();
         cancelled = true;
-        while (!job.Finished())
+        while (!job.finished())
             QThread::msleep(5);
     }
     return !cancelled;

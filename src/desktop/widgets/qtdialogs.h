@@ -9,14 +9,14 @@ namespace announcer {
 class QtDialogs final : public IDialogs {
 public:
     void ShowInfo(QWidget* owner, const QString& title, const QString& text) override;
-    bool Ask(QWidget* owner, const QString& title, const QString& text,
+    bool ask(QWidget* owner, const QString& title, const QString& text,
              const QString& yes) override;
-    QString GetOpenFileName(QWidget* owner, const QString& initialFolder,
+    QString getOpenFileName(QWidget* owner, const QString& initialFolder,
                             const QString& filter) override;
-    QString GetSaveFileName(QWidget* owner, const QString& initialFolder, const QString& filter,
+    QString getSaveFileName(QWidget* owner, const QString& initialFolder, const QString& filter,
                             const QString& lastName) override;
-    bool ConfirmReplace(QWidget* owner, const QString& fileName) override;
-    bool RunProgress(QWidget* owner, const QString& title, const QString& label,
+    bool confirmReplace(QWidget* owner, const QString& fileName) override;
+    bool runProgress(QWidget* owner, const QString& title, const QString& label,
                      IProgressJob& job) override;
 };
 

@@ -22,7 +22,7 @@ constexpr int SettlePollMs = 20;
 constexpr qint64 SettleLimitMs = 1000;
 
 //! The picture the icon has until the program gives its own: a plain window.
-QIcon PlainWindowSymbol() {
+QIcon plainWindowSymbol() {
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48}) {
         QPixmap pixmap(size, size);
@@ -42,7 +42,7 @@ QIcon PlainWindowSymbol() {
 
 //! Makes box, about to be shown, modal to its own window. Its platform window
 //! exists already and took the widget's modality when exec() set it.
-void MakeWindowModal(QWidget& box) {
+void makeWindowModal(QWidget& box) {
     box.setWindowModality(Qt::WindowModal);
     if (QWindow* window = box.windowHandle())
         window->setModality(Qt::WindowModal);
@@ -54,7 +54,7 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget* owner)
     : QObject(owner)
     , m_owner{owner}
     , m_tray{new QSystemTrayIcon(this)}
-    , m_icon{PlainWindowSymbol()} {
+    , m_icon{plainWindowSymbol()} {
     m_tray->setIcon(m_icon);
     // On X11 a press emits Trigger, Context or MiddleClick at once; the second
     // press of a double-click comes as DoubleClick instead, and is not a press.
@@ -67,7 +67,7 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget* owner)
                     Q_EMIT OnMouseDown();
             });
     m_settle.setInterval(SettlePollMs);
-    connect(&m_settle, &QTimer::timeout, this, &TCoolTrayIcon::SettleMinimise);
+    connect(&m_settle, &QTimer::timeout, this, &TCoolTrayIcon::settleMinimise);
     // The owner's minimise requests, and every box as it is about to show,
     // before its modality takes hold.
     qApp->installEventFilter(this);
@@ -85,14 +85,14 @@ void TCoolTrayIcon::SetIcon(const QIcon& icon) {
 
 void TCoolTrayIcon::SetIconVisible(bool visible) {
     m_iconVisible = visible;
-    UpdateTray();
+    updateTray();
 }
 
-void TCoolTrayIcon::UpdateTray() {
+void TCoolTrayIcon::updateTray() {
     m_tray->setVisible(m_iconVisible);
 }
 
-bool TCoolTrayIcon::OwnsBox(const QWidget& box) const {
+bool TCoolTrayIcon::ownsBox(const QWidget& box) const {
     for (const QWidget* w = box.parentWidget(); w; w = w->parentWidget()) {
         if (w == m_owner)
             return true;
@@ -108,8 +108,8 @@ bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
         // it holds back that window (and the window's other boxes) as before.
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* box = static_cast<QWidget*>(watched);
-            if (box->isWindow() && box->windowModality() == Qt::ApplicationModal && OwnsBox(*box))
-                MakeWindowModal(*box);
+            if (box->isWindow() && box->windowModality() == Qt::ApplicationModal && ownsBox(*box))
+                makeWindowModal(*box);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -118,7 +118,7 @@ bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
         if (QSystemTrayIcon::isSystemTrayAvailable()) {
             event->ignore();
             m_restoreState = m_owner->windowState() & ~(Qt::WindowActive | Qt::WindowMinimized);
-            HideToTray();
+            hideToTray();
             return true;
         }
         qCInfo(lcDesktop) << "No tray on this desktop: the window is closed, not hidden";
@@ -138,7 +138,7 @@ bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
                 m_owner->setWindowState(kept);
         } else if ((state & Qt::WindowMinimized) && !(oldState & Qt::WindowMinimized) &&
                    m_owner->isVisible() && m_minimizeToTray && !m_settle.isActive() &&
-                   !(event->spontaneous() && ComingBack())) {
+                   !(event->spontaneous() && comingBack())) {
             if (QSystemTrayIcon::isSystemTrayAvailable()) {
                 m_restoreState = oldState & ~Qt::WindowActive;
                 m_settleStart.start();
@@ -151,13 +151,13 @@ bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool TCoolTrayIcon::ComingBack() const {
+bool TCoolTrayIcon::comingBack() const {
     // A window shown while minimised is first taken in minimised by the window
     // manager, which reports so, and then brought back.
     return m_shownFromTray.isValid() && !m_shownFromTray.hasExpired(SettleLimitMs);
 }
 
-void TCoolTrayIcon::SettleMinimise() {
+void TCoolTrayIcon::settleMinimise() {
     // The window manager answers a minimise by taking the window off the
     // screen, and reports states of earlier requests on the way; hiding before
     // it is done would have its late answers minimise the window again.
@@ -168,10 +168,10 @@ void TCoolTrayIcon::SettleMinimise() {
         return;
     m_settle.stop();
     if (m_owner && m_owner->isVisible() && (!onScreen || m_owner->isMinimized()))
-        HideToTray();
+        hideToTray();
 }
 
-void TCoolTrayIcon::HideToTray() {
+void TCoolTrayIcon::hideToTray() {
     Q_EMIT OnMinimizeToTray();
     // The window stays minimised while hidden, with its normal or maximised
     // state under it: on X11, leaving the minimised state maps the window at

@@ -47,8 +47,8 @@ public:
     void SetMinimizeToTray(bool on) { m_minimizeToTray = on; }
     //! Whether closing the owner from the desktop hides it into the icon; off
     //! by default.
-    [[nodiscard]] bool CloseToTray() const { return m_closeToTray; }
-    void SetCloseToTray(bool on) { m_closeToTray = on; }
+    [[nodiscard]] bool closeToTray() const { return m_closeToTray; }
+    void setCloseToTray(bool on) { m_closeToTray = on; }
     //! Whether the icon is in the notification area; off by default.
     [[nodiscard]] bool IconVisible() const { return m_iconVisible; }
     void SetIconVisible(bool visible);
@@ -61,11 +61,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    [[nodiscard]] bool OwnsBox(const QWidget& box) const;
-    [[nodiscard]] bool ComingBack() const;
-    void SettleMinimise();
-    void HideToTray();
-    void UpdateTray();
+    [[nodiscard]] bool ownsBox(const QWidget& box) const;
+    [[nodiscard]] bool comingBack() const;
+    void settleMinimise();
+    void hideToTray();
+    void updateTray();
 
     QPointer<QWidget> m_owner;
     QSystemTrayIcon* m_tray{};

@@ -10,13 +10,13 @@
 #include "ispeechsavewindow.h"
 #include "paths.h"
 #include "playfile.h"
+#include "playlog.h"
+#include "playtracker.h"
 #include "readingfrontend.h"
 #include "schedulerule.h"
 #include "speecherror.h"
 #include "speechjob.h"
 #include "speechtexts.h"
-#include "tplaylog.h"
-#include "tplaytracker.h"
 #include "tspfilestream.h"
 #include "tspvoice.h"
 #include "voicecataloguebuilder.h"
@@ -46,7 +46,7 @@ public:
         : m_stream{stream} {}
     ~DiscardOnFailure() {
         if (std::uncaught_exceptions() > m_exceptions)
-            m_stream.Discard();
+            m_stream.discard();
     }
     DiscardOnFailure(const DiscardOnFailure&) = delete;
     DiscardOnFailure& operator=(const DiscardOnFailure&) = delete;
@@ -72,7 +72,7 @@ struct ListOrder {
     }
     [[nodiscard]] EntryLookup::EntryView view(qsizetype i) const {
         const VoiceItem& item = items.at(order.at(i).second);
-        return {*order.at(i).first, item.Caption, VoiceCatalogueBuilder::IsVoiceClip(item.Target)};
+        return {*order.at(i).first, item.Caption, VoiceCatalogueBuilder::isVoiceClip(item.Target)};
     }
     const QList<VoiceItem>& items;
     QList<std::pair<const QString*, qsizetype>> order;
@@ -100,19 +100,19 @@ AnnounceCore::AnnounceCore(AnnounceCoreParts parts, QObject* parent)
     m_engine = std::move(parts.mediaEngine);
     m_speechEngine = std::move(parts.speechEngine);
     m_timeSource = std::move(parts.timeSource);
-    m_playLog = std::make_unique<TPlayLog>(m_exePath + u"log"_qs);
-    m_playTracker = std::make_unique<TPlayTracker>(*m_engine, *m_playLog);
+    m_playLog = std::make_unique<PlayLog>(m_exePath + u"log"_qs);
+    m_playTracker = std::make_unique<PlayTracker>(*m_engine, *m_playLog);
     m_queue = std::make_unique<AnnouncementQueue>(
         *m_engine,
         [this](const PlayLogLine& line) {
             const auto play = [this](const QString& file) { ::PlayFile(*m_engine, file); };
             if (m_playTracker)
-                m_playTracker->Play(line, play);
+                m_playTracker->play(line, play);
             else
                 play(line.file);
         },
-        [this](const PlayLogLine& line) { m_playLog->Append(line); },
-        [this] { return m_timeSource->Now(); });
+        [this](const PlayLogLine& line) { m_playLog->append(line); },
+        [this] { return m_timeSource->now(); });
 
     IMediaEngine* engine = m_engine.get();
     connect(engine, &IMediaEngine::stateChanged, this, &AnnounceCore::nowPlayingChanged);
@@ -131,17 +131,17 @@ AnnounceCore::~AnnounceCore() {
 void AnnounceCore::loadCatalogue(const QIcon& programIcon,
                                  std::unique_ptr<QAbstractFileIconProvider> icons) {
     m_catalogue = std::make_shared<const VoiceCatalogue>(
-        VoiceCatalogueBuilder(m_exePath, programIcon, std::move(icons)).Build());
+        VoiceCatalogueBuilder(m_exePath, programIcon, std::move(icons)).build());
     m_titled = {};
     Q_EMIT catalogueChanged();
 }
 
 void AnnounceCore::playItem(const VoiceItem& item, PlayOrigin origin) {
     const VoiceItem entry = item; // a copy: playing may rebuild the catalogue
-    DispatchVoiceItem(
+    dispatchVoiceItem(
         entry,
         [this, origin](const QString& fileName) {
-            playLogged(fileName, origin, m_timeSource->Now());
+            playLogged(fileName, origin, m_timeSource->now());
         },
         m_desktop.get());
 }
@@ -150,59 +150,59 @@ CommandResult AnnounceCore::playEntry(const QString& group, const QString& capti
                                       const PlaySource& source) {
     const std::shared_ptr<const VoiceCatalogue> catalogue = m_catalogue; // playing may rebuild it
     const ListOrder list(*catalogue);
-    const EntryLookup::Match match = EntryLookup::Find(
+    const EntryLookup::Match match = EntryLookup::find(
         list.order.size(), [&list](qsizetype i) { return list.view(i); }, group, caption);
     const QString name = group.isEmpty() ? caption : group + u'/' + caption;
     if (!match.sound)
-        return match.otherOnly ? CommandResult::NotASound(name) : CommandResult::UnknownEntry(name);
+        return match.otherOnly ? CommandResult::notASound(name) : CommandResult::unknownEntry(name);
     playLogged(list.items.at(list.order.at(*match.sound).second).Target, source,
-               m_timeSource->Now());
-    return CommandResult::Done();
+               m_timeSource->now());
+    return CommandResult::done();
 }
 
 CommandResult AnnounceCore::playEntryAt(qsizetype index, const PlaySource& source) {
     const std::shared_ptr<const VoiceCatalogue> catalogue = m_catalogue; // playing may rebuild it
     const ListOrder list(*catalogue);
     if (index < 0 || index >= list.order.size())
-        return CommandResult::UnknownEntry(QString::number(index));
+        return CommandResult::unknownEntry(QString::number(index));
     const EntryLookup::EntryView view = list.view(index);
     if (!view.isSound)
-        return CommandResult::NotASound(view.group + u'/' + view.caption);
-    playLogged(list.items.at(list.order.at(index).second).Target, source, m_timeSource->Now());
-    return CommandResult::Done();
+        return CommandResult::notASound(view.group + u'/' + view.caption);
+    playLogged(list.items.at(list.order.at(index).second).Target, source, m_timeSource->now());
+    return CommandResult::done();
 }
 
 CommandResult AnnounceCore::playFile(const QString& path, const PlaySource& source) {
-    if (const CommandResult checked = CommandLimits::CheckPath(path); !checked.Ok())
+    if (const CommandResult checked = CommandLimits::checkPath(path); !checked.ok())
         return checked;
     if (!QFileInfo(path).isFile())
-        return CommandResult::FileMissing(path);
-    playLogged(path, source, m_timeSource->Now());
-    return CommandResult::Done();
+        return CommandResult::fileMissing(path);
+    playLogged(path, source, m_timeSource->now());
+    return CommandResult::done();
 }
 
 void AnnounceCore::playLogged(const QString& path, const PlaySource& source, const QDateTime& at,
                               bool late) {
     const auto play = [this](const QString& file) { ::PlayFile(*m_engine, file); };
     // A play that reaches the engine ends the scheduled entry playing.
-    if (Paths::FileExists(path))
-        m_queue->TookOver();
+    if (Paths::fileExists(path))
+        m_queue->tookOver();
     if (!m_playTracker) {
         play(path);
         return;
     }
     PlayLogLine line{at, source.origin, late ? PlayOutcome::PlayedLate : PlayOutcome::Played, path};
     line.peer = source.peer;
-    m_playTracker->Play(line, play);
+    m_playTracker->play(line, play);
 }
 
 void AnnounceCore::playScheduled(const QString& path, const QDateTime& due, bool late,
                                  const ScheduleRule& rule) {
-    m_queue->Add({path, due, late, m_chime.ChimeFor(rule), rule.times, rule.queue});
+    m_queue->add({path, due, late, m_chime.chimeFor(rule), rule.times, rule.queue});
 }
 
 void AnnounceCore::logUnplayed(const QString& path, const QDateTime& due, PlayOutcome why) {
-    m_playLog->Append({due, PlayOrigin::Schedule, why, path});
+    m_playLog->append({due, PlayOrigin::Schedule, why, path});
 }
 
 TSpVoice& AnnounceCore::voice() {
@@ -211,7 +211,7 @@ TSpVoice& AnnounceCore::voice() {
         // Previews and saves read Chinese through the reading front end of the
         // data folder (its reading.ini read again when it changed), as
         // announcer --reading prints it.
-        m_voice->SetReading([folder = m_exePath](QStringView text) {
+        m_voice->setReading([folder = m_exePath](QStringView text) {
             return ReadingFrontEnd::forDataFolder(folder).read(text);
         });
     }
@@ -219,49 +219,49 @@ TSpVoice& AnnounceCore::voice() {
 }
 
 CommandResult AnnounceCore::say(const QString& text, Language language, const PlaySource& source) {
-    if (const CommandResult checked = CommandLimits::CheckText(text); !checked.Ok())
+    if (const CommandResult checked = CommandLimits::checkText(text); !checked.ok())
         return checked;
     if (saving())
-        return CommandResult::Failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
+        return CommandResult::failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
     try {
         speak(text, language, source);
     } catch (const Exception& error) {
         qCInfo(lcCommands).noquote() << "speech asked for from outside failed:" << error.message();
-        return CommandResult::Failed(error.message());
+        return CommandResult::failed(error.message());
     }
-    return CommandResult::Done();
+    return CommandResult::done();
 }
 
 void AnnounceCore::speak(const QString& text, Language language, const PlaySource& source) {
     TSpVoice& speaker = voice();
     // Previews play on the output announcements play on.
-    m_speechEngine().SetAudioDevice(m_audioDevice);
-    speaker.Speak(SpeechTexts::PreviewText(text, language == Language::Chinese ? 0 : 1),
+    m_speechEngine().setAudioDevice(m_audioDevice);
+    speaker.Speak(SpeechTexts::previewText(text, language == Language::Chinese ? 0 : 1),
                   TSpVoice::FlagAsync);
     watchSpeech();
-    PlayLogLine line{m_timeSource->Now(), source.origin, PlayOutcome::Played, saidText(text)};
+    PlayLogLine line{m_timeSource->now(), source.origin, PlayOutcome::Played, saidText(text)};
     line.spoken = source.origin != PlayOrigin::Speech;
     line.peer = source.peer;
-    m_playLog->Append(line);
+    m_playLog->append(line);
 }
 
 void AnnounceCore::saveSpeech(const QString& memoText, ISpeechSaveWindow& window) {
-    window.showInfo(SpeechTexts::EstimateMessage(memoText));
-    const QString text = SpeechTexts::SaveText(memoText);
+    window.showInfo(SpeechTexts::estimateMessage(memoText));
+    const QString text = SpeechTexts::saveText(memoText);
 
-    if (!Paths::DirectoryExists(SpeechTexts::OutputFolder(m_exePath)))
-        Paths::ForceDirectories(SpeechTexts::OutputFolder(m_exePath));
+    if (!Paths::directoryExists(SpeechTexts::outputFolder(m_exePath)))
+        Paths::forceDirectories(SpeechTexts::outputFolder(m_exePath));
     // A file the save would replace is replaced only when the user says so;
     // otherwise the dialog comes back with the name chosen.
     QString chosen;
     QString offered = m_saveFileName;
     for (;;) {
-        chosen = window.getSaveFileName(SpeechTexts::DialogFolder(m_exePath),
+        chosen = window.getSaveFileName(SpeechTexts::dialogFolder(m_exePath),
                                         SpeechTexts::WaveFilter, offered);
         if (chosen.isEmpty())
             return;
-        const QString written = SpeechTexts::WaveFileName(chosen);
-        if (!Paths::FileExists(written) || window.confirmReplace(written))
+        const QString written = SpeechTexts::waveFileName(chosen);
+        if (!Paths::fileExists(written) || window.confirmReplace(written))
             break;
         offered = chosen;
     }
@@ -271,7 +271,7 @@ void AnnounceCore::saveSpeech(const QString& memoText, ISpeechSaveWindow& window
         m_fileStream = std::make_unique<TSpFileStream>(m_speechEngine());
     TSpVoice& speaker = voice();
     m_fileStream->SetFormatType(TSpFileStream::FormatType32kHz8BitMono);
-    m_fileStream->Open(SpeechTexts::WaveFileName(chosen), TSpFileStream::ModeCreateForWrite, false);
+    m_fileStream->Open(SpeechTexts::waveFileName(chosen), TSpFileStream::ModeCreateForWrite, false);
     {
         DiscardOnFailure discardOnFailure(*m_fileStream);
         speaker.SetAllowAudioOutputFormatChangesOnNextSet(false);
@@ -279,61 +279,61 @@ void AnnounceCore::saveSpeech(const QString& memoText, ISpeechSaveWindow& window
         // The engine's worker renders the text, not waiting for a preview
         // still playing; meanwhile the event loop runs behind the progress
         // box, so the schedule clock keeps playing its entries on time.
-        const std::shared_ptr<SpeechJob> job = speaker.SpeakAsync(text);
+        const std::shared_ptr<SpeechJob> job = speaker.speakAsync(text);
         const bool completed =
-            window.runProgress(SpeechTexts::ProgressTitle(), SpeechTexts::ProgressLabel(), *job);
-        if (!completed || job->Cancelled()) {
-            m_fileStream->Discard();
+            window.runProgress(SpeechTexts::progressTitle(), SpeechTexts::progressLabel(), *job);
+        if (!completed || job->cancelled()) {
+            m_fileStream->discard();
             return;
         }
-        if (!job->Error().isEmpty())
-            throw ESpeechError(job->Error());
+        if (!job->error().isEmpty())
+            throw ESpeechError(job->error());
     }
     m_fileStream->Close();
 
-    window.showInfo(SpeechTexts::SuccessMessage(chosen));
-    if (SpeechTexts::SavedInProgramFolder(chosen, m_exePath))
+    window.showInfo(SpeechTexts::successMessage(chosen));
+    if (SpeechTexts::savedInProgramFolder(chosen, m_exePath))
         window.loadVoiceList();
 }
 
 void AnnounceCore::stopAll(const PlaySource& source) {
     Q_UNUSED(source); // the stopped play's line tells the stop
-    m_queue->Clear();
+    m_queue->clear();
     // Speech first: it stops within milliseconds and nothing waits on it.
     // The speech of a save being written is the save's.
     if (m_voice && !saving())
-        m_voice->Purge();
-    if (holdsMedia(m_engine->PlayState()))
-        m_engine->Stop();
+        m_voice->purge();
+    if (holdsMedia(m_engine->playState()))
+        m_engine->stop();
     watchSpeech();
 }
 
 CommandResult AnnounceCore::pause() {
-    if (m_engine->PlayState() != IMediaEngine::State::Playing)
-        return CommandResult::NothingPlaying();
-    m_engine->Pause();
-    return CommandResult::Done();
+    if (m_engine->playState() != IMediaEngine::State::Playing)
+        return CommandResult::nothingPlaying();
+    m_engine->pause();
+    return CommandResult::done();
 }
 
 CommandResult AnnounceCore::resume(const PlaySource& source) {
-    switch (m_engine->PlayState()) {
+    switch (m_engine->playState()) {
     case IMediaEngine::State::Paused:
-        m_engine->Play();
-        return CommandResult::Done();
+        m_engine->play();
+        return CommandResult::done();
     case IMediaEngine::State::Playing:
     case IMediaEngine::State::Opening:
-        return CommandResult::Done();
+        return CommandResult::done();
     case IMediaEngine::State::Stopped:
     case IMediaEngine::State::Ended:
-        if (m_engine->Media().isEmpty())
+        if (m_engine->media().isEmpty())
             break;
         // A new play of the clip left open, logged as every play is.
-        playLogged(m_engine->Media(), source, m_timeSource->Now());
-        return CommandResult::Done();
+        playLogged(m_engine->media(), source, m_timeSource->now());
+        return CommandResult::done();
     case IMediaEngine::State::Closed:
         break;
     }
-    return CommandResult::NothingPlaying();
+    return CommandResult::nothingPlaying();
 }
 
 void AnnounceCore::show() {
@@ -353,13 +353,13 @@ QList<ICommandTarget::Entry> AnnounceCore::entries() const {
 
 ICommandTarget::NowPlaying AnnounceCore::nowPlaying() const {
     NowPlaying now;
-    now.speaking = m_voice && m_voice->IsSpeaking();
-    const IMediaEngine::State state = m_engine->PlayState();
-    if (!m_engine->Media().isEmpty() && state != IMediaEngine::State::Closed) {
-        now.file = Paths::ToFileSystem(m_engine->Media());
+    now.speaking = m_voice && m_voice->isSpeaking();
+    const IMediaEngine::State state = m_engine->playState();
+    if (!m_engine->media().isEmpty() && state != IMediaEngine::State::Closed) {
+        now.file = Paths::toFileSystem(m_engine->media());
         now.title = titleOf(now.file);
-        now.length = std::max(m_engine->Duration(), 0.0);
-        now.position = std::clamp(m_engine->Position(), 0.0, now.length);
+        now.length = std::max(m_engine->duration(), 0.0);
+        now.position = std::clamp(m_engine->position(), 0.0, now.length);
         if (state == IMediaEngine::State::Playing || state == IMediaEngine::State::Opening)
             now.state = State::Playing;
         else if (state == IMediaEngine::State::Paused)
@@ -379,9 +379,9 @@ QString AnnounceCore::titleOf(const QString& file) const {
     if (file != m_titled.first) {
         // The first entry that plays the file gives its caption, as the list
         // marks it.
-        QString title = Paths::ExtractFileName(file);
+        QString title = Paths::extractFileName(file);
         for (const VoiceItem& item : m_catalogue->Items) {
-            if (Paths::ToFileSystem(item.Target) == file) {
+            if (Paths::toFileSystem(item.Target) == file) {
                 title = item.Caption;
                 break;
             }
@@ -392,11 +392,11 @@ QString AnnounceCore::titleOf(const QString& file) const {
 }
 
 bool AnnounceCore::saving() const {
-    return m_fileStream && m_fileStream->IsOpen();
+    return m_fileStream && m_fileStream->isOpen();
 }
 
 void AnnounceCore::watchSpeech() {
-    const bool speaking = m_voice && m_voice->IsSpeaking();
+    const bool speaking = m_voice && m_voice->isSpeaking();
     if (speaking && !m_speechWatch->isActive())
         m_speechWatch->start();
     else if (!speaking)
@@ -409,13 +409,13 @@ void AnnounceCore::watchSpeech() {
 
 void AnnounceCore::setAudioOutput(const QString& device) {
     m_audioDevice = device;
-    if (device != m_engine->CurrentAudioDevice())
-        m_engine->SetAudioDevice(device);
+    if (device != m_engine->currentAudioDevice())
+        m_engine->setAudioDevice(device);
     // Speech takes it at its next preview (the speech engine starts on first use).
 }
 
 void AnnounceCore::finishPlayLog() {
-    m_queue->Clear();
+    m_queue->clear();
     m_playTracker.reset();
 }
 

@@ -24,8 +24,8 @@ namespace announcer {
 class AnnouncementQueue;
 class ISpeechSaveWindow;
 struct ScheduleRule;
-class TPlayLog;
-class TPlayTracker;
+class PlayLog;
+class PlayTracker;
 
 //! What the program does, below its window: the catalogue, the media engine
 //! and what it plays, speech previews and saves, stopping all sound, and the
@@ -151,7 +151,7 @@ public:
     //! The output chosen last; empty before the first choice.
     [[nodiscard]] const QString& audioOutput() const noexcept { return m_audioDevice; }
 
-    [[nodiscard]] TPlayLog& playLog() const noexcept { return *m_playLog; }
+    [[nodiscard]] PlayLog& playLog() const noexcept { return *m_playLog; }
     //! Logs the play still followed as stopped and follows no play from now
     //! on: the program ends (the window's FormDestroy, before the player stops).
     void finishPlayLog();
@@ -184,8 +184,8 @@ private:
     SpeechEngineLoader m_speechEngine;
     std::shared_ptr<ITimeSource> m_timeSource;
     std::shared_ptr<const VoiceCatalogue> m_catalogue;
-    std::unique_ptr<TPlayLog> m_playLog;
-    std::unique_ptr<TPlayTracker> m_playTracker;
+    std::unique_ptr<PlayLog> m_playLog;
+    std::unique_ptr<PlayTracker> m_playTracker;
     std::unique_ptr<AnnouncementQueue> m_queue;
     ChimeSetting m_chime;
     std::unique_ptr<TSpVoice> m_voice;

@@ -20,11 +20,11 @@ inline constexpr qsizetype MaxName = 1024;
 inline constexpr qsizetype MaxPath = 4096;
 
 //! Done, TextEmpty (nothing but spaces) or TextTooLong.
-[[nodiscard]] CommandResult CheckText(const QString& text);
+[[nodiscard]] CommandResult checkText(const QString& text);
 //! Done or BadRequest naming what.
-[[nodiscard]] CommandResult CheckName(const QString& name, const QString& what);
+[[nodiscard]] CommandResult checkName(const QString& name, const QString& what);
 //! Done, or BadRequest for a path that is not absolute, too long or holds a NUL.
-[[nodiscard]] CommandResult CheckPath(const QString& path);
+[[nodiscard]] CommandResult checkPath(const QString& path);
 
 } // namespace CommandLimits
 

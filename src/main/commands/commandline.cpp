@@ -77,7 +77,7 @@ CommandLine usage(const QString& why) {
 
 } // namespace
 
-CommandLine CommandLine::Parse(const QStringList& arguments, const QString& workingFolder) {
+CommandLine CommandLine::parse(const QStringList& arguments, const QString& workingFolder) {
     QCommandLineParser parser;
     const Options options;
     options.addTo(parser);
@@ -164,7 +164,7 @@ CommandLine CommandLine::Parse(const QStringList& arguments, const QString& work
     return line;
 }
 
-QString CommandLine::HelpText() {
+QString CommandLine::helpText() {
     QCommandLineParser parser;
     const Options options;
     options.addTo(parser);
@@ -191,7 +191,7 @@ QString CommandLine::HelpText() {
     return text;
 }
 
-QString CommandLine::VersionText() {
+QString CommandLine::versionText() {
     return QString::fromUtf8("announcer " ANNOUNCER_VERSION_TEXT);
 }
 

@@ -52,12 +52,12 @@ struct CommandLine {
 
     //! arguments as main gets them, the program first; a file named by
     //! --play is taken relative to workingFolder.
-    [[nodiscard]] static CommandLine Parse(const QStringList& arguments,
+    [[nodiscard]] static CommandLine parse(const QStringList& arguments,
                                            const QString& workingFolder);
     //! What --help prints.
-    [[nodiscard]] static QString HelpText();
+    [[nodiscard]] static QString helpText();
     //! What --version prints: "announcer 1.1.0.1015".
-    [[nodiscard]] static QString VersionText();
+    [[nodiscard]] static QString versionText();
 };
 
 } // namespace announcer

@@ -8,16 +8,16 @@
 
 namespace announcer {
 
-QByteArray CommandReply::ToLine(const CommandResult& result) {
-    QJsonObject object{{u"v"_qs, CommandRequest::Version}, {u"ok"_qs, result.Ok()}};
-    if (!result.Ok()) {
-        object.insert(u"error"_qs, CommandResult::ErrorName(result.error));
+QByteArray CommandReply::toLine(const CommandResult& result) {
+    QJsonObject object{{u"v"_qs, CommandRequest::Version}, {u"ok"_qs, result.ok()}};
+    if (!result.ok()) {
+        object.insert(u"error"_qs, CommandResult::errorName(result.error));
         object.insert(u"message"_qs, result.message);
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-std::optional<CommandResult> CommandReply::FromLine(QByteArrayView line) {
+std::optional<CommandResult> CommandReply::fromLine(QByteArrayView line) {
     if (line.endsWith('\n'))
         line.chop(1);
     QJsonParseError error{};
@@ -29,10 +29,10 @@ std::optional<CommandResult> CommandReply::FromLine(QByteArrayView line) {
     if (!ok.isBool())
         return std::nullopt;
     if (ok.toBool())
-        return CommandResult::Done();
+        return CommandResult::done();
     CommandResult result;
     result.error =
-        CommandResult::ErrorFromName(object.value(QLatin1StringView("error")).toString());
+        CommandResult::errorFromName(object.value(QLatin1StringView("error")).toString());
     result.message = object.value(QLatin1StringView("message")).toString();
     return result;
 }

@@ -16,9 +16,9 @@ namespace announcer {
 namespace CommandReply {
 
 //! The answer for result, ending in "\n".
-[[nodiscard]] QByteArray ToLine(const CommandResult& result);
+[[nodiscard]] QByteArray toLine(const CommandResult& result);
 //! An answer read back (with or without its "\n"); nothing when it is not one.
-[[nodiscard]] std::optional<CommandResult> FromLine(QByteArrayView line);
+[[nodiscard]] std::optional<CommandResult> fromLine(QByteArrayView line);
 
 } // namespace CommandReply
 

@@ -65,7 +65,7 @@ bool readString(const QJsonObject& object, QLatin1StringView key, QString& out) 
 
 } // namespace
 
-QByteArray CommandRequest::ToLine() const {
+QByteArray CommandRequest::toLine() const {
     QJsonObject object{{u"v"_qs, Version}, {u"cmd"_qs, nameOf(command)}};
     switch (command) {
     case Command::Play:
@@ -88,15 +88,15 @@ QByteArray CommandRequest::ToLine() const {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-std::variant<CommandRequest, CommandResult> CommandRequest::FromLine(QByteArrayView line) {
+std::variant<CommandRequest, CommandResult> CommandRequest::fromLine(QByteArrayView line) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return CommandResult::BadRequest(u"不是一个 JSON 对象"_qs);
+        return CommandResult::badRequest(u"不是一个 JSON 对象"_qs);
     const QJsonObject object = document.object();
     const QJsonValue version = object.value(QLatin1StringView("v"));
     if (!version.isDouble() || version.toDouble() != Version)
-        return CommandResult::BadRequest(u"不支持的请求版本"_qs);
+        return CommandResult::badRequest(u"不支持的请求版本"_qs);
     const QJsonValue name = object.value(QLatin1StringView("cmd"));
     const CommandName* found = nullptr;
     for (const CommandName& c : Commands) {
@@ -104,42 +104,42 @@ std::variant<CommandRequest, CommandResult> CommandRequest::FromLine(QByteArrayV
             found = &c;
     }
     if (!found)
-        return CommandResult::BadRequest(u"未知的命令"_qs);
+        return CommandResult::badRequest(u"未知的命令"_qs);
 
     CommandRequest request;
     request.command = found->command;
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.key() != u"v" && it.key() != u"cmd" && !takes(request.command, it.key()))
-            return CommandResult::BadRequest(u"多余的字段 %1"_qs.arg(it.key().left(32)));
+            return CommandResult::badRequest(u"多余的字段 %1"_qs.arg(it.key().left(32)));
     }
     QString lang;
     if (!readString(object, QLatin1StringView("entry"), request.entry) ||
         !readString(object, QLatin1StringView("path"), request.path) ||
         !readString(object, QLatin1StringView("text"), request.text) ||
         !readString(object, QLatin1StringView("lang"), lang))
-        return CommandResult::BadRequest(u"字段的类型不对"_qs);
+        return CommandResult::badRequest(u"字段的类型不对"_qs);
 
     switch (request.command) {
     case Command::Play:
         if (request.entry.isEmpty())
-            return CommandResult::BadRequest(u"没有语音的名称"_qs);
-        if (const CommandResult r = CommandLimits::CheckName(request.entry, u"名称"_qs); !r.Ok())
+            return CommandResult::badRequest(u"没有语音的名称"_qs);
+        if (const CommandResult r = CommandLimits::checkName(request.entry, u"名称"_qs); !r.ok())
             return r;
         if (!request.path.isEmpty()) {
-            if (const CommandResult r = CommandLimits::CheckPath(request.path); !r.Ok())
+            if (const CommandResult r = CommandLimits::checkPath(request.path); !r.ok())
                 return r;
         }
         break;
     case Command::PlayFile:
-        if (const CommandResult r = CommandLimits::CheckPath(request.path); !r.Ok())
+        if (const CommandResult r = CommandLimits::checkPath(request.path); !r.ok())
             return r;
         break;
     case Command::Say:
         if (lang == u"en")
             request.language = ICommandTarget::Language::English;
         else if (!lang.isEmpty() && lang != u"zh")
-            return CommandResult::BadRequest(u"语言只能是 zh 或 en"_qs);
-        if (const CommandResult r = CommandLimits::CheckText(request.text); !r.Ok())
+            return CommandResult::badRequest(u"语言只能是 zh 或 en"_qs);
+        if (const CommandResult r = CommandLimits::checkText(request.text); !r.ok())
             return r;
         break;
     case Command::Stop:

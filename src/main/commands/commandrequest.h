@@ -40,10 +40,10 @@ struct CommandRequest {
     ICommandTarget::Language language{ICommandTarget::Language::Chinese};
 
     //! The request as it is sent, ending in "\n".
-    [[nodiscard]] QByteArray ToLine() const;
+    [[nodiscard]] QByteArray toLine() const;
     //! A line read back (without its "\n"), or the BadRequest, TextEmpty or
     //! TextTooLong that says why it is none.
-    [[nodiscard]] static std::variant<CommandRequest, CommandResult> FromLine(QByteArrayView line);
+    [[nodiscard]] static std::variant<CommandRequest, CommandResult> fromLine(QByteArrayView line);
 
     friend bool operator==(const CommandRequest&, const CommandRequest&) = default;
 };

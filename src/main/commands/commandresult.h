@@ -34,23 +34,23 @@ struct CommandResult {
     Error error{Error::None};
     QString message;
 
-    [[nodiscard]] bool Ok() const noexcept { return error == Error::None; }
+    [[nodiscard]] bool ok() const noexcept { return error == Error::None; }
 
-    [[nodiscard]] static CommandResult Done() { return {}; }
-    [[nodiscard]] static CommandResult UnknownEntry(const QString& name);
-    [[nodiscard]] static CommandResult NotASound(const QString& caption);
-    [[nodiscard]] static CommandResult FileMissing(const QString& path);
-    [[nodiscard]] static CommandResult TextEmpty();
-    [[nodiscard]] static CommandResult TextTooLong(qsizetype length, qsizetype limit);
-    [[nodiscard]] static CommandResult NothingPlaying();
-    [[nodiscard]] static CommandResult BadRequest(const QString& why);
-    [[nodiscard]] static CommandResult Failed(const QString& why);
+    [[nodiscard]] static CommandResult done() { return {}; }
+    [[nodiscard]] static CommandResult unknownEntry(const QString& name);
+    [[nodiscard]] static CommandResult notASound(const QString& caption);
+    [[nodiscard]] static CommandResult fileMissing(const QString& path);
+    [[nodiscard]] static CommandResult textEmpty();
+    [[nodiscard]] static CommandResult textTooLong(qsizetype length, qsizetype limit);
+    [[nodiscard]] static CommandResult nothingPlaying();
+    [[nodiscard]] static CommandResult badRequest(const QString& why);
+    [[nodiscard]] static CommandResult failed(const QString& why);
 
     //! The error's name in the requests' replies and in D-Bus error names:
     //! "UnknownEntry", "NotASound"...; "" for None.
-    [[nodiscard]] static QString ErrorName(Error error);
+    [[nodiscard]] static QString errorName(Error error);
     //! The error of a name ErrorName gives; Failed for a name it does not.
-    [[nodiscard]] static Error ErrorFromName(QStringView name);
+    [[nodiscard]] static Error errorFromName(QStringView name);
 
     friend bool operator==(const CommandResult&, const CommandResult&) = default;
 };

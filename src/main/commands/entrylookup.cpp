@@ -5,7 +5,7 @@
 
 namespace announcer {
 
-EntryLookup::Match EntryLookup::Find(qsizetype count,
+EntryLookup::Match EntryLookup::find(qsizetype count,
                                      const std::function<EntryView(qsizetype)>& entry,
                                      const QString& group, const QString& caption) {
     Match match;
@@ -23,7 +23,7 @@ EntryLookup::Match EntryLookup::Find(qsizetype count,
     return match;
 }
 
-QList<std::pair<QString, QString>> EntryLookup::Readings(const QString& name) {
+QList<std::pair<QString, QString>> EntryLookup::readings(const QString& name) {
     QList<std::pair<QString, QString>> readings{{QString(), name}};
     for (qsizetype slash = name.indexOf(u'/'); slash >= 0; slash = name.indexOf(u'/', slash + 1)) {
         if (slash > 0 && slash + 1 < name.size())

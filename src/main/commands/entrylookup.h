@@ -28,13 +28,13 @@ struct EntryView {
 
 //! The first sound entry among count whose caption is caption (and whose
 //! group is group, when group is not empty).
-[[nodiscard]] Match Find(qsizetype count, const std::function<EntryView(qsizetype)>& entry,
+[[nodiscard]] Match find(qsizetype count, const std::function<EntryView(qsizetype)>& entry,
                          const QString& group, const QString& caption);
 
 //! The ways to read "name": a caption as it stands, then "GROUP/CAPTION" cut
 //! at each "/" from the left (a group or caption may hold a "/" itself).
 //! Pairs of {group, caption}; the first is {"", name}.
-[[nodiscard]] QList<std::pair<QString, QString>> Readings(const QString& name);
+[[nodiscard]] QList<std::pair<QString, QString>> readings(const QString& name);
 
 } // namespace EntryLookup
 

@@ -20,11 +20,11 @@ public:
         : m_target{target} {}
 
     //! The answer to line (a request without its "\n").
-    [[nodiscard]] QByteArray Answer(QByteArrayView line);
-    [[nodiscard]] CommandResult Run(const CommandRequest& request);
+    [[nodiscard]] QByteArray answer(QByteArrayView line);
+    [[nodiscard]] CommandResult run(const CommandRequest& request);
 
     //! Plays the entry name stands for (see EntryLookup::Readings) on target.
-    [[nodiscard]] static CommandResult PlayNamed(ICommandTarget& target, const QString& name,
+    [[nodiscard]] static CommandResult playNamed(ICommandTarget& target, const QString& name,
                                                  const PlaySource& source);
 
 private:

@@ -15,33 +15,33 @@ AnnouncerBus::AnnouncerBus(ICommandTarget& target, QObject* parent)
 }
 
 void AnnouncerBus::reply(const CommandResult& result) {
-    if (result.Ok() || !calledFromDBus())
+    if (result.ok() || !calledFromDBus())
         return;
     qCInfo(lcCommands).noquote() << "a D-Bus call was refused:"
-                                 << CommandResult::ErrorName(result.error) << result.message;
+                                 << CommandResult::errorName(result.error) << result.message;
     sendErrorReply(QString::fromUtf16(Interface) + u".Error."_qs +
-                       CommandResult::ErrorName(result.error),
+                       CommandResult::errorName(result.error),
                    result.message);
 }
 
 void AnnouncerBus::PlayEntry(const QString& group, const QString& caption) {
     for (const auto& [name, what] : {std::pair{&group, u"分组名"_qs}, {&caption, u"名称"_qs}}) {
-        if (const CommandResult checked = CommandLimits::CheckName(*name, what); !checked.Ok())
+        if (const CommandResult checked = CommandLimits::checkName(*name, what); !checked.ok())
             return reply(checked);
     }
     reply(m_target.playEntry(group, caption, PlayOrigin::CommandLine));
 }
 
 void AnnouncerBus::PlayFile(const QString& path) {
-    if (const CommandResult checked = CommandLimits::CheckPath(path); !checked.Ok())
+    if (const CommandResult checked = CommandLimits::checkPath(path); !checked.ok())
         return reply(checked);
     reply(m_target.playFile(path, PlayOrigin::CommandLine));
 }
 
 void AnnouncerBus::Say(const QString& text, const QString& language) {
     if (!language.isEmpty() && language != u"zh" && language != u"en")
-        return reply(CommandResult::BadRequest(u"语言只能是 zh 或 en"_qs));
-    if (const CommandResult checked = CommandLimits::CheckText(text); !checked.Ok())
+        return reply(CommandResult::badRequest(u"语言只能是 zh 或 en"_qs));
+    if (const CommandResult checked = CommandLimits::checkText(text); !checked.ok())
         return reply(checked);
     reply(m_target.say(text,
                        language == u"en" ? ICommandTarget::Language::English

@@ -17,6 +17,8 @@ class ICommandTarget;
 //! that cannot be carried out answers with a named error,
 //! "org.announcer.Announcer1.Error." and the CommandResult's error name.
 class AnnouncerBus : public QObject, protected QDBusContext {
+    // The members below are D-Bus names: they keep the interface's spelling.
+    // NOLINTBEGIN(readability-identifier-naming)
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.announcer.Announcer1")
 public:
@@ -37,6 +39,7 @@ public Q_SLOTS:
     //! The catalogue's entries in the list's order.
     QList<announcer::BusEntry> Entries();
 
+    // NOLINTEND(readability-identifier-naming)
 private:
     //! Answers the call with result's error, when it is one.
     void reply(const CommandResult& result);

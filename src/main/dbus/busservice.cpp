@@ -36,7 +36,7 @@ BusService::~BusService() {
     }
 }
 
-bool BusService::Start(QDBusConnection bus) {
+bool BusService::start(QDBusConnection bus) {
     if (!bus.isConnected()) {
         qCInfo(lcCommands).noquote()
             << "no session bus (" + bus.lastError().message() +
@@ -62,7 +62,7 @@ bool BusService::Start(QDBusConnection bus) {
     return true;
 }
 
-void BusService::StartAfterFirstPaint(QObject* window) {
+void BusService::startAfterFirstPaint(QObject* window) {
     m_window = window;
     window->installEventFilter(this);
 }
@@ -71,7 +71,7 @@ bool BusService::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window && event->type() == QEvent::Paint) {
         m_window->removeEventFilter(this);
         m_window = nullptr;
-        QTimer::singleShot(0, this, [this] { Start(QDBusConnection::sessionBus()); });
+        QTimer::singleShot(0, this, [this] { start(QDBusConnection::sessionBus()); });
     }
     return QObject::eventFilter(watched, event);
 }

@@ -30,10 +30,10 @@ public:
 
     //! Puts the objects on bus and asks for the names, without waiting for
     //! the bus's answer. False when bus is not connected.
-    bool Start(QDBusConnection bus);
+    bool start(QDBusConnection bus);
     //! Start on the session bus once window has first painted itself: the
     //! connection's set-up stays off the first paint.
-    void StartAfterFirstPaint(QObject* window);
+    void startAfterFirstPaint(QObject* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

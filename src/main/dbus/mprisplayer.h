@@ -16,6 +16,8 @@ namespace announcer {
 //! after a stop or the end plays the clip again. There is no track list: no
 //! next or previous, no seeking. Changes go out as PropertiesChanged.
 class MprisPlayer : public QDBusAbstractAdaptor {
+    // The members below are D-Bus names: they keep the interface's spelling.
+    // NOLINTBEGIN(readability-identifier-naming)
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
@@ -64,6 +66,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     void Seeked(qlonglong position);
 
+    // NOLINTEND(readability-identifier-naming)
 private:
     void changed();
     //! The properties that PropertiesChanged tells.

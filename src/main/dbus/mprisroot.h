@@ -13,6 +13,8 @@ class ICommandTarget;
 //! window forward. The program does not quit over the bus (CanQuit false):
 //! the schedule goes on until the window is closed.
 class MprisRoot : public QDBusAbstractAdaptor {
+    // The members below are D-Bus names: they keep the interface's spelling.
+    // NOLINTBEGIN(readability-identifier-naming)
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
     Q_PROPERTY(bool CanQuit READ CanQuit)
@@ -38,6 +40,7 @@ public Q_SLOTS:
     void Raise();
     void Quit() {}
 
+    // NOLINTEND(readability-identifier-naming)
 private:
     ICommandTarget& m_target;
     QString m_desktopEntry;

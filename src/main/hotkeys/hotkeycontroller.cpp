@@ -16,7 +16,7 @@ HotkeyController::HotkeyController(ICommandTarget& target, ShortcutsFactory shor
 
 HotkeyController::~HotkeyController() = default;
 
-IGlobalShortcuts& HotkeyController::EnsureShortcuts() {
+IGlobalShortcuts& HotkeyController::ensureShortcuts() {
     if (!m_shortcuts) {
         m_shortcuts = m_factory();
         connect(m_shortcuts.get(), &IGlobalShortcuts::activated, this, &HotkeyController::pressed);
@@ -31,11 +31,11 @@ IGlobalShortcuts& HotkeyController::EnsureShortcuts() {
     return *m_shortcuts;
 }
 
-void HotkeyController::Apply(const HotkeySettings& settings) {
+void HotkeyController::apply(const HotkeySettings& settings) {
     m_settings = settings;
     if (!settings.enabled) {
         if (m_shortcuts)
-            m_shortcuts->SetKeys({});
+            m_shortcuts->setKeys({});
         m_grabs.clear();
         Q_EMIT grabsChanged();
         return;
@@ -43,7 +43,7 @@ void HotkeyController::Apply(const HotkeySettings& settings) {
     QList<IGlobalShortcuts::Shortcut> keys{{settings.stopAll, tr("全部停止")}};
     for (const HotkeySettings::EntryKey& entry : settings.entries)
         keys.append({entry.key, tr("播放“%1”").arg(entry.caption)});
-    m_grabs = EnsureShortcuts().SetKeys(keys);
+    m_grabs = ensureShortcuts().setKeys(keys);
     Q_EMIT grabsChanged();
 }
 
@@ -58,7 +58,7 @@ void HotkeyController::pressed(int index) {
         return;
     const HotkeySettings::EntryKey& entry = m_settings.entries[index - 1];
     const CommandResult result = m_target.playEntry(entry.group, entry.caption, PlayOrigin::Hotkey);
-    if (!result.Ok())
+    if (!result.ok())
         qCInfo(lcCommands).noquote() << "a hotkey's entry was not played:" << result.message;
 }
 

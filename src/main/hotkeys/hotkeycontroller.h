@@ -27,16 +27,16 @@ public:
     ~HotkeyController() override;
 
     //! Takes settings: grabs their keys when they are on, else lets all go.
-    void Apply(const HotkeySettings& settings);
+    void apply(const HotkeySettings& settings);
     [[nodiscard]] const HotkeySettings& Settings() const { return m_settings; }
 
     //! What became of each key: the stop key first, then the entries' keys,
     //! as in Settings(); empty while hotkeys are off.
-    [[nodiscard]] const QList<IGlobalShortcuts::Grab>& Grabs() const { return m_grabs; }
+    [[nodiscard]] const QList<IGlobalShortcuts::Grab>& grabs() const { return m_grabs; }
     //! The desktop's global shortcuts, once made; nullptr before.
-    [[nodiscard]] IGlobalShortcuts* Shortcuts() const { return m_shortcuts.get(); }
+    [[nodiscard]] IGlobalShortcuts* shortcuts() const { return m_shortcuts.get(); }
     //! The desktop's global shortcuts, made now if they were not.
-    IGlobalShortcuts& EnsureShortcuts();
+    IGlobalShortcuts& ensureShortcuts();
 
 Q_SIGNALS:
     void grabsChanged();

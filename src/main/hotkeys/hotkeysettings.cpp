@@ -16,17 +16,17 @@ std::unique_ptr<QSettings> userSettings() {
 
 } // namespace
 
-HotkeySettings HotkeySettings::Load() {
-    return Load(*userSettings());
+HotkeySettings HotkeySettings::load() {
+    return load(*userSettings());
 }
 
-void HotkeySettings::Save() const {
+void HotkeySettings::save() const {
     const std::unique_ptr<QSettings> settings = userSettings();
-    Save(*settings);
+    save(*settings);
     settings->sync();
 }
 
-HotkeySettings HotkeySettings::Load(QSettings& settings) {
+HotkeySettings HotkeySettings::load(QSettings& settings) {
     HotkeySettings loaded;
     settings.beginGroup(u"hotkeys"_qs);
     loaded.enabled = settings.value(u"enabled"_qs, false).toBool();
@@ -48,7 +48,7 @@ HotkeySettings HotkeySettings::Load(QSettings& settings) {
     return loaded;
 }
 
-void HotkeySettings::Save(QSettings& settings) const {
+void HotkeySettings::save(QSettings& settings) const {
     settings.beginGroup(u"hotkeys"_qs);
     settings.setValue(u"enabled"_qs, enabled);
     settings.setValue(u"stopAll"_qs, stopAll.toString(QKeySequence::PortableText));

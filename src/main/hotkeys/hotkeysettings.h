@@ -26,11 +26,11 @@ struct HotkeySettings {
     QKeySequence stopAll{Qt::CTRL | Qt::ALT | Qt::Key_S};
     QList<EntryKey> entries;
 
-    [[nodiscard]] static HotkeySettings Load();
-    void Save() const;
+    [[nodiscard]] static HotkeySettings load();
+    void save() const;
     //! The same in settings (tests give their own).
-    [[nodiscard]] static HotkeySettings Load(QSettings& settings);
-    void Save(QSettings& settings) const;
+    [[nodiscard]] static HotkeySettings load(QSettings& settings);
+    void save(QSettings& settings) const;
 
     friend bool operator==(const HotkeySettings&, const HotkeySettings&) = default;
 };

@@ -13,16 +13,16 @@ namespace {
 //! Where the desktop gives no global keys.
 class NoGlobalShortcuts final : public IGlobalShortcuts {
 public:
-    [[nodiscard]] bool IsAvailable() const override { return false; }
-    [[nodiscard]] QString Description() const override { return {}; }
-    QList<Grab> SetKeys(const QList<Shortcut>& keys) override {
+    [[nodiscard]] bool isAvailable() const override { return false; }
+    [[nodiscard]] QString description() const override { return {}; }
+    QList<Grab> setKeys(const QList<Shortcut>& keys) override {
         return QList<Grab>(keys.size(), Grab::Refused);
     }
 };
 
 } // namespace
 
-std::unique_ptr<IGlobalShortcuts> IGlobalShortcuts::ForThisDesktop() {
+std::unique_ptr<IGlobalShortcuts> IGlobalShortcuts::forThisDesktop() {
     const QString platform = QGuiApplication::platformName();
     if (platform == u"xcb")
         return std::make_unique<X11GlobalShortcuts>();

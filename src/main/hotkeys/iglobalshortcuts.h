@@ -39,16 +39,16 @@ public:
     ~IGlobalShortcuts() override = default;
 
     //! Whether the desktop gives global keys at all.
-    [[nodiscard]] virtual bool IsAvailable() const = 0;
+    [[nodiscard]] virtual bool isAvailable() const = 0;
     //! What gives them, for the settings dialog ("X11", "XDG 桌面门户 GlobalShortcuts 1").
-    [[nodiscard]] virtual QString Description() const = 0;
+    [[nodiscard]] virtual QString description() const = 0;
     //! Gives up the keys held and asks for keys instead; the outcome of each,
     //! in order.
-    virtual QList<Grab> SetKeys(const QList<Shortcut>& keys) = 0;
+    virtual QList<Grab> setKeys(const QList<Shortcut>& keys) = 0;
 
     //! The shortcuts of the desktop this program runs on: X11's grabs, the
     //! XDG desktop portal on Wayland, else none available.
-    [[nodiscard]] static std::unique_ptr<IGlobalShortcuts> ForThisDesktop();
+    [[nodiscard]] static std::unique_ptr<IGlobalShortcuts> forThisDesktop();
 
 Q_SIGNALS:
     //! The key at index of the last SetKeys was pressed.

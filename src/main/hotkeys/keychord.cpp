@@ -63,7 +63,7 @@ std::optional<std::uint32_t> keysymOf(int key) {
 
 } // namespace
 
-std::optional<KeyChord> KeyChord::FromSequence(const QKeySequence& sequence) {
+std::optional<KeyChord> KeyChord::fromSequence(const QKeySequence& sequence) {
     if (sequence.count() != 1)
         return std::nullopt;
     const QKeyCombination combination = sequence[0];
@@ -83,7 +83,7 @@ std::optional<KeyChord> KeyChord::FromSequence(const QKeySequence& sequence) {
     return chord;
 }
 
-QString KeyChord::PortalTrigger(const QKeySequence& sequence) {
+QString KeyChord::portalTrigger(const QKeySequence& sequence) {
     if (sequence.count() != 1)
         return {};
     const QKeyCombination combination = sequence[0];

@@ -24,10 +24,10 @@ struct KeyChord {
 
     //! The chord of a one-key sequence; nothing for an empty sequence, one of
     //! several keys, or a key with no keysym here.
-    [[nodiscard]] static std::optional<KeyChord> FromSequence(const QKeySequence& sequence);
+    [[nodiscard]] static std::optional<KeyChord> fromSequence(const QKeySequence& sequence);
     //! The XDG shortcut text a desktop portal takes as a preferred trigger
     //! ("CTRL+ALT+s"); empty when there is none.
-    [[nodiscard]] static QString PortalTrigger(const QKeySequence& sequence);
+    [[nodiscard]] static QString portalTrigger(const QKeySequence& sequence);
 
     friend bool operator==(const KeyChord&, const KeyChord&) = default;
 };

@@ -47,7 +47,7 @@ PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* paren
                 << "the desktop portal offers no GlobalShortcuts:" << reply.error().message();
         Q_EMIT availabilityKnown(m_version > 0);
         if (!m_keys.isEmpty())
-            SetKeys(m_keys);
+            setKeys(m_keys);
     });
 }
 
@@ -55,13 +55,13 @@ PortalGlobalShortcuts::~PortalGlobalShortcuts() {
     closeSession();
 }
 
-QString PortalGlobalShortcuts::Description() const {
+QString PortalGlobalShortcuts::description() const {
     return QCoreApplication::translate("announcer::PortalGlobalShortcuts",
                                        "XDG 桌面门户 GlobalShortcuts（版本 %1）")
         .arg(m_version);
 }
 
-QList<IGlobalShortcuts::Grab> PortalGlobalShortcuts::SetKeys(const QList<Shortcut>& keys) {
+QList<IGlobalShortcuts::Grab> PortalGlobalShortcuts::setKeys(const QList<Shortcut>& keys) {
     m_keys = keys;
     if (m_known && !m_version) {
         m_grabs = QList<Grab>(keys.size(), Grab::Refused);
@@ -69,7 +69,7 @@ QList<IGlobalShortcuts::Grab> PortalGlobalShortcuts::SetKeys(const QList<Shortcu
     }
     m_grabs.clear();
     for (const Shortcut& shortcut : keys)
-        m_grabs.append(KeyChord::PortalTrigger(shortcut.key).isEmpty() ? Grab::NotAKey
+        m_grabs.append(KeyChord::portalTrigger(shortcut.key).isEmpty() ? Grab::NotAKey
                                                                        : Grab::Pending);
     if (!m_known)
         return m_grabs;
@@ -132,7 +132,7 @@ void PortalGlobalShortcuts::sessionCreated(uint response, const QVariantMap& res
 void PortalGlobalShortcuts::bind() {
     QList<PortalShortcut> shortcuts;
     for (qsizetype i = 0; i < m_keys.size(); ++i) {
-        const QString trigger = KeyChord::PortalTrigger(m_keys[i].key);
+        const QString trigger = KeyChord::portalTrigger(m_keys[i].key);
         if (trigger.isEmpty())
             continue;
         shortcuts.append(

@@ -22,14 +22,14 @@ public:
     explicit PortalGlobalShortcuts(QDBusConnection bus, QObject* parent = nullptr);
     ~PortalGlobalShortcuts() override;
 
-    [[nodiscard]] bool IsAvailable() const override { return m_version > 0; }
-    [[nodiscard]] QString Description() const override;
-    QList<Grab> SetKeys(const QList<Shortcut>& keys) override;
+    [[nodiscard]] bool isAvailable() const override { return m_version > 0; }
+    [[nodiscard]] QString description() const override;
+    QList<Grab> setKeys(const QList<Shortcut>& keys) override;
 
     //! The portal's version of the interface; 0 when it has none (or has not answered).
-    [[nodiscard]] uint Version() const { return m_version; }
+    [[nodiscard]] uint version() const { return m_version; }
     //! The portal has answered whether it offers the interface.
-    [[nodiscard]] bool Known() const { return m_known; }
+    [[nodiscard]] bool known() const { return m_known; }
 
 Q_SIGNALS:
     //! The portal has told whether it offers the interface.

@@ -74,11 +74,11 @@ X11GlobalShortcuts::~X11GlobalShortcuts() {
     }
 }
 
-bool X11GlobalShortcuts::IsAvailable() const {
+bool X11GlobalShortcuts::isAvailable() const {
     return m_connection->ok();
 }
 
-QString X11GlobalShortcuts::Description() const {
+QString X11GlobalShortcuts::description() const {
     return u"X11"_qs;
 }
 
@@ -160,7 +160,7 @@ QList<IGlobalShortcuts::Grab> X11GlobalShortcuts::grabAll() {
     return grabs;
 }
 
-QList<IGlobalShortcuts::Grab> X11GlobalShortcuts::SetKeys(const QList<Shortcut>& keys) {
+QList<IGlobalShortcuts::Grab> X11GlobalShortcuts::setKeys(const QList<Shortcut>& keys) {
     if (!m_connection->ok())
         return QList<Grab>(keys.size(), Grab::Refused);
     ungrabAll();
@@ -168,7 +168,7 @@ QList<IGlobalShortcuts::Grab> X11GlobalShortcuts::SetKeys(const QList<Shortcut>&
     m_keys.clear();
     for (const Shortcut& shortcut : keys) {
         Key key;
-        if (const std::optional<KeyChord> chord = KeyChord::FromSequence(shortcut.key)) {
+        if (const std::optional<KeyChord> chord = KeyChord::fromSequence(shortcut.key)) {
             key.chord = *chord;
             if (xcb_keycode_t* codes =
                     xcb_key_symbols_get_keycode(m_connection->symbols, chord->keysym)) {
@@ -216,7 +216,7 @@ void X11GlobalShortcuts::readEvents() {
             xcb_refresh_keyboard_mapping(m_connection->symbols,
                                          reinterpret_cast<xcb_mapping_notify_event_t*>(event));
             std::free(event);
-            Q_EMIT grabsChanged(SetKeys(m_shortcuts));
+            Q_EMIT grabsChanged(setKeys(m_shortcuts));
             continue;
         }
         std::free(event);

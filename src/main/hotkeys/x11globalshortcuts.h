@@ -26,9 +26,9 @@ public:
     explicit X11GlobalShortcuts(const QByteArray& display = {}, QObject* parent = nullptr);
     ~X11GlobalShortcuts() override;
 
-    [[nodiscard]] bool IsAvailable() const override;
-    [[nodiscard]] QString Description() const override;
-    QList<Grab> SetKeys(const QList<Shortcut>& keys) override;
+    [[nodiscard]] bool isAvailable() const override;
+    [[nodiscard]] QString description() const override;
+    QList<Grab> setKeys(const QList<Shortcut>& keys) override;
 
 private:
     struct Connection;

@@ -55,19 +55,19 @@ AnnouncementQueue::Entry AnnouncementQueue::entryOf(const ScheduledPlay& play) {
 }
 
 bool AnnouncementQueue::engineHeard() const {
-    const State state = m_engine.PlayState();
+    const State state = m_engine.playState();
     return state == State::Playing || state == State::Opening;
 }
 
-void AnnouncementQueue::Add(const ScheduledPlay& play) {
-    if (!Paths::FileExists(play.file)) {
+void AnnouncementQueue::add(const ScheduledPlay& play) {
+    if (!Paths::fileExists(play.file)) {
         // Logged as missing by the start; nothing that plays is touched.
         m_start({play.due, PlayOrigin::Schedule,
                  play.late ? PlayOutcome::PlayedLate : PlayOutcome::Played, play.file});
         return;
     }
     Entry entry = entryOf(play);
-    if (play.queue && (Busy() || engineHeard())) {
+    if (play.queue && (busy() || engineHeard())) {
         entry.waited = true;
         m_waiting.append(std::move(entry));
         return;
@@ -78,12 +78,12 @@ void AnnouncementQueue::Add(const ScheduledPlay& play) {
     startNext();
 }
 
-void AnnouncementQueue::TookOver() {
+void AnnouncementQueue::tookOver() {
     if (m_active && !m_starting)
         dropActive(PlayOutcome::Cut);
 }
 
-void AnnouncementQueue::Clear() {
+void AnnouncementQueue::clear() {
     if (m_active)
         dropActive(PlayOutcome::Stopped);
     const QList<Entry> waiting = std::exchange(m_waiting, {});
@@ -134,8 +134,8 @@ void AnnouncementQueue::startNext() {
             m_active.reset();
             throw;
         }
-        const State state = m_engine.PlayState();
-        if (m_engine.Media() == part.file &&
+        const State state = m_engine.playState();
+        if (m_engine.media() == part.file &&
             (state == State::Playing || state == State::Opening || state == State::Paused)) {
             m_partPlaying = true;
             return;
@@ -147,7 +147,7 @@ void AnnouncementQueue::startNext() {
 void AnnouncementQueue::stateChanged() {
     if (m_starting)
         return;
-    const State state = m_engine.PlayState();
+    const State state = m_engine.playState();
     if (m_active && m_partPlaying) {
         switch (state) {
         case State::Ended:

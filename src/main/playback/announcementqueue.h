@@ -38,7 +38,7 @@ namespace announcer {
 class AnnouncementQueue final : public QObject {
     Q_OBJECT
 public:
-    //! Hands one part to the engine and follows it (TPlayTracker::Play).
+    //! Hands one part to the engine and follows it (PlayTracker::Play).
     using Start = std::function<void(const PlayLogLine& line)>;
     //! Logs an entry that came to nothing.
     using Unplayed = std::function<void(const PlayLogLine& line)>;
@@ -48,17 +48,17 @@ public:
 
     //! The entry has come due. An entry whose file is not there plays
     //! nothing and changes nothing (logged once as missing).
-    void Add(const ScheduledPlay& play);
+    void add(const ScheduledPlay& play);
     //! Another play was handed to the engine: the entry playing plays no more.
-    void TookOver();
+    void tookOver();
     //! Nothing more plays: the entry playing and those waiting end, logged
     //! as stopped where none of their times began.
-    void Clear();
+    void clear();
 
     //! An entry is playing or waiting.
-    [[nodiscard]] bool Busy() const { return m_active.has_value() || !m_waiting.isEmpty(); }
+    [[nodiscard]] bool busy() const { return m_active.has_value() || !m_waiting.isEmpty(); }
     //! The entries waiting their turn.
-    [[nodiscard]] qsizetype Waiting() const { return m_waiting.size(); }
+    [[nodiscard]] qsizetype waiting() const { return m_waiting.size(); }
 
 private:
     struct Part {

@@ -11,8 +11,8 @@ namespace announcer {
 //! output, its default output when none was chosen.
 namespace AudioOutputSetting {
 
-[[nodiscard]] QString Load();
-void Save(const QString& device);
+[[nodiscard]] QString load();
+void save(const QString& device);
 
 } // namespace AudioOutputSetting
 

@@ -8,11 +8,11 @@
 using namespace announcer;
 
 void PlayFile(IMediaEngine& player, const QString& path) {
-    if (!Paths::FileExists(path)) {
+    if (!Paths::fileExists(path)) {
         qCInfo(lcPlayback).noquote() << "Not played: no file at" << path;
         return;
     }
     player.Close();
     player.Open(path);
-    player.Play();
+    player.play();
 }

@@ -84,12 +84,12 @@ std::optional<double> readHeard(QStringView text) {
 
 } // namespace
 
-QString PlayLogLine::OriginText(PlayOrigin origin) {
+QString PlayLogLine::originText(PlayOrigin origin) {
     return originTexts().at(static_cast<std::size_t>(origin));
 }
 
-QString PlayLogLine::OriginField() const {
-    QString text = OriginText(origin);
+QString PlayLogLine::originField() const {
+    QString text = originText(origin);
     // The server gives the address; anything else is not written as one.
     if (isPeerText(peer))
         text += u' ' + peer;
@@ -102,12 +102,12 @@ QString PlayLogLine::OriginField() const {
     return text;
 }
 
-QString PlayLogLine::OutcomeText(PlayOutcome outcome) {
+QString PlayLogLine::outcomeText(PlayOutcome outcome) {
     return outcomeTexts().at(static_cast<std::size_t>(outcome));
 }
 
-QString PlayLogLine::OutcomeField() const {
-    QString text = OutcomeText(outcome);
+QString PlayLogLine::outcomeField() const {
+    QString text = outcomeText(outcome);
     if (tellsHeard(outcome))
         text += u'（' + heardText(heard) + u'）';
     if (late && tellsLate(outcome))
@@ -115,17 +115,17 @@ QString PlayLogLine::OutcomeField() const {
     return text;
 }
 
-QString PlayLogLine::ToText() const {
+QString PlayLogLine::toText() const {
     QString name = file;
     for (QChar& c : name) {
         if (c == u'\t' || c == u'\n' || c == u'\r')
             c = u' ';
     }
-    return time.toString(QString::fromUtf16(TimeFormat)) + u'\t' + OriginField() + u'\t' +
-           OutcomeField() + u'\t' + name;
+    return time.toString(QString::fromUtf16(TimeFormat)) + u'\t' + originField() + u'\t' +
+           outcomeField() + u'\t' + name;
 }
 
-bool PlayLogLine::ReadFields(QStringView origin, QStringView outcome, PlayLogLine& line) {
+bool PlayLogLine::readFields(QStringView origin, QStringView outcome, PlayLogLine& line) {
     line.spoken = origin.endsWith(SpokenSuffix);
     if (line.spoken)
         origin.chop(SpokenSuffix.size());
@@ -188,19 +188,19 @@ bool PlayLogLine::ReadFields(QStringView origin, QStringView outcome, PlayLogLin
     return false;
 }
 
-std::optional<PlayLogLine> PlayLogLine::FromText(const QString& text) {
-    return FromUtf8(text.toUtf8());
+std::optional<PlayLogLine> PlayLogLine::fromText(const QString& text) {
+    return fromUtf8(text.toUtf8());
 }
 
-std::optional<PlayLogLine> PlayLogLine::FromUtf8(QByteArrayView text) {
-    const auto fields = PlayLogText::Split(text);
+std::optional<PlayLogLine> PlayLogLine::fromUtf8(QByteArrayView text) {
+    const auto fields = PlayLogText::split(text);
     if (!fields || !fields->file.isValidUtf8())
         return std::nullopt;
     PlayLogLine line;
-    if (!ReadFields(QString::fromUtf8(fields->origin), QString::fromUtf8(fields->outcome), line))
+    if (!readFields(QString::fromUtf8(fields->origin), QString::fromUtf8(fields->outcome), line))
         return std::nullopt;
     line.time = QDateTime(
-        PlayLogText::DateOf(fields->wall),
+        PlayLogText::dateOf(fields->wall),
         QTime::fromMSecsSinceStartOfDay(int(fields->wall % PlayLogText::SecondsPerDay) * 1000));
     line.file = QString::fromUtf8(fields->file);
     return line;

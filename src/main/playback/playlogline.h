@@ -65,30 +65,30 @@ struct PlayLogLine {
     QString peer{};
 
     //! The line tells what speech said, not a file.
-    [[nodiscard]] bool IsSpeech() const { return spoken || origin == PlayOrigin::Speech; }
+    [[nodiscard]] bool isSpeech() const { return spoken || origin == PlayOrigin::Speech; }
 
     //! "定时", "双击", "语音", "命令行", "快捷键", "媒体控制", "遥控".
-    [[nodiscard]] static QString OriginText(PlayOrigin origin);
+    [[nodiscard]] static QString originText(PlayOrigin origin);
     //! The origin field: OriginText, then a space and the peer when there is
     //! one, with "（语音）" after it for speech asked for from elsewhere
     //! ("遥控 192.168.1.23（语音）"), "（提示音）" for a chime, "（第2遍）" for a
     //! repeat.
-    [[nodiscard]] QString OriginField() const;
+    [[nodiscard]] QString originField() const;
     //! "已播放", "文件不存在", "无法播放", "延迟播放", "错过", "被打断",
     //! "已停止", "无声音输出", "休息日".
-    [[nodiscard]] static QString OutcomeText(PlayOutcome outcome);
+    [[nodiscard]] static QString outcomeText(PlayOutcome outcome);
     //! The outcome field: OutcomeText, with how long it sounded and whether
     //! it began late where the outcome tells them.
-    [[nodiscard]] QString OutcomeField() const;
+    [[nodiscard]] QString outcomeField() const;
 
-    [[nodiscard]] QString ToText() const;
+    [[nodiscard]] QString toText() const;
     //! The line read back; nothing for a line that is not one of ours.
-    [[nodiscard]] static std::optional<PlayLogLine> FromText(const QString& text);
+    [[nodiscard]] static std::optional<PlayLogLine> fromText(const QString& text);
     //! As FromText, from the log file's bytes (without the line break).
-    [[nodiscard]] static std::optional<PlayLogLine> FromUtf8(QByteArrayView text);
+    [[nodiscard]] static std::optional<PlayLogLine> fromUtf8(QByteArrayView text);
     //! Reads an origin and an outcome field into line; false when either is
     //! not ours.
-    [[nodiscard]] static bool ReadFields(QStringView origin, QStringView outcome,
+    [[nodiscard]] static bool readFields(QStringView origin, QStringView outcome,
                                          PlayLogLine& line);
 
     friend bool operator==(const PlayLogLine&, const PlayLogLine&) = default;

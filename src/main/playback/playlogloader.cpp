@@ -21,12 +21,12 @@ constexpr qint64 PieceSize = 1 << 20;
 
 } // namespace
 
-PlayLogLoader::PlayLogLoader(QList<TPlayLog::MonthFile> months, Deliver deliver,
+PlayLogLoader::PlayLogLoader(QList<PlayLog::MonthFile> months, Deliver deliver,
                              std::function<void()> done)
     : m_thread{
           [this, months = std::move(months), deliver = std::move(deliver), done = std::move(done)] {
-              for (const TPlayLog::MonthFile& month : months) {
-                  Batch batch = ReadMonth(month, &m_stop);
+              for (const PlayLog::MonthFile& month : months) {
+                  Batch batch = readMonth(month, &m_stop);
                   if (m_stop)
                       break;
                   deliver(std::move(batch));
@@ -39,7 +39,7 @@ PlayLogLoader::~PlayLogLoader() {
     m_thread.join();
 }
 
-PlayLogLoader::Batch PlayLogLoader::ReadMonth(const TPlayLog::MonthFile& month,
+PlayLogLoader::Batch PlayLogLoader::readMonth(const PlayLog::MonthFile& month,
                                               const std::atomic<bool>* stop) {
     Batch batch;
     batch.month = month.month;
@@ -57,7 +57,7 @@ PlayLogLoader::Batch PlayLogLoader::ReadMonth(const TPlayLog::MonthFile& month,
         return id;
     };
     const auto take = [&](QByteArrayView line) {
-        const auto split = PlayLogText::Split(line);
+        const auto split = PlayLogText::split(line);
         if (!split)
             return;
         const QByteArrayView middle(split->origin.data(), split->outcome.data() +
@@ -66,9 +66,9 @@ PlayLogLoader::Batch PlayLogLoader::ReadMonth(const TPlayLog::MonthFile& month,
         const quint32 fields = intern(fieldIds, middle, [&] {
             Fields read{QString::fromUtf8(split->origin), QString::fromUtf8(split->outcome)};
             PlayLogLine parsed;
-            if (!PlayLogLine::ReadFields(read.origin, read.outcome, parsed))
+            if (!PlayLogLine::readFields(read.origin, read.outcome, parsed))
                 return NotOurs;
-            read.isFile = !parsed.IsSpeech();
+            read.isFile = !parsed.isSpeech();
             batch.fields.append(read);
             return quint32(batch.fields.size() - 1);
         });

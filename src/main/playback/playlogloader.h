@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tplaylog.h"
+#include "playlog.h"
 
 #include <QDate>
 #include <QList>
@@ -45,7 +45,7 @@ public:
     //! done once (also when stopped).
     using Deliver = std::function<void(Batch batch)>;
 
-    PlayLogLoader(QList<TPlayLog::MonthFile> months, Deliver deliver, std::function<void()> done);
+    PlayLogLoader(QList<PlayLog::MonthFile> months, Deliver deliver, std::function<void()> done);
     //! Stops reading and waits for the thread (no more than a few thousand lines).
     ~PlayLogLoader();
     PlayLogLoader(const PlayLogLoader&) = delete;
@@ -53,7 +53,7 @@ public:
 
     //! One month's lines; lines that are not ours are passed over. Stops
     //! early once stop is set.
-    [[nodiscard]] static Batch ReadMonth(const TPlayLog::MonthFile& month,
+    [[nodiscard]] static Batch readMonth(const PlayLog::MonthFile& month,
                                          const std::atomic<bool>* stop = nullptr);
 
 private:

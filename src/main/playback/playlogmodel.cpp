@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playlogmodel.h"
 
+#include "playlog.h"
 #include "playlogline.h"
 #include "playlogtext.h"
-#include "tplaylog.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -40,7 +40,7 @@ QString textOf(Iterator first, Iterator last, const QList<PlayLogLoader::Fields>
         if (row + 1 != last)
             text += u'\n';
         const PlayLogLoader::Fields& f = fields[row->fields];
-        text += PlayLogText::TimeText(row->wall);
+        text += PlayLogText::timeText(row->wall);
         text += u'\t';
         text += f.origin;
         text += u'\t';
@@ -58,11 +58,11 @@ QString nameOf(const QString& path) {
 
 } // namespace
 
-PlayLogModel::PlayLogModel(const TPlayLog& log, QObject* parent)
+PlayLogModel::PlayLogModel(const PlayLog& log, QObject* parent)
     : QAbstractTableModel(parent)
     , m_log{log} {
-    connect(&log, &TPlayLog::lineAppended, this, &PlayLogModel::append);
-    Reload();
+    connect(&log, &PlayLog::lineAppended, this, &PlayLogModel::append);
+    reload();
 }
 
 PlayLogModel::~PlayLogModel() {
@@ -71,7 +71,7 @@ PlayLogModel::~PlayLogModel() {
         m_textMaker.join();
 }
 
-void PlayLogModel::Reload() {
+void PlayLogModel::reload() {
     m_loader.reset();
     beginResetModel();
     ++m_generation;
@@ -86,8 +86,8 @@ void PlayLogModel::Reload() {
     endResetModel();
     Q_EMIT daysChanged();
 
-    const QList<TPlayLog::MonthFile> months = m_log.Months();
-    for (const TPlayLog::MonthFile& month : months)
+    const QList<PlayLog::MonthFile> months = m_log.months();
+    for (const PlayLog::MonthFile& month : months)
         m_waiting[month.month];
     const std::uint64_t generation = m_generation;
     m_loader = std::make_unique<PlayLogLoader>(
@@ -153,13 +153,13 @@ void PlayLogModel::append(const PlayLogLine& line) {
         ids.insert(key, id);
         return id;
     };
-    const QString origin = line.OriginField();
-    const QString outcome = line.OutcomeField();
+    const QString origin = line.originField();
+    const QString outcome = line.outcomeField();
     QString file = line.file;
     file.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
-    const Row row{PlayLogText::WallSecond(line.time.date(), line.time.time()),
+    const Row row{PlayLogText::wallSecond(line.time.date(), line.time.time()),
                   intern(m_writtenFields, m_fields, origin + u'\t' + outcome,
-                         PlayLogLoader::Fields{origin, outcome, !line.IsSpeech()}),
+                         PlayLogLoader::Fields{origin, outcome, !line.isSpeech()}),
                   intern(m_writtenFiles, m_files, file, file)};
     const QDate month(line.time.date().year(), line.time.date().month(), 1);
     const auto waiting = m_waiting.find(month);
@@ -235,7 +235,7 @@ void PlayLogModel::findShown() {
              m_rows.begin();
 }
 
-void PlayLogModel::SetDay(const QDate& day) {
+void PlayLogModel::setDay(const QDate& day) {
     if (day == m_day)
         return;
     beginResetModel();
@@ -244,7 +244,7 @@ void PlayLogModel::SetDay(const QDate& day) {
     endResetModel();
 }
 
-QList<QDate> PlayLogModel::Days() const {
+QList<QDate> PlayLogModel::days() const {
     QList<QDate> days;
     days.reserve(qsizetype(m_days.size()));
     for (auto day = m_days.rbegin(); day != m_days.rend(); ++day)
@@ -256,18 +256,18 @@ const Row& PlayLogModel::shownRow(int row) const {
     return m_rows[std::size_t(m_last - 1 - row)];
 }
 
-QString PlayLogModel::LineText(int row) const {
+QString PlayLogModel::lineText(int row) const {
     const Row& r = shownRow(row);
     const PlayLogLoader::Fields& fields = m_fields[r.fields];
-    return PlayLogText::TimeText(r.wall) + u'\t' + fields.origin + u'\t' + fields.outcome + u'\t' +
+    return PlayLogText::timeText(r.wall) + u'\t' + fields.origin + u'\t' + fields.outcome + u'\t' +
            m_files[r.file];
 }
 
-QString PlayLogModel::ShownText() const {
+QString PlayLogModel::shownText() const {
     return textOf(m_rows.begin() + m_first, m_rows.begin() + m_last, m_fields, m_files);
 }
 
-void PlayLogModel::MakeShownText(std::function<void(const QString& text)> done) {
+void PlayLogModel::makeShownText(std::function<void(const QString& text)> done) {
     if (m_textMaker.joinable())
         m_textMaker.join();
     const std::uint64_t request = ++m_textRequest;
@@ -303,7 +303,7 @@ QVariant PlayLogModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         switch (index.column()) {
         case TimeColumn:
-            return PlayLogText::TimeText(row.wall);
+            return PlayLogText::timeText(row.wall);
         case OriginColumn:
             return fields.origin;
         case OutcomeColumn:

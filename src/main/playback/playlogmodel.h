@@ -21,7 +21,7 @@
 namespace announcer {
 
 struct PlayLogLine;
-class TPlayLog;
+class PlayLog;
 
 //! The play log as its viewer shows it: newest first, one row per line, in
 //! columns time, origin, outcome and file, all days or one. The log is read
@@ -39,31 +39,31 @@ public:
     static constexpr int FileNameRole = Qt::UserRole;
 
     //! Starts reading log.
-    explicit PlayLogModel(const TPlayLog& log, QObject* parent = nullptr);
+    explicit PlayLogModel(const PlayLog& log, QObject* parent = nullptr);
     //! Stops the reading.
     ~PlayLogModel() override;
 
     //! Reads the log afresh, keeping the day shown.
-    void Reload();
+    void reload();
     //! True until the log has been read whole.
-    [[nodiscard]] bool Loading() const noexcept { return m_loader != nullptr; }
+    [[nodiscard]] bool loading() const noexcept { return m_loader != nullptr; }
 
     //! Shows the lines of day only; a null date shows all.
-    void SetDay(const QDate& day);
-    [[nodiscard]] const QDate& Day() const noexcept { return m_day; }
+    void setDay(const QDate& day);
+    [[nodiscard]] const QDate& day() const noexcept { return m_day; }
     //! The days that have lines, newest first.
-    [[nodiscard]] QList<QDate> Days() const;
+    [[nodiscard]] QList<QDate> days() const;
     //! Lines read, of every day.
-    [[nodiscard]] qsizetype TotalLines() const noexcept { return qsizetype(m_rows.size()); }
+    [[nodiscard]] qsizetype totalLines() const noexcept { return qsizetype(m_rows.size()); }
 
     //! A row as the log's text.
-    [[nodiscard]] QString LineText(int row) const;
+    [[nodiscard]] QString lineText(int row) const;
     //! The rows shown as the log's text, a line each.
-    [[nodiscard]] QString ShownText() const;
+    [[nodiscard]] QString shownText() const;
     //! ShownText made on a thread of its own (a year of lines takes the best
     //! part of a second), handed to done here; a call while one is being
     //! made replaces it.
-    void MakeShownText(std::function<void(const QString& text)> done);
+    void makeShownText(std::function<void(const QString& text)> done);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -90,7 +90,7 @@ private:
     void findShown();
     [[nodiscard]] const Row& shownRow(int row) const;
 
-    const TPlayLog& m_log;
+    const PlayLog& m_log;
     std::unique_ptr<PlayLogLoader> m_loader;
     std::uint64_t m_generation{0};
     //! Makes the text for MakeShownText.

@@ -29,8 +29,8 @@ void put(char* at, int value, int count) {
 
 } // namespace
 
-QString TimeText(qint64 wall) {
-    const QDate date = DateOf(wall);
+QString timeText(qint64 wall) {
+    const QDate date = dateOf(wall);
     const int second = int(wall % SecondsPerDay);
     std::array<char, 19> text{};
     std::memcpy(text.data(), "0000-00-00 00:00:00", text.size());
@@ -43,7 +43,7 @@ QString TimeText(qint64 wall) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-std::optional<qint64> ParseTime(QByteArrayView text) {
+std::optional<qint64> parseTime(QByteArrayView text) {
     if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
         text[13] != ':' || text[16] != ':')
         return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<qint64> ParseTime(QByteArrayView text) {
            second;
 }
 
-std::optional<Fields> Split(QByteArrayView line) {
+std::optional<Fields> split(QByteArrayView line) {
     if (line.endsWith('\r'))
         line.chop(1);
     std::array<qsizetype, 3> tabs{};
@@ -74,14 +74,14 @@ std::optional<Fields> Split(QByteArrayView line) {
     }
     if (std::memchr(line.data() + from, '\t', size_t(line.size() - from)))
         return std::nullopt;
-    const auto wall = ParseTime(line.first(tabs[0]));
+    const auto wall = parseTime(line.first(tabs[0]));
     if (!wall)
         return std::nullopt;
     return Fields{*wall, line.sliced(tabs[0] + 1, tabs[1] - tabs[0] - 1),
                   line.sliced(tabs[1] + 1, tabs[2] - tabs[1] - 1), line.sliced(tabs[2] + 1)};
 }
 
-QDateTime ExistingLocalTime(const QDateTime& time) {
+QDateTime existingLocalTime(const QDateTime& time) {
     // Only a local time can fall in a gap and be invalid with a valid date and time.
     if (time.isValid() || !time.date().isValid() || !time.time().isValid())
         return time;

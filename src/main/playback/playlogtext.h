@@ -22,17 +22,17 @@ namespace PlayLogText {
 
 inline constexpr qint64 SecondsPerDay = 86'400;
 
-[[nodiscard]] inline qint64 WallSecond(const QDate& date, const QTime& time) {
+[[nodiscard]] inline qint64 wallSecond(const QDate& date, const QTime& time) {
     return date.toJulianDay() * SecondsPerDay + time.msecsSinceStartOfDay() / 1000;
 }
-[[nodiscard]] inline QDate DateOf(qint64 wall) {
+[[nodiscard]] inline QDate dateOf(qint64 wall) {
     return QDate::fromJulianDay(wall / SecondsPerDay);
 }
 //! "yyyy-MM-dd HH:mm:ss".
-[[nodiscard]] QString TimeText(qint64 wall);
+[[nodiscard]] QString timeText(qint64 wall);
 //! The time field read back; nothing unless it is exactly
 //! "yyyy-MM-dd HH:mm:ss" with a valid date and time of day.
-[[nodiscard]] std::optional<qint64> ParseTime(QByteArrayView text);
+[[nodiscard]] std::optional<qint64> parseTime(QByteArrayView text);
 
 //! A line cut at its three tabs: time, origin, outcome, file.
 struct Fields {
@@ -43,13 +43,13 @@ struct Fields {
 };
 //! line without its line break (a "\r" before it is dropped); nothing
 //! when it has other than four fields or its time is none.
-[[nodiscard]] std::optional<Fields> Split(QByteArrayView line);
+[[nodiscard]] std::optional<Fields> split(QByteArrayView line);
 
 //! The moment a local date and time stand for. A time of day that the
 //! change to summer time skips (02:30 where the clocks go from 02:00 to
 //! 03:00) stands for the moment the clocks were put forward, the first that
 //! exists after it; Qt gives such a time no moment at all.
-[[nodiscard]] QDateTime ExistingLocalTime(const QDateTime& time);
+[[nodiscard]] QDateTime existingLocalTime(const QDateTime& time);
 
 } // namespace PlayLogText
 

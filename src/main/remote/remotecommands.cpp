@@ -33,7 +33,7 @@ bool RemoteCommands::play(const QString& id, const QString& peer) {
     const std::optional<qsizetype> index = catalogue().find(id);
     if (!index)
         return false;
-    return m_target.playEntryAt(*index, {PlayOrigin::Remote, peer}).Ok();
+    return m_target.playEntryAt(*index, {PlayOrigin::Remote, peer}).ok();
 }
 
 std::optional<QString> RemoteCommands::say(const QString& text, Language language,
@@ -45,7 +45,7 @@ std::optional<QString> RemoteCommands::say(const QString& text, Language languag
                      language == Language::English ? ICommandTarget::Language::English
                                                    : ICommandTarget::Language::Chinese,
                      {PlayOrigin::Remote, peer});
-    if (result.Ok())
+    if (result.ok())
         return std::nullopt;
     return result.message;
 }

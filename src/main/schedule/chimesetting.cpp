@@ -15,7 +15,7 @@ constexpr auto FileKey = u"chime/file";
 constexpr auto ForAllKey = u"chime/forAll";
 } // namespace
 
-ChimeSetting ChimeSetting::Load() {
+ChimeSetting ChimeSetting::load() {
     const std::unique_ptr<QSettings> settings = UserSettings::Open();
     ChimeSetting chime;
     chime.on = settings->value(QString::fromUtf16(OnKey), false).toBool();
@@ -24,7 +24,7 @@ ChimeSetting ChimeSetting::Load() {
     return chime;
 }
 
-void ChimeSetting::Save() const {
+void ChimeSetting::save() const {
     const std::unique_ptr<QSettings> settings = UserSettings::Open();
     settings->setValue(QString::fromUtf16(OnKey), on);
     settings->setValue(QString::fromUtf16(FileKey), file);

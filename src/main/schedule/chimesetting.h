@@ -17,15 +17,15 @@ struct ChimeSetting {
     bool forAll{false};
 
     //! The chime's file before an entry of that rule; empty when none plays.
-    [[nodiscard]] QString ChimeFor(const ScheduleRule& rule) const {
+    [[nodiscard]] QString chimeFor(const ScheduleRule& rule) const {
         return on && !file.isEmpty() && (forAll || rule.chime) ? file : QString();
     }
     //! A chime is chosen and on.
-    [[nodiscard]] bool Available() const { return on && !file.isEmpty(); }
+    [[nodiscard]] bool available() const { return on && !file.isEmpty(); }
 
-    [[nodiscard]] static ChimeSetting Load();
+    [[nodiscard]] static ChimeSetting load();
     //! Throws Exception when the settings cannot be written.
-    void Save() const;
+    void save() const;
 
     friend bool operator==(const ChimeSetting&, const ChimeSetting&) = default;
 };

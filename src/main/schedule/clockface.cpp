@@ -18,7 +18,7 @@ QPointF onDial(QPointF centre, qreal length, qreal minutes) {
 
 } // namespace
 
-QPixmap Draw(int size) {
+QPixmap draw(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -51,8 +51,8 @@ QPixmap Draw(int size) {
     return pixmap;
 }
 
-QList<QIcon> ImageList() {
-    return {QIcon(Draw(20))};
+QList<QIcon> imageList() {
+    return {QIcon(draw(20))};
 }
 
 } // namespace ClockFace

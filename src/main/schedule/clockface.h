@@ -12,10 +12,10 @@ namespace ClockFace {
 
 //! The clock face on a transparent square of size by size pixels: a light
 //! dial with a dark rim and ticks, dark hour and minute hands, a red second hand.
-[[nodiscard]] QPixmap Draw(int size = 20);
+[[nodiscard]] QPixmap draw(int size = 20);
 
 //! The schedule list's image list `il2`: image 0 is the 20 by 20 clock face.
-[[nodiscard]] QList<QIcon> ImageList();
+[[nodiscard]] QList<QIcon> imageList();
 
 } // namespace ClockFace
 

@@ -19,19 +19,19 @@ QDate isoDate(QStringView text) {
 
 } // namespace
 
-QString ExceptionDay::Key() const {
+QString ExceptionDay::key() const {
     const QString start = first.toString(Qt::ISODate);
     return first == last ? start : start + RangeMark + last.toString(Qt::ISODate);
 }
 
-QString ExceptionDay::Value() const {
+QString ExceptionDay::value() const {
     QString text = kind == Kind::Closed ? u"closed"_qs : u"as:"_qs + QString::number(playsAs);
     if (!note.isEmpty())
         text += u';' + NotePrefix + note;
     return text;
 }
 
-std::optional<ExceptionDay> ExceptionDay::FromEntry(const QString& key, const QString& value) {
+std::optional<ExceptionDay> ExceptionDay::fromEntry(const QString& key, const QString& value) {
     ExceptionDay day;
     const qsizetype mark = key.indexOf(RangeMark);
     day.first = isoDate(mark < 0 ? QStringView(key) : QStringView(key).left(mark));
@@ -77,18 +77,18 @@ std::optional<ExceptionDay> ExceptionDay::FromEntry(const QString& key, const QS
     return day;
 }
 
-QString ExceptionDay::DatesText(const QDate& today) const {
-    const QString start = ScheduleTexts::DateText(first, today);
+QString ExceptionDay::datesText(const QDate& today) const {
+    const QString start = ScheduleTexts::dateText(first, today);
     return first == last ? start
                          : QCoreApplication::translate("announcer::ExceptionDay", "%1至%2")
-                               .arg(start, ScheduleTexts::DateText(last, today));
+                               .arg(start, ScheduleTexts::dateText(last, today));
 }
 
-QString ExceptionDay::KindText() const {
+QString ExceptionDay::kindText() const {
     if (kind == Kind::Closed)
         return QCoreApplication::translate("announcer::ExceptionDay", "休息日（不播放）");
     return QCoreApplication::translate("announcer::ExceptionDay", "按%1播放")
-        .arg(ScheduleTexts::Weekday(playsAs));
+        .arg(ScheduleTexts::weekday(playsAs));
 }
 
 } // namespace announcer

@@ -26,22 +26,22 @@ struct ExceptionDay {
     int playsAs{7};
     QString note;
 
-    [[nodiscard]] bool Covers(const QDate& day) const { return day >= first && day <= last; }
+    [[nodiscard]] bool covers(const QDate& day) const { return day >= first && day <= last; }
     //! The number of days it spans.
-    [[nodiscard]] qint64 Length() const { return first.daysTo(last) + 1; }
+    [[nodiscard]] qint64 length() const { return first.daysTo(last) + 1; }
 
-    [[nodiscard]] QString Key() const;
-    [[nodiscard]] QString Value() const;
+    [[nodiscard]] QString key() const;
+    [[nodiscard]] QString value() const;
     //! The day a key and its value name; nothing (and a line in the schedule's
     //! log) for a key that names no dates, a range that ends before it begins,
     //! or a value of no known kind.
-    [[nodiscard]] static std::optional<ExceptionDay> FromEntry(const QString& key,
+    [[nodiscard]] static std::optional<ExceptionDay> fromEntry(const QString& key,
                                                                const QString& value);
 
     //! "2月6日" or "2月6日至2月12日" (with the year when it is not today's).
-    [[nodiscard]] QString DatesText(const QDate& today) const;
+    [[nodiscard]] QString datesText(const QDate& today) const;
     //! "休息日（不播放）" or "按周日播放".
-    [[nodiscard]] QString KindText() const;
+    [[nodiscard]] QString kindText() const;
 
     friend bool operator==(const ExceptionDay&, const ExceptionDay&) = default;
 };

@@ -10,30 +10,30 @@ namespace announcer {
 ExceptionDayFile::ExceptionDayFile(QString fileName)
     : m_ini{std::move(fileName)} {}
 
-ExceptionDays ExceptionDayFile::Read(TIniFile::ReadState* state) const {
-    for (const TIniFile::Section& section : m_ini.ReadAll(state)) {
+ExceptionDays ExceptionDayFile::read(TIniFile::ReadState* state) const {
+    for (const TIniFile::Section& section : m_ini.readAll(state)) {
         if (section.name.compare(Section, Qt::CaseInsensitive) == 0)
-            return ExceptionDays::FromEntries(section.keys, section.values);
+            return ExceptionDays::fromEntries(section.keys, section.values);
     }
     return {};
 }
 
-void ExceptionDayFile::Put(const ExceptionDay& day) {
-    m_ini.WriteString(QString(Section), day.Key(), day.Value());
+void ExceptionDayFile::put(const ExceptionDay& day) {
+    m_ini.WriteString(QString(Section), day.key(), day.value());
 }
 
-void ExceptionDayFile::Remove(const ExceptionDay& day) {
+void ExceptionDayFile::remove(const ExceptionDay& day) {
     if (QFileInfo::exists(m_ini.FileName()))
-        ScheduleStore::DeleteKeyChecked(m_ini, QString(Section), day.Key());
+        ScheduleStore::deleteKeyChecked(m_ini, QString(Section), day.key());
 }
 
-void ExceptionDayFile::ReplaceAll(const ExceptionDays& days) {
+void ExceptionDayFile::replaceAll(const ExceptionDays& days) {
     TIniFile::Section section{QString(Section), {}, {}};
-    for (const ExceptionDay& day : days.Days()) {
-        section.keys << day.Key();
-        section.values << day.Value();
+    for (const ExceptionDay& day : days.days()) {
+        section.keys << day.key();
+        section.values << day.value();
     }
-    m_ini.WriteAll(section.keys.isEmpty() ? QList<TIniFile::Section>{}
+    m_ini.writeAll(section.keys.isEmpty() ? QList<TIniFile::Section>{}
                                           : QList<TIniFile::Section>{section});
 }
 

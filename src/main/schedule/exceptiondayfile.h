@@ -20,16 +20,16 @@ public:
     [[nodiscard]] const QString& FileName() const noexcept { return m_ini.FileName(); }
 
     //! The days in file order; state, when given, says how the read went.
-    [[nodiscard]] ExceptionDays Read(TIniFile::ReadState* state = nullptr) const;
+    [[nodiscard]] ExceptionDays read(TIniFile::ReadState* state = nullptr) const;
     //! Stores day under its dates, replacing a day of the same dates. Throws
     //! EIniFileException naming the file when it cannot be written.
-    void Put(const ExceptionDay& day);
+    void put(const ExceptionDay& day);
     //! Removes the day of those dates; throws EIniFileException naming the
     //! file when it stays.
-    void Remove(const ExceptionDay& day);
+    void remove(const ExceptionDay& day);
     //! Replaces every day with days, in one write. Errors as Put.
-    void ReplaceAll(const ExceptionDays& days);
-    void RemoveStaleTemporaries() { m_ini.RemoveStaleTemporaries(); }
+    void replaceAll(const ExceptionDays& days);
+    void removeStaleTemporaries() { m_ini.removeStaleTemporaries(); }
 
 private:
     TIniFile m_ini;

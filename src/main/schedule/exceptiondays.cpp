@@ -3,20 +3,20 @@
 
 namespace announcer {
 
-ExceptionDays ExceptionDays::FromEntries(const QStringList& keys, const QStringList& values) {
+ExceptionDays ExceptionDays::fromEntries(const QStringList& keys, const QStringList& values) {
     QList<ExceptionDay> days;
     for (qsizetype i = 0; i < keys.size() && i < values.size(); ++i) {
-        if (std::optional<ExceptionDay> day = ExceptionDay::FromEntry(keys[i], values[i]))
+        if (std::optional<ExceptionDay> day = ExceptionDay::fromEntry(keys[i], values[i]))
             days.append(std::move(*day));
     }
     return ExceptionDays(std::move(days));
 }
 
-ExceptionDays::Plan ExceptionDays::PlanOf(const QDate& date) const {
+ExceptionDays::Plan ExceptionDays::planOf(const QDate& date) const {
     Plan plan;
     plan.dayOfWeek = date.dayOfWeek();
     for (const ExceptionDay& day : m_days) {
-        if (day.Covers(date) && (!plan.day || day.Length() <= plan.day->Length()))
+        if (day.covers(date) && (!plan.day || day.length() <= plan.day->length()))
             plan.day = &day;
     }
     if (plan.day) {

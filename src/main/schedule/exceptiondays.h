@@ -30,12 +30,12 @@ public:
 
     //! The days of the file's keys and values, in file order; keys that name
     //! no day are passed over (ExceptionDay::FromEntry).
-    [[nodiscard]] static ExceptionDays FromEntries(const QStringList& keys,
+    [[nodiscard]] static ExceptionDays fromEntries(const QStringList& keys,
                                                    const QStringList& values);
 
-    [[nodiscard]] Plan PlanOf(const QDate& date) const;
-    [[nodiscard]] const QList<ExceptionDay>& Days() const noexcept { return m_days; }
-    [[nodiscard]] bool IsEmpty() const noexcept { return m_days.isEmpty(); }
+    [[nodiscard]] Plan planOf(const QDate& date) const;
+    [[nodiscard]] const QList<ExceptionDay>& days() const noexcept { return m_days; }
+    [[nodiscard]] bool isEmpty() const noexcept { return m_days.isEmpty(); }
 
     friend bool operator==(const ExceptionDays&, const ExceptionDays&) = default;
 

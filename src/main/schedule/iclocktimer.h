@@ -14,14 +14,14 @@ public:
     virtual ~IClockTimer() = default;
 
     //! The function run when an armed timer fires (once per Start).
-    virtual void SetTimeout(std::function<void()> onTimeout) = 0;
+    virtual void setTimeout(std::function<void()> onTimeout) = 0;
     //! Arms the timer to fire once, delay from now; replaces an earlier
     //! arming that has not fired yet.
-    virtual void Start(std::chrono::microseconds delay) = 0;
+    virtual void start(std::chrono::microseconds delay) = 0;
     //! Disarms the timer: nothing fires until the next Start.
-    virtual void Stop() = 0;
+    virtual void stop() = 0;
     //! True while armed and not yet fired.
-    [[nodiscard]] virtual bool IsActive() const = 0;
+    [[nodiscard]] virtual bool isActive() const = 0;
 };
 
 } // namespace announcer

@@ -14,11 +14,11 @@ class ITimeSource {
 public:
     virtual ~ITimeSource() = default;
 
-    [[nodiscard]] virtual QDateTime Now() const = 0;
+    [[nodiscard]] virtual QDateTime now() const = 0;
     //! How long until the next second of the wall clock begins, from now;
     //! by default as finely as Now() tells it.
-    [[nodiscard]] virtual std::chrono::microseconds UntilNextSecond() const {
-        return std::chrono::milliseconds(1000 - Now().time().msec());
+    [[nodiscard]] virtual std::chrono::microseconds untilNextSecond() const {
+        return std::chrono::milliseconds(1000 - now().time().msec());
     }
 };
 

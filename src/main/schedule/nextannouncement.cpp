@@ -26,7 +26,7 @@ QString dayText(const QDate& date, const QDate& today) {
     default:
         return QCoreApplication::translate("announcer::NextAnnouncement", "%1月%2日 %3")
             .arg(QString::number(date.month()), QString::number(date.day()),
-                 ScheduleTexts::Weekday(date.dayOfWeek()));
+                 ScheduleTexts::weekday(date.dayOfWeek()));
     }
 }
 
@@ -37,17 +37,17 @@ QString withoutExtension(const QString& name) {
 
 } // namespace
 
-std::optional<Found> Find(const ScheduleListModel& model, const QDateTime& now,
+std::optional<Found> find(const ScheduleListModel& model, const QDateTime& now,
                           const ExceptionDays& exceptions, QChar separator) {
     const int rows = model.rowCount();
     const QDate today = now.date();
     // Files are looked at only for rows that would come sooner; past this
     // many looks (a schedule of many thousand entries) the rest count as there.
     int looks = FileLooks;
-    const auto heardRow = [&](int row) { return looks-- <= 0 || !model.FileMissing(row); };
+    const auto heardRow = [&](int row) { return looks-- <= 0 || !model.fileMissing(row); };
     for (int ahead = 0; ahead < DaysAhead; ++ahead) {
         const QDate date = today.addDays(ahead);
-        const ExceptionDays::Plan plan = exceptions.PlanOf(date);
+        const ExceptionDays::Plan plan = exceptions.planOf(date);
         if (plan.closed)
             continue;
         // Today only the seconds after the one in progress are to come.
@@ -55,8 +55,8 @@ std::optional<Found> Find(const ScheduleListModel& model, const QDateTime& now,
         int second = INT_MAX;
         int heard = -1;
         for (int row = 0; row < rows; ++row) {
-            const int at = model.SecondOfDay(row, separator);
-            if (at <= after || at > second || !model.Rule(row).PlaysOn(date, plan.dayOfWeek) ||
+            const int at = model.secondOfDay(row, separator);
+            if (at <= after || at > second || !model.rule(row).playsOn(date, plan.dayOfWeek) ||
                 !heardRow(row))
                 continue;
             second = at;
@@ -69,11 +69,11 @@ std::optional<Found> Find(const ScheduleListModel& model, const QDateTime& now,
     return std::nullopt;
 }
 
-QString Text(const ScheduleListModel& model, const std::optional<Found>& found,
+QString text(const ScheduleListModel& model, const std::optional<Found>& found,
              const QDateTime& now, const ExceptionDays& exceptions) {
     QString text;
     if (found) {
-        const ScheduleEntry entry = model.Entry(found->row);
+        const ScheduleEntry entry = model.entry(found->row);
         text = QCoreApplication::translate("announcer::NextAnnouncement", "下一条：") + entry.Time +
                u' ' + withoutExtension(entry.FileName) + u" ("_qs +
                dayText(found->at.date(), now.date()) + u')';
@@ -82,10 +82,10 @@ QString Text(const ScheduleListModel& model, const std::optional<Found>& found,
                                            "下一条：%1天内没有要播放的条目")
                    .arg(DaysAhead - 1);
     }
-    const ExceptionDays::Plan plan = exceptions.PlanOf(now.date());
+    const ExceptionDays::Plan plan = exceptions.planOf(now.date());
     if (plan.day) {
         text += QCoreApplication::translate("announcer::NextAnnouncement", "\n今天：") +
-                plan.day->KindText();
+                plan.day->kindText();
         if (!plan.day->note.isEmpty())
             text += u" · "_qs + plan.day->note;
     }

@@ -30,14 +30,14 @@ struct Found {
     QDateTime at;
 };
 
-[[nodiscard]] std::optional<Found> Find(const ScheduleListModel& model, const QDateTime& now,
+[[nodiscard]] std::optional<Found> find(const ScheduleListModel& model, const QDateTime& now,
                                         const ExceptionDays& exceptions, QChar separator);
 
 //! "下一条：22:00:00 营业结束 (今天)": the time, the file's name without its
 //! extension, and the day ("今天", "明天", "后天", else "12月25日 周五");
 //! "下一条：七天内没有要播放的条目" when nothing is found. On an exception day
 //! a second line says how today plays ("今天：休息日（春节）").
-[[nodiscard]] QString Text(const ScheduleListModel& model, const std::optional<Found>& found,
+[[nodiscard]] QString text(const ScheduleListModel& model, const std::optional<Found>& found,
                            const QDateTime& now, const ExceptionDays& exceptions);
 
 } // namespace NextAnnouncement

@@ -15,9 +15,9 @@ struct ScheduleEntry {
     QString Stamp;
 
     //! The entry of key `stamp` with value `path` in section `time`.
-    [[nodiscard]] static ScheduleEntry Make(const QString& time, const QString& path,
+    [[nodiscard]] static ScheduleEntry make(const QString& time, const QString& path,
                                             const QString& stamp) {
-        return {time, announcer::Paths::ExtractFileName(path), path, stamp};
+        return {time, announcer::Paths::extractFileName(path), path, stamp};
     }
 
     friend bool operator==(const ScheduleEntry&, const ScheduleEntry&) = default;

@@ -24,7 +24,7 @@ public:
     //! Looks at the files (rulesFile and exceptionsFile may be empty: no
     //! rules, no exception days), indexing again what changed or what
     //! another file name now names.
-    void Refresh(const QString& scheduleFile, const QString& rulesFile,
+    void refresh(const QString& scheduleFile, const QString& rulesFile,
                  const QString& exceptionsFile = {});
 
     //! The entries of the section named timeText (without regard to case),
@@ -34,12 +34,12 @@ public:
     //! on date but an exception day keeps silent (closed, or played as a
     //! day of the week the rule leaves out). rules, when given, receives
     //! the rule of each entry returned, in the same order.
-    [[nodiscard]] QList<ScheduleEntry> EntriesAt(const QString& timeText, const QDate& date,
+    [[nodiscard]] QList<ScheduleEntry> entriesAt(const QString& timeText, const QDate& date,
                                                  QList<ScheduleEntry>* rested = nullptr,
                                                  QList<ScheduleRule>* rules = nullptr);
 
     //! The exception days as the last Refresh read them.
-    [[nodiscard]] const ExceptionDays& Exceptions() const noexcept { return m_exceptionDays; }
+    [[nodiscard]] const ExceptionDays& exceptions() const noexcept { return m_exceptionDays; }
 
 private:
     std::unique_ptr<IniSectionIndex> m_schedule;

@@ -36,15 +36,15 @@ ScheduleListModel::ScheduleListModel(QObject* parent)
 }
 
 qint32 ScheduleListModel::ruleId(const ScheduleRule& rule) {
-    if (rule.IsDefault())
+    if (rule.isDefault())
         return 0;
-    const qint32 id = idOf(rule.ToText(), m_rules, m_ruleIds);
+    const qint32 id = idOf(rule.toText(), m_rules, m_ruleIds);
     if (std::size_t(id) == m_ruleValues.size())
-        m_ruleValues.push_back(ScheduleRule::FromText(m_rules[id]));
+        m_ruleValues.push_back(ScheduleRule::fromText(m_rules[id]));
     return id;
 }
 
-void ScheduleListModel::SetColumns(int count) {
+void ScheduleListModel::setColumns(int count) {
     if (count == m_columns)
         return;
     beginResetModel();
@@ -52,7 +52,7 @@ void ScheduleListModel::SetColumns(int count) {
     endResetModel();
 }
 
-void ScheduleListModel::SetRowIcon(const QIcon& icon) {
+void ScheduleListModel::setRowIcon(const QIcon& icon) {
     if (icon.cacheKey() == m_rowIcon.cacheKey())
         return;
     m_rowIcon = icon;
@@ -60,11 +60,11 @@ void ScheduleListModel::SetRowIcon(const QIcon& icon) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
 }
 
-void ScheduleListModel::SetMissingFileIcon(const QIcon& icon) {
+void ScheduleListModel::setMissingFileIcon(const QIcon& icon) {
     m_missingIcon = icon;
 }
 
-void ScheduleListModel::SetToday(const QDate& today, int firstShown, int lastShown) {
+void ScheduleListModel::setToday(const QDate& today, int firstShown, int lastShown) {
     if (today == m_today)
         return;
     m_today = today;
@@ -93,7 +93,7 @@ QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
         if (column == 0)
             return m_times[r.time];
         if (column == 1)
-            return Paths::ExtractFileName(path(r));
+            return Paths::extractFileName(path(r));
         return m_ruleValues[std::size_t(r.rule)].Caption(m_today);
     case Qt::DecorationRole:
         if (column == 0)
@@ -114,12 +114,12 @@ QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
         if (missing(row))
             told << missingFileText();
         const ScheduleRule& rule = m_ruleValues[std::size_t(r.rule)];
-        if (column == 0 && !rule.IsDefault())
+        if (column == 0 && !rule.isDefault())
             told << rule.Caption(m_today);
         return told.isEmpty() ? QVariant() : QVariant(told.join(tr("；")));
     }
     case MarkRole:
-        return column == 0 ? m_ruleValues[std::size_t(r.rule)].Mark() : QVariant();
+        return column == 0 ? m_ruleValues[std::size_t(r.rule)].mark() : QVariant();
     case PathRole:
         return path(r).toString();
     case StampRole:
@@ -154,16 +154,16 @@ Qt::ItemFlags ScheduleListModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-ScheduleEntry ScheduleListModel::Entry(int row) const {
+ScheduleEntry ScheduleListModel::entry(int row) const {
     const Row& r = m_rows.at(std::size_t(row));
-    return ScheduleEntry::Make(m_times[r.time], path(r).toString(), stamp(r).toString());
+    return ScheduleEntry::make(m_times[r.time], path(r).toString(), stamp(r).toString());
 }
 
-const ScheduleRule& ScheduleListModel::Rule(int row) const {
+const ScheduleRule& ScheduleListModel::rule(int row) const {
     return m_ruleValues[std::size_t(m_rows.at(std::size_t(row)).rule)];
 }
 
-int ScheduleListModel::SecondOfDay(int row, QChar separator) const {
+int ScheduleListModel::secondOfDay(int row, QChar separator) const {
     if (separator != m_secondsSeparator) {
         m_seconds.assign(std::size_t(m_times.size()), -2);
         m_secondsSeparator = separator;
@@ -184,7 +184,7 @@ int ScheduleListModel::SecondOfDay(int row, QChar separator) const {
     return second;
 }
 
-QStringView ScheduleListModel::PathOf(int row) const {
+QStringView ScheduleListModel::pathOf(int row) const {
     return path(m_rows.at(std::size_t(row)));
 }
 
@@ -201,7 +201,7 @@ ScheduleListModel::Row ScheduleListModel::makeRow(const ScheduleEntry& entry,
     return row;
 }
 
-int ScheduleListModel::Append(const ScheduleEntry& entry, const ScheduleRule& rule) {
+int ScheduleListModel::append(const ScheduleEntry& entry, const ScheduleRule& rule) {
     const int at = rowCount();
     const Row row = makeRow(entry, rule);
     beginInsertRows({}, at, at);
@@ -211,7 +211,7 @@ int ScheduleListModel::Append(const ScheduleEntry& entry, const ScheduleRule& ru
     return at;
 }
 
-void ScheduleListModel::AppendRows(const std::function<void(const RowSink& append)>& fill) {
+void ScheduleListModel::appendRows(const std::function<void(const RowSink& append)>& fill) {
     // The rows are made first and join the list in one insertion.
     std::vector<Row> added;
     fill([&](const ScheduleEntry& entry, const ScheduleRule& rule) {
@@ -227,7 +227,7 @@ void ScheduleListModel::AppendRows(const std::function<void(const RowSink& appen
     endInsertRows();
 }
 
-void ScheduleListModel::SetEntry(int row, const ScheduleEntry& entry) {
+void ScheduleListModel::setEntry(int row, const ScheduleEntry& entry) {
     Row& r = m_rows.at(std::size_t(row));
     m_unused += r.stampLength + r.pathLength;
     const qint32 rule = r.rule;
@@ -238,14 +238,14 @@ void ScheduleListModel::SetEntry(int row, const ScheduleEntry& entry) {
     compact();
 }
 
-void ScheduleListModel::SetRule(int row, const ScheduleRule& rule) {
+void ScheduleListModel::setRule(int row, const ScheduleRule& rule) {
     m_rows.at(std::size_t(row)).rule = ruleId(rule);
     Q_EMIT dataChanged(
         index(row, 0), index(row, m_columns - 1),
         {RuleRole, MarkRole, Qt::DisplayRole, Qt::ForegroundRole, Qt::AccessibleDescriptionRole});
 }
 
-void ScheduleListModel::Remove(int row) {
+void ScheduleListModel::remove(int row) {
     const Row& r = m_rows.at(std::size_t(row));
     beginRemoveRows({}, row, row);
     m_unused += r.stampLength + r.pathLength;
@@ -255,7 +255,7 @@ void ScheduleListModel::Remove(int row) {
     compact();
 }
 
-void ScheduleListModel::ForgetFileChecks(int firstShown, int lastShown) {
+void ScheduleListModel::forgetFileChecks(int firstShown, int lastShown) {
     std::fill(m_files.begin(), m_files.end(), quint8(Unchecked));
     firstShown = std::max(firstShown, 0);
     lastShown = std::min(lastShown, rowCount() - 1);
@@ -276,7 +276,7 @@ QStringView ScheduleListModel::path(const Row& row) const {
 bool ScheduleListModel::missing(int row) const {
     quint8& check = m_files[std::size_t(row)];
     if (check == Unchecked)
-        check = Paths::FileExists(path(m_rows[std::size_t(row)]).toString()) ? Present : Missing;
+        check = Paths::fileExists(path(m_rows[std::size_t(row)]).toString()) ? Present : Missing;
     return check == Missing;
 }
 

@@ -57,12 +57,12 @@ public:
     explicit ScheduleListModel(QObject* parent = nullptr);
 
     //! The headers "时间", "播报文件" and, with a third column, "播放规则".
-    void SetColumns(int count);
-    void SetRowIcon(const QIcon& icon);
-    void SetMissingFileIcon(const QIcon& icon);
+    void setColumns(int count);
+    void setRowIcon(const QIcon& icon);
+    void setMissingFileIcon(const QIcon& icon);
     //! The day one-off rules are told against in the rule column. Views are
     //! told of the rows firstShown to lastShown (as ForgetFileChecks tells).
-    void SetToday(const QDate& today, int firstShown = 0, int lastShown = INT_MAX);
+    void setToday(const QDate& today, int firstShown = 0, int lastShown = INT_MAX);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -71,27 +71,27 @@ public:
                                       int role) const override;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    [[nodiscard]] ScheduleEntry Entry(int row) const;
-    [[nodiscard]] const ScheduleRule& Rule(int row) const;
+    [[nodiscard]] ScheduleEntry entry(int row) const;
+    [[nodiscard]] const ScheduleRule& rule(int row) const;
     //! The row's time of day as its Time text reads with separator: seconds
     //! since midnight, -1 for a text that is no time (the clock never plays it).
-    [[nodiscard]] int SecondOfDay(int row, QChar separator) const;
+    [[nodiscard]] int secondOfDay(int row, QChar separator) const;
     //! The row's path, without a copy of its text.
-    [[nodiscard]] QStringView PathOf(int row) const;
+    [[nodiscard]] QStringView pathOf(int row) const;
     //! Whether the row's file is missing, looked at as for its drawing.
-    [[nodiscard]] bool FileMissing(int row) const { return missing(row); }
+    [[nodiscard]] bool fileMissing(int row) const { return missing(row); }
     //! Appends a row; returns its index.
-    int Append(const ScheduleEntry& entry, const ScheduleRule& rule);
+    int append(const ScheduleEntry& entry, const ScheduleRule& rule);
     //! Appends every row fill hands to append, in order, as one change.
-    void AppendRows(const std::function<void(const RowSink& append)>& fill);
-    void SetEntry(int row, const ScheduleEntry& entry);
-    void SetRule(int row, const ScheduleRule& rule);
-    void Remove(int row);
+    void appendRows(const std::function<void(const RowSink& append)>& fill);
+    void setEntry(int row, const ScheduleEntry& entry);
+    void setRule(int row, const ScheduleRule& rule);
+    void remove(int row);
     //! Every row's file is looked at again when it is next asked for. Views
     //! are told of the rows firstShown to lastShown, the rows they show (a
     //! change of a million rows costs a view as much as a layout of them);
     //! the others are asked for afresh as they come into view.
-    void ForgetFileChecks(int firstShown = 0, int lastShown = INT_MAX);
+    void forgetFileChecks(int firstShown = 0, int lastShown = INT_MAX);
 
 private:
     struct Row {

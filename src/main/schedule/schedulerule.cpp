@@ -17,11 +17,11 @@ bool hasDay(quint8 days, int dayOfWeek) {
 
 } // namespace
 
-bool ScheduleRule::PlaysOn(const QDate& day) const {
-    return PlaysOn(day, day.dayOfWeek());
+bool ScheduleRule::playsOn(const QDate& day) const {
+    return playsOn(day, day.dayOfWeek());
 }
 
-bool ScheduleRule::PlaysOn(const QDate& day, int dayOfWeek) const {
+bool ScheduleRule::playsOn(const QDate& day, int dayOfWeek) const {
     if (paused || !day.isValid() || dayOfWeek < 1 || dayOfWeek > 7)
         return false;
     if (date.isValid())
@@ -31,17 +31,17 @@ bool ScheduleRule::PlaysOn(const QDate& day, int dayOfWeek) const {
     return hasDay(days, dayOfWeek);
 }
 
-bool ScheduleRule::IsDone(const QDate& today) const {
+bool ScheduleRule::isDone(const QDate& today) const {
     if (date.isValid())
         return today > date;
     return until.isValid() && today > until;
 }
 
-bool ScheduleRule::IsLimited() const {
+bool ScheduleRule::isLimited() const {
     return date.isValid() || from.isValid() || until.isValid() || days != EveryDay;
 }
 
-bool ScheduleRule::IsDefault() const {
+bool ScheduleRule::isDefault() const {
     return *this == ScheduleRule{};
 }
 
@@ -49,23 +49,23 @@ QString ScheduleRule::Caption(const QDate& today) const {
     if (paused)
         return QCoreApplication::translate("announcer::ScheduleRule", "已暂停");
     if (date.isValid()) {
-        QString text = ScheduleTexts::DateText(date, today);
-        if (IsDone(today))
+        QString text = ScheduleTexts::dateText(date, today);
+        if (isDone(today))
             text += QCoreApplication::translate("announcer::ScheduleRule", "（已过）");
         return text + howCaption();
     }
     QString text = daysCaption();
     if (from.isValid() && until.isValid())
         text = QCoreApplication::translate("announcer::ScheduleRule", "%1，%2至%3")
-                   .arg(text, ScheduleTexts::DateText(from, today),
-                        ScheduleTexts::DateText(until, today));
+                   .arg(text, ScheduleTexts::dateText(from, today),
+                        ScheduleTexts::dateText(until, today));
     else if (from.isValid())
         text = QCoreApplication::translate("announcer::ScheduleRule", "%1，%2起")
-                   .arg(text, ScheduleTexts::DateText(from, today));
+                   .arg(text, ScheduleTexts::dateText(from, today));
     else if (until.isValid())
         text = QCoreApplication::translate("announcer::ScheduleRule", "%1，至%2")
-                   .arg(text, ScheduleTexts::DateText(until, today));
-    if (IsDone(today))
+                   .arg(text, ScheduleTexts::dateText(until, today));
+    if (isDone(today))
         text += QCoreApplication::translate("announcer::ScheduleRule", "（已过）");
     return text + howCaption();
 }
@@ -81,7 +81,7 @@ QString ScheduleRule::howCaption() const {
     return text;
 }
 
-QString ScheduleRule::Mark() const {
+QString ScheduleRule::mark() const {
     if (paused)
         return QCoreApplication::translate("announcer::ScheduleRule", "停");
     if (date.isValid())
@@ -109,10 +109,10 @@ QString ScheduleRule::daysCaption() const {
             ++end;
         if (end - d >= 2) {
             parts << QCoreApplication::translate("announcer::ScheduleRule", "%1至%2")
-                         .arg(ScheduleTexts::Weekday(d), ScheduleTexts::Weekday(end));
+                         .arg(ScheduleTexts::weekday(d), ScheduleTexts::weekday(end));
         } else {
             for (int i = d; i <= end; ++i)
-                parts << ScheduleTexts::Weekday(i);
+                parts << ScheduleTexts::weekday(i);
         }
         d = end + 1;
     }
@@ -121,7 +121,7 @@ QString ScheduleRule::daysCaption() const {
                : parts.join(QCoreApplication::translate("announcer::ScheduleRule", "、"));
 }
 
-QString ScheduleRule::ToText() const {
+QString ScheduleRule::toText() const {
     QStringList parts;
     if (date.isValid()) {
         parts << u"date:"_qs + date.toString(Qt::ISODate);
@@ -168,7 +168,7 @@ QDate* datePart(ScheduleRule& rule, const QString& part) {
 
 } // namespace
 
-ScheduleRule ScheduleRule::FromText(const QString& text) {
+ScheduleRule ScheduleRule::fromText(const QString& text) {
     ScheduleRule rule;
     for (const QString& raw : text.split(u';', Qt::SkipEmptyParts)) {
         const QString part = raw.trimmed();

@@ -35,18 +35,18 @@ struct ScheduleRule {
     static constexpr int MaxTimes = 10;
 
     //! True when the entry plays on that date.
-    [[nodiscard]] bool PlaysOn(const QDate& day) const;
+    [[nodiscard]] bool playsOn(const QDate& day) const;
     //! True when the entry plays on that date taken as the day of the week
     //! dayOfWeek (1 Monday ... 7 Sunday): a day the schedule plays as a
     //! Sunday, say. Dates still count as themselves.
-    [[nodiscard]] bool PlaysOn(const QDate& day, int dayOfWeek) const;
+    [[nodiscard]] bool playsOn(const QDate& day, int dayOfWeek) const;
     //! A one-off entry whose date has passed, or a repeating one whose last
     //! date has.
-    [[nodiscard]] bool IsDone(const QDate& today) const;
+    [[nodiscard]] bool isDone(const QDate& today) const;
     //! Limited to some days: days of the week, a date range or one date.
-    [[nodiscard]] bool IsLimited() const;
+    [[nodiscard]] bool isLimited() const;
     //! The rule every entry without one has: every day, not paused.
-    [[nodiscard]] bool IsDefault() const;
+    [[nodiscard]] bool isDefault() const;
 
     //! What the schedule list shows: "每天", "周一至周五", "周六、周日", "周一、周三",
     //! "12月24日" (with the year when it is not today's), "12月24日（已过）" once
@@ -57,18 +57,18 @@ struct ScheduleRule {
     //! A one-character mark of how the entry is limited, for the list's first
     //! column: "停" paused, "次" one date, "期" a date range, "周" some days of
     //! the week; empty for an entry that plays every day.
-    [[nodiscard]] QString Mark() const;
+    [[nodiscard]] QString mark() const;
 
     //! The stored form: "days:1234567", "date:2026-12-24", "from:2026-12-20",
     //! "until:2026-12-27", "paused", "chime", "queue", "times:2", joined by
     //! ";". The default rule is the
     //! empty text. A later field joins as a part of its own ("name" or
     //! "name:value"), which a version that does not know it passes over.
-    [[nodiscard]] QString ToText() const;
+    [[nodiscard]] QString toText() const;
     //! Reads the stored form. Unknown or malformed parts are passed over (and
     //! logged), so a hand-edited rule never stops its entry from loading; a
     //! day list without a valid day reads as every day.
-    [[nodiscard]] static ScheduleRule FromText(const QString& text);
+    [[nodiscard]] static ScheduleRule fromText(const QString& text);
 
     friend bool operator==(const ScheduleRule&, const ScheduleRule&) = default;
 

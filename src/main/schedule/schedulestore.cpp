@@ -9,11 +9,11 @@ namespace announcer {
 
 namespace ScheduleStore {
 
-QList<ScheduleEntry> ReadEntries(const TIniFile& ini, TIniFile::ReadState* state) {
+QList<ScheduleEntry> readEntries(const TIniFile& ini, TIniFile::ReadState* state) {
     QList<ScheduleEntry> entries;
-    for (const TIniFile::Section& section : ini.ReadAll(state)) {
+    for (const TIniFile::Section& section : ini.readAll(state)) {
         for (qsizetype i = 0; i < section.keys.size(); ++i)
-            entries.append(ScheduleEntry::Make(section.name, section.values[i], section.keys[i]));
+            entries.append(ScheduleEntry::make(section.name, section.values[i], section.keys[i]));
     }
     return entries;
 }
@@ -28,12 +28,12 @@ bool hasKey(const TIniFile& ini, const QString& section, const QString& key) {
 
 } // namespace
 
-void DeleteKeyChecked(TIniFile& ini, const QString& section, const QString& key) {
+void deleteKeyChecked(TIniFile& ini, const QString& section, const QString& key) {
     constexpr int MaxRounds = 16;
     for (int round = 0; round < MaxRounds && hasKey(ini, section, key); ++round)
         ini.DeleteKey(section, key);
     if (hasKey(ini, section, key))
-        throw ini.WriteError();
+        throw ini.writeError();
 }
 
 } // namespace ScheduleStore

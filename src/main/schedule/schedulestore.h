@@ -16,13 +16,13 @@ namespace ScheduleStore {
 //! the file, key by key within a section. Sections without keys give nothing;
 //! nothing is validated. An absent file gives an empty list (and stays absent),
 //! and so does one that cannot be read; state, when given, says which.
-[[nodiscard]] QList<ScheduleEntry> ReadEntries(const TIniFile& ini,
+[[nodiscard]] QList<ScheduleEntry> readEntries(const TIniFile& ini,
                                                TIniFile::ReadState* state = nullptr);
 
 //! Removes every line of the key (a hand-written file may repeat one) and
 //! reads the file again: throws EIniFileException naming the file when the
 //! key is still there (DeleteKey itself passes failures silently).
-void DeleteKeyChecked(TIniFile& ini, const QString& section, const QString& key);
+void deleteKeyChecked(TIniFile& ini, const QString& section, const QString& key);
 
 } // namespace ScheduleStore
 

@@ -5,7 +5,7 @@
 
 namespace announcer {
 
-QString ScheduleTexts::DateText(const QDate& date, const QDate& today) {
+QString ScheduleTexts::dateText(const QDate& date, const QDate& today) {
     return date.year() == today.year()
                ? QCoreApplication::translate("announcer::ScheduleTexts", "%1月%2日")
                      .arg(date.month())
@@ -42,11 +42,11 @@ constexpr DayNames Days[7] = {
 
 } // namespace
 
-QString ScheduleTexts::Weekday(int dayOfWeek) {
+QString ScheduleTexts::weekday(int dayOfWeek) {
     return QCoreApplication::translate("announcer::ScheduleTexts", Days[dayOfWeek - 1].weekday);
 }
 
-QString ScheduleTexts::DayName(int dayOfWeek) {
+QString ScheduleTexts::dayName(int dayOfWeek) {
     return QCoreApplication::translate("announcer::ScheduleTexts", Days[dayOfWeek - 1].character);
 }
 

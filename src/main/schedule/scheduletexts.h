@@ -10,11 +10,11 @@ namespace announcer {
 namespace ScheduleTexts {
 
 //! "12月24日", with the year when it is not today's ("2027年1月2日").
-[[nodiscard]] QString DateText(const QDate& date, const QDate& today);
+[[nodiscard]] QString dateText(const QDate& date, const QDate& today);
 //! "周一" ... "周日" for 1 (Monday) to 7.
-[[nodiscard]] QString Weekday(int dayOfWeek);
+[[nodiscard]] QString weekday(int dayOfWeek);
 //! The day's character: "一" ... "日".
-[[nodiscard]] QString DayName(int dayOfWeek);
+[[nodiscard]] QString dayName(int dayOfWeek);
 
 } // namespace ScheduleTexts
 

@@ -55,7 +55,7 @@ private:
 
 } // namespace
 
-QIcon MakeAppIcon() {
+QIcon makeAppIcon() {
     // The pixels are stored as they are drawn, uncompressed: the pictures
     // come straight from the program's own memory, with no image decoder
     // (whose plugins would be looked up first) before the window shows.
@@ -76,7 +76,7 @@ QIcon MakeAppIcon() {
     return icon;
 }
 
-QIcon MakeThemeAppIcon() {
+QIcon makeThemeAppIcon() {
     const QIcon themed = QIcon::fromTheme(QStringLiteral("announcer"));
     if (themed.isNull() || themed.availableSizes().isEmpty())
         return {};

@@ -8,7 +8,7 @@ namespace announcer {
 //! The application icon (a white loudspeaker with sound waves on a rounded
 //! blue square) at the sizes the window, taskbar and tray ask for: the
 //! pictures drawn when the program was built and built into it.
-[[nodiscard]] QIcon MakeAppIcon();
+[[nodiscard]] QIcon makeAppIcon();
 
 //! The icon theme's "announcer" (installed with the program, or a theme's
 //! own picture of it), so that a tray that takes icons by name draws it at
@@ -16,6 +16,6 @@ namespace announcer {
 //! null icon where the theme has none. The search reads the index of every
 //! theme it passes (hicolor's has hundreds of sections): ask it once the
 //! window has painted.
-[[nodiscard]] QIcon MakeThemeAppIcon();
+[[nodiscard]] QIcon makeThemeAppIcon();
 
 } // namespace announcer

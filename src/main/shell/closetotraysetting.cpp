@@ -9,11 +9,11 @@ namespace {
 constexpr auto Key = u"window/closeToTray";
 }
 
-bool CloseToTraySetting::Load() {
+bool CloseToTraySetting::load() {
     return UserSettings::Open()->value(QString::fromUtf16(Key), false).toBool();
 }
 
-void CloseToTraySetting::Save(bool on) {
+void CloseToTraySetting::save(bool on) {
     const std::unique_ptr<QSettings> settings = UserSettings::Open();
     settings->setValue(QString::fromUtf16(Key), on);
     settings->sync();

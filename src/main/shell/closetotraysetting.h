@@ -8,8 +8,8 @@ namespace announcer {
 //! in the user's settings (UserSettings, key "window/closeToTray").
 namespace CloseToTraySetting {
 
-[[nodiscard]] bool Load();
-void Save(bool on);
+[[nodiscard]] bool load();
+void save(bool on);
 
 } // namespace CloseToTraySetting
 

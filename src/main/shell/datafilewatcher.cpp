@@ -44,10 +44,10 @@ DataFileWatcher::DataFileWatcher(const QString& folder, const QStringList& names
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
     for (const QString& name : std::as_const(m_names))
-        Acknowledge(name);
+        acknowledge(name);
     watch();
     for (const QString& entry : QDir(m_folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (Paths::IsSyncConflictCopy(entry))
+        if (Paths::isSyncConflictCopy(entry))
             m_conflicts.insert(entry);
     }
     // Conflict copies already there are told once, when the program starts.
@@ -73,7 +73,7 @@ QByteArray DataFileWatcher::signatureOf(const QString& path) {
     return signature;
 }
 
-void DataFileWatcher::Acknowledge(const QString& name) {
+void DataFileWatcher::acknowledge(const QString& name) {
     const QString path = pathOf(name);
     m_seen[name] = {signatureOf(path), contentOf(path)};
     m_pending.remove(name);
@@ -135,7 +135,7 @@ void DataFileWatcher::look() {
 
 void DataFileWatcher::lookForConflicts() {
     for (const QString& entry : QDir(m_folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (Paths::IsSyncConflictCopy(entry) && !m_conflicts.contains(entry)) {
+        if (Paths::isSyncConflictCopy(entry) && !m_conflicts.contains(entry)) {
             m_conflicts.insert(entry);
             Q_EMIT conflictFound(QDir(m_folder).filePath(entry));
         }

@@ -41,7 +41,7 @@ public:
     DataFileWatcher(const QString& folder, const QStringList& names, QObject* parent = nullptr);
 
     //! Takes the file as it is now as seen: the program has just written it.
-    void Acknowledge(const QString& name);
+    void acknowledge(const QString& name);
 
 Q_SIGNALS:
     //! The file name has changed (or gone) and holds still.

@@ -41,7 +41,7 @@ constexpr qint64 AbandonedSecs = 600;
 
 //! The folder as Qt's file functions take it: "/" separators, no trailing one.
 QString plain(const QString& folder) {
-    QString path = QDir::fromNativeSeparators(Paths::ToFileSystem(folder));
+    QString path = QDir::fromNativeSeparators(Paths::toFileSystem(folder));
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     return path;
@@ -74,9 +74,9 @@ std::set<QString> seedList(const QString& from) {
     std::set<QString> names{CatalogueFile, ScheduleFile, ToolFolder};
     const TIniFile catalogue(from + u'/' + CatalogueFile);
     const QString exePath = withSeparator(from);
-    for (const TIniFile::Section& section : catalogue.ReadAll()) {
+    for (const TIniFile::Section& section : catalogue.readAll()) {
         for (const QString& value : section.values) {
-            const QString target = VoiceCatalogueBuilder::ResolveTarget(value, exePath);
+            const QString target = VoiceCatalogueBuilder::resolveTarget(value, exePath);
             const QString relative = inside(plain(target), from);
             if (!relative.isEmpty())
                 names.insert(relative);
@@ -136,7 +136,7 @@ bool copyTree(const fs::path& source, const fs::path& target, std::error_code& e
 //! inside the data folder.
 void moveSchedule(const QString& schedule, const QString& from, const QString& to) {
     TIniFile ini(schedule);
-    for (const TIniFile::Section& section : ini.ReadAll()) {
+    for (const TIniFile::Section& section : ini.readAll()) {
         for (qsizetype i = 0; i < section.keys.size(); ++i) {
             const QString relative = inside(plain(section.values[i]), from);
             if (!relative.isEmpty())

@@ -47,13 +47,13 @@ public:
     //! Listens on name (a socket file's path on Linux), replacing a socket
     //! file left by a process that died. False, with ErrorString(), when the
     //! system refuses.
-    bool Listen(const QString& name);
-    [[nodiscard]] QString ErrorString() const { return m_error; }
+    bool listen(const QString& name);
+    [[nodiscard]] QString errorString() const { return m_error; }
 
     //! Sends request to the server listening on name and returns its answer
     //! line; empty when nothing listens there (at once), the server closes
     //! the connection without answering, or no line came within timeout.
-    [[nodiscard]] static QByteArray Ask(const QString& name, const QByteArray& request,
+    [[nodiscard]] static QByteArray ask(const QString& name, const QByteArray& request,
                                         std::chrono::milliseconds timeout);
 
 private:

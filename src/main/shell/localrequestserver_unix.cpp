@@ -39,7 +39,7 @@ constexpr int RestMs = 200;
 constexpr int SweepMs = 250;
 
 //! The socket address of path; false when the path does not fit in one.
-bool AddressOf(const QString& path, sockaddr_un& address) {
+bool addressOf(const QString& path, sockaddr_un& address) {
     const QByteArray native = QFile::encodeName(path);
     address = {};
     address.sun_family = AF_UNIX;
@@ -49,13 +49,13 @@ bool AddressOf(const QString& path, sockaddr_un& address) {
     return true;
 }
 
-QString SystemError(const char* what) {
+QString systemError(const char* what) {
     return QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
                                         QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 //! Waits until fd is ready for events, up to deadline; false on time out.
-bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
+bool waitFor(int fd, short events, const QDeadlineTimer& deadline) {
     for (;;) {
         pollfd p{fd, events, 0};
         const int ready = ::poll(&p, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
@@ -104,7 +104,7 @@ private:
 
     void accept() {
         for (int taken = 0; taken < AcceptsPerWake;) {
-            const int fd = ::accept4(m_fd.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            const int fd = ::accept4(m_fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
                 if (errno == EINTR)
                     continue;
@@ -142,7 +142,7 @@ private:
         char buffer[4096];
         bool closed = false;
         for (;;) {
-            const ssize_t n = ::recv(c->fd.Get(), buffer, sizeof buffer, 0);
+            const ssize_t n = ::recv(c->fd.get(), buffer, sizeof buffer, 0);
             if (n > 0) {
                 c->received.append(buffer, n);
                 if (c->received.size() > MaxLine + 1)
@@ -163,13 +163,13 @@ private:
         }
         // The connection leaves the list before the request runs: what runs
         // it may take its time, and the list may change meanwhile.
-        UniqueFd fd(c->fd.Release());
+        UniqueFd fd(c->fd.release());
         const QByteArray line = c->received.left(end);
         drop(c);
         const QByteArray reply = m_server.m_answer(line);
         // An answer is a short line: the socket's buffer takes it whole.
         if (!reply.isEmpty())
-            ::send(fd.Get(), reply.constData(), std::size_t(reply.size()),
+            ::send(fd.get(), reply.constData(), std::size_t(reply.size()),
                    MSG_NOSIGNAL | MSG_DONTWAIT);
     }
 
@@ -200,66 +200,66 @@ LocalRequestServer::LocalRequestServer(Answer answer, QObject* parent)
 
 LocalRequestServer::~LocalRequestServer() = default;
 
-bool LocalRequestServer::Listen(const QString& name) {
+bool LocalRequestServer::listen(const QString& name) {
     sockaddr_un address;
-    if (!AddressOf(name, address)) {
+    if (!addressOf(name, address)) {
         m_error = QStringLiteral("the socket path is too long");
         return false;
     }
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!fd.IsOpen()) {
-        m_error = SystemError("socket");
+    if (!fd.isOpen()) {
+        m_error = systemError("socket");
         return false;
     }
     ::unlink(address.sun_path);
     // Only this user may connect, whatever the folder's own rights.
     const mode_t mask = ::umask(0177);
-    const int bound = ::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int bound = ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     ::umask(mask);
     if (bound != 0) {
-        m_error = SystemError("bind");
+        m_error = systemError("bind");
         return false;
     }
-    if (::listen(fd.Get(), 16) != 0) {
-        m_error = SystemError("listen");
+    if (::listen(fd.get(), 16) != 0) {
+        m_error = systemError("listen");
         ::unlink(address.sun_path);
         return false;
     }
-    m_listener = std::make_unique<Listener>(*this, fd.Release(), QByteArray(address.sun_path));
+    m_listener = std::make_unique<Listener>(*this, fd.release(), QByteArray(address.sun_path));
     return true;
 }
 
-QByteArray LocalRequestServer::Ask(const QString& name, const QByteArray& request,
+QByteArray LocalRequestServer::ask(const QString& name, const QByteArray& request,
                                    std::chrono::milliseconds timeout) {
     sockaddr_un address;
-    if (!AddressOf(name, address))
+    if (!addressOf(name, address))
         return {};
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!fd.IsOpen())
+    if (!fd.isOpen())
         return {};
     const QDeadlineTimer deadline(timeout);
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         // A listening socket takes the connection at once; a missing or stale
         // one refuses it at once. A full backlog asks to wait.
         if (errno != EAGAIN && errno != EINPROGRESS)
             return {};
         int error = 0;
         socklen_t size = sizeof error;
-        if (!WaitFor(fd.Get(), POLLOUT, deadline) ||
-            ::getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+        if (!waitFor(fd.get(), POLLOUT, deadline) ||
+            ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
             return {};
     }
-    if (::send(fd.Get(), request.constData(), std::size_t(request.size()), MSG_NOSIGNAL) !=
+    if (::send(fd.get(), request.constData(), std::size_t(request.size()), MSG_NOSIGNAL) !=
         ssize_t(request.size()))
         return {};
     // The running copy answers from its event loop: at once, unless it is
     // busy or ending (then it closes the connection).
     QByteArray reply;
     while (!reply.contains('\n') && reply.size() <= MaxLine) {
-        if (!WaitFor(fd.Get(), POLLIN, deadline))
+        if (!waitFor(fd.get(), POLLIN, deadline))
             return {};
         char buffer[128];
-        const ssize_t n = ::recv(fd.Get(), buffer, sizeof buffer, 0);
+        const ssize_t n = ::recv(fd.get(), buffer, sizeof buffer, 0);
         if (n == 0)
             return {};
         if (n < 0) {

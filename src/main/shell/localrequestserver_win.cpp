@@ -25,7 +25,7 @@ LocalRequestServer::~LocalRequestServer() {
         m_listener->server.close();
 }
 
-bool LocalRequestServer::Listen(const QString& name) {
+bool LocalRequestServer::listen(const QString& name) {
     m_listener = std::make_unique<Listener>();
     QLocalServer& server = m_listener->server;
     server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -62,7 +62,7 @@ bool LocalRequestServer::Listen(const QString& name) {
     return true;
 }
 
-QByteArray LocalRequestServer::Ask(const QString& name, const QByteArray& request,
+QByteArray LocalRequestServer::ask(const QString& name, const QByteArray& request,
                                    std::chrono::milliseconds timeout) {
     QLocalSocket socket;
     socket.connectToServer(name);

@@ -9,7 +9,7 @@
 
 namespace announcer::QtTranslations {
 
-bool Install(const QLocale& locale) {
+bool install(const QLocale& locale) {
     auto* translator = new QTranslator(QCoreApplication::instance());
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // qtbase holds every Qt text the program shows (Widgets, Gui, Core); the

@@ -12,7 +12,7 @@ namespace QtTranslations {
 //! Loads Qt's translation for locale into the running application. True when
 //! one was found and installed; false for a language Qt has none for (its
 //! texts then stay English) or when the translations are not installed.
-bool Install(const QLocale& locale = QLocale::system());
+bool install(const QLocale& locale = QLocale::system());
 
 } // namespace QtTranslations
 

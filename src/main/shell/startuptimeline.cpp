@@ -29,7 +29,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            Mark("first paint");
+            mark("first paint");
             watched->removeEventFilter(this);
             deleteLater();
         }
@@ -39,7 +39,7 @@ public:
 
 } // namespace
 
-void Mark(const char* what) {
+void mark(const char* what) {
     if (!lcStartup().isDebugEnabled())
         return;
     static qint64 previous = 0;
@@ -49,7 +49,7 @@ void Mark(const char* what) {
     previous = now;
 }
 
-void MarkFirstPaint(QObject* window) {
+void markFirstPaint(QObject* window) {
     if (lcStartup().isDebugEnabled())
         new FirstPaintWatch(window);
 }

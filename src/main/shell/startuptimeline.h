@@ -9,8 +9,8 @@ namespace announcer::StartupTimeline {
 //! shown with QT_LOGGING_RULES="announcer.startup.debug=true"), with the
 //! milliseconds since the program's own code began to run (after the
 //! dynamic loader) and since the previous milestone.
-void Mark(const char* what);
+void mark(const char* what);
 //! Marks "first paint" when window first paints itself (while the log is on).
-void MarkFirstPaint(QObject* window);
+void markFirstPaint(QObject* window);
 
 } // namespace announcer::StartupTimeline

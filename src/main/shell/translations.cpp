@@ -9,7 +9,7 @@
 
 namespace announcer::Translations {
 
-QLocale::Language ProgramLanguage(const QLocale& locale) {
+QLocale::Language programLanguage(const QLocale& locale) {
     for (const QString& name : locale.uiLanguages()) {
         const QLocale::Language language = QLocale(name).language();
         if (language == QLocale::English || language == QLocale::Chinese)
@@ -18,8 +18,8 @@ QLocale::Language ProgramLanguage(const QLocale& locale) {
     return QLocale::Chinese;
 }
 
-QLocale::Language Install(const QLocale& locale, const QString& folder) {
-    const QLocale::Language language = ProgramLanguage(locale);
+QLocale::Language install(const QLocale& locale, const QString& folder) {
+    const QLocale::Language language = programLanguage(locale);
     const QLocale chosen = language == QLocale::English
                                ? QLocale(QLocale::English, QLocale::UnitedStates)
                                : QLocale(QLocale::Chinese, QLocale::China);
@@ -33,7 +33,7 @@ QLocale::Language Install(const QLocale& locale, const QString& folder) {
             delete translator;
         }
     }
-    QtTranslations::Install(chosen);
+    QtTranslations::install(chosen);
     return language;
 }
 

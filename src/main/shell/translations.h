@@ -18,13 +18,13 @@ inline const QString BuiltIn = QStringLiteral(":/i18n");
 //! English when English comes before Chinese among the locale's languages
 //! (LANGUAGE, then LC_ALL, LC_MESSAGES and LANG for the system locale);
 //! Chinese otherwise: for Chinese, for every other language, and for C.
-[[nodiscard]] QLocale::Language ProgramLanguage(const QLocale& locale);
+[[nodiscard]] QLocale::Language programLanguage(const QLocale& locale);
 
 //! Installs into the running application the program's texts in the
 //! language of locale (from announcer_<language>.qm in folder) and Qt's own
 //! in the same language. Returns the language chosen; its texts are used
 //! even where a translation file is missing (Chinese needs none).
-QLocale::Language Install(const QLocale& locale = QLocale::system(),
+QLocale::Language install(const QLocale& locale = QLocale::system(),
                           const QString& folder = BuiltIn);
 
 } // namespace Translations

@@ -7,7 +7,7 @@ namespace announcer {
 
 namespace SpeechTexts {
 
-QString MemoText(const QString& plainText) {
+QString memoText(const QString& plainText) {
     QString text = plainText;
     text.replace(u"\r\n"_qs, u"\n"_qs);
     text.replace(u'\r', u'\n');
@@ -15,56 +15,56 @@ QString MemoText(const QString& plainText) {
     return text;
 }
 
-const QString& LanguageTag(int itemIndex) {
+const QString& languageTag(int itemIndex) {
     return itemIndex == 0 ? ChineseTag : EnglishTag;
 }
 
-QString PreviewText(const QString& memoText, int itemIndex) {
-    return LanguageTag(itemIndex) + memoText;
+QString previewText(const QString& memoText, int itemIndex) {
+    return languageTag(itemIndex) + memoText;
 }
 
-QString SaveText(const QString& memoText) {
+QString saveText(const QString& memoText) {
     QString text = memoText;
     text.replace(u'.', QChar(0x3002));
     return ChineseTag + text;
 }
 
-Estimate ConversionEstimate(qsizetype length) {
+Estimate conversionEstimate(qsizetype length) {
     const qsizetype seconds = ((length / 2) * 6) / 1000;
     return {seconds, seconds / 60};
 }
 
-QString EstimateMessage(const QString& memoText) {
-    const Estimate e = ConversionEstimate(memoText.size());
+QString estimateMessage(const QString& memoText) {
+    const Estimate e = conversionEstimate(memoText.size());
     return QCoreApplication::translate("announcer::SpeechTexts",
                                        "转换可能要花%1秒（≈%2分）钟,转换时请耐心等待！")
         .arg(QString::number(e.seconds), QString::number(e.minutes));
 }
 
-QString ProgressTitle() {
+QString progressTitle() {
     return QCoreApplication::translate("announcer::SpeechTexts", "正在转换");
 }
 
-QString ProgressLabel() {
+QString progressLabel() {
     return QCoreApplication::translate("announcer::SpeechTexts",
                                        "正在把文本转换为声音文件，已转换 %1 / %2 字。");
 }
 
-QString SuccessMessage(const QString& fileName) {
+QString successMessage(const QString& fileName) {
     return QCoreApplication::translate("announcer::SpeechTexts",
                                        "文本已成功转换为声音文件,并存放在%1")
-        .arg(WaveFileName(fileName));
+        .arg(waveFileName(fileName));
 }
 
-QString OutputFolder(const QString& exePath) {
-    return DialogFolder(exePath) + u'/';
+QString outputFolder(const QString& exePath) {
+    return dialogFolder(exePath) + u'/';
 }
 
-QString DialogFolder(const QString& exePath) {
+QString dialogFolder(const QString& exePath) {
     return exePath + u"tool/自定义"_qs;
 }
 
-QString WaveFileName(const QString& chosenName) {
+QString waveFileName(const QString& chosenName) {
     // Choosing an existing wave file in the dialog means that file, not a
     // new "name.wav.wav" beside it.
     if (chosenName.endsWith(u".wav"_qs, Qt::CaseInsensitive))
@@ -72,7 +72,7 @@ QString WaveFileName(const QString& chosenName) {
     return chosenName + u".wav"_qs;
 }
 
-bool SavedInProgramFolder(const QString& chosenName, const QString& exePath) {
+bool savedInProgramFolder(const QString& chosenName, const QString& exePath) {
     return chosenName.contains(exePath, Qt::CaseSensitive);
 }
 

@@ -4,24 +4,24 @@
 #include <QIcon>
 #include <QPainter>
 
-int TImageList::AddIcon(const QIcon& icon) {
+int TImageList::addIcon(const QIcon& icon) {
     if (icon.isNull())
         return -1;
-    return AddImage(icon);
+    return addImage(icon);
 }
 
-int TImageList::AddImage(const QIcon& icon) {
+int TImageList::addImage(const QIcon& icon) {
     m_images.append(render(icon));
     return int(m_images.size() - 1);
 }
 
-QPixmap TImageList::Image(qsizetype index) const {
+QPixmap TImageList::image(qsizetype index) const {
     if (index < 0 || index >= m_images.size())
         return {};
     return m_pictures[m_images[index]];
 }
 
-bool TImageList::SharesPicture(qsizetype a, qsizetype b) const {
+bool TImageList::sharesPicture(qsizetype a, qsizetype b) const {
     return a >= 0 && b >= 0 && a < m_images.size() && b < m_images.size() &&
            m_images[a] == m_images[b];
 }

@@ -20,16 +20,16 @@ public:
 
     //! Adds icon as a new image and returns its index; -1 (nothing added)
     //! for a null icon.
-    int AddIcon(const QIcon& icon);
+    int addIcon(const QIcon& icon);
     //! Adds icon as a new image even when it is null (a blank white image),
     //! and returns its index.
-    int AddImage(const QIcon& icon);
+    int addImage(const QIcon& icon);
 
-    [[nodiscard]] qsizetype Count() const noexcept { return m_images.size(); }
+    [[nodiscard]] qsizetype count() const noexcept { return m_images.size(); }
     //! The image at index; a null pixmap for an index out of range.
-    [[nodiscard]] QPixmap Image(qsizetype index) const;
+    [[nodiscard]] QPixmap image(qsizetype index) const;
     //! True when the images at a and b share one picture.
-    [[nodiscard]] bool SharesPicture(qsizetype a, qsizetype b) const;
+    [[nodiscard]] bool sharesPicture(qsizetype a, qsizetype b) const;
 
 private:
     //! The picture of icon in m_pictures, drawn on first use.

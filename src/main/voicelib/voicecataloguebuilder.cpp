@@ -52,7 +52,7 @@ struct FolderEntry {
 //! Compares without regard to case the way the Windows file system orders a
 //! folder: both names upper-cased, so "_" and "[" come after the letters.
 //! A quick path for ASCII letters.
-int CompareNoCase(QStringView a, QStringView b) noexcept {
+int compareNoCase(QStringView a, QStringView b) noexcept {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
         char16_t x = a[i].unicode();
@@ -67,11 +67,11 @@ int CompareNoCase(QStringView a, QStringView b) noexcept {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-NativePath ToNative(const QString& folder) {
+NativePath toNative(const QString& folder) {
 #ifdef Q_OS_WIN
-    return std::filesystem::path(Paths::ToFileSystem(folder).toStdWString());
+    return std::filesystem::path(Paths::toFileSystem(folder).toStdWString());
 #else
-    return QFile::encodeName(Paths::ToFileSystem(folder));
+    return QFile::encodeName(Paths::toFileSystem(folder));
 #endif
 }
 
@@ -82,7 +82,7 @@ struct CloseDir {
 
 //! True when the name ends in a clip's extension in any case; checked on
 //! the bytes, so other files are never decoded.
-bool IsClipName(QByteArrayView name) {
+bool isClipName(QByteArrayView name) {
     return std::any_of(std::begin(VoiceCatalogueBuilder::ClipExtensions),
                        std::end(VoiceCatalogueBuilder::ClipExtensions), [name](const char* ext) {
                            const QByteArrayView e(ext);
@@ -93,7 +93,7 @@ bool IsClipName(QByteArrayView name) {
 #endif
 
 //! Logs why a folder adds no entries; false.
-bool NotListed(const NativePath& folder, const char* reason) {
+bool notListed(const NativePath& folder, const char* reason) {
 #ifdef Q_OS_WIN
     const QString name = QString::fromStdWString(folder.native());
 #else
@@ -107,7 +107,7 @@ bool NotListed(const NativePath& folder, const char* reason) {
 #ifndef Q_OS_WIN
 //! Logs a clip or folder name that the list leaves out: its bytes as they
 //! are where they are printable ASCII, "\xNN" otherwise.
-void NameLeftOut(const NativePath& folder, QByteArrayView name, const char* reason) {
+void nameLeftOut(const NativePath& folder, QByteArrayView name, const char* reason) {
     QString shown;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
@@ -130,19 +130,19 @@ void NameLeftOut(const NativePath& folder, QByteArrayView name, const char* reas
 //! left out: bytes that are not UTF-8 (every file-system call of the program
 //! encodes names as UTF-8) and, away from Windows, names holding a ""
 //! (which the program's path rules read as a separator).
-bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors, FolderId& id,
+bool readFolder(const NativePath& folder, const std::vector<FolderId>& ancestors, FolderId& id,
                 std::vector<FolderEntry>& entries) {
 #ifdef Q_OS_WIN
     namespace fs = std::filesystem;
     std::error_code error;
     id = fs::canonical(folder, error);
     if (error)
-        return NotListed(folder, error.message().c_str());
+        return notListed(folder, error.message().c_str());
     if (std::find(ancestors.cbegin(), ancestors.cend(), id) != ancestors.cend())
-        return NotListed(folder, "it is its own ancestor through a link");
+        return notListed(folder, "it is its own ancestor through a link");
     fs::directory_iterator it(folder, error);
     if (error)
-        return NotListed(folder, error.message().c_str());
+        return notListed(folder, error.message().c_str());
     for (const fs::directory_iterator end; it != end; it.increment(error)) {
         if (error)
             break;
@@ -152,8 +152,8 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
         if (it->is_directory(typeError)) {
             e.kind = Kind::Folder;
             e.native = it->path();
-        } else if (!VoiceCatalogueBuilder::IsVoiceClip(e.name) ||
-                   Paths::IsSyncConflictCopy(e.name)) {
+        } else if (!VoiceCatalogueBuilder::isVoiceClip(e.name) ||
+                   Paths::isSyncConflictCopy(e.name)) {
             continue;
         } else if (!it->is_regular_file(typeError)) {
             e.kind = Kind::Missing;
@@ -164,14 +164,14 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
 #else
     const std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.constData()));
     if (!dir)
-        return NotListed(folder, std::strerror(errno));
+        return notListed(folder, std::strerror(errno));
     const int fd = ::dirfd(dir.get());
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return NotListed(folder, std::strerror(errno));
+        return notListed(folder, std::strerror(errno));
     id = {quint64(st.st_dev), quint64(st.st_ino)};
     if (std::find(ancestors.cbegin(), ancestors.cend(), id) != ancestors.cend())
-        return NotListed(folder, "it is its own ancestor through a link");
+        return notListed(folder, "it is its own ancestor through a link");
     while (const dirent* d = ::readdir(dir.get())) {
         const QByteArrayView name(d->d_name);
         if (name == "." || name == "..")
@@ -188,18 +188,18 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
             }
         }
         const Kind kind = isFolder ? Kind::Folder : (isFile ? Kind::File : Kind::Missing);
-        if (kind != Kind::Folder && !IsClipName(name))
+        if (kind != Kind::Folder && !isClipName(name))
             continue;
         if (!name.isValidUtf8()) {
-            NameLeftOut(folder, name, "not valid UTF-8");
+            nameLeftOut(folder, name, "not valid UTF-8");
             continue;
         }
         if (name.contains('\\')) {
-            NameLeftOut(folder, name, "holds a \"\\\", which reads as a folder separator");
+            nameLeftOut(folder, name, "holds a \"\\\", which reads as a folder separator");
             continue;
         }
         if (kind != Kind::Folder && name.contains(".sync-conflict-")) {
-            NameLeftOut(folder, name, "is a conflict copy Syncthing kept");
+            nameLeftOut(folder, name, "is a conflict copy Syncthing kept");
             continue;
         }
         FolderEntry& e = entries.emplace_back();
@@ -216,7 +216,7 @@ bool ReadFolder(const NativePath& folder, const std::vector<FolderId>& ancestors
 
 //! What path names, as QFileInfo's isDir() and isFile() tell (links
 //! followed): a folder, a regular file, or nothing to open.
-Kind KindOfPath(const QString& path) {
+Kind kindOfPath(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir())
         return Kind::Folder;
@@ -228,7 +228,7 @@ using FolderNames = std::vector<std::pair<QByteArrayView, std::size_t>>;
 
 #ifndef Q_OS_WIN
 //! The kind of name in the open folder dir, links followed.
-Kind KindAt(int dir, const char* name) {
+Kind kindAt(int dir, const char* name) {
     struct stat st {};
     if (::fstatat(dir, name, &st, 0) != 0)
         return Kind::Missing;
@@ -243,7 +243,7 @@ Kind KindAt(int dir, const char* name) {
 //! the listing did not show (a file system that matches names without regard
 //! to case; a listing cut short because it is far longer than the names), is
 //! looked up inside the open folder.
-void ReadKinds(const QByteArray& folder, const FolderNames& names, std::vector<Kind>& kinds) {
+void readKinds(const QByteArray& folder, const FolderNames& names, std::vector<Kind>& kinds) {
     const std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.constData()));
     if (!dir) {
         const int error = errno;
@@ -251,7 +251,7 @@ void ReadKinds(const QByteArray& folder, const FolderNames& names, std::vector<K
             // A folder that may be searched but not listed still leads to its files.
             kinds[i] = error == ENOENT || error == ENOTDIR
                            ? Kind::Missing
-                           : KindOfPath(QFile::decodeName(folder + name.toByteArray()));
+                           : kindOfPath(QFile::decodeName(folder + name.toByteArray()));
         }
         return;
     }
@@ -260,7 +260,7 @@ void ReadKinds(const QByteArray& folder, const FolderNames& names, std::vector<K
     // nothing in it can be reached: there each path is asked for itself.
     if (::faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
         for (const auto& [name, i] : names)
-            kinds[i] = KindOfPath(QFile::decodeName(folder + name.toByteArray()));
+            kinds[i] = kindOfPath(QFile::decodeName(folder + name.toByteArray()));
         return;
     }
     // Each name with its first entry: a name keyed twice is looked up once.
@@ -291,7 +291,7 @@ void ReadKinds(const QByteArray& folder, const FolderNames& names, std::vector<K
             break;
         case DT_LNK:
         case DT_UNKNOWN:
-            kinds[*it] = KindAt(fd, d->d_name);
+            kinds[*it] = kindAt(fd, d->d_name);
             break;
         default: // a FIFO, a device, a socket
             kinds[*it] = Kind::Missing;
@@ -301,7 +301,7 @@ void ReadKinds(const QByteArray& folder, const FolderNames& names, std::vector<K
     for (const auto& [name, i] : names) {
         const std::size_t first = wanted.value(name);
         if (kinds[first] == Kind::Unknown)
-            kinds[first] = KindAt(fd, name.toByteArray().constData());
+            kinds[first] = kindAt(fd, name.toByteArray().constData());
         kinds[i] = kinds[first];
     }
 }
@@ -311,7 +311,7 @@ void ReadKinds(const QByteArray& folder, const FolderNames& names, std::vector<K
 //! Appends the bytes the file system spells path with (UTF-8, every "\" a
 //! "/") to out. False, with out as it was, for a path that holds a NUL or a
 //! lone surrogate, whose bytes are not simply those.
-bool AppendNative(QStringView path, QByteArray& out) {
+bool appendNative(QStringView path, QByteArray& out) {
     const qsizetype start = out.size();
     if (out.capacity() - start < 3 * path.size())
         out.reserve(std::max(2 * out.capacity(), start + 3 * path.size()));
@@ -366,9 +366,9 @@ public:
 
     //! The first call sorts the paths by folder before any folder is read; a
     //! call that comes meanwhile returns at once, leaving the work to it.
-    void Work() {
+    void work() {
         if (!m_started.exchange(true)) {
-            Group();
+            group();
             m_grouped.store(true, std::memory_order_release);
         } else if (!m_grouped.load(std::memory_order_acquire)) {
             return;
@@ -378,23 +378,23 @@ public:
         QByteArray nameBytes;
         std::vector<qsizetype> ends;
         for (std::size_t f; (f = m_next.fetch_add(1)) < m_folders.size();)
-            ReadFolder(m_folders[f], names, folderBytes, nameBytes, ends);
+            readFolder(m_folders[f], names, folderBytes, nameBytes, ends);
     }
 
     //! The kinds, in the order of the paths; once every Work() has returned.
-    [[nodiscard]] std::vector<Kind> Take() { return std::move(m_kinds); }
+    [[nodiscard]] std::vector<Kind> take() { return std::move(m_kinds); }
 
 private:
     using Folder = std::pair<QStringView, std::vector<std::size_t>>;
 
-    void One(std::size_t i) { m_kinds[i] = KindOfPath(Paths::ToFileSystem(m_paths[i].toString())); }
+    void one(std::size_t i) { m_kinds[i] = kindOfPath(Paths::toFileSystem(m_paths[i].toString())); }
 
     //! The paths by folder (the text up to and including the last
     //! separator); a catalogue's keys mostly come folder by folder.
-    void Group() {
+    void group() {
 #ifdef Q_OS_WIN
         for (std::size_t i = 0; i < m_paths.size(); ++i)
-            One(i);
+            one(i);
 #else
         QHash<QStringView, std::size_t> index;
         std::size_t current = 0;
@@ -402,7 +402,7 @@ private:
             const QStringView path = m_paths[i];
             const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
             if (slash < 0 || slash == path.size() - 1) {
-                One(i); // no name to look for in a folder
+                one(i); // no name to look for in a folder
                 continue;
             }
             const QStringView folder = path.first(slash + 1);
@@ -421,15 +421,15 @@ private:
 #endif
     }
 
-    void ReadFolder(const Folder& folder, FolderNames& names, QByteArray& folderBytes,
+    void readFolder(const Folder& folder, FolderNames& names, QByteArray& folderBytes,
                     QByteArray& nameBytes, std::vector<qsizetype>& ends) {
 #ifndef Q_OS_WIN
         const auto& [text, members] = folder;
         folderBytes.clear();
         if (members.size() < std::size_t(VoiceCatalogueBuilder::FolderReadThreshold) ||
-            !AppendNative(text, folderBytes)) {
+            !appendNative(text, folderBytes)) {
             for (const std::size_t i : members)
-                One(i);
+                one(i);
             return;
         }
         // The names' bytes side by side, then a view of each.
@@ -437,19 +437,19 @@ private:
         ends.clear();
         for (const std::size_t i : members)
             ends.push_back(
-                AppendNative(m_paths[i].sliced(text.size()), nameBytes) ? nameBytes.size() : -1);
+                appendNative(m_paths[i].sliced(text.size()), nameBytes) ? nameBytes.size() : -1);
         names.clear();
         qsizetype begin = 0;
         for (std::size_t m = 0; m < members.size(); ++m) {
             if (ends[m] < 0) {
-                One(members[m]);
+                one(members[m]);
                 continue;
             }
             names.emplace_back(QByteArrayView(nameBytes.constData() + begin, ends[m] - begin),
                                members[m]);
             begin = ends[m];
         }
-        ReadKinds(folderBytes, names, m_kinds);
+        readKinds(folderBytes, names, m_kinds);
 #else
         Q_UNUSED(folder);
         Q_UNUSED(names);
@@ -469,7 +469,7 @@ private:
 
 //! True for a target that shows the program's own picture: its first seven
 //! characters are "http://" in any case.
-bool IsWebAddress(const QString& target) {
+bool isWebAddress(const QString& target) {
     return target.startsWith(u"http://", Qt::CaseInsensitive);
 }
 
@@ -481,19 +481,19 @@ VoiceCatalogueBuilder::VoiceCatalogueBuilder(
     , m_programIcon{std::move(programIcon)}
     , m_iconProvider{std::move(iconProvider)} {}
 
-QString VoiceCatalogueBuilder::ResolveTarget(const QString& value, const QString& exePath) {
+QString VoiceCatalogueBuilder::resolveTarget(const QString& value, const QString& exePath) {
     if (!value.contains(u'\\') && !value.contains(u'/'))
         return SystemFolder + value;
-    if (value.size() >= 2 && value[0] == u'.' && Paths::IsSeparator(value[1]))
+    if (value.size() >= 2 && value[0] == u'.' && Paths::isSeparator(value[1]))
         return exePath % QStringView(value).sliced(2);
     return value;
 }
 
-bool VoiceCatalogueBuilder::IsFolderTarget(const QString& target) {
-    return !target.isEmpty() && Paths::IsSeparator(target.back()) && !Paths::IsUrl(target);
+bool VoiceCatalogueBuilder::isFolderTarget(const QString& target) {
+    return !target.isEmpty() && Paths::isSeparator(target.back()) && !Paths::isUrl(target);
 }
 
-qsizetype VoiceCatalogueBuilder::ClipExtensionLength(QStringView path) noexcept {
+qsizetype VoiceCatalogueBuilder::clipExtensionLength(QStringView path) noexcept {
     for (const char* ext : ClipExtensions) {
         const QLatin1StringView e(ext);
         if (path.endsWith(e, Qt::CaseInsensitive))
@@ -502,18 +502,18 @@ qsizetype VoiceCatalogueBuilder::ClipExtensionLength(QStringView path) noexcept 
     return 0;
 }
 
-bool VoiceCatalogueBuilder::IsVoiceClip(QStringView path) noexcept {
-    return ClipExtensionLength(path) > 0;
+bool VoiceCatalogueBuilder::isVoiceClip(QStringView path) noexcept {
+    return clipExtensionLength(path) > 0;
 }
 
-QString VoiceCatalogueBuilder::ClipPatterns() {
+QString VoiceCatalogueBuilder::clipPatterns() {
     QStringList patterns;
     for (const char* ext : ClipExtensions)
         patterns << u'*' + QLatin1StringView(ext);
     return patterns.join(u';');
 }
 
-VoiceCatalogue VoiceCatalogueBuilder::Build() {
+VoiceCatalogue VoiceCatalogueBuilder::build() {
     m_catalogue = VoiceCatalogue{};
     m_icons.clear();
     m_group = -1;
@@ -521,8 +521,8 @@ VoiceCatalogue VoiceCatalogueBuilder::Build() {
 
     // The sections, their keys and values, as ReadSections, ReadSection and
     // ReadString give them, in one read of the file.
-    const TIniFile ini(Paths::ToFileSystem(m_exePath + u"lumo.ini"_qs));
-    QList<TIniFile::Section> sections = ini.ReadAll();
+    const TIniFile ini(Paths::toFileSystem(m_exePath + u"lumo.ini"_qs));
+    QList<TIniFile::Section> sections = ini.readAll();
     if (sections.isEmpty())
         qCInfo(lcVoiceLib).noquote()
             << "The voice list is empty:" << ini.FileName()
@@ -539,19 +539,19 @@ VoiceCatalogue VoiceCatalogueBuilder::Build() {
         [](qsizetype n, const TIniFile::Section& section) { return n + section.keys.size(); })));
     for (TIniFile::Section& section : sections) {
         for (qsizetype k = 0; k < section.keys.size(); ++k)
-            targets.push_back(ResolveTarget(section.values.value(k), m_exePath));
+            targets.push_back(resolveTarget(section.values.value(k), m_exePath));
         section.values = QStringList(); // no longer needed: its memory serves the entries
     }
     for (const QString& target : targets) {
-        if (!IsFolderTarget(target) && !IsWebAddress(target))
+        if (!isFolderTarget(target) && !isWebAddress(target))
             checked.emplace_back(target);
     }
     KindLookUp lookUp(checked);
     std::jthread looking;
     if (checked.size() >= LookUpThreadThreshold)
-        looking = std::jthread([&lookUp] { lookUp.Work(); });
+        looking = std::jthread([&lookUp] { lookUp.work(); });
     else
-        lookUp.Work();
+        lookUp.work();
 
     // Room for one entry per key at least (a folder adds more).
     m_catalogue.Items.reserve(qsizetype(targets.size()));
@@ -569,32 +569,32 @@ VoiceCatalogue VoiceCatalogueBuilder::Build() {
             m_caption = section.keys[k];
             // A copy, not a move: the look-up may still be reading the text.
             m_target = targets[key++];
-            if (IsFolderTarget(m_target)) {
+            if (isFolderTarget(m_target)) {
                 ScanVoiceFolder(m_target);
                 continue;
             }
             // Entries of one folder share its text.
-            const qsizetype end = Paths::LastDelimiter(m_target) + 1;
+            const qsizetype end = Paths::lastDelimiter(m_target) + 1;
             if (QStringView(m_target).first(end) != m_workingFolder)
                 m_workingFolder = m_target.first(end);
             AddVoiceItem(Kind::Unknown);
         }
     }
-    lookUp.Work(); // what the thread has not yet begun
+    lookUp.work(); // what the thread has not yet begun
     if (looking.joinable())
         looking.join();
-    const std::vector<Kind> kinds = lookUp.Take();
+    const std::vector<Kind> kinds = lookUp.take();
 
-    m_catalogue.Images.AddImage(m_programIcon);
+    m_catalogue.Images.addImage(m_programIcon);
     std::size_t direct = 0;
     for (qsizetype i = 0; i < m_catalogue.Items.size(); ++i) {
         VoiceItem& item = m_catalogue.Items[i];
-        if (IsWebAddress(item.Target)) {
+        if (isWebAddress(item.Target)) {
             item.ImageIndex = 0;
             continue;
         }
         const Kind kind = m_kinds[std::size_t(i)];
-        item.ImageIndex = m_catalogue.Images.AddIcon(
+        item.ImageIndex = m_catalogue.Images.addIcon(
             GetFileIcon(item.Target, kind == Kind::Unknown ? kinds[direct++] : kind));
     }
     m_kinds.clear();
@@ -617,18 +617,18 @@ void VoiceCatalogueBuilder::AddVoiceItem(Kind kind) {
 
 void VoiceCatalogueBuilder::ScanVoiceFolder(QString folder) {
     m_ancestors.clear();
-    scanFolder(folder, ToNative(folder));
+    scanFolder(folder, toNative(folder));
 }
 
 void VoiceCatalogueBuilder::scanFolder(const QString& folder, const NativePath& native) {
     FolderId id;
     std::vector<FolderEntry> entries;
-    if (!ReadFolder(native, m_ancestors, id, entries))
+    if (!readFolder(native, m_ancestors, id, entries))
         return;
     // Names without regard to case, as the Windows file system lists them;
     // names equal but for case in a stable order.
     std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        const int order = CompareNoCase(a.name, b.name);
+        const int order = compareNoCase(a.name, b.name);
         return order != 0 ? order < 0 : QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
     });
 
@@ -641,9 +641,9 @@ void VoiceCatalogueBuilder::scanFolder(const QString& folder, const NativePath& 
         m_target = folder % e.name;
         // The folder text is shared by all its files unless the name itself
         // holds a ":" that the folder part would end at.
-        m_workingFolder = e.name.contains(u':') ? Paths::ExtractFilePath(m_target) : folder;
+        m_workingFolder = e.name.contains(u':') ? Paths::extractFilePath(m_target) : folder;
         // The name becomes the caption in place: one string less per clip.
-        e.name.chop(VoiceCatalogueBuilder::ClipExtensionLength(e.name));
+        e.name.chop(VoiceCatalogueBuilder::clipExtensionLength(e.name));
         m_caption = std::move(e.name);
         AddVoiceItem(e.kind);
     }
@@ -651,7 +651,7 @@ void VoiceCatalogueBuilder::scanFolder(const QString& folder, const NativePath& 
 }
 
 QIcon VoiceCatalogueBuilder::desktopIcon(const QString& path) {
-    const QFileInfo info(Paths::ToFileSystem(path));
+    const QFileInfo info(Paths::toFileSystem(path));
     if (!info.isDir()) {
         // The type's generic icon (a loudspeaker for every audio file), which
         // every freedesktop theme has: the icon provider would ask for the
@@ -676,7 +676,7 @@ QIcon VoiceCatalogueBuilder::GetFileIcon(const QString& path, Kind kind) {
     QStringView type = u"/";
     if (kind == Kind::File) {
         const qsizetype dot = path.lastIndexOf(u'.');
-        if (dot < 0 || dot < Paths::LastDelimiter(path))
+        if (dot < 0 || dot < Paths::lastDelimiter(path))
             return desktopIcon(path);
         type = QStringView(path).mid(dot);
     }

@@ -41,19 +41,19 @@ public:
                           std::unique_ptr<QAbstractFileIconProvider> iconProvider);
 
     //! Reads the catalogue file and the folders afresh and returns the list.
-    [[nodiscard]] VoiceCatalogue Build();
+    [[nodiscard]] VoiceCatalogue build();
 
     //! The target a catalogue value names. A value without any separator is
     //! a program in the system program folder; ".\" (or "./") at the start
     //! is the program folder; anything else stays as written.
-    [[nodiscard]] static QString ResolveTarget(const QString& value, const QString& exePath);
+    [[nodiscard]] static QString resolveTarget(const QString& value, const QString& exePath);
 
     //! The folder of system programs that a bare program name resolves into.
     static const QString SystemFolder;
 
     //! True when target names a folder to scan: it ends in a separator and
     //! is no URL (Paths::IsUrl: "http://x.example/" is one entry, as on Windows).
-    [[nodiscard]] static bool IsFolderTarget(const QString& target);
+    [[nodiscard]] static bool isFolderTarget(const QString& target);
 
     //! The extensions of the clips a folder scan lists and a double-click
     //! plays: the specified three, and the formats both media engines play
@@ -61,11 +61,11 @@ public:
     static constexpr const char* ClipExtensions[] = {".wav",  ".wma", ".mp3",
                                                      ".flac", ".ogg", ".opus"};
     //! True when path ends in one of ClipExtensions in any case.
-    [[nodiscard]] static bool IsVoiceClip(QStringView path) noexcept;
+    [[nodiscard]] static bool isVoiceClip(QStringView path) noexcept;
     //! The length of the clip extension path ends in; 0 for none.
-    [[nodiscard]] static qsizetype ClipExtensionLength(QStringView path) noexcept;
+    [[nodiscard]] static qsizetype clipExtensionLength(QStringView path) noexcept;
     //! "*.wav;*.wma;...": every clip extension as a file dialog's pattern.
-    [[nodiscard]] static QString ClipPatterns();
+    [[nodiscard]] static QString clipPatterns();
 
     //! What is known about a path before its icon is looked up (used by the
     //! folder reading inside the builder). Missing covers everything that is

@@ -10,7 +10,7 @@ using namespace announcer;
 namespace {
 
 //! Lower-cases the letters A to Z and leaves every other character alone.
-QString LowerAsciiLetters(QString text) {
+QString lowerAsciiLetters(QString text) {
     for (QChar& c : text) {
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() + (u'a' - u'A'));
@@ -20,10 +20,10 @@ QString LowerAsciiLetters(QString text) {
 
 } // namespace
 
-void announcer::DispatchVoiceItem(const VoiceItem& item,
+void announcer::dispatchVoiceItem(const VoiceItem& item,
                                   const std::function<void(const QString&)>& playFile,
                                   IDesktop* desktop) {
-    if (VoiceCatalogueBuilder::IsVoiceClip(item.Target)) {
+    if (VoiceCatalogueBuilder::isVoiceClip(item.Target)) {
         playFile(item.Target);
         return;
     }
@@ -33,8 +33,8 @@ void announcer::DispatchVoiceItem(const VoiceItem& item,
 
 bool RunFile(IDesktop& desktop, const QString& target, const QString& parameters,
              const QString& workingFolder) {
-    const bool batch = LowerAsciiLetters(Paths::ExtractFileExt(target)) == u".bat";
-    return desktop.ShellExecute(target, parameters, workingFolder,
+    const bool batch = lowerAsciiLetters(Paths::extractFileExt(target)) == u".bat";
+    return desktop.shellExecute(target, parameters, workingFolder,
                                 batch ? IDesktop::ShowMode::Minimized
                                       : IDesktop::ShowMode::ShowDefault);
 }

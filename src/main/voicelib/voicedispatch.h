@@ -15,7 +15,7 @@ namespace announcer {
 //! ".wma", ".mp3", ".flac", ".ogg", ".opus" in any case) is played through playFile; anything else
 //! is handed to the desktop by RunFile. The result of the hand-over is ignored; without a desktop
 //! (nullptr) nothing is handed over.
-void DispatchVoiceItem(const VoiceItem& item, const std::function<void(const QString&)>& playFile,
+void dispatchVoiceItem(const VoiceItem& item, const std::function<void(const QString&)>& playFile,
                        IDesktop* desktop);
 
 } // namespace announcer

@@ -18,7 +18,7 @@ namespace MpvAudioOutput {
 //! playback device; "null" when there is none of them. A named output that
 //! fails to open passes on to the next one. Away from Linux: empty, mpv's own
 //! choice. The environment and the root folder ("/") are where it looks.
-[[nodiscard]] QString Pick(const QProcessEnvironment& environment,
+[[nodiscard]] QString pick(const QProcessEnvironment& environment,
                            const QString& root = QStringLiteral("/"));
 
 } // namespace MpvAudioOutput

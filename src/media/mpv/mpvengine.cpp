@@ -39,21 +39,21 @@ constexpr char VoRenderOrNull[] = "libmpv,null";
 
 // A property change as a flag or a number; a property without a value
 // (MPV_FORMAT_NONE, as before a media is loaded) reads as false or 0.
-bool Flag(const mpv_event_property& change) {
+bool flag(const mpv_event_property& change) {
     return change.format != MPV_FORMAT_NONE && *static_cast<const int*>(change.data) != 0;
 }
 
-double Number(const mpv_event_property& change) {
+double number(const mpv_event_property& change) {
     return change.format == MPV_FORMAT_NONE ? 0.0 : *static_cast<const double*>(change.data);
 }
 
-bool HasValue(const mpv_event_property& change) {
+bool hasValue(const mpv_event_property& change) {
     return change.format != MPV_FORMAT_NONE;
 }
 
 // The media of the warm-up: a wave file of silence, handed over in memory
 // (mpv's "hex://" stream), in the format most clips have.
-QByteArray WarmUpMedia() {
+QByteArray warmUpMedia() {
     constexpr quint32 Rate = 44100;
     constexpr quint16 Channels = 2;
     constexpr quint16 Bits = 16;
@@ -83,18 +83,18 @@ QByteArray WarmUpMedia() {
     return "hex://" + wav.toHex();
 }
 
-[[noreturn]] void Fail(const QString& what, int error) {
+[[noreturn]] void fail(const QString& what, int error) {
     throw EMediaError(
         QStringLiteral("%1: %2").arg(what, QString::fromUtf8(mpv_error_string(error))));
 }
 
-void Check(int error, const QString& what) {
+void check(int error, const QString& what) {
     if (error < 0)
-        Fail(what, error);
+        fail(what, error);
 }
 
 // Runs an mpv command; the arguments are UTF-8.
-void Command(mpv_handle* mpv, const std::vector<QByteArray>& args, mpv_node* result = nullptr) {
+void command(mpv_handle* mpv, const std::vector<QByteArray>& args, mpv_node* result = nullptr) {
     std::vector<const char*> argv;
     argv.reserve(args.size() + 1);
     for (const QByteArray& a : args)
@@ -102,7 +102,7 @@ void Command(mpv_handle* mpv, const std::vector<QByteArray>& args, mpv_node* res
     argv.push_back(nullptr);
     const int error =
         result ? mpv_command_ret(mpv, argv.data(), result) : mpv_command(mpv, argv.data());
-    Check(error, QString::fromUtf8(args.front()));
+    check(error, QString::fromUtf8(args.front()));
 }
 
 } // namespace
@@ -120,68 +120,68 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
 
     // Our own Qt controls drive the core: no key bindings, no on-screen
     // controller, no terminal; a media that ends stays open.
-    SetOption(u"input-default-bindings"_qs, u"no"_qs);
-    SetOption(u"input-vo-keyboard"_qs, u"no"_qs);
-    SetOption(u"osc"_qs, u"no"_qs);
-    SetOption(u"idle"_qs, u"yes"_qs);
-    SetOption(u"keep-open"_qs, u"yes"_qs);
-    SetOption(u"loop-file"_qs, u"no"_qs);
-    SetOption(u"ytdl"_qs, u"no"_qs);
+    setOption(u"input-default-bindings"_qs, u"no"_qs);
+    setOption(u"input-vo-keyboard"_qs, u"no"_qs);
+    setOption(u"osc"_qs, u"no"_qs);
+    setOption(u"idle"_qs, u"yes"_qs);
+    setOption(u"keep-open"_qs, u"yes"_qs);
+    setOption(u"loop-file"_qs, u"no"_qs);
+    setOption(u"ytdl"_qs, u"no"_qs);
     // mpv's built-in Lua helpers (console, statistics, auto profiles, user
     // scripts) serve its own window only; each would cost a thread and memory.
-    SetOption(u"load-stats-overlay"_qs, u"no"_qs);
-    SetOption(u"load-osd-console"_qs, u"no"_qs);
-    SetOption(u"load-auto-profiles"_qs, u"no"_qs);
-    SetOption(u"load-scripts"_qs, u"no"_qs);
+    setOption(u"load-stats-overlay"_qs, u"no"_qs);
+    setOption(u"load-osd-console"_qs, u"no"_qs);
+    setOption(u"load-auto-profiles"_qs, u"no"_qs);
+    setOption(u"load-scripts"_qs, u"no"_qs);
     // Clips are played for their sound alone: no looking through their
     // folder for subtitles, audio tracks or cover art on the way to the first
     // sample.
-    SetOption(u"autoload-files"_qs, u"no"_qs);
+    setOption(u"autoload-files"_qs, u"no"_qs);
     // The sound system the machine has, and into nothing when it fails.
     const QString audioOutput = options.audioOutput.isEmpty()
-                                    ? MpvAudioOutput::Pick(QProcessEnvironment::systemEnvironment())
+                                    ? MpvAudioOutput::pick(QProcessEnvironment::systemEnvironment())
                                     : options.audioOutput;
     if (!audioOutput.isEmpty())
-        SetOption(u"ao"_qs, audioOutput);
+        setOption(u"ao"_qs, audioOutput);
     m_nullAsked = options.audioOutput == u"null"_qs;
-    SetOption(u"audio-fallback-to-null"_qs, u"yes"_qs);
+    setOption(u"audio-fallback-to-null"_qs, u"yes"_qs);
     // The desktop's mixer shows the stream as the sound file engine's:
     // client "announcer" (mpv names its icon after it too), stream "Media".
-    SetOption(u"audio-client-name"_qs, u"announcer"_qs);
-    SetOption(u"title"_qs, u"Media"_qs);
+    setOption(u"audio-client-name"_qs, u"announcer"_qs);
+    setOption(u"title"_qs, u"Media"_qs);
     if (!options.pcmFile.isEmpty())
-        SetOption(u"ao-pcm-file"_qs, options.pcmFile);
+        setOption(u"ao-pcm-file"_qs, options.pcmFile);
     if (options.pcmAppend) {
-        SetOption(u"ao-pcm-append"_qs, u"yes"_qs);
-        SetOption(u"ao-pcm-waveheader"_qs, u"no"_qs);
+        setOption(u"ao-pcm-append"_qs, u"yes"_qs);
+        setOption(u"ao-pcm-waveheader"_qs, u"no"_qs);
     }
     // The render API draws into our widget; until a widget has a render
     // context, video is decoded into nothing so that the sound still plays.
     m_renderApi = options.videoOutput.isEmpty();
-    SetOption(u"vo"_qs, m_renderApi ? QString::fromLatin1(VoRenderOrNull) : options.videoOutput);
+    setOption(u"vo"_qs, m_renderApi ? QString::fromLatin1(VoRenderOrNull) : options.videoOutput);
     // Decoding is done in software; no hardware interop to probe for.
-    SetOption(u"gpu-hwdec-interop"_qs, u"no"_qs);
+    setOption(u"gpu-hwdec-interop"_qs, u"no"_qs);
     // Four decoding threads play a 1080p video several times faster than
     // real time; each further one (mpv would start one per core, up to 16)
     // holds frames of its own and leaves memory behind in the C library's
     // heaps once the video is over.
-    SetOption(u"vd-lavc-threads"_qs, u"4"_qs);
+    setOption(u"vd-lavc-threads"_qs, u"4"_qs);
     // Video at its own size, scaled down (keeping its aspect) only when it
     // does not fit: the player does not stretch to fit.
-    SetOption(u"video-unscaled"_qs, u"downscale-big"_qs);
+    setOption(u"video-unscaled"_qs, u"downscale-big"_qs);
     for (const auto& [name, value] : options.extra)
-        SetOption(name, value);
+        setOption(name, value);
 
-    Check(mpv_initialize(m_mpv.get()), u"initialize"_qs);
+    check(mpv_initialize(m_mpv.get()), u"initialize"_qs);
 
     mpv_handle* mpv = m_mpv.get();
-    const std::span<const ObservedProperty> observed = ObservedProperties();
+    const std::span<const ObservedProperty> observed = observedProperties();
     for (std::size_t i = 0; i < observed.size(); ++i)
         mpv_observe_property(mpv, i + 1, observed[i].name, mpv_format(observed[i].format));
     // What mpv has to say about failures goes to the media log.
     mpv_request_log_messages(mpv, "warn");
-    mpv_set_wakeup_callback(mpv, &MpvEngine::Wakeup, this);
-    Wakeup(this); // whatever the core queued before the callback was set
+    mpv_set_wakeup_callback(mpv, &MpvEngine::wakeup, this);
+    wakeup(this); // whatever the core queued before the callback was set
 
     double volume = 0;
     if (mpv_get_property(mpv, MpvProperty::Volume, MPV_FORMAT_DOUBLE, &volume) >= 0)
@@ -190,11 +190,11 @@ MpvEngine::MpvEngine(const MpvOptions& options, QObject* parent)
     m_videoRelease = new QTimer(this);
     m_videoRelease->setSingleShot(true);
     m_videoRelease->setInterval(std::max(0, options.videoReleaseMs));
-    connect(m_videoRelease, &QTimer::timeout, this, &MpvEngine::ReleaseVideo);
+    connect(m_videoRelease, &QTimer::timeout, this, &MpvEngine::releaseVideo);
 
     if (options.warmUp) {
         m_warmUpsLeft = WarmUpRounds;
-        LoadWarmUp();
+        loadWarmUp();
     }
 }
 
@@ -204,29 +204,29 @@ MpvEngine::~MpvEngine() {
     mpv_set_wakeup_callback(m_mpv.get(), nullptr, nullptr);
     if (m_videoWidget) {
         disconnect(m_videoWidget, nullptr, this, nullptr);
-        m_videoWidget->ReleaseRenderContext();
+        m_videoWidget->releaseRenderContext();
     }
 }
 
-void MpvEngine::SetOption(const QString& name, const QString& value) {
+void MpvEngine::setOption(const QString& name, const QString& value) {
     const int error =
         mpv_set_option_string(m_mpv.get(), name.toUtf8().constData(), value.toUtf8().constData());
-    Check(error, QStringLiteral("%1=%2").arg(name, value));
+    check(error, QStringLiteral("%1=%2").arg(name, value));
 }
 
-void MpvEngine::SetFlag(const char* name, bool value) {
+void MpvEngine::setFlag(const char* name, bool value) {
     int flag = value ? 1 : 0;
-    Check(mpv_set_property(m_mpv.get(), name, MPV_FORMAT_FLAG, &flag), QString::fromUtf8(name));
+    check(mpv_set_property(m_mpv.get(), name, MPV_FORMAT_FLAG, &flag), QString::fromUtf8(name));
 }
 
-void MpvEngine::SeekTo(double seconds) {
-    Command(m_mpv.get(),
+void MpvEngine::seekTo(double seconds) {
+    command(m_mpv.get(),
             {MpvCommand::Seek, QByteArray::number(seconds, 'f', 3), MpvCommand::Absolute});
 }
 
-std::int64_t MpvEngine::LoadFile(const QByteArray& url) {
+std::int64_t MpvEngine::loadFile(const QByteArray& url) {
     mpv_node result{};
-    Command(m_mpv.get(), {MpvCommand::LoadFile, url, MpvCommand::Replace}, &result);
+    command(m_mpv.get(), {MpvCommand::LoadFile, url, MpvCommand::Replace}, &result);
     std::int64_t entry = -1;
     if (result.format == MPV_FORMAT_NODE_MAP) {
         const mpv_node_list* map = result.u.list;
@@ -240,10 +240,10 @@ std::int64_t MpvEngine::LoadFile(const QByteArray& url) {
     return entry;
 }
 
-void MpvEngine::LoadWarmUp() {
+void MpvEngine::loadWarmUp() {
     --m_warmUpsLeft;
     try {
-        m_warmUpEntry = LoadFile(WarmUpMedia());
+        m_warmUpEntry = loadFile(warmUpMedia());
     } catch (const EMediaError& e) {
         m_warmUpsLeft = 0;
         qCInfo(lcMedia).noquote() << "No warm-up:" << e.message();
@@ -260,29 +260,29 @@ void MpvEngine::Open(const QString& path) {
     // Nothing sounds until the new media has started: the one it replaces is
     // still being torn down, and its audio output holds buffered sound that
     // would play if the core were unpaused now. StartFile() lets go.
-    SetFlag(MpvProperty::Pause, true);
+    setFlag(MpvProperty::Pause, true);
     // mpv reads some relative paths as streams ("-" is standard input,
     // "name://..." a protocol); "./" keeps every one of them a file.
-    QString file = Paths::ToFileSystem(path);
+    QString file = Paths::toFileSystem(path);
     if (QDir::isRelativePath(file))
         file.prepend(u"./"_qs);
     // The new media's own video, whatever was set aside of the last one.
-    RestoreVideoTrack("auto");
-    const std::int64_t entry = LoadFile(file.toUtf8());
+    restoreVideoTrack("auto");
+    const std::int64_t entry = loadFile(file.toUtf8());
 
-    ResetMedia();
+    resetMedia();
     m_entry = entry;
     m_paused = !m_autoStart;
     m_media = path;
     Q_EMIT mediaChanged(m_media);
-    UpdateState();
+    updateState();
 }
 
-bool MpvEngine::Started() const {
+bool MpvEngine::started() const {
     return m_entry >= 0 && m_eventEntry == m_entry;
 }
 
-void MpvEngine::StartFile() {
+void MpvEngine::startFile() {
     // Called from the event loop, where an error could not be reported; a
     // refusal leaves the media paused.
     int pause = m_paused ? 1 : 0;
@@ -293,41 +293,41 @@ void MpvEngine::StartFile() {
                                   << QString::fromUtf8(mpv_error_string(error));
 }
 
-void MpvEngine::Play() {
+void MpvEngine::play() {
     if (m_media.isEmpty())
         return;
-    if (Started()) {
+    if (started()) {
         if (m_ready && m_eof)
-            SeekTo(0);
-        SetFlag(MpvProperty::Pause, false);
+            seekTo(0);
+        setFlag(MpvProperty::Pause, false);
     }
     m_paused = false;
     m_stopped = false;
-    UpdateState();
+    updateState();
 }
 
-void MpvEngine::Pause() {
+void MpvEngine::pause() {
     if (m_media.isEmpty())
         return;
-    if (Started())
-        SetFlag(MpvProperty::Pause, true);
+    if (started())
+        setFlag(MpvProperty::Pause, true);
     m_paused = true;
-    UpdateState();
+    updateState();
 }
 
-void MpvEngine::Stop() {
+void MpvEngine::stop() {
     if (m_media.isEmpty())
         return;
-    if (Started())
-        SetFlag(MpvProperty::Pause, true);
+    if (started())
+        setFlag(MpvProperty::Pause, true);
     m_paused = true;
     if (m_ready) {
-        SeekTo(0);
+        seekTo(0);
         m_eof = false;
-        SetPosition(0);
+        setPosition(0);
     }
     m_stopped = true;
-    UpdateState();
+    updateState();
 }
 
 void MpvEngine::Close() {
@@ -336,33 +336,33 @@ void MpvEngine::Close() {
     // a media is opened first (as PlayFile does right away): then the new
     // media simply replaces it, and the audio output stays open between the
     // two instead of being shut and opened again.
-    SetFlag(MpvProperty::Pause, true);
+    setFlag(MpvProperty::Pause, true);
     if (!m_closePending) {
         m_closePending = true;
-        QMetaObject::invokeMethod(this, &MpvEngine::FinishClose, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MpvEngine::finishClose, Qt::QueuedConnection);
     }
     m_warmUpsLeft = 0;
-    RestoreVideoTrack("auto");
+    restoreVideoTrack("auto");
     const bool hadMedia = !m_media.isEmpty();
-    ResetMedia();
+    resetMedia();
     if (hadMedia)
         Q_EMIT mediaChanged(m_media);
-    UpdateState();
+    updateState();
 }
 
-void MpvEngine::FinishClose() {
+void MpvEngine::finishClose() {
     if (!m_closePending)
         return;
     m_closePending = false;
     // Called from the event loop, where an error could not be reported.
     try {
-        Command(m_mpv.get(), {MpvCommand::Stop});
+        command(m_mpv.get(), {MpvCommand::Stop});
     } catch (const EMediaError& e) {
         qCInfo(lcMedia).noquote() << "Not released:" << e.message();
     }
 }
 
-QList<IMediaEngine::AudioDevice> MpvEngine::AudioDevices() const {
+QList<IMediaEngine::AudioDevice> MpvEngine::audioDevices() const {
     QList<AudioDevice> devices;
     mpv_node list{};
     if (mpv_get_property(m_mpv.get(), MpvProperty::AudioDeviceList, MPV_FORMAT_NODE, &list) < 0)
@@ -394,11 +394,11 @@ QList<IMediaEngine::AudioDevice> MpvEngine::AudioDevices() const {
     return devices;
 }
 
-void MpvEngine::ListAudioDevices() {
+void MpvEngine::listAudioDevices() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            const QList<AudioDevice> devices = AudioDevices();
+            const QList<AudioDevice> devices = audioDevices();
             const bool listed = std::any_of(devices.begin(), devices.end(), [this](const auto& d) {
                 return d.name == m_requestedDevice;
             });
@@ -408,12 +408,12 @@ void MpvEngine::ListAudioDevices() {
         Qt::QueuedConnection);
 }
 
-void MpvEngine::SetAudioDevice(const QString& name) {
+void MpvEngine::setAudioDevice(const QString& name) {
     m_requestedDevice = name;
     QString device = name;
     if (device != QStringView(DefaultAudioDevice)) {
         bool listed = false;
-        for (const AudioDevice& d : AudioDevices())
+        for (const AudioDevice& d : audioDevices())
             listed = listed || d.name == device;
         if (!listed) {
             qCInfo(lcMedia).noquote() << "No sound output" << name << "- the default plays";
@@ -421,11 +421,11 @@ void MpvEngine::SetAudioDevice(const QString& name) {
         }
     }
     const QByteArray utf8 = device.toUtf8();
-    Check(mpv_set_property_string(m_mpv.get(), MpvProperty::AudioDevice, utf8.constData()),
+    check(mpv_set_property_string(m_mpv.get(), MpvProperty::AudioDevice, utf8.constData()),
           u"audio-device"_qs);
 }
 
-QString MpvEngine::CurrentAudioDevice() const {
+QString MpvEngine::currentAudioDevice() const {
     char* value = mpv_get_property_string(m_mpv.get(), MpvProperty::AudioDevice);
     if (!value)
         return QString::fromUtf16(DefaultAudioDevice);
@@ -434,33 +434,33 @@ QString MpvEngine::CurrentAudioDevice() const {
     return device;
 }
 
-void MpvEngine::Seek(double seconds) {
+void MpvEngine::seek(double seconds) {
     if (!m_ready)
         return;
-    SeekTo(std::max(0.0, seconds));
+    seekTo(std::max(0.0, seconds));
     m_stopped = false;
-    SetPosition(std::max(0.0, seconds));
-    UpdateState();
+    setPosition(std::max(0.0, seconds));
+    updateState();
 }
 
-void MpvEngine::SetVolume(int volume) {
+void MpvEngine::setVolume(int volume) {
     volume = std::clamp(volume, 0, 100);
     double value = volume;
-    Check(mpv_set_property(m_mpv.get(), MpvProperty::Volume, MPV_FORMAT_DOUBLE, &value),
+    check(mpv_set_property(m_mpv.get(), MpvProperty::Volume, MPV_FORMAT_DOUBLE, &value),
           QString::fromUtf8(MpvProperty::Volume));
-    StoreVolume(volume);
+    storeVolume(volume);
 }
 
-void MpvEngine::SetMute(bool mute) {
-    SetFlag(MpvProperty::Mute, mute);
-    StoreMute(mute);
+void MpvEngine::setMute(bool mute) {
+    setFlag(MpvProperty::Mute, mute);
+    storeMute(mute);
 }
 
-void MpvEngine::SetAutoStart(bool autoStart) {
+void MpvEngine::setAutoStart(bool autoStart) {
     m_autoStart = autoStart;
 }
 
-QWidget* MpvEngine::CreateVideoWidget(QWidget* parent) {
+QWidget* MpvEngine::createVideoWidget(QWidget* parent) {
     if (!m_renderApi || m_videoWidget)
         return nullptr;
     m_videoWidget = new MpvVideoWidget(m_mpv.get(), parent);
@@ -470,35 +470,35 @@ QWidget* MpvEngine::CreateVideoWidget(QWidget* parent) {
             &MpvEngine::OnRenderContextReleased);
     connect(m_videoWidget, &MpvVideoWidget::shownChanged, this, [this](bool shown) {
         m_videoShown = shown;
-        UpdateVideo();
+        updateVideo();
     });
-    UpdateVideo();
+    updateVideo();
     return m_videoWidget;
 }
 
-bool MpvEngine::VideoWanted() const {
+bool MpvEngine::videoWanted() const {
     const bool running = m_state == State::Opening || m_state == State::Playing;
     return m_hasVideo && (running || m_videoShown);
 }
 
-void MpvEngine::UpdateVideo() {
+void MpvEngine::updateVideo() {
     if (!m_videoWidget)
         return;
-    if (VideoWanted()) {
+    if (videoWanted()) {
         m_videoRelease->stop();
         // The render context first, so the track comes back onto the widget.
-        m_videoWidget->SetActive(true);
+        m_videoWidget->setActive(true);
         if (!m_parkedTrack.isEmpty())
-            RestoreVideoTrack(m_parkedTrack);
+            restoreVideoTrack(m_parkedTrack);
         return;
     }
-    const bool held = m_videoWidget->HasRenderContext() || (m_hasVideo && m_parkedTrack.isEmpty());
+    const bool held = m_videoWidget->hasRenderContext() || (m_hasVideo && m_parkedTrack.isEmpty());
     if (held && !m_videoRelease->isActive())
         m_videoRelease->start();
 }
 
-void MpvEngine::ReleaseVideo() {
-    if (!m_videoWidget || VideoWanted())
+void MpvEngine::releaseVideo() {
+    if (!m_videoWidget || videoWanted())
         return;
     // The open media keeps its place; only its video is set aside, before
     // the render context goes, so that mpv's video output ends with the
@@ -516,7 +516,7 @@ void MpvEngine::ReleaseVideo() {
                 m_parkedTrack = current;
         }
     }
-    m_videoWidget->SetActive(false);
+    m_videoWidget->setActive(false);
 #ifdef __GLIBC__
     // The decoder's threads end meanwhile; what they freed goes back to the
     // system instead of staying in the C library's heaps.
@@ -524,7 +524,7 @@ void MpvEngine::ReleaseVideo() {
 #endif
 }
 
-void MpvEngine::RestoreVideoTrack(QByteArray track) {
+void MpvEngine::restoreVideoTrack(QByteArray track) {
     if (m_parkedTrack.isEmpty())
         return;
     m_parkedTrack.clear();
@@ -539,27 +539,27 @@ void MpvEngine::RestoreVideoTrack(QByteArray track) {
 void MpvEngine::OnRenderContextReady() {
     // mpv re-creates its video output when "vo" changes: video that went to
     // the null output while the widget could not draw moves onto the widget.
-    SetVideoOutput(VoRender);
+    setVideoOutput(VoRender);
 }
 
 void MpvEngine::OnRenderContextReleased() {
     // Without a render context "libmpv" would fail and take the sound with it.
-    SetVideoOutput(VoRenderOrNull);
+    setVideoOutput(VoRenderOrNull);
 }
 
-void MpvEngine::SetVideoOutput(const char* vo) {
+void MpvEngine::setVideoOutput(const char* vo) {
     if (const int error = mpv_set_property_string(m_mpv.get(), MpvProperty::Vo, vo); error < 0)
         qCInfo(lcMedia).noquote() << "Video output" << vo << "refused -"
                                   << QString::fromUtf8(mpv_error_string(error));
 }
 
-void MpvEngine::Wakeup(void* context) {
+void MpvEngine::wakeup(void* context) {
     auto* self = static_cast<MpvEngine*>(context);
     if (!self->m_wakeupQueued.exchange(true))
-        QMetaObject::invokeMethod(self, &MpvEngine::DrainEvents, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(self, &MpvEngine::drainEvents, Qt::QueuedConnection);
 }
 
-void MpvEngine::DrainEvents() {
+void MpvEngine::drainEvents() {
     m_wakeupQueued = false;
     // A slot may run a nested event loop; the outer loop keeps draining.
     if (m_draining) {
@@ -573,21 +573,21 @@ void MpvEngine::DrainEvents() {
             const mpv_event* event = mpv_wait_event(m_mpv.get(), 0);
             if (event->event_id == MPV_EVENT_NONE)
                 break;
-            HandleEvent(*event);
+            handleEvent(*event);
         }
     } while (m_drainAgain);
     m_draining = false;
 }
 
-void MpvEngine::HandleEvent(const mpv_event& event) {
+void MpvEngine::handleEvent(const mpv_event& event) {
     switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE:
-        HandleProperty(event.reply_userdata, *static_cast<const mpv_event_property*>(event.data));
+        handleProperty(event.reply_userdata, *static_cast<const mpv_event_property*>(event.data));
         break;
     case MPV_EVENT_START_FILE:
         m_eventEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
-        if (Started())
-            StartFile();
+        if (started())
+            startFile();
         break;
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* message = static_cast<const mpv_event_log_message*>(event.data);
@@ -600,14 +600,14 @@ void MpvEngine::HandleEvent(const mpv_event& event) {
             // The warm-up media has been opened and sounds: the next round.
             m_warmUpEntry = -1;
             if (m_warmUpsLeft > 0)
-                LoadWarmUp();
+                loadWarmUp();
             break;
         }
         if (m_eventEntry == m_entry && m_entry >= 0 && !m_ready) {
             m_ready = true;
-            UpdateState();
+            updateState();
         }
-        CheckSoundOutput();
+        checkSoundOutput();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
@@ -628,9 +628,9 @@ void MpvEngine::HandleEvent(const mpv_event& event) {
                                           << QString::fromUtf8(mpv_error_string(end->error));
             else
                 qCInfo(lcMedia).noquote() << "Ended by the player:" << m_media;
-            ResetMedia();
+            resetMedia();
             Q_EMIT mediaChanged(m_media);
-            UpdateState();
+            updateState();
         }
         break;
     }
@@ -639,33 +639,33 @@ void MpvEngine::HandleEvent(const mpv_event& event) {
     }
 }
 
-std::span<const MpvEngine::ObservedProperty> MpvEngine::ObservedProperties() {
+std::span<const MpvEngine::ObservedProperty> MpvEngine::observedProperties() {
     using Change = const mpv_event_property&;
     static constexpr ObservedProperty Table[] = {
         {MpvProperty::Pause, MPV_FORMAT_FLAG, true,
-         [](MpvEngine& e, Change c) { e.m_paused = Flag(c); }},
+         [](MpvEngine& e, Change c) { e.m_paused = flag(c); }},
         {MpvProperty::TimePos, MPV_FORMAT_DOUBLE, true,
-         [](MpvEngine& e, Change c) { e.SetPosition(Number(c)); }},
+         [](MpvEngine& e, Change c) { e.setPosition(number(c)); }},
         {MpvProperty::Duration, MPV_FORMAT_DOUBLE, true,
-         [](MpvEngine& e, Change c) { e.SetDuration(Number(c)); }},
+         [](MpvEngine& e, Change c) { e.setDuration(number(c)); }},
         {MpvProperty::Volume, MPV_FORMAT_DOUBLE, false,
          [](MpvEngine& e, Change c) {
-             if (HasValue(c))
-                 e.StoreVolume(static_cast<int>(std::lround(Number(c))));
+             if (hasValue(c))
+                 e.storeVolume(static_cast<int>(std::lround(number(c))));
          }},
         {MpvProperty::Mute, MPV_FORMAT_FLAG, false,
          [](MpvEngine& e, Change c) {
-             if (HasValue(c))
-                 e.StoreMute(Flag(c));
+             if (hasValue(c))
+                 e.storeMute(flag(c));
          }},
         {MpvProperty::EofReached, MPV_FORMAT_FLAG, true,
          [](MpvEngine& e, Change c) {
-             e.m_eof = Flag(c);
+             e.m_eof = flag(c);
              // At its end the media has been heard whole, whatever time-pos
              // mpv told last (on a busy machine its last report before the
              // end can be half a second short of it).
              if (e.m_eof && e.m_duration > 0)
-                 e.SetPosition(e.m_duration);
+                 e.setPosition(e.m_duration);
          }},
         // The video track's id: a number while the media shows pictures, "no" otherwise.
         {MpvProperty::Vid, MPV_FORMAT_STRING, true,
@@ -673,30 +673,30 @@ std::span<const MpvEngine::ObservedProperty> MpvEngine::ObservedProperties() {
              if (!e.m_parkedTrack.isEmpty())
                  return; // set aside by the engine: the media still has its video
              bool numeric = false;
-             if (HasValue(c))
+             if (hasValue(c))
                  QByteArray(*static_cast<char* const*>(c.data)).toLongLong(&numeric);
-             e.SetHasVideo(numeric);
+             e.setHasVideo(numeric);
          }},
         // The same of the sound track.
         {MpvProperty::Aid, MPV_FORMAT_STRING, true,
          [](MpvEngine& e, Change c) {
              bool numeric = false;
-             if (HasValue(c))
+             if (hasValue(c))
                  QByteArray(*static_cast<char* const*>(c.data)).toLongLong(&numeric);
              e.m_hasAudio = numeric;
-             e.CheckSoundOutput();
+             e.checkSoundOutput();
          }},
         {MpvProperty::CurrentAo, MPV_FORMAT_STRING, false,
          [](MpvEngine& e, Change c) {
              e.m_currentAo =
-                 HasValue(c) ? QByteArray(*static_cast<char* const*>(c.data)) : QByteArray();
-             e.CheckSoundOutput();
+                 hasValue(c) ? QByteArray(*static_cast<char* const*>(c.data)) : QByteArray();
+             e.checkSoundOutput();
          }},
     };
     return Table;
 }
 
-void MpvEngine::CheckSoundOutput() {
+void MpvEngine::checkSoundOutput() {
     if (m_noOutputTold || m_nullAsked || !m_ready || !m_hasAudio || m_currentAo != "null")
         return;
     m_noOutputTold = true;
@@ -705,18 +705,18 @@ void MpvEngine::CheckSoundOutput() {
     Q_EMIT noSoundOutput(m_media);
 }
 
-void MpvEngine::HandleProperty(std::uint64_t id, const mpv_event_property& change) {
-    const std::span<const ObservedProperty> observed = ObservedProperties();
+void MpvEngine::handleProperty(std::uint64_t id, const mpv_event_property& change) {
+    const std::span<const ObservedProperty> observed = observedProperties();
     if (id == 0 || id > observed.size())
         return;
     const ObservedProperty& property = observed[id - 1];
     // Values that describe a media count only once mpv reports on ours.
-    if (!property.perMedia || Started())
+    if (!property.perMedia || started())
         property.apply(*this, change);
-    UpdateState();
+    updateState();
 }
 
-void MpvEngine::ResetMedia() {
+void MpvEngine::resetMedia() {
     m_media.clear();
     m_entry = -1;
     m_ready = false;
@@ -724,48 +724,48 @@ void MpvEngine::ResetMedia() {
     m_stopped = false;
     m_hasAudio = false;
     m_noOutputTold = false;
-    SetPosition(0);
-    SetDuration(0);
-    SetHasVideo(false);
+    setPosition(0);
+    setDuration(0);
+    setHasVideo(false);
 }
 
-void MpvEngine::StoreVolume(int volume) {
+void MpvEngine::storeVolume(int volume) {
     if (volume != m_volume) {
         m_volume = volume;
         Q_EMIT volumeChanged(m_volume);
     }
 }
 
-void MpvEngine::StoreMute(bool mute) {
+void MpvEngine::storeMute(bool mute) {
     if (mute != m_mute) {
         m_mute = mute;
         Q_EMIT muteChanged(m_mute);
     }
 }
 
-void MpvEngine::SetPosition(double seconds) {
+void MpvEngine::setPosition(double seconds) {
     if (seconds != m_position) {
         m_position = seconds;
         Q_EMIT positionChanged(m_position);
     }
 }
 
-void MpvEngine::SetDuration(double seconds) {
+void MpvEngine::setDuration(double seconds) {
     if (seconds != m_duration) {
         m_duration = seconds;
         Q_EMIT durationChanged(m_duration);
     }
 }
 
-void MpvEngine::SetHasVideo(bool hasVideo) {
+void MpvEngine::setHasVideo(bool hasVideo) {
     if (hasVideo != m_hasVideo) {
         m_hasVideo = hasVideo;
         Q_EMIT videoChanged(m_hasVideo);
-        UpdateVideo();
+        updateVideo();
     }
 }
 
-void MpvEngine::UpdateState() {
+void MpvEngine::updateState() {
     State state = State::Playing;
     if (m_media.isEmpty())
         state = State::Closed;
@@ -780,7 +780,7 @@ void MpvEngine::UpdateState() {
     if (state != m_state) {
         m_state = state;
         Q_EMIT stateChanged(m_state);
-        UpdateVideo();
+        updateVideo();
     }
 }
 

@@ -67,36 +67,36 @@ public:
     ~MpvEngine() override;
 
     void Open(const QString& path) override;
-    void Play() override;
-    void Pause() override;
-    void Stop() override;
+    void play() override;
+    void pause() override;
+    void stop() override;
     void Close() override;
-    void Seek(double seconds) override;
-    void SetVolume(int volume) override;
-    void SetMute(bool mute) override;
-    void SetAutoStart(bool autoStart) override;
+    void seek(double seconds) override;
+    void setVolume(int volume) override;
+    void setMute(bool mute) override;
+    void setAutoStart(bool autoStart) override;
 
-    [[nodiscard]] State PlayState() const override { return m_state; }
-    [[nodiscard]] QString Media() const override { return m_media; }
-    [[nodiscard]] int Volume() const override { return m_volume; }
-    [[nodiscard]] bool Mute() const override { return m_mute; }
-    [[nodiscard]] bool AutoStart() const override { return m_autoStart; }
-    [[nodiscard]] double Position() const override { return m_position; }
-    [[nodiscard]] double Duration() const override { return m_duration; }
-    [[nodiscard]] bool HasVideo() const override { return m_hasVideo; }
+    [[nodiscard]] State playState() const override { return m_state; }
+    [[nodiscard]] QString media() const override { return m_media; }
+    [[nodiscard]] int volume() const override { return m_volume; }
+    [[nodiscard]] bool mute() const override { return m_mute; }
+    [[nodiscard]] bool autoStart() const override { return m_autoStart; }
+    [[nodiscard]] double position() const override { return m_position; }
+    [[nodiscard]] double duration() const override { return m_duration; }
+    [[nodiscard]] bool hasVideo() const override { return m_hasVideo; }
     //! The outputs mpv lists, the system's default first.
-    [[nodiscard]] QList<AudioDevice> AudioDevices() const;
+    [[nodiscard]] QList<AudioDevice> audioDevices() const;
     //! mpv's list, at the next turn of the event loop.
-    void ListAudioDevices() override;
-    void SetAudioDevice(const QString& name) override;
-    [[nodiscard]] QString CurrentAudioDevice() const override;
+    void listAudioDevices() override;
+    void setAudioDevice(const QString& name) override;
+    [[nodiscard]] QString currentAudioDevice() const override;
 
     //! An MpvVideoWidget when the video output draws through the render API
     //! (MpvOptions::videoOutput empty); nullptr otherwise.
-    QWidget* CreateVideoWidget(QWidget* parent) override;
+    QWidget* createVideoWidget(QWidget* parent) override;
 
     //! The underlying handle, for reading mpv properties in tests and tools.
-    [[nodiscard]] mpv_handle* Handle() const { return m_mpv.get(); }
+    [[nodiscard]] mpv_handle* handle() const { return m_mpv.get(); }
 
 private:
     using HandlePtr = std::unique_ptr<mpv_handle, void (*)(mpv_handle*)>;
@@ -112,46 +112,46 @@ private:
     };
     //! Every observed property, in one table; a property's reply id is its
     //! index plus one.
-    [[nodiscard]] static std::span<const ObservedProperty> ObservedProperties();
+    [[nodiscard]] static std::span<const ObservedProperty> observedProperties();
 
-    static void Wakeup(void* context);
-    void DrainEvents();
-    void HandleEvent(const mpv_event& event);
-    void HandleProperty(std::uint64_t id, const mpv_event_property& change);
-    void SetOption(const QString& name, const QString& value);
+    static void wakeup(void* context);
+    void drainEvents();
+    void handleEvent(const mpv_event& event);
+    void handleProperty(std::uint64_t id, const mpv_event_property& change);
+    void setOption(const QString& name, const QString& value);
     //! "loadfile <url> replace"; the playlist entry id mpv gives it, or -1.
-    std::int64_t LoadFile(const QByteArray& url);
-    void LoadWarmUp();
-    void FinishClose();
-    void SetFlag(const char* name, bool value);
-    void SeekTo(double seconds);
+    std::int64_t loadFile(const QByteArray& url);
+    void loadWarmUp();
+    void finishClose();
+    void setFlag(const char* name, bool value);
+    void seekTo(double seconds);
     //! True once mpv has begun the entry opened last (the one before is gone).
-    [[nodiscard]] bool Started() const;
-    void StartFile();
-    void ResetMedia();
+    [[nodiscard]] bool started() const;
+    void startFile();
+    void resetMedia();
     //! Takes over a value and signals it when it changed.
-    void StoreVolume(int volume);
-    void StoreMute(bool mute);
-    void SetPosition(double seconds);
-    void SetDuration(double seconds);
-    void SetHasVideo(bool hasVideo);
+    void storeVolume(int volume);
+    void storeMute(bool mute);
+    void setPosition(double seconds);
+    void setDuration(double seconds);
+    void setHasVideo(bool hasVideo);
     //! Says noSoundOutput once the open media plays with sound to mpv's null
     //! audio output.
-    void CheckSoundOutput();
-    void UpdateState();
+    void checkSoundOutput();
+    void updateState();
     void OnRenderContextReady();
     void OnRenderContextReleased();
-    void SetVideoOutput(const char* vo);
+    void setVideoOutput(const char* vo);
     //! True while a media with video plays (or opens) or is on screen.
-    [[nodiscard]] bool VideoWanted() const;
+    [[nodiscard]] bool videoWanted() const;
     //! Gives the widget its render context while the video is wanted, else
     //! has ReleaseVideo() run after the delay.
-    void UpdateVideo();
+    void updateVideo();
     //! Sets the open media's video track aside and frees the render context.
-    void ReleaseVideo();
+    void releaseVideo();
     //! Takes the set-aside video track back: track is the one to select
     //! ("auto" for whatever the next media brings).
-    void RestoreVideoTrack(QByteArray track);
+    void restoreVideoTrack(QByteArray track);
 
     HandlePtr m_mpv;
     std::atomic_bool m_wakeupQueued{false};

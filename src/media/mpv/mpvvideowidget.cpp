@@ -17,19 +17,19 @@ namespace {
 //! mpv's software renderer is fastest with rows and pixels on 64-byte lines.
 constexpr qsizetype Alignment = 64;
 
-void FreePicture(void* data) {
+void freePicture(void* data) {
     std::free(data);
 }
 
 //! A picture of size whose rows begin on aligned addresses, in the layout
 //! mpv calls "bgr0" (blue, green, red, and a byte the picture ignores).
-QImage AlignedPicture(QSize size) {
+QImage alignedPicture(QSize size) {
     const qsizetype stride = (qsizetype(size.width()) * 4 + Alignment - 1) / Alignment * Alignment;
     void* data = std::aligned_alloc(std::size_t(Alignment), std::size_t(stride * size.height()));
     if (!data)
         return {};
     return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride,
-                  QImage::Format_RGB32, &FreePicture, data);
+                  QImage::Format_RGB32, &freePicture, data);
 }
 
 } // namespace
@@ -44,12 +44,12 @@ MpvVideoWidget::MpvVideoWidget(mpv_handle* mpv, QWidget* parent)
 }
 
 MpvVideoWidget::~MpvVideoWidget() {
-    ReleaseRenderContext();
+    releaseRenderContext();
 }
 
-void MpvVideoWidget::SetActive(bool active) {
+void MpvVideoWidget::setActive(bool active) {
     if (!active) {
-        FreeRenderContext();
+        freeRenderContext();
         return;
     }
     if (!m_mpv || m_render)
@@ -69,12 +69,12 @@ void MpvVideoWidget::SetActive(bool active) {
     Q_EMIT renderContextReady();
 }
 
-void MpvVideoWidget::ReleaseRenderContext() {
-    FreeRenderContext();
+void MpvVideoWidget::releaseRenderContext() {
+    freeRenderContext();
     m_mpv = nullptr;
 }
 
-void MpvVideoWidget::FreeRenderContext() {
+void MpvVideoWidget::freeRenderContext() {
     if (!m_render)
         return;
     mpv_render_context_free(m_render);
@@ -93,7 +93,7 @@ void MpvVideoWidget::OnUpdate() {
         return;
     m_rendered = true;
     if (isVisible() && !window()->isMinimized()) {
-        Render();
+        render();
         update();
         return;
     }
@@ -109,14 +109,14 @@ void MpvVideoWidget::OnUpdate() {
     mpv_render_context_report_swap(m_render);
 }
 
-void MpvVideoWidget::Render() {
+void MpvVideoWidget::render() {
     const qreal ratio = devicePixelRatioF();
     const QSize size = (QSizeF(this->size()) * ratio).toSize();
     // Until the new render context has a frame, the last picture stays.
     if (!m_render || !m_rendered || size.isEmpty())
         return;
     if (m_frame.size() != size) {
-        m_frame = AlignedPicture(size);
+        m_frame = alignedPicture(size);
         if (m_frame.isNull())
             return;
     }
@@ -152,12 +152,12 @@ void MpvVideoWidget::paintEvent(QPaintEvent* /*event*/) {
 void MpvVideoWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (isVisible())
-        Render();
+        render();
 }
 
 void MpvVideoWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    Render(); // the current frame at once, not at the next one
+    render(); // the current frame at once, not at the next one
     Q_EMIT shownChanged(true);
 }
 

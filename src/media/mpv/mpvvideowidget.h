@@ -31,15 +31,15 @@ public:
 
     //! Creates the render context (true), or frees it keeping the last
     //! picture on show (false). Does nothing once the core is forgotten.
-    void SetActive(bool active);
+    void setActive(bool active);
     //! Frees the render context and forgets the core: the widget draws
     //! nothing new afterwards. Safe to call more than once.
-    void ReleaseRenderContext();
+    void releaseRenderContext();
 
-    [[nodiscard]] bool HasRenderContext() const { return m_render != nullptr; }
+    [[nodiscard]] bool hasRenderContext() const { return m_render != nullptr; }
     //! The picture drawn last, at the widget's size in device pixels; null
     //! before the first frame.
-    [[nodiscard]] QImage Frame() const { return m_frame; }
+    [[nodiscard]] QImage frame() const { return m_frame; }
 
 Q_SIGNALS:
     //! The render context exists now: mpv can open its video output here.
@@ -60,8 +60,8 @@ private:
     static void OnMpvUpdate(void* context);
     void OnUpdate();
     //! Has mpv draw its current frame into m_frame (made anew at a new size).
-    void Render();
-    void FreeRenderContext();
+    void render();
+    void freeRenderContext();
 
     mpv_handle* m_mpv{nullptr};
     mpv_render_context* m_render{nullptr};

@@ -28,7 +28,7 @@ constexpr PcmFormat WarmFormat{PcmFormat::Sample::Float32, 44100, 2};
 // How long the list of outputs waits for the sound server.
 constexpr int ListTimeoutMs = 1000;
 
-void Log(AudioLogLevel level, const std::string& line) {
+void log(AudioLogLevel level, const std::string& line) {
     if (level == AudioLogLevel::Debug)
         qCDebug(lcMedia).noquote() << QString::fromStdString(line);
     else
@@ -40,7 +40,7 @@ void Log(AudioLogLevel level, const std::string& line) {
 SoundEngine::SoundEngine() {
     PcmPlayer::Options options;
     options.streamName = "Media";
-    options.log = &Log;
+    options.log = &log;
     m_player = std::make_unique<PcmPlayer>(options);
     m_player->prepare(WarmFormat);
 }
@@ -52,16 +52,16 @@ SoundEngine::~SoundEngine() {
         m_lister.join();
 }
 
-bool SoundEngine::PlaysOn(const QString& /*device*/) const {
+bool SoundEngine::playsOn(const QString& /*device*/) const {
     return true;
 }
 
-bool SoundEngine::TryOpen(const QString& path) {
+bool SoundEngine::tryOpen(const QString& path) {
     if (path.isEmpty())
         return false;
     SF_INFO info{};
     SNDFILE* file =
-        sf_open(QFile::encodeName(Paths::ToFileSystem(path)).constData(), SFM_READ, &info);
+        sf_open(QFile::encodeName(Paths::toFileSystem(path)).constData(), SFM_READ, &info);
     if (!file)
         return false;
     const PcmFormat format{PcmFormat::Sample::Float32, info.samplerate, info.channels};
@@ -115,14 +115,14 @@ void SoundEngine::startTrack(std::int64_t frame, bool paused) {
 void SoundEngine::Open(const QString& path) {
     if (path.isEmpty())
         throw EMediaError(u"open: no path"_qs);
-    if (TryOpen(path))
+    if (tryOpen(path))
         return;
     // As a file that cannot be decoded: nothing plays, and the player closes.
     qCInfo(lcMedia).noquote() << "Cannot play" << path << "here";
     Close();
 }
 
-void SoundEngine::Play() {
+void SoundEngine::play() {
     if (m_media.isEmpty())
         return;
     if (m_state == State::Ended) {
@@ -134,7 +134,7 @@ void SoundEngine::Play() {
     setState(State::Playing);
 }
 
-void SoundEngine::Pause() {
+void SoundEngine::pause() {
     if (m_media.isEmpty())
         return;
     m_player->setPaused(true);
@@ -142,7 +142,7 @@ void SoundEngine::Pause() {
         setState(State::Paused);
 }
 
-void SoundEngine::Stop() {
+void SoundEngine::stop() {
     if (m_media.isEmpty())
         return;
     startTrack(0, true);
@@ -163,7 +163,7 @@ void SoundEngine::Close() {
     setState(State::Closed);
 }
 
-void SoundEngine::Seek(double seconds) {
+void SoundEngine::seek(double seconds) {
     if (m_media.isEmpty() || !m_seekable || !std::isfinite(seconds))
         return;
     seconds = std::max(0.0, seconds);
@@ -178,7 +178,7 @@ void SoundEngine::Seek(double seconds) {
         setState(State::Paused);
 }
 
-void SoundEngine::SetVolume(int volume) {
+void SoundEngine::setVolume(int volume) {
     volume = std::clamp(volume, 0, 100);
     if (volume == m_volume)
         return;
@@ -187,7 +187,7 @@ void SoundEngine::SetVolume(int volume) {
     Q_EMIT volumeChanged(volume);
 }
 
-void SoundEngine::SetMute(bool mute) {
+void SoundEngine::setMute(bool mute) {
     if (mute == m_mute)
         return;
     m_mute = mute;
@@ -201,23 +201,23 @@ void SoundEngine::applyGain() {
     *m_gain = m_mute ? 0.0f : static_cast<float>(level * level * level);
 }
 
-void SoundEngine::SetAutoStart(bool autoStart) {
+void SoundEngine::setAutoStart(bool autoStart) {
     m_autoStart = autoStart;
 }
 
-void SoundEngine::SetAudioDevice(const QString& name) {
+void SoundEngine::setAudioDevice(const QString& name) {
     m_device = name;
     // From the next media on; the current one plays on where it is.
     m_player->setOutput(name.toStdString());
 }
 
-void SoundEngine::ListAudioDevices() {
+void SoundEngine::listAudioDevices() {
     if (m_listing.exchange(true))
         return; // the list under way answers this call too
     if (m_lister.joinable())
         m_lister.join();
     m_lister = std::thread([this, current = m_device.toStdString()] {
-        const SoundOutputs::List list = SoundOutputs::list(ListTimeoutMs, &Log);
+        const SoundOutputs::List list = SoundOutputs::list(ListTimeoutMs, &log);
         QList<AudioDevice> devices{
             {QString::fromUtf16(DefaultAudioDevice),
              QCoreApplication::translate("announcer::SoundEngine", "系统默认")}};
@@ -235,12 +235,12 @@ void SoundEngine::listed(const QList<AudioDevice>& devices, const QString& curre
     Q_EMIT audioDevicesListed(devices, current);
 }
 
-bool SoundEngine::PlayTestSound(const QString& device) {
+bool SoundEngine::playTestSound(const QString& device) {
     if (!m_tester) {
         PcmPlayer::Options options;
         options.streamName = "Test";
         options.playsOnWithoutOutput = false;
-        options.log = &Log;
+        options.log = &log;
         m_tester = std::make_unique<PcmPlayer>(options);
     }
     m_tester->setOutput(device.toStdString());

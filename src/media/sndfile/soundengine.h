@@ -42,33 +42,33 @@ public:
     SoundEngine();
     ~SoundEngine() override;
 
-    bool TryOpen(const QString& path) override;
+    bool tryOpen(const QString& path) override;
     //! Every output: the sound server's sinks and ALSA's devices are its
     //! own, and a name it does not know plays on the default.
-    [[nodiscard]] bool PlaysOn(const QString& device) const override;
+    [[nodiscard]] bool playsOn(const QString& device) const override;
 
     void Open(const QString& path) override;
-    void Play() override;
-    void Pause() override;
-    void Stop() override;
+    void play() override;
+    void pause() override;
+    void stop() override;
     void Close() override;
-    void Seek(double seconds) override;
-    void SetVolume(int volume) override;
-    void SetMute(bool mute) override;
-    void SetAutoStart(bool autoStart) override;
+    void seek(double seconds) override;
+    void setVolume(int volume) override;
+    void setMute(bool mute) override;
+    void setAutoStart(bool autoStart) override;
 
-    [[nodiscard]] State PlayState() const override { return m_state; }
-    [[nodiscard]] QString Media() const override { return m_media; }
-    [[nodiscard]] int Volume() const override { return m_volume; }
-    [[nodiscard]] bool Mute() const override { return m_mute; }
-    [[nodiscard]] bool AutoStart() const override { return m_autoStart; }
-    [[nodiscard]] double Position() const override { return m_position; }
-    [[nodiscard]] double Duration() const override { return m_duration; }
+    [[nodiscard]] State playState() const override { return m_state; }
+    [[nodiscard]] QString media() const override { return m_media; }
+    [[nodiscard]] int volume() const override { return m_volume; }
+    [[nodiscard]] bool mute() const override { return m_mute; }
+    [[nodiscard]] bool autoStart() const override { return m_autoStart; }
+    [[nodiscard]] double position() const override { return m_position; }
+    [[nodiscard]] double duration() const override { return m_duration; }
     //! The sound server's sinks, or ALSA's devices, asked for on a thread.
-    void ListAudioDevices() override;
-    void SetAudioDevice(const QString& name) override;
-    [[nodiscard]] QString CurrentAudioDevice() const override { return m_device; }
-    bool PlayTestSound(const QString& device) override;
+    void listAudioDevices() override;
+    void setAudioDevice(const QString& name) override;
+    [[nodiscard]] QString currentAudioDevice() const override { return m_device; }
+    bool playTestSound(const QString& device) override;
 
 private:
     //! Hands the player the open media as a new track from frame on.

@@ -30,14 +30,14 @@ constexpr std::size_t MaxFrames = std::size_t(ISoundRecorder::MaxSeconds) * Soun
 // The level is told once per this many frames (50 ms).
 constexpr std::size_t LevelFrames = SoundRecorder::Rate / 20;
 
-void Log(AudioLogLevel level, const std::string& line) {
+void log(AudioLogLevel level, const std::string& line) {
     if (level == AudioLogLevel::Debug)
         qCDebug(lcMedia).noquote() << QString::fromStdString(line);
     else
         qCInfo(lcMedia).noquote() << QString::fromStdString(line);
 }
 
-ISoundRecorder::Problem ProblemOf(PcmCapture::Failure failure) {
+ISoundRecorder::Problem problemOf(PcmCapture::Failure failure) {
     switch (failure) {
     case PcmCapture::Failure::NoAnswer:
         return ISoundRecorder::Problem::NoAnswer;
@@ -87,7 +87,7 @@ struct SfClose {
 
 SoundRecorder::SoundRecorder(std::vector<std::shared_ptr<PcmCapture>> captures) {
     PcmRecorder::Options options;
-    options.log = &Log;
+    options.log = &log;
     options.captures = std::move(captures);
     m_recorder = std::make_unique<PcmRecorder>(std::move(options));
 }
@@ -168,7 +168,7 @@ void SoundRecorder::record() {
                     return;
                 end();
                 setState(State::Idle);
-                Q_EMIT problem(ProblemOf(failure));
+                Q_EMIT problem(problemOf(failure));
             },
             Qt::QueuedConnection);
     };
@@ -212,7 +212,7 @@ void SoundRecorder::listen(const QString& output) {
         PcmPlayer::Options options;
         options.streamName = "Recording";
         options.playsOnWithoutOutput = false;
-        options.log = &Log;
+        options.log = &log;
         m_player = std::make_unique<PcmPlayer>(options);
     }
     m_player->setOutput(output.isEmpty() ? std::string("auto") : output.toStdString());
@@ -258,7 +258,7 @@ void SoundRecorder::listen(const QString& output) {
 QString SoundRecorder::save(const QString& fileName) {
     if (m_state != State::Idle)
         return QCoreApplication::translate("announcer::SoundRecorder", "录音或试听还没有结束");
-    const QString path = Paths::ToFileSystem(fileName);
+    const QString path = Paths::toFileSystem(fileName);
     if (QFileInfo(path).isDir())
         return QCoreApplication::translate("announcer::SoundRecorder", "这是一个文件夹");
     const QString part = path + u".part"_qs;

@@ -37,7 +37,7 @@ public:
 };
 
 // "mm:ss" below an hour, "h:mm:ss" from an hour on.
-QString ClockText(double seconds) {
+QString clockText(double seconds) {
     const qint64 total = seconds > 0 ? static_cast<qint64>(seconds) : 0;
     const qint64 h = total / 3600;
     const qint64 m = total / 60 % 60;
@@ -50,11 +50,11 @@ QString ClockText(double seconds) {
     return QStringLiteral("%1:%2").arg(m, 2, 10, QChar(u'0')).arg(s, 2, 10, QChar(u'0'));
 }
 
-int Millis(double seconds) {
+int millis(double seconds) {
     return static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 2147483647.0));
 }
 
-bool IsRunning(IMediaEngine::State state) {
+bool isRunning(IMediaEngine::State state) {
     return state == IMediaEngine::State::Playing || state == IMediaEngine::State::Opening;
 }
 
@@ -67,7 +67,7 @@ constexpr char IconProperty[] = "standardPicture";
 // bar's text.
 constexpr QSize ButtonIconSize{20, 20};
 
-QToolButton* ToolButton(QWidget* parent, const char* name, const QString& accessibleName) {
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& accessibleName) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(accessibleName);
@@ -81,7 +81,7 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const QString& access
 //! none. The symbolic one first: solid and dark, where a theme's full-colour
 //! media pictures can be as pale as the style's (Adwaita's are); a theme
 //! without it gives its plain one, the name's last part taken off.
-QIcon ControlIcon(const QStyle& style, QStyle::StandardPixmap picture) {
+QIcon controlIcon(const QStyle& style, QStyle::StandardPixmap picture) {
     QString name;
     switch (picture) {
     case QStyle::SP_MediaPlay:
@@ -109,29 +109,29 @@ QIcon ControlIcon(const QStyle& style, QStyle::StandardPixmap picture) {
 } // namespace
 
 void TWindowsMediaPlayer::Controls::play() {
-    m_engine.Play();
+    m_engine.play();
 }
 void TWindowsMediaPlayer::Controls::stop() {
-    m_engine.Stop();
+    m_engine.stop();
 }
 
 void TWindowsMediaPlayer::Settings::setVolume(int volume) {
-    m_engine.SetVolume(volume);
+    m_engine.setVolume(volume);
 }
 int TWindowsMediaPlayer::Settings::volume() const {
-    return m_engine.Volume();
+    return m_engine.volume();
 }
 void TWindowsMediaPlayer::Settings::setAutoStart(bool autoStart) {
-    m_engine.SetAutoStart(autoStart);
+    m_engine.setAutoStart(autoStart);
 }
 bool TWindowsMediaPlayer::Settings::autoStart() const {
-    return m_engine.AutoStart();
+    return m_engine.autoStart();
 }
 void TWindowsMediaPlayer::Settings::setMute(bool mute) {
-    m_engine.SetMute(mute);
+    m_engine.setMute(mute);
 }
 bool TWindowsMediaPlayer::Settings::mute() const {
-    return m_engine.Mute();
+    return m_engine.mute();
 }
 
 TWindowsMediaPlayer::TWindowsMediaPlayer(IMediaEngine& engine, QWidget* parent)
@@ -139,18 +139,18 @@ TWindowsMediaPlayer::TWindowsMediaPlayer(IMediaEngine& engine, QWidget* parent)
     , m_engine{&engine}
     , m_controls{engine}
     , m_settings{engine} {
-    BuildControls();
-    ConnectEngine();
+    buildControls();
+    connectEngine();
     m_settings.setAutoStart(true);
     m_settings.setVolume(50);
     m_settings.setMute(false);
-    ShowMedia(m_engine->Media());
-    ShowDuration(m_engine->Duration());
-    ShowPosition(m_engine->Position());
-    ShowVolume(m_engine->Volume());
-    ShowMute(m_engine->Mute());
-    ShowState(m_engine->PlayState());
-    ShowVideo(m_engine->HasVideo());
+    showMedia(m_engine->media());
+    showDuration(m_engine->duration());
+    showPosition(m_engine->position());
+    showVolume(m_engine->volume());
+    showMute(m_engine->mute());
+    showState(m_engine->playState());
+    showVideo(m_engine->hasVideo());
 }
 
 TWindowsMediaPlayer::~TWindowsMediaPlayer() {
@@ -159,7 +159,7 @@ TWindowsMediaPlayer::~TWindowsMediaPlayer() {
     m_video = nullptr;
 }
 
-void TWindowsMediaPlayer::BuildControls() {
+void TWindowsMediaPlayer::buildControls() {
     m_videoArea = new QStackedWidget(this);
     m_videoArea->setObjectName(u"videoArea"_qs);
     m_videoArea->setFocusPolicy(Qt::NoFocus);
@@ -180,11 +180,11 @@ void TWindowsMediaPlayer::BuildControls() {
     m_namePanel->setFont(nameFont);
     m_videoArea->addWidget(m_namePanel);
 
-    m_playPause = ToolButton(this, "playPause", tr("播放"));
+    m_playPause = toolButton(this, "playPause", tr("播放"));
     SetIcon(m_playPause, QStyle::SP_MediaPlay);
-    m_stop = ToolButton(this, "stop", tr("停止"));
+    m_stop = toolButton(this, "stop", tr("停止"));
     SetIcon(m_stop, QStyle::SP_MediaStop);
-    m_mute = ToolButton(this, "mute", tr("静音"));
+    m_mute = toolButton(this, "mute", tr("静音"));
     SetIcon(m_mute, QStyle::SP_MediaVolume);
     m_mute->setCheckable(true);
 
@@ -240,34 +240,34 @@ void TWindowsMediaPlayer::BuildControls() {
     m_actMute = m_menu->addAction(tr("静音"));
     m_actMute->setCheckable(true);
 
-    connect(m_playPause, &QToolButton::clicked, this, Guarded([this] { TogglePlay(); }));
-    connect(m_actPlayPause, &QAction::triggered, this, Guarded([this] { TogglePlay(); }));
-    connect(m_stop, &QToolButton::clicked, this, Guarded([this] { m_engine->Stop(); }));
-    connect(m_actStop, &QAction::triggered, this, Guarded([this] { m_engine->Stop(); }));
+    connect(m_playPause, &QToolButton::clicked, this, guarded([this] { togglePlay(); }));
+    connect(m_actPlayPause, &QAction::triggered, this, guarded([this] { togglePlay(); }));
+    connect(m_stop, &QToolButton::clicked, this, guarded([this] { m_engine->stop(); }));
+    connect(m_actStop, &QAction::triggered, this, guarded([this] { m_engine->stop(); }));
     connect(m_mute, &QToolButton::clicked, this,
-            Guarded([this] { m_engine->SetMute(m_mute->isChecked()); }));
+            guarded([this] { m_engine->setMute(m_mute->isChecked()); }));
     connect(m_actMute, &QAction::triggered, this,
-            Guarded([this] { m_engine->SetMute(m_actMute->isChecked()); }));
+            guarded([this] { m_engine->setMute(m_actMute->isChecked()); }));
     connect(m_volume, &QSlider::valueChanged, this,
-            Guarded([this] { m_engine->SetVolume(m_volume->value()); }));
+            guarded([this] { m_engine->setVolume(m_volume->value()); }));
     // A drag, and a click on the groove (which moves the handle there and
     // starts a drag), seek when the button is let go; keys at once.
-    connect(m_seek, &QSlider::sliderReleased, this, Guarded([this] { SeekToSlider(); }));
+    connect(m_seek, &QSlider::sliderReleased, this, guarded([this] { seekToSlider(); }));
     connect(m_seek, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
-            Guard([this] { SeekToSlider(); });
+            guard([this] { seekToSlider(); });
     });
 }
 
-void TWindowsMediaPlayer::ConnectEngine() {
+void TWindowsMediaPlayer::connectEngine() {
     IMediaEngine* engine = m_engine;
-    connect(engine, &IMediaEngine::stateChanged, this, &TWindowsMediaPlayer::ShowState);
-    connect(engine, &IMediaEngine::mediaChanged, this, &TWindowsMediaPlayer::ShowMedia);
-    connect(engine, &IMediaEngine::positionChanged, this, &TWindowsMediaPlayer::ShowPosition);
-    connect(engine, &IMediaEngine::durationChanged, this, &TWindowsMediaPlayer::ShowDuration);
-    connect(engine, &IMediaEngine::volumeChanged, this, &TWindowsMediaPlayer::ShowVolume);
-    connect(engine, &IMediaEngine::muteChanged, this, &TWindowsMediaPlayer::ShowMute);
-    connect(engine, &IMediaEngine::videoChanged, this, &TWindowsMediaPlayer::ShowVideo);
+    connect(engine, &IMediaEngine::stateChanged, this, &TWindowsMediaPlayer::showState);
+    connect(engine, &IMediaEngine::mediaChanged, this, &TWindowsMediaPlayer::showMedia);
+    connect(engine, &IMediaEngine::positionChanged, this, &TWindowsMediaPlayer::showPosition);
+    connect(engine, &IMediaEngine::durationChanged, this, &TWindowsMediaPlayer::showDuration);
+    connect(engine, &IMediaEngine::volumeChanged, this, &TWindowsMediaPlayer::showVolume);
+    connect(engine, &IMediaEngine::muteChanged, this, &TWindowsMediaPlayer::showMute);
+    connect(engine, &IMediaEngine::videoChanged, this, &TWindowsMediaPlayer::showVideo);
 }
 
 void TWindowsMediaPlayer::close() {
@@ -279,7 +279,7 @@ void TWindowsMediaPlayer::setURL(const QString& path) {
 }
 
 QString TWindowsMediaPlayer::URL() const {
-    return m_engine->Media();
+    return m_engine->media();
 }
 
 void TWindowsMediaPlayer::contextMenuEvent(QContextMenuEvent* event) {
@@ -287,21 +287,21 @@ void TWindowsMediaPlayer::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void TWindowsMediaPlayer::TogglePlay() {
-    if (IsRunning(m_engine->PlayState()))
-        m_engine->Pause();
+void TWindowsMediaPlayer::togglePlay() {
+    if (isRunning(m_engine->playState()))
+        m_engine->pause();
     else
-        m_engine->Play();
+        m_engine->play();
 }
 
-void TWindowsMediaPlayer::SeekToSlider() {
-    m_engine->Seek(m_seek->sliderPosition() / 1000.0);
+void TWindowsMediaPlayer::seekToSlider() {
+    m_engine->seek(m_seek->sliderPosition() / 1000.0);
 }
 
 void TWindowsMediaPlayer::SetIcon(QToolButton* button, QStyle::StandardPixmap picture) {
     button->setProperty(IconProperty, int(picture));
     if (m_iconsShown)
-        button->setIcon(ControlIcon(*style(), picture));
+        button->setIcon(controlIcon(*style(), picture));
 }
 
 void TWindowsMediaPlayer::showEvent(QShowEvent* event) {
@@ -313,8 +313,8 @@ void TWindowsMediaPlayer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TWindowsMediaPlayer::ShowState(IMediaEngine::State state) {
-    const bool running = IsRunning(state);
+void TWindowsMediaPlayer::showState(IMediaEngine::State state) {
+    const bool running = isRunning(state);
     const bool open = state != IMediaEngine::State::Closed;
     SetIcon(m_playPause, running ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay);
     m_playPause->setAccessibleName(running ? tr("暂停") : tr("播放"));
@@ -325,46 +325,46 @@ void TWindowsMediaPlayer::ShowState(IMediaEngine::State state) {
     m_actStop->setEnabled(open);
 }
 
-void TWindowsMediaPlayer::ShowMedia(const QString& path) {
-    const QString name = Paths::ExtractFileName(path);
+void TWindowsMediaPlayer::showMedia(const QString& path) {
+    const QString name = Paths::extractFileName(path);
     m_namePanel->setText(name);
     m_fileName->setText(name);
-    m_fileName->setAccessibleDescription(Paths::ToFileSystem(path));
+    m_fileName->setAccessibleDescription(Paths::toFileSystem(path));
 }
 
-void TWindowsMediaPlayer::ShowPosition(double seconds) {
-    m_elapsed->setText(ClockText(seconds));
+void TWindowsMediaPlayer::showPosition(double seconds) {
+    m_elapsed->setText(clockText(seconds));
     if (!m_seek->isSliderDown()) {
         const QSignalBlocker block(m_seek);
-        m_seek->setValue(Millis(seconds));
+        m_seek->setValue(millis(seconds));
     }
 }
 
-void TWindowsMediaPlayer::ShowDuration(double seconds) {
-    m_total->setText(ClockText(seconds));
+void TWindowsMediaPlayer::showDuration(double seconds) {
+    m_total->setText(clockText(seconds));
     const QSignalBlocker block(m_seek);
-    m_seek->setRange(0, Millis(seconds));
-    m_seek->setPageStep(std::max(1, Millis(seconds) / 10));
+    m_seek->setRange(0, millis(seconds));
+    m_seek->setPageStep(std::max(1, millis(seconds) / 10));
     m_seek->setSingleStep(5000);
     m_seek->setEnabled(seconds > 0);
 }
 
-void TWindowsMediaPlayer::ShowVolume(int volume) {
+void TWindowsMediaPlayer::showVolume(int volume) {
     const QSignalBlocker block(m_volume);
     m_volume->setValue(volume);
 }
 
-void TWindowsMediaPlayer::ShowMute(bool mute) {
+void TWindowsMediaPlayer::showMute(bool mute) {
     m_mute->setChecked(mute);
     SetIcon(m_mute, mute ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume);
     m_actMute->setChecked(mute);
 }
 
-void TWindowsMediaPlayer::ShowVideo(bool hasVideo) {
+void TWindowsMediaPlayer::showVideo(bool hasVideo) {
     if (hasVideo && !m_video) {
         // The video widget is made when the first video comes: an
         // announcer mostly plays sound.
-        m_video = m_engine->CreateVideoWidget(m_videoArea);
+        m_video = m_engine->createVideoWidget(m_videoArea);
         if (m_video) {
             m_video->setFocusPolicy(Qt::NoFocus);
             m_videoArea->addWidget(m_video);

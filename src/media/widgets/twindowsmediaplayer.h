@@ -81,21 +81,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildControls();
-    void ConnectEngine();
-    void TogglePlay();
-    void SeekToSlider();
+    void buildControls();
+    void connectEngine();
+    void togglePlay();
+    void seekToSlider();
     //! Gives button the style's picture. Until the player is first shown it
     //! is only noted: the style takes its media pictures from the icon theme,
     //! whose first lookup would otherwise hold up the window's first paint.
     void SetIcon(QToolButton* button, QStyle::StandardPixmap picture);
-    void ShowState(announcer::IMediaEngine::State state);
-    void ShowMedia(const QString& path);
-    void ShowPosition(double seconds);
-    void ShowDuration(double seconds);
-    void ShowVolume(int volume);
-    void ShowMute(bool mute);
-    void ShowVideo(bool hasVideo);
+    void showState(announcer::IMediaEngine::State state);
+    void showMedia(const QString& path);
+    void showPosition(double seconds);
+    void showDuration(double seconds);
+    void showVolume(int volume);
+    void showMute(bool mute);
+    void showVideo(bool hasVideo);
 
     announcer::IMediaEngine* m_engine;
     Controls m_controls;

@@ -80,10 +80,10 @@ RemoteDialog::RemoteDialog(RemoteControl& control, QWidget* parent)
     setMinimumWidth(420);
 
     connect(m_enabled, &QCheckBox::toggled, this,
-            Guarded([this] { m_control.setEnabled(m_enabled->isChecked()); }));
+            guarded([this] { m_control.setEnabled(m_enabled->isChecked()); }));
     connect(m_port, &QSpinBox::valueChanged, this,
-            Guarded([this] { m_control.setPort(quint16(m_port->value())); }));
-    connect(m_renewKey, &QPushButton::clicked, this, Guarded([this] { m_control.renewKey(); }));
+            guarded([this] { m_control.setPort(quint16(m_port->value())); }));
+    connect(m_renewKey, &QPushButton::clicked, this, guarded([this] { m_control.renewKey(); }));
     connect(m_addresses, &QListWidget::currentRowChanged, this, [this] { showQrCode(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(&m_control, &RemoteControl::changed, this, &RemoteDialog::refresh);

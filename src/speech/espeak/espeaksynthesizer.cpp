@@ -22,12 +22,12 @@ EspeakSynthesizer* g_engine = nullptr;
 } // namespace
 
 struct SynthBridge {
-    static int Callback(short* wav, int count, espeak_EVENT* events) {
+    static int callback(short* wav, int count, espeak_EVENT* events) {
         return g_engine ? g_engine->onSamples(wav, count, events) : 1;
     }
 };
 
-EspeakSynthesizer& EspeakSynthesizer::Instance() {
+EspeakSynthesizer& EspeakSynthesizer::instance() {
     static EspeakSynthesizer engine;
     return engine;
 }
@@ -58,7 +58,7 @@ QString EspeakSynthesizer::start() {
     }
     m_sampleRate = rate;
     g_engine = this;
-    espeak_SetSynthCallback(&SynthBridge::Callback);
+    espeak_SetSynthCallback(&SynthBridge::callback);
     for (const char* voice : EspeakVoices::all())
         if (espeak_SetVoiceByName(voice) == EE_OK)
             m_voices.insert(voice);

@@ -19,7 +19,7 @@ namespace announcer {
 class EspeakSynthesizer final : public ISpeechSynthesizer {
 public:
     //! The engine; start() has not run yet.
-    static EspeakSynthesizer& Instance();
+    static EspeakSynthesizer& instance();
 
     ~EspeakSynthesizer() override;
     EspeakSynthesizer(const EspeakSynthesizer&) = delete;

@@ -7,5 +7,5 @@ using namespace announcer;
 
 extern "C" Q_DECL_EXPORT ISpeechSynthesizer* announcerSpeechEngine() {
     static_assert(std::is_same_v<decltype(&announcerSpeechEngine), SpeechEngineModule::Factory>);
-    return &EspeakSynthesizer::Instance();
+    return &EspeakSynthesizer::instance();
 }

@@ -23,7 +23,7 @@ constexpr std::uint64_t BufferUsec = 200'000;
 // time, so the first write starts it.
 constexpr std::uint64_t PrebufferUsec = 20'000;
 
-void Log(AudioLogLevel level, const std::string& line) {
+void log(AudioLogLevel level, const std::string& line) {
     if (level == AudioLogLevel::Debug)
         qCDebug(lcSpeech).noquote() << QString::fromStdString(line);
     else
@@ -35,7 +35,7 @@ void Log(AudioLogLevel level, const std::string& line) {
 //! One utterance as a track: the samples the engine wrote, taken by the
 //! player as it plays them. Written on the engine's thread, read on the
 //! player's.
-class TAudioDeviceSink::Utterance final : public PcmSource {
+class AudioDeviceSink::Utterance final : public PcmSource {
 public:
     Utterance(int rate, std::shared_ptr<const SpeechJob> job,
               std::shared_ptr<std::atomic<long long>> queued)
@@ -65,7 +65,7 @@ public:
         return {taken, taken == 0 && m_ended};
     }
     [[nodiscard]] bool cancellable() const override { return m_job != nullptr; }
-    [[nodiscard]] bool cancelled() const override { return m_job && m_job->Cancelled(); }
+    [[nodiscard]] bool cancelled() const override { return m_job && m_job->cancelled(); }
 
     //! False once the utterance is over (ended, or dropped).
     bool append(std::span<const std::int16_t> samples) {
@@ -118,26 +118,26 @@ private:
     std::function<void()> m_delivered;
 };
 
-TAudioDeviceSink::TAudioDeviceSink(std::shared_ptr<PcmOutput> output) {
+AudioDeviceSink::AudioDeviceSink(std::shared_ptr<PcmOutput> output) {
     PcmPlayer::Options options;
     options.streamName = "Speech";
     options.bufferUsec = BufferUsec;
     options.prebufferUsec = PrebufferUsec;
     options.playsOnWithoutOutput = false;
-    options.log = &Log;
+    options.log = &log;
     options.output = std::move(output);
     m_player = std::make_unique<PcmPlayer>(options);
 }
 
-TAudioDeviceSink::~TAudioDeviceSink() {
+AudioDeviceSink::~AudioDeviceSink() {
     m_player.reset();
 }
 
-void TAudioDeviceSink::SetDevice(const std::string& outputName) {
+void AudioDeviceSink::setDevice(const std::string& outputName) {
     m_player->setOutput(outputName);
 }
 
-void TAudioDeviceSink::Begin(int sampleRate, std::shared_ptr<const SpeechJob> job) {
+void AudioDeviceSink::begin(int sampleRate, std::shared_ptr<const SpeechJob> job) {
     auto utterance = std::make_shared<Utterance>(sampleRate, std::move(job), m_queued);
     m_rate = sampleRate;
     {
@@ -157,7 +157,7 @@ void TAudioDeviceSink::Begin(int sampleRate, std::shared_ptr<const SpeechJob> jo
     m_player->enqueue(std::move(track));
 }
 
-void TAudioDeviceSink::Write(std::span<const std::int16_t> samples) {
+void AudioDeviceSink::write(std::span<const std::int16_t> samples) {
     if (samples.empty())
         return;
     std::shared_ptr<Utterance> current;
@@ -169,7 +169,7 @@ void TAudioDeviceSink::Write(std::span<const std::int16_t> samples) {
         m_player->wake();
 }
 
-void TAudioDeviceSink::End(std::function<void()> delivered) {
+void AudioDeviceSink::end(std::function<void()> delivered) {
     std::shared_ptr<Utterance> current;
     {
         const std::lock_guard lock(m_mutex);
@@ -184,7 +184,7 @@ void TAudioDeviceSink::End(std::function<void()> delivered) {
     m_player->wake();
 }
 
-double TAudioDeviceSink::Backlog() const {
+double AudioDeviceSink::backlog() const {
     const int rate = m_rate;
     return rate > 0 ? double(std::max(0LL, m_queued->load())) / rate : 0.0;
 }

@@ -21,24 +21,24 @@ class PcmPlayer;
 //! waits for the speakers. Utterances play one after the other. Where no
 //! output can be opened an utterance is dropped silently: a machine without
 //! a sound card hears nothing, as from any other program.
-class TAudioDeviceSink final : public ISpeechSink {
+class AudioDeviceSink final : public ISpeechSink {
 public:
     //! Plays through output; none given: the system's sound output.
-    explicit TAudioDeviceSink(std::shared_ptr<PcmOutput> output = {});
+    explicit AudioDeviceSink(std::shared_ptr<PcmOutput> output = {});
     //! Stops at once: what is not yet heard is dropped.
-    ~TAudioDeviceSink() override;
-    TAudioDeviceSink(const TAudioDeviceSink&) = delete;
-    TAudioDeviceSink& operator=(const TAudioDeviceSink&) = delete;
+    ~AudioDeviceSink() override;
+    AudioDeviceSink(const AudioDeviceSink&) = delete;
+    AudioDeviceSink& operator=(const AudioDeviceSink&) = delete;
 
-    void Begin(int sampleRate, std::shared_ptr<const SpeechJob> job) override;
-    void Write(std::span<const std::int16_t> samples) override;
-    void End(std::function<void()> delivered) override;
-    [[nodiscard]] bool IsRealTime() const override { return true; }
-    [[nodiscard]] double Backlog() const override;
+    void begin(int sampleRate, std::shared_ptr<const SpeechJob> job) override;
+    void write(std::span<const std::int16_t> samples) override;
+    void end(std::function<void()> delivered) override;
+    [[nodiscard]] bool isRealTime() const override { return true; }
+    [[nodiscard]] double backlog() const override;
     //! The output utterances play on from the next that starts, named as the
     //! media engine names its outputs (an OutputName: "auto", "pulse/<sink>",
     //! "alsa/<device>"); one that cannot be opened leaves the default.
-    void SetDevice(const std::string& outputName);
+    void setDevice(const std::string& outputName);
 
 private:
     class Utterance;

@@ -7,7 +7,7 @@
 namespace announcer {
 
 SpeechOutputs::SpeechOutputs(std::shared_ptr<PcmOutput> output)
-    : m_speakers{std::make_shared<TAudioDeviceSink>(std::move(output))} {}
+    : m_speakers{std::make_shared<AudioDeviceSink>(std::move(output))} {}
 
 SpeechOutputs::~SpeechOutputs() = default;
 
@@ -16,7 +16,7 @@ std::shared_ptr<ISpeechSink> SpeechOutputs::defaultOutput() const {
 }
 
 void SpeechOutputs::setAudioDevice(const QString& mediaDeviceName) {
-    m_speakers->SetDevice(mediaDeviceName.toStdString());
+    m_speakers->setDevice(mediaDeviceName.toStdString());
 }
 
 std::shared_ptr<IWaveFile> SpeechOutputs::createWaveFile(const QString& fileName,

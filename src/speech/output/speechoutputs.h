@@ -8,10 +8,10 @@
 namespace announcer {
 
 class PcmOutput;
-class TAudioDeviceSink;
+class AudioDeviceSink;
 
 //! The speech layer's outputs: the speakers through the sound output layer
-//! (TAudioDeviceSink) and wave files written with libsndfile, resampled with
+//! (AudioDeviceSink) and wave files written with libsndfile, resampled with
 //! soxr (WaveFileWriter).
 class SpeechOutputs final : public ISpeechOutputs {
 public:
@@ -29,7 +29,7 @@ public:
                                                             int sampleRate) override;
 
 private:
-    std::shared_ptr<TAudioDeviceSink> m_speakers;
+    std::shared_ptr<AudioDeviceSink> m_speakers;
 };
 
 } // namespace announcer

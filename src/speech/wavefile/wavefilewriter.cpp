@@ -25,7 +25,7 @@ void WaveFileWriter::SoxrDelete::operator()(soxr_t s) const {
 
 WaveFileWriter::WaveFileWriter(const QString& fileName, int engineRate, const Format& format)
     : m_name{fileName}
-    , m_path{Paths::ToFileSystem(fileName)}
+    , m_path{Paths::toFileSystem(fileName)}
     , m_partPath{m_path + u".part"_qs}
     , m_channels{format.channels}
     , m_fileRate{format.sampleRate} {
@@ -77,7 +77,7 @@ QString WaveFileWriter::setInputRate(int rate) {
     return {};
 }
 
-void WaveFileWriter::Begin(int sampleRate, std::shared_ptr<const SpeechJob>) {
+void WaveFileWriter::begin(int sampleRate, std::shared_ptr<const SpeechJob>) {
     std::lock_guard lock(m_mutex);
     if (!m_file || sampleRate <= 0 || sampleRate == m_inputRate)
         return;
@@ -89,12 +89,12 @@ void WaveFileWriter::Begin(int sampleRate, std::shared_ptr<const SpeechJob>) {
                  .arg(error));
 }
 
-void WaveFileWriter::End(std::function<void()> delivered) {
+void WaveFileWriter::end(std::function<void()> delivered) {
     if (delivered)
         delivered();
 }
 
-void WaveFileWriter::Write(std::span<const std::int16_t> samples) {
+void WaveFileWriter::write(std::span<const std::int16_t> samples) {
     std::lock_guard lock(m_mutex);
     if (!m_file || samples.empty())
         return;
@@ -131,7 +131,7 @@ QString WaveFileWriter::Close(bool keep) {
         .arg(m_name, m_error);
 }
 
-bool WaveFileWriter::IsOpen() const {
+bool WaveFileWriter::isOpen() const {
     std::lock_guard lock(m_mutex);
     return m_file != nullptr;
 }

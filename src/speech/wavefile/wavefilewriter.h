@@ -33,13 +33,13 @@ public:
 
     //! Samples come at sampleRate from now on: what the resampler holds of
     //! the rate before is written first.
-    void Begin(int sampleRate, std::shared_ptr<const SpeechJob> job) override;
-    void Write(std::span<const std::int16_t> samples) override;
+    void begin(int sampleRate, std::shared_ptr<const SpeechJob> job) override;
+    void write(std::span<const std::int16_t> samples) override;
     //! Written as it came: delivered at once.
-    void End(std::function<void()> delivered) override;
+    void end(std::function<void()> delivered) override;
 
     QString Close(bool keep = true) override;
-    [[nodiscard]] bool IsOpen() const override;
+    [[nodiscard]] bool isOpen() const override;
 
 private:
     //! Resamples from rate to the file's rate from now on (none where they

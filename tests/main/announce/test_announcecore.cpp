@@ -11,11 +11,11 @@
 #include "iprogressjob.h"
 #include "ispeechsavewindow.h"
 #include "paths.h"
+#include "playlog.h"
 #include "schedulefakes.h"
 #include "schedulerule.h"
 #include "speecherror.h"
 #include "testfiles.h"
-#include "tplaylog.h"
 #include "tspfilestream.h"
 #include "wavefilewriter.h"
 
@@ -41,26 +41,26 @@ using Error = CommandResult::Error;
 //! writes a real wave file; throws on Post once `broken`.
 class WritingSpeechEngine final : public InstantSpeechEngine {
 public:
-    void Post(Request request) override {
+    void post(Request request) override {
         if (broken)
             throw ESpeechError(u"语音合成引擎没有启动。"_qs);
         ++posted;
         for (const Part& part : request.parts)
             said.emplace_back(part.voice, part.text);
         if (!request.sink) {
-            request.job->Finish({});
+            request.job->finish({});
             return;
         }
         std::vector<std::int16_t> tone(2205);
         for (std::size_t i = 0; i < tone.size(); ++i)
             tone[i] = std::int16_t(i % 50 < 25 ? 8000 : -8000);
-        request.sink->Begin(SampleRate(), request.job);
-        request.sink->Write(tone);
-        request.sink->End([job = request.job] { job->Finish({}); });
+        request.sink->begin(sampleRate(), request.job);
+        request.sink->write(tone);
+        request.sink->end([job = request.job] { job->finish({}); });
     }
-    [[nodiscard]] std::shared_ptr<IWaveFile> CreateWaveFile(const QString& fileName,
+    [[nodiscard]] std::shared_ptr<IWaveFile> createWaveFile(const QString& fileName,
                                                             const IWaveFile::Format& f) override {
-        return std::make_shared<WaveFileWriter>(fileName, SampleRate(), f);
+        return std::make_shared<WaveFileWriter>(fileName, sampleRate(), f);
     }
     bool broken{false};
     //! Each part's voice and text, in order.
@@ -86,10 +86,10 @@ public:
         if (duringProgress)
             duringProgress();
         if (cancel) {
-            job.Cancel();
+            job.cancel();
             return false;
         }
-        return job.Finished();
+        return job.finished();
     }
     void loadVoiceList() override { steps << u"reload"_qs; }
 
@@ -132,8 +132,8 @@ struct Core {
     //! The play log's lines, oldest first, without their time.
     [[nodiscard]] QStringList logged() const {
         QStringList lines;
-        for (const PlayLogLine& line : core->playLog().ReadAll())
-            lines.prepend(line.ToText().section(u'\t', 1));
+        for (const PlayLogLine& line : core->playLog().readAll())
+            lines.prepend(line.toText().section(u'\t', 1));
         return lines;
     }
 };
@@ -181,7 +181,7 @@ private Q_SLOTS:
             if (k.plays.isEmpty())
                 QVERIFY(c.engine->calls.isEmpty());
             else
-                QCOMPARE(QFileInfo(c.engine->Media()).fileName(), k.plays);
+                QCOMPARE(QFileInfo(c.engine->media()).fileName(), k.plays);
         }
         // No way in from outside opens a web address.
         QVERIFY(c.desktop->calls.isEmpty());
@@ -206,9 +206,9 @@ private Q_SLOTS:
                                                {u"全部"_qs, u"提醒"_qs, true},
                                                {u"全部"_qs, u"主页"_qs, false}}));
         const PlaySource phone{PlayOrigin::Remote, u"192.168.1.23"_qs};
-        QVERIFY(c.core->playEntryAt(1, phone).Ok());
+        QVERIFY(c.core->playEntryAt(1, phone).ok());
         const QString played = c.exePath + u"dir/b/提醒.wav"_qs;
-        QCOMPARE(Paths::ToFileSystem(c.engine->Media()), played);
+        QCOMPARE(Paths::toFileSystem(c.engine->media()), played);
         c.engine->calls.clear();
         QCOMPARE(c.core->playEntryAt(2, phone).error, Error::NotASound);
         QCOMPARE(c.core->playEntryAt(3, phone).error, Error::UnknownEntry);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         c.engine->Finish();
 
         const QString tagged = u"<LANG LANGID=\"409\">请到前台"_qs;
-        QVERIFY(c.core->say(tagged, ICommandTarget::Language::Chinese, phone).Ok());
+        QVERIFY(c.core->say(tagged, ICommandTarget::Language::Chinese, phone).ok());
         QCOMPARE(c.speech.said.size(), std::size_t(1));
         QCOMPARE(c.speech.said[0].first, c.speech.voiceFor(0x804)->name);
         QCOMPARE(c.speech.said[0].second, tagged);
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(c.core->playFile(c.exePath, PlayOrigin::CommandLine).error, Error::FileMissing);
         QCOMPARE(c.core->playFile(u"relative.wav"_qs, PlayOrigin::CommandLine).error,
                  Error::BadRequest);
-        QVERIFY(c.core->playFile(clip, PlayOrigin::CommandLine).Ok());
+        QVERIFY(c.core->playFile(clip, PlayOrigin::CommandLine).ok());
         QCOMPARE(c.engine->calls, (QStringList{u"Close"_qs, u"Open "_qs + clip, u"Play"_qs}));
         c.engine->Finish();
         QCOMPARE(c.logged(), (QStringList{u"双击\t文件不存在\t"_qs + c.exePath + u"缺.WAV"_qs,
@@ -268,8 +268,8 @@ private Q_SLOTS:
         c.core->logUnplayed(clip, due.addSecs(-1), PlayOutcome::Missed);
         c.core->logUnplayed(clip, due.addSecs(-2), PlayOutcome::RestDay);
         QStringList lines;
-        for (const PlayLogLine& line : c.core->playLog().ReadAll())
-            lines << line.ToText();
+        for (const PlayLogLine& line : c.core->playLog().readAll())
+            lines << line.toText();
         QCOMPARE(lines, (QStringList{u"2013-10-15 08:29:59\t定时\t延迟播放\t"_qs + clip,
                                      u"2013-10-15 08:29:58\t定时\t错过\t"_qs + clip,
                                      u"2013-10-15 08:29:57\t定时\t休息日\t"_qs + clip}));
@@ -288,33 +288,33 @@ private Q_SLOTS:
         ScheduleRule rule;
         rule.chime = true;
         rule.times = 2;
-        const QDateTime due = c.time->now;
+        const QDateTime due = c.time->current;
         c.core->playScheduled(clip, due, false, rule);
-        QCOMPARE(c.engine->Media(), chime);
-        c.time->now = due.addSecs(2);
+        QCOMPARE(c.engine->media(), chime);
+        c.time->current = due.addSecs(2);
         c.engine->Finish();
-        QCOMPARE(c.engine->Media(), chime); // the next part once the engine's signals are over
-        QTRY_COMPARE(c.engine->Media(), clip);
-        c.time->now = due.addSecs(5);
+        QCOMPARE(c.engine->media(), chime); // the next part once the engine's signals are over
+        QTRY_COMPARE(c.engine->media(), clip);
+        c.time->current = due.addSecs(5);
         c.engine->Finish();
         QTRY_COMPARE(c.engine->calls.count(u"Open "_qs + clip), 2);
         c.engine->Finish();
         QCoreApplication::processEvents();
         QCOMPARE(c.engine->calls.count(u"Open "_qs + clip), 2);
-        QVERIFY(!c.core->announcements().Busy());
+        QVERIFY(!c.core->announcements().busy());
         QStringList lines;
-        for (const PlayLogLine& line : c.core->playLog().ReadAll())
-            lines.prepend(line.ToText());
+        for (const PlayLogLine& line : c.core->playLog().readAll())
+            lines.prepend(line.toText());
         QCOMPARE(lines, (QStringList{u"2013-10-15 08:30:00\t定时（提示音）\t已播放\t"_qs + chime,
                                      u"2013-10-15 08:30:02\t定时\t已播放\t"_qs + clip,
                                      u"2013-10-15 08:30:05\t定时（第2遍）\t已播放\t"_qs + clip}));
 
         // The chime plays before every entry when set so, before none when off.
         ScheduleRule plain;
-        QCOMPARE((ChimeSetting{true, chime, true}).ChimeFor(plain), chime);
-        QCOMPARE((ChimeSetting{true, chime, false}).ChimeFor(plain), QString());
-        QCOMPARE((ChimeSetting{false, chime, true}).ChimeFor(rule), QString());
-        QCOMPARE((ChimeSetting{true, {}, true}).ChimeFor(rule), QString());
+        QCOMPARE((ChimeSetting{true, chime, true}).chimeFor(plain), chime);
+        QCOMPARE((ChimeSetting{true, chime, false}).chimeFor(plain), QString());
+        QCOMPARE((ChimeSetting{false, chime, true}).chimeFor(rule), QString());
+        QCOMPARE((ChimeSetting{true, {}, true}).chimeFor(rule), QString());
     }
 
     // Cutting and waiting, step by step: what the engine opens and what the
@@ -331,11 +331,11 @@ private Q_SLOTS:
         }
         const QString &hand = files[0], &a = files[1], &b = files[2], &cut = files[3],
                       &chime = files[4];
-        const auto opened = [&c] { return QFileInfo(c.engine->Media()).fileName(); };
+        const auto opened = [&c] { return QFileInfo(c.engine->media()).fileName(); };
         ScheduleRule queued;
         queued.queue = true;
         const ScheduleRule cuts;
-        const QDateTime due = c.time->now;
+        const QDateTime due = c.time->current;
 
         // Two entries of one second that cut: the first is cut at once, as ever.
         c.core->playScheduled(a, due, false, cuts);
@@ -349,7 +349,7 @@ private Q_SLOTS:
         c.core->playScheduled(a, due, false, queued);
         c.core->playScheduled(b, due, false, queued);
         QCOMPARE(opened(), u"手.wav"_qs);
-        QCOMPARE(c.core->announcements().Waiting(), 2);
+        QCOMPARE(c.core->announcements().waiting(), 2);
         c.engine->Finish();
         QTRY_COMPARE(opened(), u"甲.wav"_qs);
         // One that cuts takes the place of the first, and the second follows it.
@@ -359,7 +359,7 @@ private Q_SLOTS:
         QTRY_COMPARE(opened(), u"乙.wav"_qs);
         c.engine->Finish();
         QCoreApplication::processEvents();
-        QVERIFY(!c.core->announcements().Busy());
+        QVERIFY(!c.core->announcements().busy());
 
         // A hand play ends the entry's parts left; the entry waiting plays after it.
         ScheduleRule thrice;
@@ -388,7 +388,7 @@ private Q_SLOTS:
         QCOMPARE(opened(), u"叮.wav"_qs);
         c.core->stopAll(PlayOrigin::MediaControl);
         QCoreApplication::processEvents();
-        QVERIFY(!c.core->announcements().Busy());
+        QVERIFY(!c.core->announcements().busy());
         QCOMPARE(opened(), u"叮.wav"_qs);
 
         QCOMPARE(c.logged(), (QStringList{
@@ -420,11 +420,11 @@ private Q_SLOTS:
         WriteFile(hand, "RIFF");
         c.core->setChime({true, chime, true});
         c.core->playFile(hand, PlayOrigin::CommandLine);
-        c.core->playScheduled(c.exePath + u"缺.wav"_qs, c.time->now, false, {});
-        QCOMPARE(QFileInfo(c.engine->Media()).fileName(), u"手.wav"_qs);
-        QCOMPARE(c.engine->PlayState(), IMediaEngine::State::Playing);
-        c.core->playScheduled(clip, c.time->now, false, {});
-        QCOMPARE(c.engine->Media(), clip);
+        c.core->playScheduled(c.exePath + u"缺.wav"_qs, c.time->current, false, {});
+        QCOMPARE(QFileInfo(c.engine->media()).fileName(), u"手.wav"_qs);
+        QCOMPARE(c.engine->playState(), IMediaEngine::State::Playing);
+        c.core->playScheduled(clip, c.time->current, false, {});
+        QCOMPARE(c.engine->media(), clip);
         c.engine->Finish();
         QCOMPARE(c.logged(), (QStringList{u"定时\t文件不存在\t"_qs + c.exePath + u"缺.wav"_qs,
                                           u"定时（提示音）\t文件不存在\t"_qs + chime,
@@ -443,7 +443,7 @@ private Q_SLOTS:
         QCOMPARE(c.core->pause().error, Error::NothingPlaying);
         QCOMPARE(c.core->resume(PlayOrigin::MediaControl).error, Error::NothingPlaying);
 
-        QVERIFY(c.core->playFile(clip, PlayOrigin::CommandLine).Ok());
+        QVERIFY(c.core->playFile(clip, PlayOrigin::CommandLine).ok());
         QVERIFY(!changed.isEmpty());
         c.engine->Progress(1.5, 10);
         ICommandTarget::NowPlaying now = c.core->nowPlaying();
@@ -454,10 +454,10 @@ private Q_SLOTS:
         QCOMPARE(now.position, 1.5);
 
         changed.clear();
-        QVERIFY(c.core->togglePause(PlayOrigin::MediaControl).Ok());
+        QVERIFY(c.core->togglePause(PlayOrigin::MediaControl).ok());
         QCOMPARE(c.core->nowPlaying().state, State::Paused);
         QVERIFY(!changed.isEmpty());
-        QVERIFY(c.core->resume(PlayOrigin::MediaControl).Ok());
+        QVERIFY(c.core->resume(PlayOrigin::MediaControl).ok());
         QCOMPARE(c.core->nowPlaying().state, State::Playing);
         c.core->stopAll(PlayOrigin::Hotkey);
         QCOMPARE(c.core->nowPlaying().state, State::Stopped);
@@ -467,7 +467,7 @@ private Q_SLOTS:
         c.core->stopAll(PlayOrigin::Hotkey);
         QCOMPARE(c.engine->calls, calls);
 
-        QVERIFY(c.core->resume(PlayOrigin::MediaControl).Ok());
+        QVERIFY(c.core->resume(PlayOrigin::MediaControl).ok());
         QCOMPARE(c.core->nowPlaying().state, State::Playing);
         c.core->finishPlayLog();
         QCOMPARE(c.logged(), (QStringList{u"命令行\t已停止（1.5秒）\t"_qs + clip,
@@ -484,7 +484,7 @@ private Q_SLOTS:
                       PlayOrigin::Speech);
         QVERIFY(
             c.core->say(u"请到前台"_qs, ICommandTarget::Language::English, PlayOrigin::CommandLine)
-                .Ok());
+                .ok());
         QCOMPARE(c.speech.posted.load(), 2);
         QCOMPARE(c.logged(), (QStringList{u"语音\t已播放\t星禾网吧 欢迎你！"_qs,
                                           u"命令行（语音）\t已播放\t请到前台"_qs}));
@@ -544,7 +544,7 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(kept + u".wav"_qs), QByteArray("earlier"));
         QVERIFY(QFileInfo(chosen + u".wav"_qs).size() > 44);
         QCOMPARE(c.core->saveFileName(), chosen);
-        QVERIFY(!c.core->fileStream()->IsOpen());
+        QVERIFY(!c.core->fileStream()->isOpen());
 
         // Elsewhere: no rebuild. Cancelled in the progress: no file, no box.
         const QTemporaryDir other;

@@ -9,14 +9,14 @@
 #include "fakedesktop.h"
 #include "instantspeechengine.h"
 #include "mediatones.h"
+#include "playlog.h"
 #include "pulseserver.h"
+#include "scheduleclock.h"
 #include "schedulefakes.h"
+#include "schedulerules.h"
 #include "simulatedscheduleclock.h"
 #include "soundengine.h"
 #include "testfiles.h"
-#include "tplaylog.h"
-#include "tscheduleclock.h"
-#include "tschedulerules.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,10 +43,10 @@ struct Desk : SimulatedScheduleClock {
     InstantSpeechEngine speech;
     std::unique_ptr<AnnounceCore> core;
     std::unique_ptr<TIniFile> ini;
-    std::unique_ptr<TScheduleRules> rules;
+    std::unique_ptr<ScheduleRules> rules;
 
     Desk() {
-        time->now = QDateTime(QDate(2027, 1, 4), QTime(8, 29, 59), Qt::UTC);
+        time->current = QDateTime(QDate(2027, 1, 4), QTime(8, 29, 59), Qt::UTC);
         AnnounceCoreParts parts;
         parts.exePath = folder;
         parts.desktop = std::make_shared<FakeDesktop>();
@@ -55,9 +55,9 @@ struct Desk : SimulatedScheduleClock {
         parts.timeSource = time;
         core = std::make_unique<AnnounceCore>(std::move(parts));
         ini = std::make_unique<TIniFile>(folder + u"timer.ini"_qs);
-        rules = std::make_unique<TScheduleRules>(folder + u"timer.rules.ini"_qs);
-        clock->SetOnTimer([this] {
-            clock->Tick(
+        rules = std::make_unique<ScheduleRules>(folder + u"timer.rules.ini"_qs);
+        clock->setOnTimer([this] {
+            clock->tick(
                 *ini, rules.get(), u':',
                 [this](const ScheduleEntry& e, const QDateTime& due, bool late,
                        const ScheduleRule& rule) { core->playScheduled(e.Path, due, late, rule); },
@@ -81,15 +81,15 @@ struct Desk : SimulatedScheduleClock {
         runUntil(QDateTime(QDate(2027, 1, 4), QTime(8, 30, 0, 100), Qt::UTC));
     }
     [[nodiscard]] bool quiet() const {
-        const auto state = core->mediaEngine().PlayState();
-        return !core->announcements().Busy() && state != IMediaEngine::State::Playing &&
+        const auto state = core->mediaEngine().playState();
+        return !core->announcements().busy() && state != IMediaEngine::State::Playing &&
                state != IMediaEngine::State::Opening;
     }
     //! The log's lines, oldest first, without their time and folder.
     [[nodiscard]] QStringList logged() const {
         QStringList lines;
-        for (const PlayLogLine& line : core->playLog().ReadAll())
-            lines.prepend(line.ToText().section(u'\t', 1).replace(folder, QString()));
+        for (const PlayLogLine& line : core->playLog().readAll())
+            lines.prepend(line.toText().section(u'\t', 1).replace(folder, QString()));
         return lines;
     }
 };

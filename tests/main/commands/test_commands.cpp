@@ -18,7 +18,7 @@ using Command = CommandRequest::Command;
 
 //! The error a line is refused with, or None.
 Error refusal(const QByteArray& line) {
-    const auto parsed = CommandRequest::FromLine(line);
+    const auto parsed = CommandRequest::fromLine(line);
     return std::holds_alternative<CommandResult>(parsed) ? std::get<CommandResult>(parsed).error
                                                          : Error::None;
 }
@@ -27,7 +27,7 @@ QByteArray sayLine(const QString& text) {
     CommandRequest request;
     request.command = Command::Say;
     request.text = text;
-    return request.ToLine().chopped(1);
+    return request.toLine().chopped(1);
 }
 
 } // namespace
@@ -84,11 +84,11 @@ private Q_SLOTS:
         QFETCH(int, error);
         QCOMPARE(int(refusal(line)), error);
         // What is taken is sent back as it came.
-        const auto parsed = CommandRequest::FromLine(line);
+        const auto parsed = CommandRequest::fromLine(line);
         if (const auto* request = std::get_if<CommandRequest>(&parsed)) {
-            const QByteArray again = request->ToLine();
+            const QByteArray again = request->toLine();
             QVERIFY(again.endsWith('\n') && again.count('\n') == 1);
-            const auto back = CommandRequest::FromLine(again.chopped(1));
+            const auto back = CommandRequest::fromLine(again.chopped(1));
             QVERIFY(std::holds_alternative<CommandRequest>(back));
             QCOMPARE(std::get<CommandRequest>(back), *request);
         }
@@ -96,17 +96,17 @@ private Q_SLOTS:
 
     void replies() {
         for (const CommandResult& result :
-             {CommandResult::Done(), CommandResult::UnknownEntry(u"x\"\n"_qs),
-              CommandResult::NotASound(u"主页"_qs), CommandResult::FileMissing(u"/a"_qs),
-              CommandResult::TextEmpty(), CommandResult::TextTooLong(2001, 2000),
-              CommandResult::NothingPlaying(), CommandResult::BadRequest(u"x"_qs),
-              CommandResult::Failed(u"espeak"_qs)}) {
-            const QByteArray line = CommandReply::ToLine(result);
+             {CommandResult::done(), CommandResult::unknownEntry(u"x\"\n"_qs),
+              CommandResult::notASound(u"主页"_qs), CommandResult::fileMissing(u"/a"_qs),
+              CommandResult::textEmpty(), CommandResult::textTooLong(2001, 2000),
+              CommandResult::nothingPlaying(), CommandResult::badRequest(u"x"_qs),
+              CommandResult::failed(u"espeak"_qs)}) {
+            const QByteArray line = CommandReply::toLine(result);
             QCOMPARE(line.count('\n'), 1);
-            QCOMPARE(CommandReply::FromLine(line), std::optional(result));
+            QCOMPARE(CommandReply::fromLine(line), std::optional(result));
         }
         for (const char* line : {"", "ok", "{}", R"({"ok":"yes"})", "[true]"})
-            QVERIFY2(!CommandReply::FromLine(line), line);
+            QVERIFY2(!CommandReply::fromLine(line), line);
     }
 
     //! Requests carried out on a target, with the origin 命令行, and the
@@ -158,12 +158,12 @@ private Q_SLOTS:
                        {u"g1"_qs, u"同名"_qs, true},     {u"g2"_qs, u"同名"_qs, true},
                        {u"a/b"_qs, u"c"_qs, true},       {u"g1"_qs, u"1/2"_qs, true}};
         if (line.contains("FAIL"))
-            target.sayResult = CommandResult::Failed(u"no voice"_qs);
+            target.sayResult = CommandResult::failed(u"no voice"_qs);
         RequestHandler handler(target);
-        const std::optional<CommandResult> reply = CommandReply::FromLine(handler.Answer(line));
+        const std::optional<CommandResult> reply = CommandReply::fromLine(handler.answer(line));
         QVERIFY(reply);
         QCOMPARE(int(reply->error), error);
-        QCOMPARE(reply->Ok(), reply->message.isEmpty());
+        QCOMPARE(reply->ok(), reply->message.isEmpty());
         QCOMPARE(target.calls.size(), call.isEmpty() ? 0 : 1);
         if (!call.isEmpty()) {
             const FakeCommandTarget::Call& made = target.calls.constFirst();
@@ -178,9 +178,9 @@ private Q_SLOTS:
         QCOMPARE(target.togglePause(PlayOrigin::MediaControl).error, Error::NothingPlaying);
         target.now.file = u"/a.wav"_qs;
         target.now.state = ICommandTarget::State::Playing;
-        QVERIFY(target.togglePause(PlayOrigin::MediaControl).Ok());
+        QVERIFY(target.togglePause(PlayOrigin::MediaControl).ok());
         QCOMPARE(target.now.state, ICommandTarget::State::Paused);
-        QVERIFY(target.togglePause(PlayOrigin::MediaControl).Ok());
+        QVERIFY(target.togglePause(PlayOrigin::MediaControl).ok());
         QCOMPARE(target.now.state, ICommandTarget::State::Playing);
         QCOMPARE(target.calls.last().origin, PlayOrigin::MediaControl);
     }
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QFile(dir.filePath(u"here.wav"_qs)).open(QIODevice::WriteOnly);
         request.replace(u"DIR"_qs, dir.path());
         arguments.prepend(u"/usr/bin/announcer"_qs);
-        const CommandLine line = CommandLine::Parse(arguments, dir.path());
+        const CommandLine line = CommandLine::parse(arguments, dir.path());
         QCOMPARE(int(line.action), action);
         QCOMPARE(line.error.isEmpty(), line.action != CommandLine::Action::Error);
         if (line.action == CommandLine::Action::Run)

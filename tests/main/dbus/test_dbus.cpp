@@ -92,7 +92,7 @@ private Q_SLOTS:
         QSignalSpy named(m_service.get(), &BusService::nameAcquired);
         const QDBusConnection bus = m_bus->Connect(u"program%1"_qs.arg(m_round));
         bool started = false;
-        onProgram([&] { started = m_service->Start(bus); });
+        onProgram([&] { started = m_service->start(bus); });
         QVERIFY(started);
         QTRY_COMPARE(named.size(), 2);
         m_client = m_bus->Connect(u"client%1"_qs.arg(m_round));
@@ -251,7 +251,7 @@ private Q_SLOTS:
         FakeCommandTarget other;
         BusService second(other, u"example.announcer"_qs);
         QSignalSpy named(&second, &BusService::nameAcquired);
-        QVERIFY(second.Start(m_bus->Connect(u"second%1"_qs.arg(m_round))));
+        QVERIFY(second.start(m_bus->Connect(u"second%1"_qs.arg(m_round))));
         QTRY_COMPARE(named.size(), 2);
         const QString instance =
             u".instance"_qs + QString::number(QCoreApplication::applicationPid());
@@ -263,7 +263,7 @@ private Q_SLOTS:
     void noBus() {
         FakeCommandTarget target;
         BusService service(target, u"example.announcer"_qs);
-        QVERIFY(!service.Start(
+        QVERIFY(!service.start(
             QDBusConnection::connectToBus(u"unix:path=/nonexistent"_qs, u"nobus"_qs)));
     }
 

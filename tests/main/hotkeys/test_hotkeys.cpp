@@ -32,9 +32,9 @@ public:
     //! The outcome for a key's text; Taken for the rest.
     QMap<QString, Grab> outcomes;
 
-    [[nodiscard]] bool IsAvailable() const override { return available; }
-    [[nodiscard]] QString Description() const override { return u"fake"_qs; }
-    QList<Grab> SetKeys(const QList<Shortcut>& set) override {
+    [[nodiscard]] bool isAvailable() const override { return available; }
+    [[nodiscard]] QString description() const override { return u"fake"_qs; }
+    QList<Grab> setKeys(const QList<Shortcut>& set) override {
         keys = set;
         QList<Grab> grabs;
         for (const Shortcut& s : set)
@@ -80,17 +80,17 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(QString, portal);
         const QKeySequence key = QKeySequence::fromString(sequence, QKeySequence::PortableText);
-        const std::optional<KeyChord> chord = KeyChord::FromSequence(key);
+        const std::optional<KeyChord> chord = KeyChord::fromSequence(key);
         QCOMPARE(bool(chord), modifiers >= 0);
         if (chord)
             QCOMPARE(*chord, (KeyChord{keysym, std::uint16_t(modifiers)}));
-        QCOMPARE(KeyChord::PortalTrigger(key), portal);
+        QCOMPARE(KeyChord::portalTrigger(key), portal);
     }
 
     void settingsAreKept() {
         QTemporaryDir dir;
         QSettings file(dir.filePath(u"announcer.ini"_qs), QSettings::IniFormat);
-        const HotkeySettings defaults = HotkeySettings::Load(file);
+        const HotkeySettings defaults = HotkeySettings::load(file);
         QCOMPARE(defaults.enabled, false);
         QCOMPARE(defaults.stopAll, QKeySequence(u"Ctrl+Alt+S"_qs));
         QVERIFY(defaults.entries.isEmpty());
@@ -100,14 +100,14 @@ private Q_SLOTS:
         set.stopAll = QKeySequence();
         set.entries = {{u"欢迎语音"_qs, u"欢迎光临"_qs, QKeySequence(u"Ctrl+Alt+1"_qs)},
                        {u""_qs, u"a=b"_qs, QKeySequence(u"Meta+F5"_qs)}};
-        set.Save(file);
+        set.save(file);
         file.sync();
         QSettings again(dir.filePath(u"announcer.ini"_qs), QSettings::IniFormat);
-        QCOMPARE(HotkeySettings::Load(again), set);
+        QCOMPARE(HotkeySettings::load(again), set);
         // Fewer entries later: the old ones are gone.
         set.entries.removeLast();
-        set.Save(again);
-        QCOMPARE(HotkeySettings::Load(again), set);
+        set.save(again);
+        QCOMPARE(HotkeySettings::load(again), set);
     }
 
     //! While on, the keys go to the desktop (the stop key first) and a press
@@ -124,16 +124,16 @@ private Q_SLOTS:
         HotkeySettings settings;
         settings.entries = {{u"g"_qs, u"a"_qs, QKeySequence(u"Ctrl+Alt+1"_qs)},
                             {u"g"_qs, u"gone"_qs, QKeySequence(u"Ctrl+Alt+2"_qs)}};
-        controller.Apply(settings);
+        controller.apply(settings);
         QVERIFY2(!shortcuts, "off: the desktop is not asked");
-        QVERIFY(controller.Grabs().isEmpty());
+        QVERIFY(controller.grabs().isEmpty());
 
         settings.enabled = true;
-        controller.Apply(settings);
+        controller.apply(settings);
         QVERIFY(shortcuts);
         QCOMPARE(shortcuts->keys.size(), 3);
         QCOMPARE(shortcuts->keys[0].key, QKeySequence(u"Ctrl+Alt+S"_qs));
-        QCOMPARE(controller.Grabs(), QList<Grab>(3, Grab::Taken));
+        QCOMPARE(controller.grabs(), QList<Grab>(3, Grab::Taken));
         shortcuts->press(1);
         shortcuts->press(2); // its entry is no longer in the catalogue
         shortcuts->press(0);
@@ -144,7 +144,7 @@ private Q_SLOTS:
             QCOMPARE(call.origin, PlayOrigin::Hotkey);
 
         settings.enabled = false;
-        controller.Apply(settings);
+        controller.apply(settings);
         QVERIFY(shortcuts->keys.isEmpty());
         shortcuts->press(0);
         QCOMPARE(target.calls.size(), 2);
@@ -161,7 +161,7 @@ private Q_SLOTS:
             shortcuts = made.get();
             return made;
         });
-        controller.Apply(HotkeySettings::Load());
+        controller.apply(HotkeySettings::load());
         HotkeyDialog dialog(
             controller,
             {{u"g"_qs, u"a"_qs, true}, {u"g"_qs, u"网址"_qs, false}, {u"g"_qs, u"b"_qs, true}});
@@ -179,24 +179,24 @@ private Q_SLOTS:
         QCOMPARE(dialog.table()->item(0, 2)->text(), u"未应用"_qs);
 
         dialog.show();
-        QVERIFY(!dialog.Apply());
+        QVERIFY(!dialog.apply());
         QCOMPARE(dialog.stopAllStatus()->text(), u"有效"_qs);
         QCOMPARE(dialog.table()->item(0, 2)->text(), u"已被其他程序占用"_qs);
         QCOMPARE(dialog.table()->item(1, 2)->text(), u"有效"_qs);
-        QCOMPARE(HotkeySettings::Load(), dialog.Chosen());
-        QCOMPARE(HotkeySettings::Load().entries[0].caption, u"b"_qs);
+        QCOMPARE(HotkeySettings::load(), dialog.chosen());
+        QCOMPARE(HotkeySettings::load().entries[0].caption, u"b"_qs);
 
         // A key given to a second entry leaves the first.
         dialog.entryKeyEdit()->setKeySequence(QKeySequence(u"Ctrl+Alt+1"_qs));
         dialog.entryBox()->setCurrentIndex(1);
         dialog.addButton()->click();
         QCOMPARE(dialog.table()->rowCount(), 2);
-        QCOMPARE(dialog.Chosen().entries[1].caption, u"b"_qs);
+        QCOMPARE(dialog.chosen().entries[1].caption, u"b"_qs);
 
         // Where the desktop gives no global keys: the command line to bind.
         QVERIFY(!dialog.commandLine()->isVisible());
         shortcuts->available = false;
-        QVERIFY(!dialog.Apply());
+        QVERIFY(!dialog.apply());
         QVERIFY(dialog.commandLine()->isVisible());
         QVERIFY(dialog.commandLine()->text().contains(u"announcer --stop"_qs));
         QVERIFY(dialog.noticeLabel()->text().contains(u"不提供全局快捷键"_qs));

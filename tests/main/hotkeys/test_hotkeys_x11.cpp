@@ -36,10 +36,10 @@ private Q_SLOTS:
     //! keys on or off; other modifiers do not set it off, nor a key given up.
     void grabbedKeysCome() {
         X11GlobalShortcuts shortcuts;
-        QVERIFY(shortcuts.IsAvailable());
+        QVERIFY(shortcuts.isAvailable());
         QSignalSpy activated(&shortcuts, &IGlobalShortcuts::activated);
         QCOMPARE(
-            shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+S"_qs, u"Shift+F9"_qs, u"Ctrl+A, B"_qs})),
+            shortcuts.setKeys(ShortcutKeys({u"Ctrl+Alt+S"_qs, u"Shift+F9"_qs, u"Ctrl+A, B"_qs})),
             (QList<Grab>{Grab::Taken, Grab::Taken, Grab::NotAKey}));
         Press(u"ctrl+alt+s"_qs);
         QTRY_COMPARE(activated.size(), 1);
@@ -55,7 +55,7 @@ private Q_SLOTS:
         Press(u"Caps_Lock"_qs);
         Press(u"ctrl+shift+alt+s"_qs);
         Press(u"F9"_qs);
-        shortcuts.SetKeys(ShortcutKeys({u"Shift+F9"_qs}));
+        shortcuts.setKeys(ShortcutKeys({u"Shift+F9"_qs}));
         Press(u"ctrl+alt+s"_qs);
         QTest::qWait(300);
         QCOMPARE(activated.size(), 3);
@@ -80,14 +80,14 @@ private Q_SLOTS:
 
         X11GlobalShortcuts shortcuts;
         QSignalSpy activated(&shortcuts, &IGlobalShortcuts::activated);
-        QCOMPARE(shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+H"_qs, u"Ctrl+Alt+J"_qs})),
+        QCOMPARE(shortcuts.setKeys(ShortcutKeys({u"Ctrl+Alt+H"_qs, u"Ctrl+Alt+J"_qs})),
                  (QList<Grab>{Grab::HeldElsewhere, Grab::Taken}));
         Press(u"ctrl+alt+j"_qs);
         QTRY_COMPARE(activated.size(), 1);
         QCOMPARE(activated[0][0].toInt(), 1);
 
         xcb_disconnect(other);
-        QCOMPARE(shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+H"_qs})), QList<Grab>{Grab::Taken});
+        QCOMPARE(shortcuts.setKeys(ShortcutKeys({u"Ctrl+Alt+H"_qs})), QList<Grab>{Grab::Taken});
     }
 };
 

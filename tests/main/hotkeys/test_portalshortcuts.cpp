@@ -103,15 +103,15 @@ private Q_SLOTS:
         portal.refuse = {u"CTRL+ALT+2"_qs};
 
         PortalGlobalShortcuts shortcuts(bus.Connect(u"program"_qs));
-        QTRY_VERIFY(shortcuts.Known());
-        QVERIFY(shortcuts.IsAvailable());
-        QCOMPARE(shortcuts.Version(), 1u);
-        QVERIFY(shortcuts.Description().contains(u"GlobalShortcuts"_qs));
+        QTRY_VERIFY(shortcuts.known());
+        QVERIFY(shortcuts.isAvailable());
+        QCOMPARE(shortcuts.version(), 1u);
+        QVERIFY(shortcuts.description().contains(u"GlobalShortcuts"_qs));
 
         QSignalSpy changed(&shortcuts, &IGlobalShortcuts::grabsChanged);
         QSignalSpy activated(&shortcuts, &IGlobalShortcuts::activated);
         QCOMPARE(
-            shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+S"_qs, u"Ctrl+Alt+2"_qs, u"Ctrl+A, B"_qs})),
+            shortcuts.setKeys(ShortcutKeys({u"Ctrl+Alt+S"_qs, u"Ctrl+Alt+2"_qs, u"Ctrl+A, B"_qs})),
             (QList<Grab>{Grab::Pending, Grab::Pending, Grab::NotAKey}));
         QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(changed[0][0].value<QList<Grab>>(),
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
         // New keys: a new session, the old one closed.
         const QString first = portal.session;
-        shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+X"_qs}));
+        shortcuts.setKeys(ShortcutKeys({u"Ctrl+Alt+X"_qs}));
         QTRY_COMPARE(changed.size(), 2);
         QVERIFY(portal.session != first);
     }
@@ -137,9 +137,9 @@ private Q_SLOTS:
         PrivateBus bus;
         QVERIFY(bus.IsUp());
         PortalGlobalShortcuts shortcuts(bus.Connect(u"alone"_qs));
-        QTRY_VERIFY(shortcuts.Known());
-        QVERIFY(!shortcuts.IsAvailable());
-        QCOMPARE(shortcuts.SetKeys(ShortcutKeys({u"Ctrl+Alt+S"_qs})), QList<Grab>{Grab::Refused});
+        QTRY_VERIFY(shortcuts.known());
+        QVERIFY(!shortcuts.isAvailable());
+        QCOMPARE(shortcuts.setKeys(ShortcutKeys({u"Ctrl+Alt+S"_qs})), QList<Grab>{Grab::Refused});
     }
 };
 

@@ -91,8 +91,8 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtInfoMsg, qPrintable(u"Not played: no file at "_qs + path));
         PlayFile(player, path);
         QCOMPARE(player.calls, QStringList());
-        QCOMPARE(player.Media(), m_folder.clip);
-        QCOMPARE(player.PlayState(), IMediaEngine::State::Playing);
+        QCOMPARE(player.media(), m_folder.clip);
+        QCOMPARE(player.playState(), IMediaEngine::State::Playing);
     }
 
     // A failed call abandons the rest of the routine and reaches the caller.

@@ -89,7 +89,7 @@ private Q_SLOTS:
         TWindowsMediaPlayer& player = NewPlayer();
         PlayFile(player.engine(), Path(file));
         QCOMPARE(player.URL(), Path(file));
-        QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.engine().playState(), State::Ended, 20000);
         QCOMPARE(player.URL(), Path(file)); // a media that ended stays open
         const QList<Run> heard = Heard(Played());
         QVERIFY2(heard.size() == 1 && heard[0].frequency == frequency && Near(heard[0].seconds, 2),
@@ -103,7 +103,7 @@ private Q_SLOTS:
         TWindowsMediaPlayer& player = NewPlayer();
         PlayFile(player.engine(), Path(u"long440.wav"_qs));
         PlayFile(player.engine(), Path(u"b880.mp3"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.engine().playState(), State::Ended, 20000);
         QCOMPARE(player.URL(), Path(u"b880.mp3"_qs));
         const QList<Run> runs = Played();
         qsizetype first = 0;
@@ -131,17 +131,17 @@ private Q_SLOTS:
         IMediaEngine& engine = player.engine();
         player.settings().setAutoStart(false);
         player.setURL(Path(u"long440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Paused, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Paused, 20000);
         player.settings().setAutoStart(true);
-        engine.Seek(1.5);
+        engine.seek(1.5);
         if (settleMs > 0) {
             QTest::qWait(settleMs);
-            QVERIFY(std::abs(engine.Position() - 1.5) < 0.05);
+            QVERIFY(std::abs(engine.position() - 1.5) < 0.05);
         }
-        QCOMPARE(engine.PlayState(), State::Paused);
+        QCOMPARE(engine.playState(), State::Paused);
 
         PlayFile(player.engine(), Path(u"e880.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 20000);
         const QList<Run> heard = Heard(Played());
         QVERIFY2(heard.size() == 1 && heard[0].frequency == 880 && Near(heard[0].seconds, 2),
                  qPrintable(Describe(heard)));
@@ -162,14 +162,14 @@ private Q_SLOTS:
                                 Path(u"zero.wav"_qs),           u"/dev/urandom"_qs};
         TWindowsMediaPlayer& player = NewPlayer();
         PlayFile(player.engine(), Path(u"long440.wav"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(player.engine().Position() > 0.2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.engine().position() > 0.2, 20000);
         for (const QString& path : paths) {
             PlayFile(player.engine(), path);
             QCOMPARE(player.URL(), Path(u"long440.wav"_qs));
-            QVERIFY(player.engine().PlayState() == State::Playing ||
-                    player.engine().PlayState() == State::Ended);
+            QVERIFY(player.engine().playState() == State::Playing ||
+                    player.engine().playState() == State::Ended);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.engine().playState(), State::Ended, 30000);
         const QList<Run> runs = Played();
         QVERIFY2(runs.size() == 1 && runs[0].frequency == 440 && Near(runs[0].seconds, 30),
                  qPrintable(Describe(runs)));
@@ -195,13 +195,13 @@ private Q_SLOTS:
         QCOMPARE(player.URL(), path);
         const bool settled = QTest::qWaitFor(
             [&] {
-                const State state = player.engine().PlayState();
+                const State state = player.engine().playState();
                 return state == State::Ended || state == State::Closed;
             },
             20000);
         QVERIFY(QDir::setCurrent(folder));
         QVERIFY(settled);
-        QCOMPARE(player.engine().PlayState(), State::Ended);
+        QCOMPARE(player.engine().playState(), State::Ended);
         const QList<Run> heard = Heard(Played());
         QVERIFY2(heard.size() == 1 && heard[0].frequency == 440 && Near(heard[0].seconds, 2),
                  qPrintable(Describe(heard)));
@@ -211,10 +211,10 @@ private Q_SLOTS:
     void undecodableFileFailsQuietly() {
         TWindowsMediaPlayer& player = NewPlayer();
         PlayFile(player.engine(), Path(u"broken.mp3"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Closed, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.engine().playState(), State::Closed, 20000);
         QCOMPARE(player.URL(), QString());
         PlayFile(player.engine(), Path(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(player.engine().PlayState(), State::Ended, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.engine().playState(), State::Ended, 20000);
         const QList<Run> heard = Heard(Played());
         QVERIFY2(heard.size() == 1 && heard[0].frequency == 440, qPrintable(Describe(heard)));
     }
@@ -225,17 +225,17 @@ private Q_SLOTS:
         TWindowsMediaPlayer& player = NewPlayer();
         auto& engine = static_cast<MpvEngine&>(player.engine());
         PlayFile(player.engine(), Path(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 20000);
         player.settings().setVolume(50);
         double volume = 0;
-        QCOMPARE(mpv_get_property(engine.Handle(), MpvProperty::Volume, MPV_FORMAT_DOUBLE, &volume),
+        QCOMPARE(mpv_get_property(engine.handle(), MpvProperty::Volume, MPV_FORMAT_DOUBLE, &volume),
                  0);
         QCOMPARE(volume, 50.0);
         PlayFile(player.engine(), Path(u"e880.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 20000);
         player.settings().setMute(true);
         PlayFile(player.engine(), Path(u"d660.flac"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(engine.PlayState(), State::Ended, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.playState(), State::Ended, 20000);
         QCOMPARE(player.settings().volume(), 50);
 
         const QList<Run> runs = Played();
@@ -264,7 +264,7 @@ private Q_SLOTS:
         edit->setFocus();
         QCOMPARE(QApplication::focusWidget(), edit);
         PlayFile(player->engine(), Path(u"a440.wav"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(player->engine().PlayState(), State::Ended, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->engine().playState(), State::Ended, 20000);
         QCOMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(QApplication::activeWindow(), &window);
     }

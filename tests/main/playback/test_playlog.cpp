@@ -2,11 +2,11 @@
 #include "fakemediaengine.h"
 #include "mediaengineproxy.h"
 #include "playfile.h"
+#include "playlog.h"
 #include "playlogline.h"
 #include "playlogtext.h"
+#include "playtracker.h"
 #include "testfiles.h"
-#include "tplaylog.h"
-#include "tplaytracker.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -31,7 +31,7 @@ QDateTime at(const QString& text) {
 QStringList texts(const QList<PlayLogLine>& lines) {
     QStringList out;
     for (const PlayLogLine& line : lines)
-        out << line.ToText();
+        out << line.toText();
     return out;
 }
 
@@ -135,10 +135,10 @@ private Q_SLOTS:
                          static_cast<PlayOutcome>(outcome), file};
         line.late = late;
         line.heard = heard;
-        QCOMPARE(line.ToText(), u"2026-12-16 22:00:00\t"_qs + text);
-        const auto back = PlayLogLine::FromText(line.ToText());
+        QCOMPARE(line.toText(), u"2026-12-16 22:00:00\t"_qs + text);
+        const auto back = PlayLogLine::fromText(line.toText());
         QVERIFY(back);
-        QCOMPARE(back->ToText(), line.ToText());
+        QCOMPARE(back->toText(), line.toText());
         QCOMPARE(back->outcome, line.outcome);
         QCOMPARE(back->late, late);
     }
@@ -167,23 +167,23 @@ private Q_SLOTS:
                              u"/v/a.wav"_qs};
             line.spoken = c.spoken;
             line.peer = QString::fromUtf8(c.peer);
-            QCOMPARE(line.ToText(), u"2026-12-16 22:00:00\t"_qs + QString::fromUtf8(c.text));
-            const auto back = PlayLogLine::FromText(line.ToText());
+            QCOMPARE(line.toText(), u"2026-12-16 22:00:00\t"_qs + QString::fromUtf8(c.text));
+            const auto back = PlayLogLine::fromText(line.toText());
             QVERIFY2(back, c.text);
             QCOMPARE(*back, line);
-            QCOMPARE(back->IsSpeech(), c.spoken);
+            QCOMPARE(back->isSpeech(), c.spoken);
         }
-        QVERIFY(!PlayLogLine::FromUtf8("2026-12-16 22:00:00\t语音（语音）\t已播放\ta"));
+        QVERIFY(!PlayLogLine::fromUtf8("2026-12-16 22:00:00\t语音（语音）\t已播放\ta"));
         // What is no address is not written as one, nor read as one.
         PlayLogLine odd{at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Remote, PlayOutcome::Played,
                         u"/v/a.wav"_qs};
         odd.peer = u"1.2.3.4（语音） x"_qs;
-        QCOMPARE(odd.ToText(), u"2026-12-16 22:00:00\t遥控\t已播放\t/v/a.wav"_qs);
+        QCOMPARE(odd.toText(), u"2026-12-16 22:00:00\t遥控\t已播放\t/v/a.wav"_qs);
         for (const char* text : {"2026-12-16 22:00:00\t遥控 \t已播放\ta",
                                  "2026-12-16 22:00:00\t遥控 1.2.3.4 5\t已播放\ta",
                                  "2026-12-16 22:00:00\t遥控 一\t已播放\ta",
                                  "2026-12-16 22:00:00\t别处 1.2.3.4\t已播放\ta"})
-            QVERIFY2(!PlayLogLine::FromUtf8(text), text);
+            QVERIFY2(!PlayLogLine::fromUtf8(text), text);
     }
 
     //! A scheduled entry's chime and its repeats say so beside the origin,
@@ -201,8 +201,8 @@ private Q_SLOTS:
                              PlayOutcome::Played, u"/v/叮.wav"_qs};
             line.chime = c.chime;
             line.pass = c.pass;
-            QCOMPARE(line.ToText(), u"2026-12-16 22:00:00\t"_qs + QString::fromUtf8(c.text));
-            const auto back = PlayLogLine::FromText(line.ToText());
+            QCOMPARE(line.toText(), u"2026-12-16 22:00:00\t"_qs + QString::fromUtf8(c.text));
+            const auto back = PlayLogLine::fromText(line.toText());
             QVERIFY2(back, c.text);
             QCOMPARE(*back, line);
         }
@@ -213,7 +213,7 @@ private Q_SLOTS:
                                  "2026-12-16 22:00:00\t定时（第x遍）\t已播放\ta",
                                  "2026-12-16 22:00:00\t定时（第2遍）（提示音）\t已播放\ta",
                                  "2026-12-16 22:00:00\t命令行（第2遍）\t已播放\ta"})
-            QVERIFY2(!PlayLogLine::FromUtf8(text), text);
+            QVERIFY2(!PlayLogLine::fromUtf8(text), text);
     }
 
     void foreignLinesAreNotOurs() {
@@ -230,35 +230,35 @@ private Q_SLOTS:
               "2026-12-16 22:00:00\t定时\t延迟播放，错过\t/a",
               // cut inside a character, as a full disk left lines before
               "2026-12-16 22:00:00\t定时\t已播放\t/voice/\xe6\xac"})
-            QVERIFY2(!PlayLogLine::FromUtf8(text), text);
+            QVERIFY2(!PlayLogLine::fromUtf8(text), text);
         // Lines written on Windows read as well.
-        QVERIFY(PlayLogLine::FromUtf8("2026-12-16 22:00:00\t定时\t已播放\t/a.wav\r"));
+        QVERIFY(PlayLogLine::fromUtf8("2026-12-16 22:00:00\t定时\t已播放\t/a.wav\r"));
     }
 
     //! One file per month; a new month's first line removes the files of
     //! months more than a year before it, and only the log's own files.
     void rotation() {
         QTemporaryDir dir;
-        TPlayLog log(dir.filePath(u"log"_qs));
+        PlayLog log(dir.filePath(u"log"_qs));
         for (int m = 0; m < 13; ++m) {
             const QDate month = QDate(2025, 11, 1).addMonths(m);
-            WriteFile(log.FileOf(month),
+            WriteFile(log.fileOf(month),
                       (month.toString(u"yyyy-MM-dd"_qs) + u" 08:00:00\t定时\t已播放\t/a.wav\n"_qs)
                           .toUtf8());
         }
         WriteFile(dir.filePath(u"log/notes.txt"_qs), "mine");
         WriteFile(dir.filePath(u"log/playlog-old.txt"_qs), "mine");
-        log.Append({at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule, PlayOutcome::Played,
+        log.append({at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule, PlayOutcome::Played,
                     u"/b.wav"_qs});
-        log.Append(
+        log.append(
             {at(u"2026-12-16 22:00:01"_qs), PlayOrigin::Speech, PlayOutcome::Played, u"hi"_qs});
-        QStringList names = QDir(log.Folder()).entryList(QDir::Files, QDir::Name);
+        QStringList names = QDir(log.folder()).entryList(QDir::Files, QDir::Name);
         QCOMPARE(names.size(), 12 + 2);
         QVERIFY(!names.contains(u"playlog-2025-11.txt"_qs));
         QVERIFY(!names.contains(u"playlog-2025-12.txt"_qs));
         QVERIFY(names.contains(u"playlog-2026-01.txt"_qs));
         QVERIFY(names.contains(u"notes.txt"_qs));
-        const QStringList lines = texts(log.ReadAll());
+        const QStringList lines = texts(log.readAll());
         QCOMPARE(lines.size(), 11 + 2);
         QCOMPARE(lines.first(), u"2026-12-16 22:00:01\t语音\t已播放\thi"_qs);
         QCOMPARE(lines.last(), u"2026-01-01 08:00:00\t定时\t已播放\t/a.wav"_qs);
@@ -268,36 +268,36 @@ private Q_SLOTS:
     //! neither its lines nor the newer months are removed.
     void aClockSetBackKeepsItsMonth() {
         QTemporaryDir dir;
-        TPlayLog log(dir.filePath(u"log"_qs));
+        PlayLog log(dir.filePath(u"log"_qs));
         for (int m = 0; m < 12; ++m)
-            WriteFile(log.FileOf(QDate(2026, 1, 1).addMonths(m)),
+            WriteFile(log.fileOf(QDate(2026, 1, 1).addMonths(m)),
                       "2026-01-01 08:00:00\t定时\t已播放\t/a.wav\n");
         for (const char* time : {"2000-01-01 00:00:05", "2000-01-01 00:00:07"})
-            QVERIFY(log.Append({at(QString::fromLatin1(time)), PlayOrigin::Schedule,
+            QVERIFY(log.append({at(QString::fromLatin1(time)), PlayOrigin::Schedule,
                                 PlayOutcome::Played, u"/b.wav"_qs}));
         QCOMPARE(
-            FileLines(log.FileOf(QDate(2000, 1, 1))),
+            FileLines(log.fileOf(QDate(2000, 1, 1))),
             u"2000-01-01 00:00:05\t定时\t已播放\t/b.wav|2000-01-01 00:00:07\t定时\t已播放\t/b.wav"_qs);
-        QCOMPARE(log.Months().size(), 13);
+        QCOMPARE(log.months().size(), 13);
         // The clock put right: the month of 2000, and January 2026, are more
         // than a year before the month written.
-        QVERIFY(log.Append({at(u"2027-01-02 09:00:00"_qs), PlayOrigin::Schedule,
+        QVERIFY(log.append({at(u"2027-01-02 09:00:00"_qs), PlayOrigin::Schedule,
                             PlayOutcome::Played, u"/b.wav"_qs}));
-        QVERIFY(!QFile::exists(log.FileOf(QDate(2000, 1, 1))));
-        QCOMPARE(log.Months().size(), 12);
-        QCOMPARE(log.Months().first().month, QDate(2027, 1, 1));
-        QCOMPARE(log.Months().last().month, QDate(2026, 2, 1));
+        QVERIFY(!QFile::exists(log.fileOf(QDate(2000, 1, 1))));
+        QCOMPARE(log.months().size(), 12);
+        QCOMPARE(log.months().first().month, QDate(2027, 1, 1));
+        QCOMPARE(log.months().last().month, QDate(2026, 2, 1));
     }
 
     //! A log that cannot be written drops its line and stands in no one's way.
     void anUnwritableLogIsPassedOver() {
         QTemporaryDir dir;
         WriteFile(dir.filePath(u"log"_qs), "a file where the folder should be");
-        TPlayLog log(dir.filePath(u"log"_qs));
-        QVERIFY(!log.Append({at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule,
+        PlayLog log(dir.filePath(u"log"_qs));
+        QVERIFY(!log.append({at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule,
                              PlayOutcome::Played, u"/b.wav"_qs}));
-        QVERIFY(log.ReadAll().isEmpty());
-        QCOMPARE(log.LostLines(), 1);
+        QVERIFY(log.readAll().isEmpty());
+        QCOMPARE(log.lostLines(), 1);
     }
 
     //! On a full disk (here: a file size limit) a line is written whole or
@@ -306,14 +306,14 @@ private Q_SLOTS:
     //! when it ends.
     void aFullDiskLeavesNoCutLine() {
         QTemporaryDir dir;
-        TPlayLog log(dir.filePath(u"log"_qs));
-        QSignalSpy lost(&log, &TPlayLog::lineLost);
+        PlayLog log(dir.filePath(u"log"_qs));
+        QSignalSpy lost(&log, &PlayLog::lineLost);
         const auto line = [](const char* time) {
             return PlayLogLine{at(QString::fromLatin1(time)), PlayOrigin::Schedule,
                                PlayOutcome::Played, u"/voice/欢迎光临.wav"_qs};
         };
-        QVERIFY(log.Append(line("2026-12-16 22:00:00")));
-        const QString path = log.FileOf(QDate(2026, 12, 16));
+        QVERIFY(log.append(line("2026-12-16 22:00:00")));
+        const QString path = log.fileOf(QDate(2026, 12, 16));
         const QByteArray before = ReadFile(path);
         PlaybackMessages messages;
         {
@@ -324,29 +324,29 @@ private Q_SLOTS:
             // The next line would stop inside "欢" (its 45th byte).
             small.rlim_cur = rlim_t(before.size() + 45);
             QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-            const bool first = log.Append(line("2026-12-16 22:00:01"));
-            const bool second = log.Append(line("2026-12-16 22:00:02"));
+            const bool first = log.append(line("2026-12-16 22:00:01"));
+            const bool second = log.append(line("2026-12-16 22:00:02"));
             QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
             std::signal(SIGXFSZ, previous);
             QVERIFY(!first);
             QVERIFY(!second);
         }
         QCOMPARE(ReadFile(path), before);
-        QCOMPARE(log.LostLines(), 2);
+        QCOMPARE(log.lostLines(), 2);
         QCOMPARE(lost.size(), 2);
         QCOMPARE(messages.Lines().size(), 1);
         QVERIFY2(messages.Lines()[0].contains(path), qPrintable(messages.Lines()[0]));
 
-        QVERIFY(log.Append(line("2026-12-16 22:00:03")));
+        QVERIFY(log.append(line("2026-12-16 22:00:03")));
         QCOMPARE(messages.Lines().size(), 2);
         QVERIFY2(messages.Lines()[1].contains(u" 2 "_qs), qPrintable(messages.Lines()[1]));
-        QCOMPARE(ReadFile(path), before + line("2026-12-16 22:00:03").ToText().toUtf8() + '\n');
+        QCOMPARE(ReadFile(path), before + line("2026-12-16 22:00:03").toText().toUtf8() + '\n');
 
         // A file that an older writer left ending inside a line.
         WriteFile(path, before + "2026-12-16 22:00:04\t定时\t已播放\t/voice/\xe6\xac");
-        QVERIFY(log.Append(line("2026-12-16 22:00:05")));
-        QCOMPARE(texts(log.ReadAll()), QStringList({line("2026-12-16 22:00:05").ToText(),
-                                                    line("2026-12-16 22:00:00").ToText()}));
+        QVERIFY(log.append(line("2026-12-16 22:00:05")));
+        QCOMPARE(texts(log.readAll()), QStringList({line("2026-12-16 22:00:05").toText(),
+                                                    line("2026-12-16 22:00:00").toText()}));
     }
 
     //! A due second in the hour the change to summer time skips is logged
@@ -388,11 +388,11 @@ private Q_SLOTS:
         const LocalZone local(zone);
         QDateTime time(due.date(), due.time());
         QTemporaryDir dir;
-        TPlayLog log(dir.filePath(u"log"_qs));
-        QVERIFY(log.Append({time, PlayOrigin::Schedule, PlayOutcome::Missed, u"/a.wav"_qs}));
-        const QList<PlayLogLine> lines = log.ReadAll();
+        PlayLog log(dir.filePath(u"log"_qs));
+        QVERIFY(log.append({time, PlayOrigin::Schedule, PlayOutcome::Missed, u"/a.wav"_qs}));
+        const QList<PlayLogLine> lines = log.readAll();
         QCOMPARE(lines.size(), 1);
-        QCOMPARE(lines[0].ToText(), logged + u"\t定时\t错过\t/a.wav"_qs);
+        QCOMPARE(lines[0].toText(), logged + u"\t定时\t错过\t/a.wav"_qs);
         QVERIFY(lines[0].time.isValid());
     }
 
@@ -400,13 +400,13 @@ private Q_SLOTS:
     //! speech said is kept as it was.
     void pathsUseSlashes() {
         QTemporaryDir dir;
-        TPlayLog log(dir.filePath(u"log"_qs));
-        QSignalSpy written(&log, &TPlayLog::lineAppended);
+        PlayLog log(dir.filePath(u"log"_qs));
+        QSignalSpy written(&log, &PlayLog::lineAppended);
         const QDateTime time = at(u"2026-12-16 22:00:00"_qs);
-        log.Append({time, PlayOrigin::VoiceList, PlayOutcome::Played, u"/data/voice\\a.wav"_qs});
-        log.Append({time, PlayOrigin::Schedule, PlayOutcome::Missed, u".\\tool\\b.mp3"_qs});
-        log.Append({time, PlayOrigin::Speech, PlayOutcome::Played, u"a\\b"_qs});
-        QCOMPARE(FileLines(log.FileOf(time.date())),
+        log.append({time, PlayOrigin::VoiceList, PlayOutcome::Played, u"/data/voice\\a.wav"_qs});
+        log.append({time, PlayOrigin::Schedule, PlayOutcome::Missed, u".\\tool\\b.mp3"_qs});
+        log.append({time, PlayOrigin::Speech, PlayOutcome::Played, u"a\\b"_qs});
+        QCOMPARE(FileLines(log.fileOf(time.date())),
                  u"2026-12-16 22:00:00\t双击\t已播放\t/data/voice/a.wav|"
                  "2026-12-16 22:00:00\t定时\t错过\t./tool/b.mp3|"
                  "2026-12-16 22:00:00\t语音\t已播放\ta\\b"_qs);
@@ -461,8 +461,8 @@ private Q_SLOTS:
         FakeMediaEngine engine;
         engine.undecodable = {dir.filePath(u"bad.wav"_qs)};
         engine.silent = {dir.filePath(u"silent.wav"_qs)};
-        TPlayLog log(dir.filePath(u"log"_qs));
-        std::optional<TPlayTracker> tracker(std::in_place, engine, log);
+        PlayLog log(dir.filePath(u"log"_qs));
+        std::optional<PlayTracker> tracker(std::in_place, engine, log);
         const auto play = [&](const QString& p) {
             if (p.endsWith(u"refused.wav"_qs))
                 engine.failing = {u"Open"_qs};
@@ -470,7 +470,7 @@ private Q_SLOTS:
         };
         bool refused = false;
         try {
-            tracker->Play({at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule,
+            tracker->play({at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule,
                            late ? PlayOutcome::PlayedLate : PlayOutcome::Played, path},
                           play);
         } catch (const EMediaError&) {
@@ -481,20 +481,20 @@ private Q_SLOTS:
         if (then == u"end")
             engine.Finish();
         if (then.startsWith(u"pause"_qs))
-            engine.Pause();
+            engine.pause();
         if (then.endsWith(u"cut"_qs))
-            tracker->Play({at(u"2026-12-16 22:00:09"_qs), PlayOrigin::VoiceList,
+            tracker->play({at(u"2026-12-16 22:00:09"_qs), PlayOrigin::VoiceList,
                            PlayOutcome::Played, dir.filePath(u"next.wav"_qs)},
                           play);
         if (then.startsWith(u"stop"_qs))
-            engine.Stop();
+            engine.stop();
         if (then == u"quit")
             tracker.reset();
         // Nothing is logged twice, nor more when the engine goes on.
         engine.Finish();
         engine.Close();
         QFETCH(QString, outcome);
-        QStringList lines = texts(log.ReadAll());
+        QStringList lines = texts(log.readAll());
         if (then.endsWith(u"cut"_qs)) {
             QCOMPARE(lines.size(), 2);
             QCOMPARE(lines.takeFirst(),
@@ -510,15 +510,15 @@ private Q_SLOTS:
         WriteFile(dir.filePath(u"a.wav"_qs), "RIFF");
         WriteFile(dir.filePath(u"b.wav"_qs), "RIFF");
         FakeMediaEngine engine;
-        TPlayLog log(dir.filePath(u"log"_qs));
-        TPlayTracker tracker(engine, log);
+        PlayLog log(dir.filePath(u"log"_qs));
+        PlayTracker tracker(engine, log);
         for (const char* name : {"a.wav", "b.wav"})
-            tracker.Play({at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule, PlayOutcome::Played,
+            tracker.play({at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule, PlayOutcome::Played,
                           dir.filePath(QString::fromLatin1(name))},
                          [&](const QString& p) { PlayFile(engine, p); });
         engine.Finish();
-        QCOMPARE(engine.Media(), dir.filePath(u"b.wav"_qs));
-        QCOMPARE(texts(log.ReadAll()),
+        QCOMPARE(engine.media(), dir.filePath(u"b.wav"_qs));
+        QCOMPARE(texts(log.readAll()),
                  QStringList({u"2026-12-16 22:00:00\t定时\t已播放\t"_qs + dir.filePath(u"b.wav"_qs),
                               u"2026-12-16 22:00:00\t定时\t被打断（0.0秒）\t"_qs +
                                   dir.filePath(u"a.wav"_qs)}));
@@ -531,35 +531,35 @@ private Q_SLOTS:
         QTemporaryDir dir;
         WriteFile(dir.filePath(u"a.wav"_qs), "RIFF");
         WriteFile(dir.filePath(u"b.wav"_qs), "RIFF");
-        TPlayLog log(dir.filePath(u"log"_qs));
-        const auto playBoth = [&](MediaEngineProxy& proxy, TPlayTracker& tracker) {
+        PlayLog log(dir.filePath(u"log"_qs));
+        const auto playBoth = [&](MediaEngineProxy& proxy, PlayTracker& tracker) {
             for (const char* name : {"a.wav", "b.wav"})
-                tracker.Play({at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule,
+                tracker.play({at(u"2026-12-16 22:00:00"_qs), PlayOrigin::Schedule,
                               PlayOutcome::Played, dir.filePath(QString::fromLatin1(name))},
                              [&](const QString& p) { PlayFile(proxy, p); });
         };
         {
             MediaEngineProxy proxy;
-            TPlayTracker tracker(proxy, log);
+            PlayTracker tracker(proxy, log);
             playBoth(proxy, tracker);
             auto engine = std::make_unique<FakeMediaEngine>();
             FakeMediaEngine& fake = *engine;
             fake.silent = {dir.filePath(u"b.wav"_qs)};
-            proxy.Attach(std::move(engine));
-            QCOMPARE(fake.Media(), dir.filePath(u"b.wav"_qs));
+            proxy.attach(std::move(engine));
+            QCOMPARE(fake.media(), dir.filePath(u"b.wav"_qs));
         }
         {
             MediaEngineProxy proxy;
-            TPlayTracker tracker(proxy, log);
+            PlayTracker tracker(proxy, log);
             playBoth(proxy, tracker);
-            proxy.Fail(u"no module"_qs);
-            tracker.Play({at(u"2026-12-16 22:00:01"_qs), PlayOrigin::VoiceList, PlayOutcome::Played,
+            proxy.fail(u"no module"_qs);
+            tracker.play({at(u"2026-12-16 22:00:01"_qs), PlayOrigin::VoiceList, PlayOutcome::Played,
                           dir.filePath(u"a.wav"_qs)},
                          [&](const QString& p) { PlayFile(proxy, p); });
         }
         const QString a = dir.filePath(u"a.wav"_qs);
         const QString b = dir.filePath(u"b.wav"_qs);
-        QCOMPARE(texts(log.ReadAll()),
+        QCOMPARE(texts(log.readAll()),
                  QStringList({u"2026-12-16 22:00:01\t双击\t无法播放\t"_qs + a,
                               u"2026-12-16 22:00:00\t定时\t无法播放\t"_qs + b,
                               u"2026-12-16 22:00:00\t定时\t被打断（0.0秒）\t"_qs + a,

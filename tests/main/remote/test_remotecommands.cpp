@@ -85,7 +85,7 @@ private Q_SLOTS:
                               {u"say en"_qs, u"Welcome"_qs, PlayOrigin::Remote, Phone},
                               {u"stop"_qs, {}, PlayOrigin::Remote, Phone}}));
         target.sayResult =
-            CommandResult::Failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
+            CommandResult::failed(u"正在把文字保存为声音文件，请保存完成后再试。"_qs);
         QCOMPARE(remote.say(u"你好"_qs, IRemoteBackend::Language::Chinese, Phone),
                  std::optional<QString>(target.sayResult.message));
     }

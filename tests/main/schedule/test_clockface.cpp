@@ -10,10 +10,10 @@ class TestClockFace : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void picture() {
-        const QList<QIcon> il2 = ClockFace::ImageList();
+        const QList<QIcon> il2 = ClockFace::imageList();
         QCOMPARE(il2.size(), 1);
         QVERIFY(il2[0].availableSizes().contains(QSize(20, 20)));
-        const QImage image = ClockFace::Draw(20).toImage();
+        const QImage image = ClockFace::draw(20).toImage();
         QCOMPARE(image.size(), QSize(20, 20));
         for (const QPoint corner : {QPoint(0, 0), QPoint(19, 0), QPoint(0, 19), QPoint(19, 19)})
             QCOMPARE(image.pixelColor(corner).alpha(), 0);

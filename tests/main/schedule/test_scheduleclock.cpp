@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "duesecondplanner.h"
 #include "errorguard.h"
 #include "exception.h"
 #include "inifile.h"
+#include "qtclocktimer.h"
+#include "scheduleclock.h"
 #include "schedulefakes.h"
 #include "simulatedscheduleclock.h"
-#include "tduesecondplanner.h"
+#include "systemtimesource.h"
 #include "testfiles.h"
-#include "tqtclocktimer.h"
-#include "tscheduleclock.h"
-#include "tsystemtimesource.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -41,27 +41,27 @@ struct Sim : SimulatedScheduleClock {
     bool armedWhenErrorShown{false};
 
     explicit Sim(const QByteArray& file, const QDateTime& start) {
-        ErrorGuard::SetSink([this](const QString& m) {
+        ErrorGuard::setSink([this](const QString& m) {
             errors << m;
-            armedWhenErrorShown = clock->Armed();
+            armedWhenErrorShown = clock->armed();
         });
         const QString path = dir.filePath(u"timer.ini"_qs);
         if (!file.isNull())
             WriteFile(path, file);
         ini = std::make_unique<TIniFile>(path);
-        clock->SetOnTimer(Guarded([this] {
+        clock->setOnTimer(guarded([this] {
             ++ticks;
-            clock->Tick(*ini, nullptr, u':',
+            clock->tick(*ini, nullptr, u':',
                         [this](const ScheduleEntry& e, const QDateTime&, bool,
                                const ScheduleRule&) { play(e.Path); },
                         {});
         }));
         startAt(start);
     }
-    ~Sim() { ErrorGuard::SetSink({}); }
+    ~Sim() { ErrorGuard::setSink({}); }
 
     void play(const QString& path) {
-        const QString now = time->now.time().toString(u"HH:mm:ss.zzz"_qs);
+        const QString now = time->current.time().toString(u"HH:mm:ss.zzz"_qs);
         calls << now + u' ' + path;
         if (failing.contains(path))
             throw EMediaError(u"The player refused "_qs + path);
@@ -80,11 +80,11 @@ struct Sim : SimulatedScheduleClock {
 
 //! The computer's clock, keeping the moment it told last.
 struct ToldClock final : ITimeSource {
-    TSystemTimeSource system;
+    SystemTimeSource system;
     mutable QDateTime told;
-    [[nodiscard]] QDateTime Now() const override { return told = system.Now(); }
-    [[nodiscard]] std::chrono::microseconds UntilNextSecond() const override {
-        return system.UntilNextSecond();
+    [[nodiscard]] QDateTime now() const override { return told = system.now(); }
+    [[nodiscard]] std::chrono::microseconds untilNextSecond() const override {
+        return system.untilNextSecond();
     }
 };
 
@@ -115,15 +115,15 @@ private Q_SLOTS:
     }
     void planner() {
         QFETCH(QStringList, steps);
-        TDueSecondPlanner planner(5);
+        DueSecondPlanner planner(5);
         for (const QString& step : steps) {
             if (step.startsWith(u"start "_qs)) {
-                planner.Start(step.mid(6).toLongLong());
+                planner.start(step.mid(6).toLongLong());
                 continue;
             }
             const qint64 now = step.section(u':', 0, 0).toLongLong();
             QStringList got;
-            for (const qint64 s : planner.Take(now))
+            for (const qint64 s : planner.take(now))
                 got << QString::number(s);
             QCOMPARE(got.join(u','), step.section(u':', 1));
         }
@@ -132,26 +132,25 @@ private Q_SLOTS:
     void localSeconds() {
         const QDateTime a = at(0, QTime(23, 59, 59, 999));
         const QDateTime b = at(1, QTime(0, 0, 0, 0));
-        QCOMPARE(TDueSecondPlanner::LocalSecond(b) - TDueSecondPlanner::LocalSecond(a), 1);
-        QCOMPARE(TDueSecondPlanner::TimeOfDay(TDueSecondPlanner::LocalSecond(a)),
-                 QTime(23, 59, 59));
-        QCOMPARE(TDueSecondPlanner::TimeOfDay(TDueSecondPlanner::LocalSecond(b)), QTime(0, 0, 0));
+        QCOMPARE(DueSecondPlanner::localSecond(b) - DueSecondPlanner::localSecond(a), 1);
+        QCOMPARE(DueSecondPlanner::timeOfDay(DueSecondPlanner::localSecond(a)), QTime(23, 59, 59));
+        QCOMPARE(DueSecondPlanner::timeOfDay(DueSecondPlanner::localSecond(b)), QTime(0, 0, 0));
     }
 
     void armsAtEachBoundary() {
         Sim sim({}, at(0, QTime(8, 30, 0, 400)));
         QVERIFY(sim.timer->active);
         QCOMPARE(sim.timer->interval, 600);
-        sim.time->now = at(0, QTime(8, 30, 1, 0));
+        sim.time->current = at(0, QTime(8, 30, 1, 0));
         sim.timer->Fire();
         QCOMPARE(sim.timer->interval, 1000);
         // A tick whose work took 300 ms still aims at the next boundary.
-        sim.time->now = at(0, QTime(8, 30, 2, 300));
+        sim.time->current = at(0, QTime(8, 30, 2, 300));
         sim.timer->Fire();
         QCOMPARE(sim.timer->interval, 700);
         // A tick that comes a little early hands out nothing and aims at the
         // boundary it missed.
-        sim.time->now = at(0, QTime(8, 30, 2, 999));
+        sim.time->current = at(0, QTime(8, 30, 2, 999));
         sim.timer->Fire();
         QCOMPARE(sim.timer->interval, 1);
         sim.clock->SetEnabled(false);
@@ -234,7 +233,7 @@ private Q_SLOTS:
         Sim sim("[08:30:00]\na=/a.wav\n[08:00:00]\nb=/b.wav\n", at(0, QTime(8, 29, 55, 300)));
         sim.existing = {u"/a.wav"_qs, u"/b.wav"_qs};
         sim.runUntil(at(0, QTime(9, 0, 0, 300)));
-        sim.time->now = at(0, QTime(8, 0, 0, 300)); // back by an hour
+        sim.time->current = at(0, QTime(8, 0, 0, 300)); // back by an hour
         QTest::ignoreMessage(QtInfoMsg, "The clock went back from 09:00:00 to 08:00:00 - the "
                                         "seconds after it come again");
         sim.timer->Fire(); // the tick falls in 08:00:00, which is due again
@@ -262,13 +261,13 @@ private Q_SLOTS:
         Sim sim("[08:30:00]\na=/a.wav\n", at(0, QTime(8, 29, 55, 500)));
         sim.existing = {u"/a.wav"_qs};
         sim.runUntil(at(0, QTime(8, 29, 57, 995)));
-        sim.time->now = at(0, jumpTo);
+        sim.time->current = at(0, jumpTo);
         QFETCH(QString, skipped);
         if (!skipped.isEmpty())
             QTest::ignoreMessage(
                 QtInfoMsg, qPrintable(skipped + u" - the clock came too late to play them"_qs));
         sim.timer->Fire();
-        sim.runUntil(sim.time->now.addSecs(60));
+        sim.runUntil(sim.time->current.addSecs(60));
         QTEST(sim.started, "started");
     }
 
@@ -295,9 +294,9 @@ private Q_SLOTS:
         std::mt19937 random(20131015);
         std::uniform_int_distribution<int> kind(0, 99);
         int late = 0, early = 0, bursts = 0;
-        while (sim.time->now < end) {
+        while (sim.time->current < end) {
             QVERIFY(sim.timer->active);
-            QDateTime due = sim.time->now.addMSecs(sim.timer->interval);
+            QDateTime due = sim.time->current.addMSecs(sim.timer->interval);
             const int k = kind(random);
             if (k < 60) {
                 due = due.addMSecs(random() % 6);
@@ -311,11 +310,11 @@ private Q_SLOTS:
                 due = due.addMSecs(-int(11 + random() % 190)); // before the boundary
                 ++early;
             }
-            sim.time->now = std::min(due, end);
+            sim.time->current = std::min(due, end);
             sim.timer->Fire();
             if (k >= 90) {
                 for (int n = 0, count = 1 + random() % 3; n < count; ++n) {
-                    sim.time->now = sim.time->now.addMSecs(random() % 4);
+                    sim.time->current = sim.time->current.addMSecs(random() % 4);
                     sim.timer->Fire();
                 }
                 ++bursts;
@@ -331,7 +330,7 @@ private Q_SLOTS:
             const QTime second = QTime::fromString(path.mid(1, 8), u"HH:mm:ss"_qs);
             const QTime when = QTime::fromString(s.section(u' ', 0, 0), u"HH:mm:ss.zzz"_qs);
             const int lateBy = (second.msecsTo(when) + 24 * 3600 * 1000) % (24 * 3600 * 1000);
-            QVERIFY2(lateBy < TScheduleClock::CatchUpLimit * 1000, qPrintable(s));
+            QVERIFY2(lateBy < ScheduleClock::CatchUpLimit * 1000, qPrintable(s));
         }
         QCOMPARE(QSet<QString>(plays.keyBegin(), plays.keyEnd()), expected);
         for (auto it = plays.cbegin(); it != plays.cend(); ++it)
@@ -353,32 +352,32 @@ private Q_SLOTS:
         const TIniFile ini(dir.filePath(u"timer.ini"_qs));
         auto now = std::make_shared<ToldClock>();
         // The wait to the next second, finer than Now() tells it.
-        const auto until = now->UntilNextSecond();
+        const auto until = now->untilNextSecond();
         QVERIFY(until > std::chrono::microseconds(0) && until <= std::chrono::seconds(1));
-        TScheduleClock clock(now, std::make_unique<TQtClockTimer>());
+        ScheduleClock clock(now, std::make_unique<QtClockTimer>());
         QList<QDateTime> seconds;
-        clock.SetOnTimer([&] {
-            clock.Tick(
+        clock.setOnTimer([&] {
+            clock.tick(
                 ini, nullptr, u':',
                 [&](const ScheduleEntry& e, const QDateTime& due, bool late, const ScheduleRule&) {
                     QCOMPARE(e.Path, u'/' + due.time().toString(u"HH:mm:ss"_qs) + u".wav"_qs);
                     // The tick's own reading of the clock is the last told.
-                    QCOMPARE(late, TDueSecondPlanner::LocalSecond(now->told) >
-                                       TDueSecondPlanner::LocalSecond(due));
+                    QCOMPARE(late, DueSecondPlanner::localSecond(now->told) >
+                                       DueSecondPlanner::localSecond(due));
                     seconds << due;
                 },
                 {});
         });
         // The clock starts at a second between these two.
-        const qint64 before = TDueSecondPlanner::LocalSecond(now->Now());
+        const qint64 before = DueSecondPlanner::localSecond(now->now());
         clock.SetEnabled(true);
-        const qint64 after = TDueSecondPlanner::LocalSecond(now->Now());
+        const qint64 after = DueSecondPlanner::localSecond(now->now());
         QTRY_VERIFY_WITH_TIMEOUT(seconds.size() >= 3, 10000);
         clock.SetEnabled(false);
         const qsizetype count = seconds.size();
         QTest::qWait(1200);
         QCOMPARE(seconds.size(), count);
-        const qint64 first = TDueSecondPlanner::LocalSecond(seconds.first());
+        const qint64 first = DueSecondPlanner::localSecond(seconds.first());
         QVERIFY2(first > before && first <= after + 1,
                  qPrintable(QStringLiteral("%1 after %2..%3").arg(first).arg(before).arg(after)));
         for (qsizetype i = 1; i < count; ++i)

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "errorguard.h"
 #include "inifile.h"
+#include "listclickwatcher.h"
+#include "scheduleeditor.h"
 #include "scheduleeditorfixture.h"
 #include "schedulefakes.h"
 #include "schedulelistmodel.h"
 #include "schedulestore.h"
+#include "schedulewidgets.h"
 #include "testfiles.h"
-#include "tlistclickwatcher.h"
-#include "tscheduleeditor.h"
-#include "tschedulewidgets.h"
 
 #include <QDateTimeEdit>
 #include <QFile>
@@ -37,8 +37,8 @@ struct EditorFixture : ScheduleEditorFixture {
         edit->setGeometry(400, 40, 200, 20);
         save->setEnabled(false);
         remove->setEnabled(false);
-        QObject::connect(new TListClickWatcher(list), &TListClickWatcher::Clicked, list,
-                         Guarded([this] { editor.Refresh(); }));
+        QObject::connect(new ListClickWatcher(list), &ListClickWatcher::clicked, list,
+                         guarded([this] { editor.refresh(); }));
         page.show();
     }
 
@@ -56,7 +56,7 @@ struct EditorFixture : ScheduleEditorFixture {
     [[nodiscard]] QString rows() const {
         QStringList out;
         for (int i = 0; i < list->model()->rowCount(); ++i) {
-            const ScheduleEntry e = TScheduleWidgets::Model(*list).Entry(i);
+            const ScheduleEntry e = ScheduleWidgets::model(*list).entry(i);
             const QString mark = list->selectionModel()->isRowSelected(i) ? u"*"_qs : QString();
             out << mark + QStringList{e.Time, e.FileName, e.Path, e.Stamp}.join(u',');
         }
@@ -66,10 +66,10 @@ struct EditorFixture : ScheduleEditorFixture {
     //! The rows and the file hold the same entries (order aside).
     [[nodiscard]] bool mirrors() const {
         QStringList inFile, inList;
-        for (const ScheduleEntry& e : ScheduleStore::ReadEntries(ini))
+        for (const ScheduleEntry& e : ScheduleStore::readEntries(ini))
             inFile << e.Time + u'|' + e.Path + u'|' + e.Stamp;
         for (int i = 0; i < list->model()->rowCount(); ++i) {
-            const ScheduleEntry e = TScheduleWidgets::Model(*list).Entry(i);
+            const ScheduleEntry e = ScheduleWidgets::model(*list).entry(i);
             inList << e.Time + u'|' + e.Path + u'|' + e.Stamp;
         }
         inFile.sort();
@@ -286,11 +286,11 @@ private Q_SLOTS:
             else if (verb == u"path")
                 f.edit->setText(arg);
             else if (verb == u"now")
-                f.time.now = QDateTime::fromString(u"20"_qs + arg, u"yyyyMMdd HHmmss"_qs);
+                f.time.current = QDateTime::fromString(u"20"_qs + arg, u"yyyyMMdd HHmmss"_qs);
             else if (verb == u"add" || verb == u"save" || verb == u"delete") {
-                f.run(verb == u"add"    ? &TScheduleEditor::Add
-                      : verb == u"save" ? &TScheduleEditor::Save
-                                        : &TScheduleEditor::Delete);
+                f.run(verb == u"add"    ? &ScheduleEditor::add
+                      : verb == u"save" ? &ScheduleEditor::save
+                                        : &ScheduleEditor::Delete);
                 QVERIFY2(f.mirrors(),
                          qPrintable(step + u": "_qs + f.rows() + u" / "_qs + f.fileLines()));
             } else if (verb == u"click")
@@ -334,7 +334,7 @@ private Q_SLOTS:
         EditorFixture f;
         f.load("[08:30:00]\nk=/a.wav\nK=/b.wav\n[09:00:00]\nk=/c.wav\n");
         QCOMPARE(f.rows(), u"08:30:00,a.wav,/a.wav,k;09:00:00,c.wav,/c.wav,k"_qs);
-        f.widgets.SelectRow(0);
+        f.widgets.selectRow(0);
         f.editor.Delete();
         QVERIFY(f.errors.isEmpty());
         QCOMPARE(f.fileLines(), u"[08:30:00]|[09:00:00]|k=/c.wav"_qs);

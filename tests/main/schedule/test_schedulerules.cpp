@@ -2,18 +2,18 @@
 #include "errorguard.h"
 #include "exceptiondayfile.h"
 #include "inifile.h"
+#include "scheduleclock.h"
+#include "scheduleeditor.h"
 #include "scheduleeditorfixture.h"
 #include "schedulefakes.h"
 #include "schedulelistmodel.h"
 #include "schedulerule.h"
+#include "schedulerulecontrols.h"
+#include "schedulerules.h"
 #include "schedulestore.h"
+#include "schedulewidgets.h"
 #include "simulatedscheduleclock.h"
 #include "testfiles.h"
-#include "tscheduleclock.h"
-#include "tscheduleeditor.h"
-#include "tschedulerulecontrols.h"
-#include "tschedulerules.h"
-#include "tschedulewidgets.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -49,7 +49,7 @@ QDateTime week(int day, const QTime& time) {
 struct ClockSim : SimulatedScheduleClock {
     QTemporaryDir dir;
     TIniFile ini{dir.filePath(u"timer.ini"_qs)};
-    TScheduleRules rules{dir.filePath(u"timer.rules.ini"_qs)};
+    ScheduleRules rules{dir.filePath(u"timer.rules.ini"_qs)};
     ExceptionDayFile exceptions{dir.filePath(u"timer.exceptions.ini"_qs)};
     //! "<date> <due time> <path>[ late][ (how it plays)]"
     QStringList played;
@@ -75,14 +75,14 @@ struct ClockSim : SimulatedScheduleClock {
             WriteFile(rules.FileName(), ruleFile);
         if (!exceptionFile.isNull())
             WriteFile(exceptions.FileName(), exceptionFile);
-        clock->SetOnTimer([this] {
-            clock->Tick(
+        clock->setOnTimer([this] {
+            clock->tick(
                 ini, &rules, u':',
                 [this](const ScheduleEntry& e, const QDateTime& due, bool late,
                        const ScheduleRule& rule) {
                     played << text(due, e) + (late ? u" late"_qs : QString()) +
                                   (rule.queue || rule.chime || rule.times > 1
-                                       ? u" ("_qs + rule.ToText() + u')'
+                                       ? u" ("_qs + rule.toText() + u')'
                                        : QString());
                 },
                 [this](const ScheduleEntry& e, const QDateTime& due) { missed << text(due, e); },
@@ -107,8 +107,8 @@ struct EditorSim : ScheduleEditorFixture {
     }
 
     void click(int row) {
-        widgets.SelectRow(row);
-        run(&TScheduleEditor::Refresh);
+        widgets.selectRow(row);
+        run(&ScheduleEditor::refresh);
     }
     [[nodiscard]] QString rows() const {
         QStringList out;
@@ -228,13 +228,13 @@ private Q_SLOTS:
     void ruleTexts() {
         QFETCH(QString, stored);
         QLoggingCategory::setFilterRules(u"announcer.*.info=false"_qs);
-        const ScheduleRule rule = ScheduleRule::FromText(stored);
-        QTEST(rule.ToText(), "canonical");
-        QCOMPARE(ScheduleRule::FromText(rule.ToText()), rule);
+        const ScheduleRule rule = ScheduleRule::fromText(stored);
+        QTEST(rule.toText(), "canonical");
+        QCOMPARE(ScheduleRule::fromText(rule.toText()), rule);
         QTEST(rule.Caption(QDate(2026, 12, 16)), "caption");
         QString plays;
         for (const QDate day : {QDate(2026, 12, 21), QDate(2026, 12, 26), QDate(2026, 12, 24)})
-            plays += rule.PlaysOn(day) ? u'y' : u'n';
+            plays += rule.playsOn(day) ? u'y' : u'n';
         QTEST(plays, "playsMonSatThu");
     }
 
@@ -514,21 +514,21 @@ private Q_SLOTS:
             } else if (verb == u"path") {
                 sim->edit->setText(arg);
             } else if (verb == u"days") {
-                ScheduleRule rule = sim->controls->Rule();
+                ScheduleRule rule = sim->controls->rule();
                 rule.date = {};
-                rule.days = ScheduleRule::FromText(u"days:"_qs + arg).days;
-                sim->controls->SetRule(rule);
+                rule.days = ScheduleRule::fromText(u"days:"_qs + arg).days;
+                sim->controls->setRule(rule);
             } else if (verb == u"once") {
-                sim->controls->OnceButton()->click();
-                sim->controls->SetDate(QDate::fromString(arg, Qt::ISODate));
+                sim->controls->onceButton()->click();
+                sim->controls->setDate(QDate::fromString(arg, Qt::ISODate));
             } else if (verb == u"pause") {
-                sim->controls->PausedBox()->setChecked(arg == u"on");
+                sim->controls->pausedBox()->setChecked(arg == u"on");
             } else if (verb == u"add") {
-                sim->run(&TScheduleEditor::Add);
+                sim->run(&ScheduleEditor::add);
             } else if (verb == u"save") {
-                sim->run(&TScheduleEditor::Save);
+                sim->run(&ScheduleEditor::save);
             } else if (verb == u"delete") {
-                sim->run(&TScheduleEditor::Delete);
+                sim->run(&ScheduleEditor::Delete);
             } else if (verb == u"readonly" || verb == u"writable") {
                 const QString path = arg == u"timer" ? sim->iniPath : sim->rulesPath;
                 SetMode(path, verb == u"readonly" ? 0444 : 0644);
@@ -543,14 +543,14 @@ private Q_SLOTS:
             } else if (verb == u"=rows") {
                 QCOMPARE(sim->rows(), arg);
             } else if (verb == u"=controls") {
-                QCOMPARE(sim->controls->Rule().ToText(), arg);
+                QCOMPARE(sim->controls->rule().toText(), arg);
             } else if (verb == u"=errors") {
                 const QString file = arg == u"timer"   ? sim->iniPath
                                      : arg == u"rules" ? sim->rulesPath
                                                        : QString();
                 // The error a failed write of that file raises, naming it.
                 QCOMPARE(sim->errors.join(u';'),
-                         file.isEmpty() ? QString() : TIniFile(file).WriteError().message());
+                         file.isEmpty() ? QString() : TIniFile(file).writeError().message());
                 sim->errors.clear();
             } else {
                 QFAIL(qPrintable(u"unknown step "_qs + step));
@@ -593,7 +593,7 @@ private Q_SLOTS:
                 const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 &&
                                      ::setuid(65534) == 0 && ::access("/", W_OK) != 0;
                 if (dropped)
-                    sim.editor.Load();
+                    sim.editor.load();
                 ::_exit(dropped ? 0 : 1);
             }
             int status = 0;
@@ -603,7 +603,7 @@ private Q_SLOTS:
         if (how == u"folder")
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"timer.ini cannot be read"_qs));
         if (how != u"unreadable")
-            sim.editor.Load();
+            sim.editor.load();
         QCOMPARE(ReadFile(sim.rulesPath), rules);
 
         // The schedule is back: the rules are its rows' again.
@@ -617,14 +617,14 @@ private Q_SLOTS:
 
     //! Unticking the last ticked day ticks it again: a rule always has a day.
     void theLastDayStaysTicked() {
-        TScheduleRuleControls controls;
-        controls.SetRule(ScheduleRule::FromText(u"days:3"_qs));
-        controls.DayBox(3)->click();
-        QVERIFY(controls.DayBox(3)->isChecked());
-        QCOMPARE(controls.Rule().ToText(), u"days:3"_qs);
-        controls.DayBox(5)->click();
-        controls.DayBox(3)->click();
-        QCOMPARE(controls.Rule().ToText(), u"days:5"_qs);
+        ScheduleRuleControls controls;
+        controls.setRule(ScheduleRule::fromText(u"days:3"_qs));
+        controls.dayBox(3)->click();
+        QVERIFY(controls.dayBox(3)->isChecked());
+        QCOMPARE(controls.rule().toText(), u"days:3"_qs);
+        controls.dayBox(5)->click();
+        controls.dayBox(3)->click();
+        QCOMPARE(controls.rule().toText(), u"days:5"_qs);
     }
 };
 

@@ -64,7 +64,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"timer.ini"_qs);
         WriteFile(path, file);
-        QTEST(rows(ScheduleStore::ReadEntries(TIniFile(path))), "expected");
+        QTEST(rows(ScheduleStore::readEntries(TIniFile(path))), "expected");
     }
 
     void longValueIsCut() {
@@ -72,7 +72,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(u"timer.ini"_qs);
         const QByteArray value(3000, 'a');
         WriteFile(path, "[08:00:00]\nk=" + value + "\n");
-        const QList<ScheduleEntry> entries = ScheduleStore::ReadEntries(TIniFile(path));
+        const QList<ScheduleEntry> entries = ScheduleStore::readEntries(TIniFile(path));
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries[0].Path.size(), 2047);
         QCOMPARE(entries[0].FileName, entries[0].Path);
@@ -82,11 +82,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"timer.ini"_qs);
         TIniFile ini(path);
-        QVERIFY(ScheduleStore::ReadEntries(ini).isEmpty());
+        QVERIFY(ScheduleStore::readEntries(ini).isEmpty());
         QVERIFY(!QFile::exists(path));
         ScheduleIndex index;
-        index.Refresh(path, dir.filePath(u"timer.rules.ini"_qs));
-        QVERIFY(index.EntriesAt(u"08:00:00"_qs, QDate(2013, 10, 15)).isEmpty());
+        index.refresh(path, dir.filePath(u"timer.rules.ini"_qs));
+        QVERIFY(index.entriesAt(u"08:00:00"_qs, QDate(2013, 10, 15)).isEmpty());
         QVERIFY(!QFile::exists(path));
     }
 
@@ -124,10 +124,10 @@ private Q_SLOTS:
                         "[14:00:00]\nf=/first.wav\n[14:00:00]\ns=/second.wav\n");
         WriteFile(rules, "[13:00:00]\np=paused\ntue=days:2\nWED=days:3\n");
         ScheduleIndex index;
-        index.Refresh(path, rules);
+        index.refresh(path, rules);
         QStringList found;
         // Tuesday 15 October 2013.
-        for (const ScheduleEntry& e : index.EntriesAt(timeText, QDate(2013, 10, 15)))
+        for (const ScheduleEntry& e : index.entriesAt(timeText, QDate(2013, 10, 15)))
             found << e.Time + u' ' + e.Stamp + u' ' + e.Path;
         QTEST(found, "expected");
     }

@@ -44,8 +44,8 @@ private Q_SLOTS:
     void theWindowIconHoldsTheSamePicture() {
         QTemporaryDir themes;
         QIcon::setThemeSearchPaths({themes.path()});
-        QVERIFY(MakeThemeAppIcon().isNull());
-        const QIcon icon = MakeAppIcon();
+        QVERIFY(makeThemeAppIcon().isNull());
+        const QIcon icon = makeAppIcon();
         for (const int size : {16, 20, 22, 24, 32, 48, 64, 128}) {
             QVERIFY(icon.availableSizes().contains(QSize(size, size)));
             QCOMPARE(
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QIcon::setThemeSearchPaths({themes.path()});
         QIcon::setThemeName(u"hicolor"_qs);
 
-        const QIcon icon = MakeThemeAppIcon();
+        const QIcon icon = makeThemeAppIcon();
         QCOMPARE(icon.name(), u"announcer"_qs);
         QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(40, 40)});
         QCOMPARE(icon.pixmap(40).toImage().pixelColor(20, 20), QColor(Qt::red));

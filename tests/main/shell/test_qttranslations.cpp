@@ -16,13 +16,13 @@ class TestQtTranslations : public QObject {
 private Q_SLOTS:
     // A language Qt has no translation for leaves its texts as they are.
     void otherLanguageStaysEnglish() {
-        QVERIFY(!QtTranslations::Install(QLocale(QLocale::Zulu, QLocale::SouthAfrica)));
+        QVERIFY(!QtTranslations::install(QLocale(QLocale::Zulu, QLocale::SouthAfrica)));
         QMessageBox box(QMessageBox::Information, u"提示"_qs, u"x"_qs, QMessageBox::Ok);
         QCOMPARE(box.button(QMessageBox::Ok)->text(), u"OK"_qs);
     }
 
     void chinese() {
-        QVERIFY(QtTranslations::Install(QLocale(QLocale::Chinese, QLocale::China)));
+        QVERIFY(QtTranslations::install(QLocale(QLocale::Chinese, QLocale::China)));
         QMessageBox box(QMessageBox::Information, u"提示"_qs, u"x"_qs,
                         QMessageBox::Ok | QMessageBox::Cancel);
         QVERIFY2(box.button(QMessageBox::Ok)->text().contains(u"确定"_qs),

@@ -38,12 +38,12 @@ private Q_SLOTS:
     void programLanguage() {
         QFETCH(QString, locale);
         QFETCH(bool, english);
-        QCOMPARE(Translations::ProgramLanguage(QLocale(locale)),
+        QCOMPARE(Translations::programLanguage(QLocale(locale)),
                  english ? QLocale::English : QLocale::Chinese);
     }
 
     void chineseUnderC() {
-        QCOMPARE(Translations::Install(QLocale::c(), QStringLiteral(ANNOUNCER_QM_DIR)),
+        QCOMPARE(Translations::install(QLocale::c(), QStringLiteral(ANNOUNCER_QM_DIR)),
                  QLocale::Chinese);
         QCOMPARE(QCoreApplication::translate("TFrmMain", "定时设置"), u"定时设置"_qs);
         QMessageBox box(QMessageBox::Information, u"t"_qs, u"x"_qs, QMessageBox::Ok);
@@ -52,15 +52,15 @@ private Q_SLOTS:
     }
 
     void english() {
-        QCOMPARE(Translations::Install(QLocale(u"en_US"_qs), QStringLiteral(ANNOUNCER_QM_DIR)),
+        QCOMPARE(Translations::install(QLocale(u"en_US"_qs), QStringLiteral(ANNOUNCER_QM_DIR)),
                  QLocale::English);
         QCOMPARE(QCoreApplication::translate("TFrmMain", "定时设置"), u"Schedule"_qs);
         QCOMPARE(QCoreApplication::translate("TFrmMain", "朔岚播报台 V1.1.0.1015"),
                  u"Front-desk Announcer V1.1.0.1015"_qs);
         // A count takes its plural form.
-        QCOMPARE(QCoreApplication::translate("announcer::TPlayLogViewer", "%Ln 条", nullptr, 1),
+        QCOMPARE(QCoreApplication::translate("announcer::PlayLogViewer", "%Ln 条", nullptr, 1),
                  u"1 entry"_qs);
-        QCOMPARE(QCoreApplication::translate("announcer::TPlayLogViewer", "%Ln 条", nullptr, 1200),
+        QCOMPARE(QCoreApplication::translate("announcer::PlayLogViewer", "%Ln 条", nullptr, 1200),
                  u"1,200 entries"_qs);
         QMessageBox box(QMessageBox::Information, u"t"_qs, u"x"_qs, QMessageBox::Ok);
         QCOMPARE(box.button(QMessageBox::Ok)->text(), u"OK"_qs);

@@ -92,19 +92,19 @@ private Q_SLOTS:
     }
     void resolve() {
         QFETCH(QString, value);
-        QTEST(VoiceCatalogueBuilder::ResolveTarget(value, u"/opt/lumo/"_qs), "target");
+        QTEST(VoiceCatalogueBuilder::resolveTarget(value, u"/opt/lumo/"_qs), "target");
     }
 
     void missingCatalogue() {
         QTemporaryDir exe;
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^The voice list is empty: .*/lumo.ini "
                                                            "does not exist$"_qs));
-        const VoiceCatalogue c = Builder(exe.path() + u'/').Build();
+        const VoiceCatalogue c = Builder(exe.path() + u'/').build();
         QVERIFY(c.Groups.isEmpty());
         QVERIFY(c.Items.isEmpty());
-        QCOMPARE(c.Images.Count(), 1);
-        QCOMPARE(c.Images.Image(0).size(), QSize(32, 32));
-        QCOMPARE(c.Images.Image(0).toImage().pixelColor(16, 16), QColor(Qt::red));
+        QCOMPARE(c.Images.count(), 1);
+        QCOMPARE(c.Images.image(0).size(), QSize(32, 32));
+        QCOMPARE(c.Images.image(0).toImage().pixelColor(16, 16), QColor(Qt::red));
     }
 
     // One fixture tree covers the scan: order, extensions, folders named like
@@ -137,7 +137,7 @@ private Q_SLOTS:
                                         u" - holds a \"\\\", which reads as a folder "
                                         u"separator"_qs));
 
-        const VoiceCatalogue c = Builder(exe).Build();
+        const VoiceCatalogue c = Builder(exe).build();
         QCOMPARE(c.Groups.size(), 1);
         QCOMPARE(c.Groups[0].Header, u"欢迎语音"_qs);
         // Names sorted as the Windows file system lists them (upper-cased, so
@@ -167,12 +167,12 @@ private Q_SLOTS:
         // Every listed file is reachable through the program's path rules.
         for (const VoiceItem& item : c.Items) {
             if (item.Caption != u"dead"_qs)
-                QVERIFY2(Paths::FileExists(item.Target), qPrintable(item.Target));
+                QVERIFY2(Paths::fileExists(item.Target), qPrintable(item.Target));
         }
         // Pictures: existing clips share one picture per type; a dangling link has none.
         QCOMPARE(Find(c, u"dead"_qs)->ImageIndex, -1);
         QVERIFY(welcome->ImageIndex > 0);
-        QVERIFY(c.Images.SharesPicture(welcome->ImageIndex, Find(c, u"z"_qs)->ImageIndex));
+        QVERIFY(c.Images.sharesPicture(welcome->ImageIndex, Find(c, u"z"_qs)->ImageIndex));
     }
 
     void directEntriesAndImages() {
@@ -193,7 +193,7 @@ private Q_SLOTS:
                                         "[自定义]\n"
                                         "mine=./tool/自定义/\n"
                                         "gone=.\\no-such-folder\\\n");
-        const VoiceCatalogue c = Builder(exe).Build();
+        const VoiceCatalogue c = Builder(exe).build();
         QCOMPARE(c.Groups.size(), 3);
         QCOMPARE(c.Groups[1].Header, u"空组"_qs);
         QVERIFY(c.Groups[1].Items.isEmpty());
@@ -224,12 +224,12 @@ private Q_SLOTS:
             if (entry.ImageIndex > 0)
                 QCOMPARE(entry.ImageIndex, next++);
         }
-        QCOMPARE(c.Images.Count(), next);
+        QCOMPARE(c.Images.count(), next);
         QVERIFY(item(u"prog"_qs).ImageIndex > 0);
         QVERIFY(item(u"folder"_qs).ImageIndex > 0);
-        QVERIFY(c.Images.SharesPicture(item(u"clip"_qs).ImageIndex, item(u"mine"_qs).ImageIndex));
+        QVERIFY(c.Images.sharesPicture(item(u"clip"_qs).ImageIndex, item(u"mine"_qs).ImageIndex));
         QVERIFY(
-            !c.Images.SharesPicture(item(u"clip"_qs).ImageIndex, item(u"folder"_qs).ImageIndex));
+            !c.Images.sharesPicture(item(u"clip"_qs).ImageIndex, item(u"folder"_qs).ImageIndex));
     }
 
     void sameFolderInTwoSections() {
@@ -239,7 +239,7 @@ private Q_SLOTS:
         WriteFile(exe + u"voice/b/c.mp3"_qs);
         WriteFile(exe + u"lumo.ini"_qs,
                   "[one]\nk=.\\voice\\\n[two]\nk=" + QFile::encodeName(exe) + "voice/\n");
-        const VoiceCatalogue c = Builder(exe).Build();
+        const VoiceCatalogue c = Builder(exe).build();
         QCOMPARE(Captions(c, 0), (QStringList{u"a"_qs, u"c"_qs}));
         QCOMPARE(Captions(c, 1), (QStringList{u"a"_qs, u"c"_qs}));
         QCOMPARE(c.Items[2].GroupID, c.Groups[1].GroupID);
@@ -252,18 +252,18 @@ private Q_SLOTS:
         WriteFile(exe + u"voice/a.wav"_qs);
         WriteFile(exe + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\nweb=http://x.example/\n");
         VoiceCatalogueBuilder builder = Builder(exe);
-        const VoiceCatalogue once = builder.Build();
-        const VoiceCatalogue twice = builder.Build();
+        const VoiceCatalogue once = builder.build();
+        const VoiceCatalogue twice = builder.build();
         QCOMPARE(twice.Groups, once.Groups);
         QCOMPARE(twice.Items, once.Items);
-        QCOMPARE(twice.Images.Count(), once.Images.Count());
+        QCOMPARE(twice.Images.count(), once.Images.count());
 
         WriteFile(exe + u"voice/b.wav"_qs);
         WriteFile(exe + u"lumo.ini"_qs, "[h]\nclips=.\\voice\\\n");
-        const VoiceCatalogue changed = builder.Build();
+        const VoiceCatalogue changed = builder.build();
         QCOMPARE(changed.Groups.size(), 1);
         QCOMPARE(Captions(changed, 0), (QStringList{u"a"_qs, u"b"_qs}));
-        QCOMPARE(changed.Images.Count(), 3);
+        QCOMPARE(changed.Images.count(), 3);
     }
 
     // FIFOs, devices and links to them are no files: listed without a
@@ -281,7 +281,7 @@ private Q_SLOTS:
         WriteFile(exe + u"lumo.ini"_qs, "[clips]\nclips=.\\voice\\\n"
                                         "[direct]\nfifo=.\\voice\\a.wav\npipe=.\\pipe\n"
                                         "zero=/dev/zero\nnull=/dev/null\n");
-        const VoiceCatalogue c = Builder(exe).Build();
+        const VoiceCatalogue c = Builder(exe).build();
         QCOMPARE(fifos.Opened(), QStringList());
         QCOMPARE(Captions(c, 0), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}));
         QCOMPARE(Captions(c, 1), (QStringList{u"fifo"_qs, u"pipe"_qs, u"zero"_qs, u"null"_qs}));
@@ -296,10 +296,10 @@ private Q_SLOTS:
             QTemporaryDir other;
             WriteFile(other.path() + u"/voice/b.wav"_qs);
             WriteFile(other.path() + u"/lumo.ini"_qs, "[clips]\nclips=.\\voice\\\n");
-            return Builder(other.path() + u'/').Build();
+            return Builder(other.path() + u'/').build();
         }();
-        QCOMPARE(c.Images.Image(Find(c, u"b"_qs)->ImageIndex).toImage(),
-                 plain.Images.Image(plain.Items[0].ImageIndex).toImage());
+        QCOMPARE(c.Images.image(Find(c, u"b"_qs)->ImageIndex).toImage(),
+                 plain.Images.image(plain.Items[0].ImageIndex).toImage());
     }
 
     // A large catalogue of direct entries has its targets looked up folder
@@ -352,7 +352,7 @@ private Q_SLOTS:
                 ini += "p" + QByteArray::number(i) + "=.\\many\\notes\n";
             ini += "last=.\\scan\\s.mp3\n";
             WriteFile(exe + u"lumo.ini"_qs, ini);
-            return Builder(exe).Build();
+            return Builder(exe).build();
         };
         // Alone, a few keys per folder: each target looked up by its path.
         const VoiceCatalogue alone = catalogue(0);
@@ -371,7 +371,7 @@ private Q_SLOTS:
                 if (picture == None)
                     continue;
                 const VoiceItem* like = picture == Clip ? Find(*c, u"one"_qs) : Find(*c, u"sub"_qs);
-                QVERIFY2(c->Images.SharesPicture(item.ImageIndex, like->ImageIndex),
+                QVERIFY2(c->Images.sharesPicture(item.ImageIndex, like->ImageIndex),
                          qPrintable(item.Caption));
             }
             // The program's picture for the web address, the folder's clip
@@ -384,7 +384,7 @@ private Q_SLOTS:
                 if (item.ImageIndex > 0)
                     QCOMPARE(item.ImageIndex, next++);
             }
-            QCOMPARE(c->Images.Count(), next);
+            QCOMPARE(c->Images.count(), next);
         }
         QCOMPARE(together.Items.size(),
                  special.size() + 3 + qsizetype(VoiceCatalogueBuilder::LookUpThreadThreshold));
@@ -394,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(plain.WorkingFolder, exe + u"many\\"_qs);
         QVERIFY(plain.ImageIndex > 0);
         QCOMPARE(together.Items.back().Caption, u"last"_qs);
-        QVERIFY(together.Images.SharesPicture(together.Items.back().ImageIndex,
+        QVERIFY(together.Images.sharesPicture(together.Items.back().ImageIndex,
                                               Find(together, u"s"_qs)->ImageIndex));
     }
 
@@ -407,7 +407,7 @@ private Q_SLOTS:
         WriteFile(exe + u"voice/locked/b.wav"_qs);
         ::chmod(QFile::encodeName(exe + u"voice/locked"_qs).constData(), 0);
         WriteFile(exe + u"lumo.ini"_qs, "[g]\nclips=.\\voice\\\n");
-        const VoiceCatalogue c = Builder(exe).Build();
+        const VoiceCatalogue c = Builder(exe).build();
         ::chmod(QFile::encodeName(exe + u"voice/locked"_qs).constData(), 0700);
         QCOMPARE(Captions(c, 0), QStringList{u"a"_qs});
     }

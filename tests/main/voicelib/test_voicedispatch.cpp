@@ -51,7 +51,7 @@ private Q_SLOTS:
         item.WorkingFolder = u"/work/folder/"_qs;
         FakeDesktop desktop;
         QStringList plays;
-        DispatchVoiceItem(
+        dispatchVoiceItem(
             item, [&](const QString& f) { plays << f; }, &desktop);
         if (played) {
             QCOMPARE(plays, QStringList{target});
@@ -68,10 +68,10 @@ private Q_SLOTS:
         VoiceItem item;
         item.Target = u"/usr/bin/gedit"_qs;
         int plays = 0;
-        DispatchVoiceItem(
+        dispatchVoiceItem(
             item, [&](const QString&) { ++plays; }, nullptr);
         item.Target = u"/clips/a.wav"_qs;
-        DispatchVoiceItem(
+        dispatchVoiceItem(
             item, [&](const QString&) { ++plays; }, nullptr);
         QCOMPARE(plays, 1);
     }

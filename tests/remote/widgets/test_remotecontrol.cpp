@@ -40,9 +40,9 @@ private:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(probe.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::bind(probe.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
         socklen_t length = sizeof address;
-        ::getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&address), &length);
+        ::getsockname(probe.get(), reinterpret_cast<sockaddr*>(&address), &length);
         return ntohs(address.sin_port);
     }
 

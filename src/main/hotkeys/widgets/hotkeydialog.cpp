@@ -104,9 +104,9 @@ HotkeyDialog::HotkeyDialog(HotkeyController& controller, QList<ICommandTarget::E
     m_buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);
     connect(m_buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
-            [this] { Apply(); });
+            [this] { apply(); });
     connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (Apply())
+        if (apply())
             accept();
     });
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -123,7 +123,7 @@ HotkeyDialog::HotkeyDialog(HotkeyController& controller, QList<ICommandTarget::E
     resize(560, 460);
 
     connect(&controller, &HotkeyController::grabsChanged, this, &HotkeyDialog::showGrabs);
-    if (IGlobalShortcuts* shortcuts = controller.Shortcuts())
+    if (IGlobalShortcuts* shortcuts = controller.shortcuts())
         connect(shortcuts, &IGlobalShortcuts::grabsChanged, this, &HotkeyDialog::showPlatform);
     showGrabs();
     showPlatform();
@@ -146,8 +146,8 @@ void HotkeyDialog::addEntry() {
     if (m_entry->currentIndex() < 0 || key.isEmpty())
         return;
     // One key does one thing: a key in use moves to the new entry.
-    const HotkeySettings chosen = Chosen();
-    if (key == chosen.stopAll)
+    const HotkeySettings settings = chosen();
+    if (key == settings.stopAll)
         m_stopAll->clear();
     for (int row = m_table->rowCount() - 1; row >= 0; --row) {
         if (QKeySequence::fromString(m_table->item(row, KeyColumn)->data(Qt::UserRole).toString(),
@@ -168,7 +168,7 @@ void HotkeyDialog::removeEntries() {
         m_table->removeRow(row);
 }
 
-HotkeySettings HotkeyDialog::Chosen() const {
+HotkeySettings HotkeyDialog::chosen() const {
     HotkeySettings settings;
     settings.enabled = m_enabled->isChecked();
     settings.stopAll = m_stopAll->keySequence();
@@ -182,15 +182,15 @@ HotkeySettings HotkeyDialog::Chosen() const {
     return settings;
 }
 
-bool HotkeyDialog::Apply() {
-    const HotkeySettings settings = Chosen();
-    settings.Save();
-    m_controller.Apply(settings);
-    if (IGlobalShortcuts* shortcuts = m_controller.Shortcuts())
+bool HotkeyDialog::apply() {
+    const HotkeySettings settings = chosen();
+    settings.save();
+    m_controller.apply(settings);
+    if (IGlobalShortcuts* shortcuts = m_controller.shortcuts())
         connect(shortcuts, &IGlobalShortcuts::grabsChanged, this, &HotkeyDialog::showPlatform,
                 Qt::UniqueConnection);
     showPlatform();
-    const QList<IGlobalShortcuts::Grab>& grabs = m_controller.Grabs();
+    const QList<IGlobalShortcuts::Grab>& grabs = m_controller.grabs();
     for (qsizetype i = 0; i < grabs.size(); ++i) {
         const bool unset = i == 0 && settings.stopAll.isEmpty();
         if (!unset && grabs[i] != IGlobalShortcuts::Grab::Taken &&
@@ -200,7 +200,7 @@ bool HotkeyDialog::Apply() {
     return true;
 }
 
-QString HotkeyDialog::GrabText(IGlobalShortcuts::Grab grab) {
+QString HotkeyDialog::grabText(IGlobalShortcuts::Grab grab) {
     switch (grab) {
     case IGlobalShortcuts::Grab::Taken:
         return tr("有效");
@@ -217,14 +217,14 @@ QString HotkeyDialog::GrabText(IGlobalShortcuts::Grab grab) {
 }
 
 void HotkeyDialog::showGrabs() {
-    const QList<IGlobalShortcuts::Grab>& grabs = m_controller.Grabs();
+    const QList<IGlobalShortcuts::Grab>& grabs = m_controller.grabs();
     const HotkeySettings& applied = m_controller.Settings();
     const auto text = [&](qsizetype index, const QKeySequence& key) {
         if (!applied.enabled)
             return tr("未启用");
         if (key.isEmpty())
             return tr("未设置");
-        return index < grabs.size() ? GrabText(grabs[index]) : tr("未应用");
+        return index < grabs.size() ? grabText(grabs[index]) : tr("未应用");
     };
     const auto colour = [&](qsizetype index) {
         return applied.enabled && index < grabs.size() &&
@@ -258,10 +258,10 @@ void HotkeyDialog::showGrabs() {
 }
 
 void HotkeyDialog::showPlatform() {
-    IGlobalShortcuts* shortcuts = m_controller.Shortcuts();
-    const bool available = !shortcuts || shortcuts->IsAvailable();
+    IGlobalShortcuts* shortcuts = m_controller.shortcuts();
+    const bool available = !shortcuts || shortcuts->isAvailable();
     if (shortcuts && available) {
-        m_notice->setText(tr("全局快捷键由 %1 提供。").arg(shortcuts->Description()));
+        m_notice->setText(tr("全局快捷键由 %1 提供。").arg(shortcuts->description()));
     } else if (!shortcuts) {
         m_notice->setText(tr("启用后，按下快捷键时即使其他程序在前面也会执行。"));
     } else {

@@ -34,12 +34,12 @@ public:
                  QWidget* parent = nullptr);
 
     //! The settings as the dialog shows them.
-    [[nodiscard]] HotkeySettings Chosen() const;
+    [[nodiscard]] HotkeySettings chosen() const;
     //! Keeps and applies Chosen(); true when every key set is the program's.
-    bool Apply();
+    bool apply();
 
     //! What the status column says for grab.
-    [[nodiscard]] static QString GrabText(IGlobalShortcuts::Grab grab);
+    [[nodiscard]] static QString grabText(IGlobalShortcuts::Grab grab);
 
     [[nodiscard]] QCheckBox* enabledBox() const { return m_enabled; }
     [[nodiscard]] QKeySequenceEdit* stopAllEdit() const { return m_stopAll; }

@@ -9,7 +9,7 @@
 
 namespace announcer {
 
-QString PlayLogFileDelegate::ElidedPath(const QFontMetrics& metrics, const QString& path,
+QString PlayLogFileDelegate::elidedPath(const QFontMetrics& metrics, const QString& path,
                                         qsizetype nameLength, int width) {
     if (metrics.horizontalAdvance(path) <= width)
         return path;
@@ -48,7 +48,7 @@ void PlayLogFileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const int width =
         style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).width() - 2 * margin;
-    item.text = ElidedPath(item.fontMetrics, item.text, name.size(), width);
+    item.text = elidedPath(item.fontMetrics, item.text, name.size(), width);
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 }
 

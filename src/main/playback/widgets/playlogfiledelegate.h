@@ -19,7 +19,7 @@ public:
 
     //! path shortened to width pixels keeping its last nameLength
     //! characters (the name) whole where they fit.
-    [[nodiscard]] static QString ElidedPath(const QFontMetrics& metrics, const QString& path,
+    [[nodiscard]] static QString elidedPath(const QFontMetrics& metrics, const QString& path,
                                             qsizetype nameLength, int width);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

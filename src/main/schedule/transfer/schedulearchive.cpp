@@ -69,13 +69,13 @@ bool safeRelative(QStringView path) {
 //! (as written, or through the links it passes).
 std::optional<QString> relativeInData(const QString& value, const QString& data,
                                       const QString& canonicalData) {
-    if (value.size() > 2 && value[0] == u'.' && Paths::IsSeparator(value[1])) {
+    if (value.size() > 2 && value[0] == u'.' && Paths::isSeparator(value[1])) {
         QString rel = value.mid(2);
         rel.replace(u'\\', u'/');
         rel = QDir::cleanPath(rel);
         return safeRelative(rel) ? std::optional<QString>(rel) : std::nullopt;
     }
-    const QString fs = Paths::ToFileSystem(value);
+    const QString fs = Paths::toFileSystem(value);
     if (!QDir::isAbsolutePath(fs))
         return std::nullopt;
     const QString clean = QDir::cleanPath(fs);
@@ -156,17 +156,17 @@ bool sameContent(const QString& a, const QString& b) {
 } // namespace
 
 ScheduleArchive::ScheduleArchive(const QString& dataFolder)
-    : m_dataFolder{QDir(Paths::ToFileSystem(dataFolder)).absolutePath()}
+    : m_dataFolder{QDir(Paths::toFileSystem(dataFolder)).absolutePath()}
     , m_staging{m_dataFolder + u"/.announcer-import-XXXXXX"_qs} {}
 
 ScheduleArchive::~ScheduleArchive() = default;
 
 void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePath) {
-    const QString data = QDir(Paths::ToFileSystem(dataFolder)).absolutePath();
+    const QString data = QDir(Paths::toFileSystem(dataFolder)).absolutePath();
     const QString canonicalData = QFileInfo(data).canonicalFilePath();
     TIniFile::ReadState state{};
     const TIniFile scheduleFile(data + u'/' + QLatin1String(ScheduleName));
-    QList<TIniFile::Section> schedule = scheduleFile.ReadAll(&state);
+    QList<TIniFile::Section> schedule = scheduleFile.readAll(&state);
     if (state == TIniFile::ReadState::Unreadable)
         throw Exception(
             QCoreApplication::translate("announcer::ScheduleArchive", "无法读取定时文件 %1")
@@ -180,7 +180,7 @@ void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePa
                 continue;
             value = u"./"_qs + *rel;
             const QString clip = data + u'/' + *rel;
-            if (!seen.contains(*rel) && !Paths::IsSyncConflictCopy(*rel) &&
+            if (!seen.contains(*rel) && !Paths::isSyncConflictCopy(*rel) &&
                 QFileInfo(clip).isFile()) {
                 seen.insert(*rel);
                 clips << *rel;
@@ -192,13 +192,13 @@ void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePa
         throw Exception(
             QCoreApplication::translate("announcer::ScheduleArchive", "无法建立临时文件夹"));
     const auto tempFile = [&temp](const char* name) { return temp.filePath(QLatin1String(name)); };
-    TIniFile(tempFile(ScheduleName)).WriteAll(schedule);
+    TIniFile(tempFile(ScheduleName)).writeAll(schedule);
     TIniFile(tempFile(RulesName))
-        .WriteAll(TIniFile(data + u'/' + QLatin1String(RulesName)).ReadAll());
+        .writeAll(TIniFile(data + u'/' + QLatin1String(RulesName)).readAll());
     ExceptionDayFile(tempFile(DaysName))
-        .ReplaceAll(ExceptionDayFile(data + u'/' + QLatin1String(DaysName)).Read());
+        .replaceAll(ExceptionDayFile(data + u'/' + QLatin1String(DaysName)).read());
     TIniFile(tempFile(ManifestName))
-        .WriteAll(
+        .writeAll(
             {{u"schedule"_qs,
               {u"format"_qs, u"entries"_qs, u"clips"_qs},
               {QString::number(Format),
@@ -207,7 +207,7 @@ void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePa
                    [](qsizetype n, const TIniFile::Section& s) { return n + s.keys.size(); })),
                QString::number(clips.size())}}});
 
-    const QString target = Paths::ToFileSystem(archivePath);
+    const QString target = Paths::toFileSystem(archivePath);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Exception(QCoreApplication::translate("announcer::ScheduleArchive", "无法写入文件 %1")
@@ -234,7 +234,7 @@ void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePa
                             .arg(QDir::toNativeSeparators(target)));
 }
 
-std::unique_ptr<ScheduleArchive> ScheduleArchive::Read(const QString& archivePath,
+std::unique_ptr<ScheduleArchive> ScheduleArchive::read(const QString& archivePath,
                                                        const QString& dataFolder) {
     std::unique_ptr<ScheduleArchive> result(new ScheduleArchive(dataFolder));
     if (!result->m_staging.isValid())
@@ -242,7 +242,7 @@ std::unique_ptr<ScheduleArchive> ScheduleArchive::Read(const QString& archivePat
                                                                "无法在数据文件夹 %1 中解开它")
                                        .arg(QDir::toNativeSeparators(result->m_dataFolder)));
     try {
-        result->readArchive(Paths::ToFileSystem(archivePath));
+        result->readArchive(Paths::toFileSystem(archivePath));
     } catch (const Exception& e) {
         if (e.message().startsWith(
                 QCoreApplication::translate("announcer::ScheduleArchive", "无法导入")))
@@ -303,7 +303,7 @@ void ScheduleArchive::readArchive(const QString& path) {
                                                                 "其中有两个“%1”")
                                         .arg(name));
             clipNames.insert(rel);
-            if (Paths::IsSyncConflictCopy(rel)) {
+            if (Paths::isSyncConflictCopy(rel)) {
                 archive_read_data_skip(a.get());
                 continue;
             }
@@ -347,14 +347,14 @@ void ScheduleArchive::readArchive(const QString& path) {
     if (!inis.contains(QLatin1String(ScheduleName)))
         throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
                                                         "其中没有定时表 timer.ini"));
-    m_schedule = TIniFile(inis.value(QLatin1String(ScheduleName))).ReadAll(&state);
+    m_schedule = TIniFile(inis.value(QLatin1String(ScheduleName))).readAll(&state);
     if (state != TIniFile::ReadState::Read)
         throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
                                                         "其中的定时表无法读取"));
     if (inis.contains(QLatin1String(RulesName)))
-        m_rules = TIniFile(inis.value(QLatin1String(RulesName))).ReadAll();
+        m_rules = TIniFile(inis.value(QLatin1String(RulesName))).readAll();
     if (inis.contains(QLatin1String(DaysName)))
-        m_exceptions = ExceptionDayFile(inis.value(QLatin1String(DaysName))).Read();
+        m_exceptions = ExceptionDayFile(inis.value(QLatin1String(DaysName))).read();
 
     // The clips' folders in this data folder must be folders of its own: a
     // link there to elsewhere would carry the clips out of it.
@@ -382,7 +382,7 @@ void ScheduleArchive::readArchive(const QString& path) {
     }
 }
 
-int ScheduleArchive::EntryCount() const {
+int ScheduleArchive::entryCount() const {
     int count = 0;
     for (const TIniFile::Section& section : m_schedule)
         count += int(section.keys.size());
@@ -408,12 +408,12 @@ QString ScheduleArchive::placeFor(const Clip& clip) const {
     }
 }
 
-void ScheduleArchive::Apply() {
+void ScheduleArchive::apply() {
     QHash<QString, QString> placedAs; // relative path -> where its clip is
     QStringList placed;
     TIniFile scheduleFile(m_dataFolder + u'/' + QLatin1String(ScheduleName));
     TIniFile rulesFile(m_dataFolder + u'/' + QLatin1String(RulesName));
-    const QList<TIniFile::Section> oldRules = rulesFile.ReadAll();
+    const QList<TIniFile::Section> oldRules = rulesFile.readAll();
     bool rulesMerged = false;
     try {
         for (const Clip& clip : std::as_const(m_clips)) {
@@ -436,7 +436,7 @@ void ScheduleArchive::Apply() {
         QList<TIniFile::Section> schedule = m_schedule;
         for (TIniFile::Section& section : schedule) {
             for (QString& value : section.values) {
-                if (value.size() <= 2 || value[0] != u'.' || !Paths::IsSeparator(value[1]))
+                if (value.size() <= 2 || value[0] != u'.' || !Paths::isSeparator(value[1]))
                     continue;
                 QString rel = value.mid(2);
                 rel.replace(u'\\', u'/');
@@ -449,23 +449,23 @@ void ScheduleArchive::Apply() {
         // entry ever plays without its rule; the old ones go after.
         QList<TIniFile::Section> merged = oldRules;
         merged.append(m_rules);
-        rulesFile.WriteAll(merged);
+        rulesFile.writeAll(merged);
         rulesMerged = true;
-        scheduleFile.WriteAll(schedule);
+        scheduleFile.writeAll(schedule);
     } catch (...) {
         for (const QString& file : std::as_const(placed))
             QFile::remove(file);
         if (rulesMerged) {
             try {
-                rulesFile.WriteAll(oldRules);
+                rulesFile.writeAll(oldRules);
             } catch (...) {
                 // Rules of entries the schedule does not hold are never read.
             }
         }
         throw;
     }
-    rulesFile.WriteAll(m_rules);
-    ExceptionDayFile(m_dataFolder + u'/' + QLatin1String(DaysName)).ReplaceAll(m_exceptions);
+    rulesFile.writeAll(m_rules);
+    ExceptionDayFile(m_dataFolder + u'/' + QLatin1String(DaysName)).replaceAll(m_exceptions);
 }
 
 } // namespace announcer

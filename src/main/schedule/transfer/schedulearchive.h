@@ -41,22 +41,22 @@ public:
 
     //! Reads and checks the file for an import into dataFolder. Throws
     //! Exception saying why a file is refused; nothing is left behind then.
-    [[nodiscard]] static std::unique_ptr<ScheduleArchive> Read(const QString& archivePath,
+    [[nodiscard]] static std::unique_ptr<ScheduleArchive> read(const QString& archivePath,
                                                                const QString& dataFolder);
     ~ScheduleArchive();
     ScheduleArchive(const ScheduleArchive&) = delete;
     ScheduleArchive& operator=(const ScheduleArchive&) = delete;
 
-    [[nodiscard]] int EntryCount() const;
-    [[nodiscard]] int ClipCount() const { return int(m_clips.size()); }
-    [[nodiscard]] const ExceptionDays& Exceptions() const noexcept { return m_exceptions; }
+    [[nodiscard]] int entryCount() const;
+    [[nodiscard]] int clipCount() const { return int(m_clips.size()); }
+    [[nodiscard]] const ExceptionDays& exceptions() const noexcept { return m_exceptions; }
 
     //! Replaces the data folder's schedule, rules and exception days with the
     //! file's and puts its clips in place, never over another file: a clip
     //! whose name holds other content comes in beside it under a new name
     //! ("开门 (导入).wav"), and its entries name that. Throws Exception (a
     //! write error names the file); clips already placed are taken back then.
-    void Apply();
+    void apply();
 
 private:
     struct Clip {

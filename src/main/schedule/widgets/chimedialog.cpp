@@ -62,20 +62,20 @@ ChimeDialog::ChimeDialog(const ChimeSetting& setting, std::function<QString()> b
     updateEnabled();
 }
 
-ChimeSetting ChimeDialog::Setting() const {
-    return {m_on->isChecked(), Paths::ToFileSystem(m_file->text().trimmed()),
+ChimeSetting ChimeDialog::setting() const {
+    return {m_on->isChecked(), Paths::toFileSystem(m_file->text().trimmed()),
             m_forAll->isChecked()};
 }
 
 void ChimeDialog::accept() {
-    const ChimeSetting setting = Setting();
-    if (setting.on && setting.file.isEmpty()) {
+    const ChimeSetting chosen = setting();
+    if (chosen.on && chosen.file.isEmpty()) {
         m_note->setText(tr("请选择提示音文件，或者不勾选“在定时播报之前播放提示音”。"));
         m_file->setFocus();
         return;
     }
-    if (setting.on && !Paths::FileExists(setting.file)) {
-        m_note->setText(tr("找不到提示音文件：%1").arg(QDir::toNativeSeparators(setting.file)));
+    if (chosen.on && !Paths::fileExists(chosen.file)) {
+        m_note->setText(tr("找不到提示音文件：%1").arg(QDir::toNativeSeparators(chosen.file)));
         m_file->setFocus();
         return;
     }

@@ -28,17 +28,17 @@ public:
                 QWidget* parent = nullptr);
 
     //! What the dialog holds now.
-    [[nodiscard]] ChimeSetting Setting() const;
+    [[nodiscard]] ChimeSetting setting() const;
 
     void accept() override;
 
     //! The controls, for tests.
     [[nodiscard]] QCheckBox* OnBox() const { return m_on; }
-    [[nodiscard]] QLineEdit* FileEdit() const { return m_file; }
-    [[nodiscard]] QPushButton* BrowseButton() const { return m_browse; }
-    [[nodiscard]] QRadioButton* ForAllButton() const { return m_forAll; }
-    [[nodiscard]] QRadioButton* ChosenButton() const { return m_chosen; }
-    [[nodiscard]] QLabel* Note() const { return m_note; }
+    [[nodiscard]] QLineEdit* fileEdit() const { return m_file; }
+    [[nodiscard]] QPushButton* browseButton() const { return m_browse; }
+    [[nodiscard]] QRadioButton* forAllButton() const { return m_forAll; }
+    [[nodiscard]] QRadioButton* chosenButton() const { return m_chosen; }
+    [[nodiscard]] QLabel* note() const { return m_note; }
 
 private:
     void updateEnabled();

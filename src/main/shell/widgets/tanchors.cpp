@@ -9,7 +9,7 @@ namespace announcer {
 TAnchors::TAnchors(QObject* parent)
     : QObject(parent) {}
 
-void TAnchors::Anchor(QWidget* w, Qt::Edges edges) {
+void TAnchors::anchor(QWidget* w, Qt::Edges edges) {
     QWidget* parent = w->parentWidget();
     Q_ASSERT(parent);
     const bool watched =

@@ -25,7 +25,7 @@ public:
 
     //! Holds w by the given edges of its parent. Call after w has its
     //! designed geometry and its parent its designed size.
-    void Anchor(QWidget* w, Qt::Edges edges);
+    void anchor(QWidget* w, Qt::Edges edges);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

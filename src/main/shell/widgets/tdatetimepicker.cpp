@@ -25,7 +25,7 @@ QString noTimeText() {
 
 //! True for a typed time with its seconds ("14:20:00", "9:05:07",
 //! "142000"), which no further key can extend.
-bool IsWholeTime(QStringView typed) {
+bool isWholeTime(QStringView typed) {
     qsizetype digits = 0;
     qsizetype others = 0;
     for (const QChar c : typed) {
@@ -54,8 +54,8 @@ bool TDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
     return QDateTimeEdit::eventFilter(watched, event);
 }
 
-bool TDateTimePicker::HasTime() const {
-    return !m_typing || TypedTime().isValid();
+bool TDateTimePicker::hasTime() const {
+    return !m_typing || typedTime().isValid();
 }
 
 bool TDateTimePicker::event(QEvent* event) {
@@ -77,7 +77,7 @@ bool TDateTimePicker::event(QEvent* event) {
         handled = QDateTimeEdit::event(event);
     }
     if (m_typing && !m_keepTyped && lineEdit()->text() != m_typed)
-        WriteField(m_typed);
+        writeField(m_typed);
     return handled;
 }
 
@@ -107,12 +107,12 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
         plain && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete);
 
     if (!m_typing) {
-        if (((printable && !c.isSpace()) || erase) && WholeTextSelected()) {
+        if (((printable && !c.isSpace()) || erase) && wholeTextSelected()) {
             m_before = dateTime();
             m_typing = true;
             m_typed.clear();
             if (erase) {
-                ShowTyped();
+                showTyped();
                 event->accept();
                 return;
             }
@@ -128,19 +128,19 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
     }
 
     // Text selected whole (a double-click, select-all) is typed over.
-    if ((printable || erase) && lineEdit()->hasSelectedText() && WholeTextSelected())
+    if ((printable || erase) && lineEdit()->hasSelectedText() && wholeTextSelected())
         m_typed.clear();
     if (printable) {
         if (m_typed.size() < MaxTyped)
             m_typed += c;
-        ShowTyped();
+        showTyped();
         event->accept();
         return;
     }
     switch (event->key()) {
     case Qt::Key_Backspace:
         m_typed.chop(1);
-        ShowTyped();
+        showTyped();
         event->accept();
         return;
     case Qt::Key_Delete:
@@ -148,7 +148,7 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     case Qt::Key_Escape:
-        GiveUpTyping();
+        giveUpTyping();
         event->accept();
         return;
     default:
@@ -160,7 +160,7 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
         }
         // Enter, the arrow keys and the rest act on a time; on text that is
         // no time they do nothing but mark it.
-        if (!FinishTyping()) {
+        if (!finishTyping()) {
             event->accept();
             return;
         }
@@ -171,12 +171,12 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
 
 void TDateTimePicker::focusOutEvent(QFocusEvent* event) {
     if (m_typing)
-        FinishTyping();
+        finishTyping();
     QDateTimeEdit::focusOutEvent(event);
 }
 
 void TDateTimePicker::mousePressEvent(QMouseEvent* event) {
-    if (m_typing && !FinishTyping()) {
+    if (m_typing && !finishTyping()) {
         event->accept();
         return;
     }
@@ -184,19 +184,19 @@ void TDateTimePicker::mousePressEvent(QMouseEvent* event) {
 }
 
 void TDateTimePicker::wheelEvent(QWheelEvent* event) {
-    if (m_typing && !FinishTyping()) {
+    if (m_typing && !finishTyping()) {
         event->accept();
         return;
     }
     QDateTimeEdit::wheelEvent(event);
 }
 
-bool TDateTimePicker::WholeTextSelected() const {
+bool TDateTimePicker::wholeTextSelected() const {
     const QLineEdit* edit = lineEdit();
     return edit->text().isEmpty() || edit->selectedText() == edit->text();
 }
 
-QTime TDateTimePicker::TypedTime() const {
+QTime TDateTimePicker::typedTime() const {
     // The display format's separator (the regional time separator).
     QChar separator = u':';
     for (const QChar c : displayFormat()) {
@@ -205,57 +205,57 @@ QTime TDateTimePicker::TypedTime() const {
             break;
         }
     }
-    return announcer::TimeText::ParseTypedTime(m_typed, separator);
+    return announcer::TimeText::parseTypedTime(m_typed, separator);
 }
 
-void TDateTimePicker::ShowTyped() {
-    const QTime typed = TypedTime();
-    if (typed.isValid() && IsWholeTime(m_typed)) {
+void TDateTimePicker::showTyped() {
+    const QTime typed = typedTime();
+    if (typed.isValid() && isWholeTime(m_typed)) {
         // Nothing more can follow a time with its seconds.
-        FinishTyping();
+        finishTyping();
         return;
     }
     if (typed.isValid()) {
-        SetMarked(false);
+        setMarked(false);
         if (typed != time()) {
             const QScopedValueRollback committing(m_keepTyped, true);
             setTime(typed);
         }
     }
-    WriteField(m_typed);
+    writeField(m_typed);
     update();
 }
 
-bool TDateTimePicker::FinishTyping() {
-    const QTime typed = TypedTime();
+bool TDateTimePicker::finishTyping() {
+    const QTime typed = typedTime();
     if (!typed.isValid()) {
-        SetMarked(true);
+        setMarked(true);
         return false;
     }
     m_typing = false;
     m_typed.clear();
-    SetMarked(false);
+    setMarked(false);
     {
         const QScopedValueRollback committing(m_keepTyped, true);
         setTime(typed);
     }
     // setTime leaves the text alone when the time does not change.
-    WriteField(textFromDateTime(dateTime()));
+    writeField(textFromDateTime(dateTime()));
     return true;
 }
 
-void TDateTimePicker::GiveUpTyping() {
+void TDateTimePicker::giveUpTyping() {
     m_typing = false;
     m_typed.clear();
-    SetMarked(false);
+    setMarked(false);
     {
         const QScopedValueRollback restoring(m_keepTyped, true);
         setDateTime(m_before);
     }
-    WriteField(textFromDateTime(dateTime()));
+    writeField(textFromDateTime(dateTime()));
 }
 
-void TDateTimePicker::WriteField(const QString& text) {
+void TDateTimePicker::writeField(const QString& text) {
     // Neither the spin box's reading of the text nor its validator (which
     // would pad or mend typed text) takes part.
     const QScopedValueRollback writing(m_keepTyped, true);
@@ -268,7 +268,7 @@ void TDateTimePicker::WriteField(const QString& text) {
     edit->setValidator(validator);
 }
 
-void TDateTimePicker::SetMarked(bool marked) {
+void TDateTimePicker::setMarked(bool marked) {
     if (marked == m_marked)
         return;
     m_marked = marked;
@@ -291,5 +291,5 @@ void TDateTimePicker::OnTextReplaced(const QString& text) {
         return;
     m_typing = false;
     m_typed.clear();
-    SetMarked(false);
+    setMarked(false);
 }

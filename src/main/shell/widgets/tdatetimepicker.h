@@ -23,11 +23,11 @@ public:
     explicit TDateTimePicker(QWidget* parent = nullptr);
 
     //! True while typed text is shown instead of the time in the display format.
-    [[nodiscard]] bool IsTyping() const noexcept { return m_typing; }
+    [[nodiscard]] bool isTyping() const noexcept { return m_typing; }
     //! False while the picker shows typed text that is no time.
-    [[nodiscard]] bool HasTime() const;
+    [[nodiscard]] bool hasTime() const;
     //! True while the picker marks its text as no time.
-    [[nodiscard]] bool IsMarked() const noexcept { return m_marked; }
+    [[nodiscard]] bool isMarked() const noexcept { return m_marked; }
 
 protected:
     bool event(QEvent* event) override;
@@ -38,19 +38,19 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    [[nodiscard]] bool WholeTextSelected() const;
+    [[nodiscard]] bool wholeTextSelected() const;
     //! The time the typed text makes, or an invalid time.
-    [[nodiscard]] QTime TypedTime() const;
+    [[nodiscard]] QTime typedTime() const;
     //! Shows the typed text; the picker's time follows it when it is a time.
-    void ShowTyped();
+    void showTyped();
     //! Ends the typing with the typed time, shown in the display format;
     //! false (and the text marked) when the typed text is no time.
-    bool FinishTyping();
+    bool finishTyping();
     //! Gives the typing up and shows the time as it was.
-    void GiveUpTyping();
+    void giveUpTyping();
     //! Writes the field's text as it stands, the cursor at its end.
-    void WriteField(const QString& text);
-    void SetMarked(bool marked);
+    void writeField(const QString& text);
+    void setMarked(bool marked);
     //! Ends a typing someone else ended by setting the time.
     void OnTextReplaced(const QString& text);
 

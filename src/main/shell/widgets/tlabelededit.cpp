@@ -15,14 +15,14 @@ TLabeledEdit::TLabeledEdit(QWidget* parent)
 
 void TLabeledEdit::moveEvent(QMoveEvent* event) {
     QLineEdit::moveEvent(event);
-    PlaceLabel();
+    placeLabel();
 }
 
 void TLabeledEdit::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
-    PlaceLabel();
+    placeLabel();
 }
 
-void TLabeledEdit::PlaceLabel() {
+void TLabeledEdit::placeLabel() {
     m_label->move(x(), y() - m_label->height() - LabelSpacing);
 }

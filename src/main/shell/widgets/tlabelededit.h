@@ -12,9 +12,9 @@ class TLabeledEdit : public QLineEdit {
 public:
     explicit TLabeledEdit(QWidget* parent = nullptr);
 
-    [[nodiscard]] QLabel* EditLabel() const noexcept { return m_label; }
+    [[nodiscard]] QLabel* editLabel() const noexcept { return m_label; }
     //! Puts the label above the edit; done by itself whenever the edit moves.
-    void PlaceLabel();
+    void placeLabel();
 
 protected:
     void moveEvent(QMoveEvent* event) override;

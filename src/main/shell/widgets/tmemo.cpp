@@ -8,7 +8,7 @@ namespace announcer {
 
 namespace {
 
-bool HasFormat(const QMimeData* source) {
+bool hasFormat(const QMimeData* source) {
     return source && !source->formats().isEmpty();
 }
 
@@ -29,11 +29,11 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
-    return HasFormat(source) && QPlainTextEdit::canInsertFromMimeData(source);
+    return hasFormat(source) && QPlainTextEdit::canInsertFromMimeData(source);
 }
 
 void TMemo::insertFromMimeData(const QMimeData* source) {
-    if (HasFormat(source))
+    if (hasFormat(source))
         QPlainTextEdit::insertFromMimeData(source);
 }
 

@@ -12,7 +12,7 @@ TRadioGroup::TRadioGroup(QWidget* parent)
     m_layout->setContentsMargins(8, 2, 8, 2);
 }
 
-void TRadioGroup::SetItems(const QStringList& items, int columns) {
+void TRadioGroup::setItems(const QStringList& items, int columns) {
     qDeleteAll(m_group->buttons());
     const int rows = (int(items.size()) + columns - 1) / std::max(columns, 1);
     for (int i = 0; i < items.size(); ++i) {
@@ -23,11 +23,11 @@ void TRadioGroup::SetItems(const QStringList& items, int columns) {
     }
 }
 
-int TRadioGroup::ItemIndex() const {
+int TRadioGroup::itemIndex() const {
     return m_group->checkedId();
 }
 
-void TRadioGroup::SetItemIndex(int index) {
+void TRadioGroup::setItemIndex(int index) {
     if (auto* button = m_group->button(index))
         button->setChecked(true);
 }

@@ -14,9 +14,9 @@ class TRadioGroup : public QGroupBox {
 public:
     explicit TRadioGroup(QWidget* parent = nullptr);
 
-    void SetItems(const QStringList& items, int columns);
-    [[nodiscard]] int ItemIndex() const;
-    void SetItemIndex(int index);
+    void setItems(const QStringList& items, int columns);
+    [[nodiscard]] int itemIndex() const;
+    void setItemIndex(int index);
 
 private:
     QButtonGroup* m_group{};

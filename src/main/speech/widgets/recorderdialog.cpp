@@ -27,14 +27,14 @@ namespace {
 // The longest file name the file systems the program runs on take, in bytes.
 constexpr qsizetype MaxNameBytes = 255;
 
-QString Clock(double seconds) {
+QString clock(double seconds) {
     const int tenths = int(std::lround(seconds * 10));
     return u"%1:%2.%3"_qs.arg(tenths / 600, 2, 10, QLatin1Char('0'))
         .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
         .arg(tenths % 10);
 }
 
-QString ProblemText(ISoundRecorder::Problem problem) {
+QString problemText(ISoundRecorder::Problem problem) {
     switch (problem) {
     case ISoundRecorder::Problem::NoSource:
         return QCoreApplication::translate(
@@ -82,14 +82,14 @@ RecorderDialog::RecorderDialog(std::unique_ptr<ISoundRecorder> recorder, IDialog
     m_level->setAccessibleName(tr("音量"));
     m_level->setRange(0, 100);
     m_level->setTextVisible(false);
-    m_time = new QLabel(Clock(0), this);
+    m_time = new QLabel(clock(0), this);
     m_time->setObjectName(u"time"_qs);
     auto* nameLabel = new QLabel(tr("名称(&N)："), this);
     m_name = new QLineEdit(this);
     m_name->setObjectName(u"name"_qs);
     m_name->setText(tr("录音 ") + QDateTime::currentDateTime().toString(u"yyyy-MM-dd HHmmss"_qs));
     nameLabel->setBuddy(m_name);
-    auto* folderLabel = new QLabel(tr("保存到：%1").arg(Paths::ToFileSystem(m_folder)), this);
+    auto* folderLabel = new QLabel(tr("保存到：%1").arg(Paths::toFileSystem(m_folder)), this);
     folderLabel->setObjectName(u"folder"_qs);
     folderLabel->setWordWrap(true);
     folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -125,7 +125,7 @@ RecorderDialog::RecorderDialog(std::unique_ptr<ISoundRecorder> recorder, IDialog
         // A new take replaces the one held: one not saved goes only when the
         // user says so.
         if (!m_takeSaved && m_recorder->length() > 0 &&
-            !m_dialogs.Ask(this, tr("录音"),
+            !m_dialogs.ask(this, tr("录音"),
                            tr("这段录音还没有保存。重新录音会替换它，要重新录吗？"),
                            tr("重新录音")))
             return;
@@ -134,12 +134,12 @@ RecorderDialog::RecorderDialog(std::unique_ptr<ISoundRecorder> recorder, IDialog
     });
     connect(m_stop, &QPushButton::clicked, this, [this] { m_recorder->stop(); });
     connect(m_listen, &QPushButton::clicked, this, [this] { m_recorder->listen(m_output); });
-    connect(m_save, &QPushButton::clicked, this, Guarded([this] { save(); }));
+    connect(m_save, &QPushButton::clicked, this, guarded([this] { save(); }));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_recorder.get(), &ISoundRecorder::stateChanged, this, &RecorderDialog::showState);
     connect(m_recorder.get(), &ISoundRecorder::levelChanged, this, &RecorderDialog::showLevel);
     connect(m_recorder.get(), &ISoundRecorder::positionChanged, this,
-            [this](double seconds) { m_time->setText(Clock(seconds)); });
+            [this](double seconds) { m_time->setText(clock(seconds)); });
     connect(m_recorder.get(), &ISoundRecorder::problem, this, &RecorderDialog::showProblem);
     showState(m_recorder->state());
     m_record->setDefault(true);
@@ -151,7 +151,7 @@ RecorderDialog::~RecorderDialog() {
     m_recorder->stop();
 }
 
-QString RecorderDialog::FileFor(const QString& folder, const QString& name, QString& why) {
+QString RecorderDialog::fileFor(const QString& folder, const QString& name, QString& why) {
     const QString trimmed = name.trimmed();
     why.clear();
     if (trimmed.isEmpty())
@@ -176,16 +176,16 @@ QString RecorderDialog::FileFor(const QString& folder, const QString& name, QStr
 
 void RecorderDialog::save() {
     QString why;
-    const QString file = FileFor(m_folder, m_name->text(), why);
+    const QString file = fileFor(m_folder, m_name->text(), why);
     if (file.isEmpty()) {
         m_note->setText(why);
         m_name->setFocus();
         return;
     }
-    if (!Paths::DirectoryExists(m_folder))
-        Paths::ForceDirectories(m_folder);
-    const QString path = Paths::ToFileSystem(file);
-    if (Paths::FileExists(file) && !m_dialogs.ConfirmReplace(this, path))
+    if (!Paths::directoryExists(m_folder))
+        Paths::forceDirectories(m_folder);
+    const QString path = Paths::toFileSystem(file);
+    if (Paths::fileExists(file) && !m_dialogs.confirmReplace(this, path))
         return;
     if (const QString error = m_recorder->save(path); !error.isEmpty()) {
         m_note->setText(tr("没有保存。"));
@@ -218,7 +218,7 @@ void RecorderDialog::showState(ISoundRecorder::State state) {
         break;
     case State::Idle:
         m_level->setValue(0);
-        m_time->setText(Clock(m_recorder->length()));
+        m_time->setText(clock(m_recorder->length()));
         if (hasTake && !m_takeSaved)
             m_note->setText(tr("录好了 %1 秒。可以试听，起个名称后保存。")
                                 .arg(m_recorder->length(), 0, 'f', 1));
@@ -230,18 +230,18 @@ void RecorderDialog::showState(ISoundRecorder::State state) {
 
 void RecorderDialog::showLevel(double peak, double seconds) {
     m_level->setValue(int(std::lround(std::clamp(peak, 0.0, 1.0) * 100)));
-    m_time->setText(Clock(seconds));
+    m_time->setText(clock(seconds));
 }
 
 void RecorderDialog::showProblem(ISoundRecorder::Problem problem) {
-    m_note->setText(ProblemText(problem));
+    m_note->setText(problemText(problem));
 }
 
 void RecorderDialog::done(int result) {
     if (m_recorder->length() > 0 && !m_takeSaved &&
         m_recorder->state() != ISoundRecorder::State::Starting) {
         m_recorder->stop();
-        if (!m_dialogs.Ask(this, tr("录音"), tr("这段录音还没有保存。不保存就关闭吗？"),
+        if (!m_dialogs.ask(this, tr("录音"), tr("这段录音还没有保存。不保存就关闭吗？"),
                            tr("不保存")))
             return;
     }

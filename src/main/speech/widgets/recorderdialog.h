@@ -28,19 +28,19 @@ public:
                    QString output, QWidget* parent = nullptr);
     ~RecorderDialog() override;
 
-    [[nodiscard]] ISoundRecorder& Recorder() const { return *m_recorder; }
-    [[nodiscard]] QPushButton* RecordButton() const { return m_record; }
-    [[nodiscard]] QPushButton* StopButton() const { return m_stop; }
-    [[nodiscard]] QPushButton* ListenButton() const { return m_listen; }
-    [[nodiscard]] QPushButton* SaveButton() const { return m_save; }
-    [[nodiscard]] QLineEdit* NameEdit() const { return m_name; }
+    [[nodiscard]] ISoundRecorder& recorder() const { return *m_recorder; }
+    [[nodiscard]] QPushButton* recordButton() const { return m_record; }
+    [[nodiscard]] QPushButton* stopButton() const { return m_stop; }
+    [[nodiscard]] QPushButton* listenButton() const { return m_listen; }
+    [[nodiscard]] QPushButton* saveButton() const { return m_save; }
+    [[nodiscard]] QLineEdit* nameEdit() const { return m_name; }
     //! What the dialog has to say: the input, a problem, the file saved.
-    [[nodiscard]] QLabel* Note() const { return m_note; }
+    [[nodiscard]] QLabel* note() const { return m_note; }
 
     //! The file a name is saved as: the folder, the name, ".wav" unless the
     //! name ends in it (any letter case). Empty, with why set, for a name
     //! that cannot be a file name there (empty, a folder part, too long).
-    [[nodiscard]] static QString FileFor(const QString& folder, const QString& name, QString& why);
+    [[nodiscard]] static QString fileFor(const QString& folder, const QString& name, QString& why);
 
     void done(int result) override;
 
