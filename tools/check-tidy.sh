@@ -24,7 +24,7 @@ if [[ -z "$diff" ]]; then
 fi
 out=$(printf '%s\n' "$diff" | "$tidy_diff" -p1 -path build -quiet -j "$(nproc)" 2>&1 || true)
 if grep -q 'warning:' <<<"$out"; then
-  grep -E 'warning:|^ ' <<<"$out" | grep -v 'warnings generated' >&2
+  grep 'warning:' <<<"$out" | sed "s|^$root/||" | sort -u >&2
   echo "check-tidy: the findings above are on lines this change touches (rules: docs/design.md)" >&2
   exit 1
 fi
