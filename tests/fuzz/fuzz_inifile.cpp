@@ -84,10 +84,10 @@ QByteArray mark(const QByteArray& bytes) {
 //! ("\r\n", "\n" or a lone "\r"), read in units of the file's encoding; a
 //! stray last byte of a UTF-16 file is left out.
 std::vector<QByteArray> Lines(QByteArray bytes) {
-    const QByteArray mark = mark(bytes);
-    const int unit = mark.size() == 2 ? 2 : 1;
-    const bool bigEndian = mark == "\xFE\xFF";
-    bytes.remove(0, mark.size());
+    const QByteArray bom = mark(bytes);
+    const int unit = bom.size() == 2 ? 2 : 1;
+    const bool bigEndian = bom == "\xFE\xFF";
+    bytes.remove(0, bom.size());
     if (unit == 2 && bytes.size() % 2 != 0)
         bytes.chop(1);
     const auto is = [&](qsizetype at, char c) {
