@@ -4,6 +4,7 @@
 #include "remoteapi.h"
 #include "remotebackendbridge.h"
 #include "remotelog.h"
+#include "sharedlibrary.h"
 #include "uniquefd.h"
 
 #include <array>
@@ -11,10 +12,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
 #include <arpa/inet.h>
-#include <dlfcn.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -51,28 +50,18 @@ struct Microhttpd {
 
 private:
     static Microhttpd open() {
+        SharedLibrary library(Library);
         Microhttpd m;
-        void* handle = ::dlopen(Library, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            m.error = QString::fromLocal8Bit(::dlerror());
-            return m;
-        }
-        const auto resolve = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                ::dlsym(handle, name));
-            if (!function && m.error.isEmpty())
-                m.error = QStringLiteral("%1: %2 missing")
-                              .arg(QLatin1String(Library), QLatin1String(name));
-        };
-        resolve(m.startDaemon, "MHD_start_daemon");
-        resolve(m.stopDaemon, "MHD_stop_daemon");
-        resolve(m.getDaemonInfo, "MHD_get_daemon_info");
-        resolve(m.getConnectionInfo, "MHD_get_connection_info");
-        resolve(m.lookupConnectionValue, "MHD_lookup_connection_value");
-        resolve(m.createResponseFromBuffer, "MHD_create_response_from_buffer");
-        resolve(m.addResponseHeader, "MHD_add_response_header");
-        resolve(m.queueResponse, "MHD_queue_response");
-        resolve(m.destroyResponse, "MHD_destroy_response");
+        library.Resolve(m.startDaemon, "MHD_start_daemon");
+        library.Resolve(m.stopDaemon, "MHD_stop_daemon");
+        library.Resolve(m.getDaemonInfo, "MHD_get_daemon_info");
+        library.Resolve(m.getConnectionInfo, "MHD_get_connection_info");
+        library.Resolve(m.lookupConnectionValue, "MHD_lookup_connection_value");
+        library.Resolve(m.createResponseFromBuffer, "MHD_create_response_from_buffer");
+        library.Resolve(m.addResponseHeader, "MHD_add_response_header");
+        library.Resolve(m.queueResponse, "MHD_queue_response");
+        library.Resolve(m.destroyResponse, "MHD_destroy_response");
+        m.error = library.Error();
         return m;
     }
 };

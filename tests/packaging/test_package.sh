@@ -127,9 +127,10 @@ for binary in "${binaries[@]}"; do
   done
 done
 has "$recommends" libmpv2 || fail "libmpv2 is not recommended: $recommends"
-# Opened by name when the remote page starts, not linked.
-grep -qE '(^|, )libmicrohttpd12(,|$)' <<<"$depends" ||
-  fail "libmicrohttpd12 is not in Depends: $depends"
+# Opened by name when the feature that needs them is first used, not linked.
+for library in libmicrohttpd12 libqrencode4 libarchive13 libxcb-keysyms1; do
+  grep -qE "(^|, )$library(,|\$)" <<<"$depends" || fail "$library is not in Depends: $depends"
+done
 ! grep -qE '(^|, )libmpv2' <<<"$depends" || fail "libmpv2 in Depends"
 grep -qF 'fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei' <<<"$depends" ||
   fail "the fonts are not alternatives: $depends"

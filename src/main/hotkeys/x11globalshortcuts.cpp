@@ -2,6 +2,7 @@
 #include "x11globalshortcuts.h"
 
 #include "commandslog.h"
+#include "sharedlibrary.h"
 
 #include <QSocketNotifier>
 #include <QVariant>
@@ -20,6 +21,33 @@ namespace {
 constexpr std::uint32_t NumLockKeysym = 0xff7f;
 constexpr std::uint8_t BadAccess = 10;
 
+//! xcb-keysyms, opened when the X11 hotkeys are first made: the keys are off
+//! until the user turns them on, and xcb itself is Qt's already.
+struct KeySymbols {
+    decltype(&::xcb_key_symbols_alloc) alloc{};
+    decltype(&::xcb_key_symbols_free) free{};
+    decltype(&::xcb_key_symbols_get_keycode) getKeycode{};
+    decltype(&::xcb_refresh_keyboard_mapping) refreshKeyboardMapping{};
+    QString error; //!< naming the library when it or a function is missing
+
+    static const KeySymbols& Get() {
+        static const KeySymbols library = open();
+        return library;
+    }
+
+private:
+    static KeySymbols open() {
+        SharedLibrary library("libxcb-keysyms.so.1");
+        KeySymbols m;
+        library.Resolve(m.alloc, "xcb_key_symbols_alloc");
+        library.Resolve(m.free, "xcb_key_symbols_free");
+        library.Resolve(m.getKeycode, "xcb_key_symbols_get_keycode");
+        library.Resolve(m.refreshKeyboardMapping, "xcb_refresh_keyboard_mapping");
+        m.error = library.Error();
+        return m;
+    }
+};
+
 } // namespace
 
 //! The connection and what it needs freed.
@@ -35,11 +63,12 @@ struct X11GlobalShortcuts::Connection {
             xcb_screen_next(&screens);
         if (screens.rem)
             root = screens.data->root;
-        symbols = xcb_key_symbols_alloc(connection);
+        if (KeySymbols::Get().error.isEmpty())
+            symbols = KeySymbols::Get().alloc(connection);
     }
     ~Connection() {
         if (symbols)
-            xcb_key_symbols_free(symbols);
+            KeySymbols::Get().free(symbols);
         xcb_disconnect(connection);
     }
     Connection(const Connection&) = delete;
@@ -58,6 +87,10 @@ struct X11GlobalShortcuts::Connection {
 X11GlobalShortcuts::X11GlobalShortcuts(const QByteArray& display, QObject* parent)
     : IGlobalShortcuts(parent)
     , m_connection{std::make_unique<Connection>(display)} {
+    if (!KeySymbols::Get().error.isEmpty()) {
+        qCWarning(lcCommands).noquote() << "no global hotkeys:" << KeySymbols::Get().error;
+        return;
+    }
     if (!m_connection->ok()) {
         qCInfo(lcCommands) << "no X server for global hotkeys";
         return;
@@ -84,7 +117,7 @@ QString X11GlobalShortcuts::description() const {
 
 std::uint16_t X11GlobalShortcuts::numLockMask() const {
     xcb_connection_t* c = m_connection->connection;
-    xcb_keycode_t* numLock = xcb_key_symbols_get_keycode(m_connection->symbols, NumLockKeysym);
+    xcb_keycode_t* numLock = KeySymbols::Get().getKeycode(m_connection->symbols, NumLockKeysym);
     std::uint16_t mask = 0;
     xcb_get_modifier_mapping_reply_t* reply =
         xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
@@ -171,7 +204,7 @@ QList<IGlobalShortcuts::Grab> X11GlobalShortcuts::setKeys(const QList<Shortcut>&
         if (const std::optional<KeyChord> chord = KeyChord::fromSequence(shortcut.key)) {
             key.chord = *chord;
             if (xcb_keycode_t* codes =
-                    xcb_key_symbols_get_keycode(m_connection->symbols, chord->keysym)) {
+                    KeySymbols::Get().getKeycode(m_connection->symbols, chord->keysym)) {
                 for (const xcb_keycode_t* k = codes; *k != XCB_NO_SYMBOL; ++k)
                     key.keycodes.push_back(*k);
                 std::free(codes);
@@ -213,7 +246,7 @@ void X11GlobalShortcuts::readEvents() {
             }
         } else if (type == XCB_MAPPING_NOTIFY) {
             // Another layout: the keys are other keycodes now.
-            xcb_refresh_keyboard_mapping(m_connection->symbols,
+            KeySymbols::Get().refreshKeyboardMapping(m_connection->symbols,
                                          reinterpret_cast<xcb_mapping_notify_event_t*>(event));
             std::free(event);
             Q_EMIT grabsChanged(setKeys(m_shortcuts));

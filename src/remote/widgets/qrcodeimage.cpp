@@ -1,15 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qrcodeimage.h"
 
+#include "sharedlibrary.h"
+
 #include <memory>
 
 #include <qrencode.h>
 
 namespace announcer::QrCodeImage {
 
+namespace {
+
+//! libqrencode, opened when the remote page's dialog first draws a code.
+struct Qrencode {
+    decltype(&::QRcode_encodeString) encodeString{};
+    decltype(&::QRcode_free) free{};
+    QString error; //!< naming the library when it or a function is missing
+
+    static const Qrencode& Get() {
+        static const Qrencode library = open();
+        return library;
+    }
+
+private:
+    static Qrencode open() {
+        SharedLibrary library("libqrencode.so.4");
+        Qrencode m;
+        library.Resolve(m.encodeString, "QRcode_encodeString");
+        library.Resolve(m.free, "QRcode_free");
+        m.error = library.Error();
+        return m;
+    }
+};
+
+} // namespace
+
+QString unavailable() {
+    return Qrencode::Get().error;
+}
+
 QImage make(const QByteArray& text, int scale) {
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString(text.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), &QRcode_free);
+    const Qrencode& lib = Qrencode::Get();
+    if (!lib.error.isEmpty())
+        return {};
+    const std::unique_ptr<QRcode, decltype(lib.free)> code(
+        lib.encodeString(text.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), lib.free);
     if (!code || scale < 1)
         return {};
     constexpr int QuietZone = 4;

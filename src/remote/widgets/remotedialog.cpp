@@ -116,6 +116,11 @@ void RemoteDialog::showQrCode() {
     }
     m_qrCodeText = RemoteAddresses::pageUrlWithKey(
         item->data(Qt::UserRole).toString(), m_control.settings().port, m_control.settings().key);
+    if (const QString why = QrCodeImage::unavailable(); !why.isEmpty()) {
+        m_qrCode->setPixmap({});
+        m_qrCode->setText(u"无法显示二维码：%1"_qs.arg(why));
+        return;
+    }
     const QImage probe = QrCodeImage::make(m_qrCodeText.toUtf8(), 1);
     const QImage image = QrCodeImage::make(m_qrCodeText.toUtf8(),
                                            std::max(2, QrCodeSide / std::max(1, probe.width())));

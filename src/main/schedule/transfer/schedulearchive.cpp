@@ -4,6 +4,7 @@
 #include "exception.h"
 #include "exceptiondayfile.h"
 #include "paths.h"
+#include "sharedlibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,9 +35,83 @@ constexpr auto ClipsPrefix = "clips/";
 constexpr qsizetype MaxNameBytes = 255;
 constexpr qsizetype MaxPathBytes = 4096;
 
-using ReadArchive = std::unique_ptr<archive, decltype(&archive_read_free)>;
-using WriteArchive = std::unique_ptr<archive, decltype(&archive_write_free)>;
-using Entry = std::unique_ptr<archive_entry, decltype(&archive_entry_free)>;
+//! libarchive, opened the first time a schedule is exported or imported:
+//! with libxml2, Nettle, ACL and bzip2 it would cost every start the dynamic
+//! loader's work for a feature few starts use.
+struct Libarchive {
+    decltype(&::archive_entry_filetype) entry_filetype{};
+    decltype(&::archive_entry_free) entry_free{};
+    decltype(&::archive_entry_hardlink) entry_hardlink{};
+    decltype(&::archive_entry_new) entry_new{};
+    decltype(&::archive_entry_pathname) entry_pathname{};
+    decltype(&::archive_entry_pathname_utf8) entry_pathname_utf8{};
+    decltype(&::archive_entry_set_filetype) entry_set_filetype{};
+    decltype(&::archive_entry_set_mtime) entry_set_mtime{};
+    decltype(&::archive_entry_set_pathname_utf8) entry_set_pathname_utf8{};
+    decltype(&::archive_entry_set_perm) entry_set_perm{};
+    decltype(&::archive_entry_set_size) entry_set_size{};
+    decltype(&::archive_entry_symlink) entry_symlink{};
+    decltype(&::archive_error_string) error_string{};
+    decltype(&::archive_read_data) read_data{};
+    decltype(&::archive_read_data_skip) read_data_skip{};
+    decltype(&::archive_read_free) read_free{};
+    decltype(&::archive_read_new) read_new{};
+    decltype(&::archive_read_next_header) read_next_header{};
+    decltype(&::archive_read_open_filename) read_open_filename{};
+    decltype(&::archive_read_support_format_zip) read_support_format_zip{};
+    decltype(&::archive_write_close) write_close{};
+    decltype(&::archive_write_data) write_data{};
+    decltype(&::archive_write_free) write_free{};
+    decltype(&::archive_write_header) write_header{};
+    decltype(&::archive_write_new) write_new{};
+    decltype(&::archive_write_open_fd) write_open_fd{};
+    decltype(&::archive_write_set_format_zip) write_set_format_zip{};
+    QString error; //!< naming the library when it or a function is missing
+
+    static const Libarchive& Get() {
+        static const Libarchive library = open();
+        return library;
+    }
+
+private:
+    static Libarchive open() {
+        SharedLibrary library("libarchive.so.13");
+        Libarchive m;
+        library.Resolve(m.entry_filetype, "archive_entry_filetype");
+        library.Resolve(m.entry_free, "archive_entry_free");
+        library.Resolve(m.entry_hardlink, "archive_entry_hardlink");
+        library.Resolve(m.entry_new, "archive_entry_new");
+        library.Resolve(m.entry_pathname, "archive_entry_pathname");
+        library.Resolve(m.entry_pathname_utf8, "archive_entry_pathname_utf8");
+        library.Resolve(m.entry_set_filetype, "archive_entry_set_filetype");
+        library.Resolve(m.entry_set_mtime, "archive_entry_set_mtime");
+        library.Resolve(m.entry_set_pathname_utf8, "archive_entry_set_pathname_utf8");
+        library.Resolve(m.entry_set_perm, "archive_entry_set_perm");
+        library.Resolve(m.entry_set_size, "archive_entry_set_size");
+        library.Resolve(m.entry_symlink, "archive_entry_symlink");
+        library.Resolve(m.error_string, "archive_error_string");
+        library.Resolve(m.read_data, "archive_read_data");
+        library.Resolve(m.read_data_skip, "archive_read_data_skip");
+        library.Resolve(m.read_free, "archive_read_free");
+        library.Resolve(m.read_new, "archive_read_new");
+        library.Resolve(m.read_next_header, "archive_read_next_header");
+        library.Resolve(m.read_open_filename, "archive_read_open_filename");
+        library.Resolve(m.read_support_format_zip, "archive_read_support_format_zip");
+        library.Resolve(m.write_close, "archive_write_close");
+        library.Resolve(m.write_data, "archive_write_data");
+        library.Resolve(m.write_free, "archive_write_free");
+        library.Resolve(m.write_header, "archive_write_header");
+        library.Resolve(m.write_new, "archive_write_new");
+        library.Resolve(m.write_open_fd, "archive_write_open_fd");
+        library.Resolve(m.write_set_format_zip, "archive_write_set_format_zip");
+        m.error = library.Error();
+        return m;
+    }
+};
+
+using ReadArchive = std::unique_ptr<archive, decltype(Libarchive::read_free)>;
+using WriteArchive = std::unique_ptr<archive, decltype(Libarchive::write_free)>;
+using Entry = std::unique_ptr<archive_entry, decltype(Libarchive::entry_free)>;
 
 Exception refused(const QString& file, const QString& why) {
     return Exception(QCoreApplication::translate("announcer::ScheduleArchive",
@@ -45,7 +120,8 @@ Exception refused(const QString& file, const QString& why) {
 }
 
 QString archiveError(archive* a) {
-    const char* text = archive_error_string(a);
+    const Libarchive& lib = Libarchive::Get();
+    const char* text = lib.error_string(a);
     return text ? QString::fromLocal8Bit(text)
                 : QCoreApplication::translate("announcer::ScheduleArchive", "未知错误");
 }
@@ -95,17 +171,18 @@ std::optional<QString> relativeInData(const QString& value, const QString& data,
 }
 
 void addFile(archive* w, const QString& name, const QString& path) {
+    const Libarchive& lib = Libarchive::Get();
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         throw Exception(QCoreApplication::translate("announcer::ScheduleArchive", "无法读取文件 %1")
                             .arg(QDir::toNativeSeparators(path)));
-    const Entry entry(archive_entry_new(), &archive_entry_free);
-    archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
-    archive_entry_set_size(entry.get(), in.size());
-    archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_mtime(entry.get(), QFileInfo(path).lastModified().toSecsSinceEpoch(), 0);
-    if (archive_write_header(w, entry.get()) != ARCHIVE_OK)
+    const Entry entry(lib.entry_new(), lib.entry_free);
+    lib.entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
+    lib.entry_set_size(entry.get(), in.size());
+    lib.entry_set_filetype(entry.get(), AE_IFREG);
+    lib.entry_set_perm(entry.get(), 0644);
+    lib.entry_set_mtime(entry.get(), QFileInfo(path).lastModified().toSecsSinceEpoch(), 0);
+    if (lib.write_header(w, entry.get()) != ARCHIVE_OK)
         throw Exception(archiveError(w));
     QByteArray block(1 << 16, Qt::Uninitialized);
     qint64 left = in.size();
@@ -115,7 +192,7 @@ void addFile(archive* w, const QString& name, const QString& path) {
             throw Exception(
                 QCoreApplication::translate("announcer::ScheduleArchive", "无法读取文件 %1")
                     .arg(QDir::toNativeSeparators(path)));
-        if (archive_write_data(w, block.constData(), size_t(n)) < 0)
+        if (lib.write_data(w, block.constData(), size_t(n)) < 0)
             throw Exception(archiveError(w));
         left -= n;
     }
@@ -123,10 +200,11 @@ void addFile(archive* w, const QString& name, const QString& path) {
 
 //! Reads the current entry's data into out, refusing more than limit bytes.
 bool readData(archive* a, QIODevice& out, qint64 limit, qint64& total) {
+    const Libarchive& lib = Libarchive::Get();
     QByteArray block(1 << 16, Qt::Uninitialized);
     qint64 size = 0;
     for (;;) {
-        const la_ssize_t n = archive_read_data(a, block.data(), size_t(block.size()));
+        const la_ssize_t n = lib.read_data(a, block.data(), size_t(block.size()));
         if (n < 0)
             throw Exception(archiveError(a));
         if (n == 0)
@@ -162,6 +240,11 @@ ScheduleArchive::ScheduleArchive(const QString& dataFolder)
 ScheduleArchive::~ScheduleArchive() = default;
 
 void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePath) {
+    const Libarchive& lib = Libarchive::Get();
+    if (!lib.error.isEmpty())
+        throw Exception(
+            QCoreApplication::translate("announcer::ScheduleArchive", "无法导出到 %1：%2")
+                .arg(QDir::toNativeSeparators(Paths::toFileSystem(archivePath)), lib.error));
     const QString data = QDir(Paths::toFileSystem(dataFolder)).absolutePath();
     const QString canonicalData = QFileInfo(data).canonicalFilePath();
     TIniFile::ReadState state{};
@@ -213,15 +296,15 @@ void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePa
         throw Exception(QCoreApplication::translate("announcer::ScheduleArchive", "无法写入文件 %1")
                             .arg(QDir::toNativeSeparators(target)));
     try {
-        const WriteArchive w(archive_write_new(), &archive_write_free);
-        if (archive_write_set_format_zip(w.get()) != ARCHIVE_OK ||
-            archive_write_open_fd(w.get(), out.handle()) != ARCHIVE_OK)
+        const WriteArchive w(lib.write_new(), lib.write_free);
+        if (lib.write_set_format_zip(w.get()) != ARCHIVE_OK ||
+            lib.write_open_fd(w.get(), out.handle()) != ARCHIVE_OK)
             throw Exception(archiveError(w.get()));
         for (const char* name : {ManifestName, ScheduleName, RulesName, DaysName})
             addFile(w.get(), QLatin1String(name), tempFile(name));
         for (const QString& rel : std::as_const(clips))
             addFile(w.get(), QLatin1String(ClipsPrefix) + rel, data + u'/' + rel);
-        if (archive_write_close(w.get()) != ARCHIVE_OK)
+        if (lib.write_close(w.get()) != ARCHIVE_OK)
             throw Exception(archiveError(w.get()));
     } catch (const Exception& e) {
         out.cancelWriting();
@@ -253,9 +336,12 @@ std::unique_ptr<ScheduleArchive> ScheduleArchive::read(const QString& archivePat
 }
 
 void ScheduleArchive::readArchive(const QString& path) {
-    const ReadArchive a(archive_read_new(), &archive_read_free);
-    archive_read_support_format_zip(a.get());
-    if (archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 1 << 16) !=
+    const Libarchive& lib = Libarchive::Get();
+    if (!lib.error.isEmpty())
+        throw Exception(lib.error);
+    const ReadArchive a(lib.read_new(), lib.read_free);
+    lib.read_support_format_zip(a.get());
+    if (lib.read_open_filename(a.get(), QFile::encodeName(path).constData(), 1 << 16) !=
         ARCHIVE_OK)
         throw refused(path,
                       QCoreApplication::translate("announcer::ScheduleArchive", "无法打开它（%1）")
@@ -265,14 +351,14 @@ void ScheduleArchive::readArchive(const QString& path) {
     qint64 total = 0;
     archive_entry* entry = nullptr;
     int status = ARCHIVE_OK;
-    while ((status = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
-        const char* utf8 = archive_entry_pathname_utf8(entry);
-        const char* raw = archive_entry_pathname(entry);
+    while ((status = lib.read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
+        const char* utf8 = lib.entry_pathname_utf8(entry);
+        const char* raw = lib.entry_pathname(entry);
         const QString name = utf8 ? QString::fromUtf8(utf8) : QString::fromUtf8(raw ? raw : "");
-        const mode_t type = archive_entry_filetype(entry);
+        const mode_t type = lib.entry_filetype(entry);
         if (type == AE_IFDIR)
             continue;
-        if (type != AE_IFREG || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
+        if (type != AE_IFREG || lib.entry_hardlink(entry) || lib.entry_symlink(entry))
             throw refused(path,
                           QCoreApplication::translate("announcer::ScheduleArchive",
                                                       "其中的“%1”不是普通文件（是链接或别的东西）")
@@ -304,7 +390,7 @@ void ScheduleArchive::readArchive(const QString& path) {
                                         .arg(name));
             clipNames.insert(rel);
             if (Paths::isSyncConflictCopy(rel)) {
-                archive_read_data_skip(a.get());
+                lib.read_data_skip(a.get());
                 continue;
             }
             staged = m_staging.filePath(u"clip-"_qs + QString::number(m_clips.size()));
@@ -312,7 +398,7 @@ void ScheduleArchive::readArchive(const QString& path) {
             limit = MaxClipBytes;
         } else {
             // Something a later version may carry: never written out.
-            archive_read_data_skip(a.get());
+            lib.read_data_skip(a.get());
             continue;
         }
         QFile out(staged);

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace announcer {
+
+//! A C library opened by its name the first time a feature needs it, so a
+//! start that never uses the feature loads neither it nor the libraries it
+//! links. The library stays loaded while the program runs (its functions may
+//! be called until exit), so nothing is closed.
+//! Call order: Resolve each function, then check IsLoaded.
+class SharedLibrary {
+public:
+    //! Opens soname ("libarchive.so.13") through the dynamic loader.
+    explicit SharedLibrary(const char* soname);
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    //! Points function at the library's symbol; leaves it null and records
+    //! the error when the library or the symbol is missing.
+    template <typename Function>
+    void Resolve(Function*& function, const char* symbol) {
+        function = reinterpret_cast<Function*>(address(symbol));
+    }
+
+    //! Whether the library and every function resolved so far are there.
+    [[nodiscard]] bool IsLoaded() const { return m_error.isEmpty(); }
+    //! Why not, in words that name the library (empty when loaded).
+    [[nodiscard]] const QString& Error() const { return m_error; }
+
+private:
+    void* address(const char* symbol);
+
+    QString m_name;
+    void* m_handle{nullptr};
+    QString m_error;
+};
+
+} // namespace announcer
