@@ -19,8 +19,7 @@ public:
 
     //! Points function at the library's symbol; leaves it null and records
     //! the error when the library or the symbol is missing.
-    template <typename Function>
-    void Resolve(Function*& function, const char* symbol) {
+    template <typename Function> void Resolve(Function*& function, const char* symbol) {
         function = reinterpret_cast<Function*>(address(symbol));
     }
 

@@ -21,9 +21,7 @@ class TestMissingLibraries : public QObject {
 private:
     QTemporaryDir m_data;
 
-    static QByteArray timerIni() {
-        return "[1:00:00]\r\n开门=./voice/开门.wav\r\n";
-    }
+    static QByteArray timerIni() { return "[1:00:00]\r\n开门=./voice/开门.wav\r\n"; }
 
 private Q_SLOTS:
     void initTestCase() {

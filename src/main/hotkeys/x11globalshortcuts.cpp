@@ -246,8 +246,8 @@ void X11GlobalShortcuts::readEvents() {
             }
         } else if (type == XCB_MAPPING_NOTIFY) {
             // Another layout: the keys are other keycodes now.
-            KeySymbols::Get().refreshKeyboardMapping(m_connection->symbols,
-                                         reinterpret_cast<xcb_mapping_notify_event_t*>(event));
+            KeySymbols::Get().refreshKeyboardMapping(
+                m_connection->symbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
             std::free(event);
             Q_EMIT grabsChanged(setKeys(m_shortcuts));
             continue;
