@@ -52,7 +52,8 @@ QImage Gradient(QImage::Format format) {
 
 QImage Palette() {
     QImage image(16, 9, QImage::Format_Indexed8);
-    image.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 0, 0), qRgba(0, 128, 255, 100), qRgb(9, 9, 9)});
+    image.setColorTable(
+        {qRgba(0, 0, 0, 0), qRgb(255, 0, 0), qRgba(0, 128, 255, 100), qRgb(9, 9, 9)});
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, uint((x + y) % 4));
@@ -77,9 +78,9 @@ private Q_SLOTS:
         QTest::newRow("RGBA, 16 bits") << Png(Gradient(QImage::Format_RGBA64));
         QTest::newRow("one bit") << Png(Gradient(QImage::Format_Mono));
         // The desktop's own icons, as the voice list reads them.
-        QDirIterator icons(u"/usr/share/icons/Adwaita"_qs, {u"audio-x-generic.png"_qs,
-                                                           u"folder.png"_qs},
-                           QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator icons(u"/usr/share/icons/Adwaita"_qs,
+                           {u"audio-x-generic.png"_qs, u"folder.png"_qs}, QDir::Files,
+                           QDirIterator::Subdirectories);
         while (icons.hasNext()) {
             QFile file(icons.next());
             if (file.open(QIODevice::ReadOnly))

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pnghandler.h"
 
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 
 #include <csetjmp>
 #include <cstring>
@@ -87,14 +87,14 @@ bool PngHandler::read(QImage* image) {
     const QByteArray bytes = device() ? device()->readAll() : QByteArray();
     if (!bytes.startsWith(QByteArray(Signature, SignatureSize)))
         return false;
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &fail, &ignoreWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &fail, &ignoreWarning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
     Source source{reinterpret_cast<const uchar*>(bytes.constData()), std::size_t(bytes.size()), 0};
     QImage decoded;
-    const bool ok = info && (png_set_read_fn(png, &source, &readSource), decode(png, info, decoded));
+    const bool ok =
+        info && (png_set_read_fn(png, &source, &readSource), decode(png, info, decoded));
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (ok)
         *image = decoded;
