@@ -60,8 +60,9 @@ void ScheduleListModel::setRowIcon(const QIcon& icon) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
 }
 
-void ScheduleListModel::setMissingFileIcon(const QIcon& icon) {
-    m_missingIcon = icon;
+void ScheduleListModel::setMissingFileIcon(std::function<QIcon()> make) {
+    m_makeMissingIcon = std::move(make);
+    m_missingIcon.reset();
 }
 
 void ScheduleListModel::setToday(const QDate& today, int firstShown, int lastShown) {
@@ -98,8 +99,11 @@ QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (column == 0)
             return m_rowIcon;
-        if (column == 1 && missing(row))
-            return m_missingIcon;
+        if (column == 1 && missing(row)) {
+            if (!m_missingIcon)
+                m_missingIcon = m_makeMissingIcon ? m_makeMissingIcon() : QIcon();
+            return *m_missingIcon;
+        }
         return {};
     case Qt::ForegroundRole:
         if (column >= 2)

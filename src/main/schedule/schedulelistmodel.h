@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace announcer {
@@ -59,7 +60,9 @@ public:
     //! The headers "时间", "播报文件" and, with a third column, "播放规则".
     void setColumns(int count);
     void setRowIcon(const QIcon& icon);
-    void setMissingFileIcon(const QIcon& icon);
+    //! The picture of a row whose file is missing, made by make when such a
+    //! row is first shown (a theme's look-up costs the start otherwise).
+    void setMissingFileIcon(std::function<QIcon()> make);
     //! The day one-off rules are told against in the rule column. Views are
     //! told of the rows firstShown to lastShown (as ForgetFileChecks tells).
     void setToday(const QDate& today, int firstShown = 0, int lastShown = INT_MAX);
@@ -125,7 +128,8 @@ private:
     mutable std::vector<quint8> m_files;
     int m_columns{2};
     QIcon m_rowIcon;
-    QIcon m_missingIcon;
+    std::function<QIcon()> m_makeMissingIcon;
+    mutable std::optional<QIcon> m_missingIcon;
     QDate m_today;
 };
 

@@ -113,8 +113,11 @@ private Q_SLOTS:
         const QString later = dir.filePath(u"later.wav"_qs);
         WriteFile(here, "RIFF");
         ScheduleListModel model;
-        model.setMissingFileIcon(
-            QIcon(u":/qt-project.org/styles/commonstyle/images/standardbutton-ok-16.png"_qs));
+        int made = 0;
+        model.setMissingFileIcon([&made] {
+            ++made;
+            return QIcon(u":/qt-project.org/styles/commonstyle/images/standardbutton-ok-16.png"_qs);
+        });
         for (const QString& path : {here, later, QString(), dir.path()})
             model.append(entry(u"08:00:00"_qs, path, path), {});
         // Per row "x" marked, "." plain, "?" marked in part.
@@ -133,7 +136,9 @@ private Q_SLOTS:
             }
             return out;
         };
+        QCOMPARE(made, 0); // until a missing row is shown
         QCOMPARE(marks(), u".xxx"_qs);
+        QCOMPARE(made, 1); // then once for all
         WriteFile(later, "RIFF");
         QFile::remove(here);
         QCOMPARE(marks(), u".xxx"_qs); // kept until looked at again

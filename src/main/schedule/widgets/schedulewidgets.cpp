@@ -24,10 +24,9 @@ namespace announcer {
 
 namespace {
 
-const QIcon& missingFileIcon() {
-    static const QIcon icon = QIcon::fromTheme(
-        u"dialog-warning"_qs, QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
-    return icon;
+QIcon missingFileIcon() {
+    return QIcon::fromTheme(u"dialog-warning"_qs,
+                            QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
 }
 
 } // namespace
@@ -47,7 +46,7 @@ ScheduleWidgets::ScheduleWidgets(QTreeView* list, QDateTimeEdit* picker, QLineEd
 
 void ScheduleWidgets::setUpList(QTreeView& list) {
     auto* model = new ScheduleListModel(&list);
-    model->setMissingFileIcon(missingFileIcon());
+    model->setMissingFileIcon(&missingFileIcon);
     list.setModel(model);
     // Replaces the tree's own header, with the tree's alignment of captions.
     list.setHeader(new ListHeaderView(&list));
