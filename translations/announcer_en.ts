@@ -1177,6 +1177,10 @@ Do you want to replace it?</translation>
         <source>启用后在这里显示二维码。</source>
         <translation>Once on, the QR code shows here.</translation>
     </message>
+    <message>
+        <source>无法显示二维码：%1</source>
+        <translation>Cannot show the QR code: %1</translation>
+    </message>
 </context>
 <context>
     <name>announcer::RemoteKey</name>
@@ -1514,6 +1518,17 @@ Do you want to replace it?</translation>
     <message>
         <source>日</source>
         <translation>Su</translation>
+    </message>
+</context>
+<context>
+    <name>announcer::SharedLibrary</name>
+    <message>
+        <source>无法打开程序库 %1（%2）</source>
+        <translation>Cannot open the library %1 (%2)</translation>
+    </message>
+    <message>
+        <source>程序库 %1 缺少函数 %2</source>
+        <translation>The library %1 lacks the function %2</translation>
     </message>
 </context>
 <context>

@@ -1161,6 +1161,10 @@
         <source>启用后在这里显示二维码。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>无法显示二维码：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>announcer::RemoteKey</name>
@@ -1497,6 +1501,17 @@
     </message>
     <message>
         <source>日</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>announcer::SharedLibrary</name>
+    <message>
+        <source>无法打开程序库 %1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>程序库 %1 缺少函数 %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -118,7 +118,7 @@ void RemoteDialog::showQrCode() {
         item->data(Qt::UserRole).toString(), m_control.settings().port, m_control.settings().key);
     if (const QString why = QrCodeImage::unavailable(); !why.isEmpty()) {
         m_qrCode->setPixmap({});
-        m_qrCode->setText(u"无法显示二维码：%1"_qs.arg(why));
+        m_qrCode->setText(tr("无法显示二维码：%1").arg(why));
         return;
     }
     const QImage probe = QrCodeImage::make(m_qrCodeText.toUtf8(), 1);

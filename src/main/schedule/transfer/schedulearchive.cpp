@@ -341,8 +341,7 @@ void ScheduleArchive::readArchive(const QString& path) {
         throw Exception(lib.error);
     const ReadArchive a(lib.read_new(), lib.read_free);
     lib.read_support_format_zip(a.get());
-    if (lib.read_open_filename(a.get(), QFile::encodeName(path).constData(), 1 << 16) !=
-        ARCHIVE_OK)
+    if (lib.read_open_filename(a.get(), QFile::encodeName(path).constData(), 1 << 16) != ARCHIVE_OK)
         throw refused(path,
                       QCoreApplication::translate("announcer::ScheduleArchive", "无法打开它（%1）")
                           .arg(archiveError(a.get())));
