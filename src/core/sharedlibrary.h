@@ -28,6 +28,21 @@ public:
     //! Why not, in words that name the library (empty when loaded).
     [[nodiscard]] const QString& Error() const { return m_error; }
 
+    //! A feature's table of a library's functions, filled the first time it
+    //! is asked for: Table names the library (a static Library) and has
+    //! `void resolve(SharedLibrary&)` and a QString error, which says why a
+    //! function is missing (empty when every one is there).
+    template <typename Table> [[nodiscard]] static const Table& Functions() {
+        static const Table table = [] {
+            SharedLibrary library(Table::Library);
+            Table t;
+            t.resolve(library);
+            t.error = library.Error();
+            return t;
+        }();
+        return table;
+    }
+
 private:
     void* address(const char* symbol);
 

@@ -43,27 +43,19 @@ struct Microhttpd {
     //! The library's functions; error says why when one is missing.
     [[nodiscard]] bool loaded() const { return error.isEmpty(); }
 
-    static const Microhttpd& get() {
-        static const Microhttpd library = open();
-        return library;
+    void resolve(SharedLibrary& library) {
+        library.Resolve(startDaemon, "MHD_start_daemon");
+        library.Resolve(stopDaemon, "MHD_stop_daemon");
+        library.Resolve(getDaemonInfo, "MHD_get_daemon_info");
+        library.Resolve(getConnectionInfo, "MHD_get_connection_info");
+        library.Resolve(lookupConnectionValue, "MHD_lookup_connection_value");
+        library.Resolve(createResponseFromBuffer, "MHD_create_response_from_buffer");
+        library.Resolve(addResponseHeader, "MHD_add_response_header");
+        library.Resolve(queueResponse, "MHD_queue_response");
+        library.Resolve(destroyResponse, "MHD_destroy_response");
     }
 
-private:
-    static Microhttpd open() {
-        SharedLibrary library(Library);
-        Microhttpd m;
-        library.Resolve(m.startDaemon, "MHD_start_daemon");
-        library.Resolve(m.stopDaemon, "MHD_stop_daemon");
-        library.Resolve(m.getDaemonInfo, "MHD_get_daemon_info");
-        library.Resolve(m.getConnectionInfo, "MHD_get_connection_info");
-        library.Resolve(m.lookupConnectionValue, "MHD_lookup_connection_value");
-        library.Resolve(m.createResponseFromBuffer, "MHD_create_response_from_buffer");
-        library.Resolve(m.addResponseHeader, "MHD_add_response_header");
-        library.Resolve(m.queueResponse, "MHD_queue_response");
-        library.Resolve(m.destroyResponse, "MHD_destroy_response");
-        m.error = library.Error();
-        return m;
-    }
+    static const Microhttpd& Get() { return SharedLibrary::Functions<Microhttpd>(); }
 };
 
 struct Request {

@@ -30,22 +30,16 @@ struct KeySymbols {
     decltype(&::xcb_refresh_keyboard_mapping) refreshKeyboardMapping{};
     QString error; //!< naming the library when it or a function is missing
 
-    static const KeySymbols& Get() {
-        static const KeySymbols library = open();
-        return library;
+    static constexpr char Library[] = "libxcb-keysyms.so.1";
+
+    void resolve(SharedLibrary& library) {
+        library.Resolve(alloc, "xcb_key_symbols_alloc");
+        library.Resolve(free, "xcb_key_symbols_free");
+        library.Resolve(getKeycode, "xcb_key_symbols_get_keycode");
+        library.Resolve(refreshKeyboardMapping, "xcb_refresh_keyboard_mapping");
     }
 
-private:
-    static KeySymbols open() {
-        SharedLibrary library("libxcb-keysyms.so.1");
-        KeySymbols m;
-        library.Resolve(m.alloc, "xcb_key_symbols_alloc");
-        library.Resolve(m.free, "xcb_key_symbols_free");
-        library.Resolve(m.getKeycode, "xcb_key_symbols_get_keycode");
-        library.Resolve(m.refreshKeyboardMapping, "xcb_refresh_keyboard_mapping");
-        m.error = library.Error();
-        return m;
-    }
+    static const KeySymbols& Get() { return SharedLibrary::Functions<KeySymbols>(); }
 };
 
 } // namespace

@@ -17,20 +17,14 @@ struct Qrencode {
     decltype(&::QRcode_free) free{};
     QString error; //!< naming the library when it or a function is missing
 
-    static const Qrencode& Get() {
-        static const Qrencode library = open();
-        return library;
+    static constexpr char Library[] = "libqrencode.so.4";
+
+    void resolve(SharedLibrary& library) {
+        library.Resolve(encodeString, "QRcode_encodeString");
+        library.Resolve(free, "QRcode_free");
     }
 
-private:
-    static Qrencode open() {
-        SharedLibrary library("libqrencode.so.4");
-        Qrencode m;
-        library.Resolve(m.encodeString, "QRcode_encodeString");
-        library.Resolve(m.free, "QRcode_free");
-        m.error = library.Error();
-        return m;
-    }
+    static const Qrencode& Get() { return SharedLibrary::Functions<Qrencode>(); }
 };
 
 } // namespace

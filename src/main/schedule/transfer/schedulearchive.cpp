@@ -68,45 +68,39 @@ struct Libarchive {
     decltype(&::archive_write_set_format_zip) write_set_format_zip{};
     QString error; //!< naming the library when it or a function is missing
 
-    static const Libarchive& Get() {
-        static const Libarchive library = open();
-        return library;
+    static constexpr char Library[] = "libarchive.so.13";
+
+    void resolve(SharedLibrary& library) {
+        library.Resolve(entry_filetype, "archive_entry_filetype");
+        library.Resolve(entry_free, "archive_entry_free");
+        library.Resolve(entry_hardlink, "archive_entry_hardlink");
+        library.Resolve(entry_new, "archive_entry_new");
+        library.Resolve(entry_pathname, "archive_entry_pathname");
+        library.Resolve(entry_pathname_utf8, "archive_entry_pathname_utf8");
+        library.Resolve(entry_set_filetype, "archive_entry_set_filetype");
+        library.Resolve(entry_set_mtime, "archive_entry_set_mtime");
+        library.Resolve(entry_set_pathname_utf8, "archive_entry_set_pathname_utf8");
+        library.Resolve(entry_set_perm, "archive_entry_set_perm");
+        library.Resolve(entry_set_size, "archive_entry_set_size");
+        library.Resolve(entry_symlink, "archive_entry_symlink");
+        library.Resolve(error_string, "archive_error_string");
+        library.Resolve(read_data, "archive_read_data");
+        library.Resolve(read_data_skip, "archive_read_data_skip");
+        library.Resolve(read_free, "archive_read_free");
+        library.Resolve(read_new, "archive_read_new");
+        library.Resolve(read_next_header, "archive_read_next_header");
+        library.Resolve(read_open_filename, "archive_read_open_filename");
+        library.Resolve(read_support_format_zip, "archive_read_support_format_zip");
+        library.Resolve(write_close, "archive_write_close");
+        library.Resolve(write_data, "archive_write_data");
+        library.Resolve(write_free, "archive_write_free");
+        library.Resolve(write_header, "archive_write_header");
+        library.Resolve(write_new, "archive_write_new");
+        library.Resolve(write_open_fd, "archive_write_open_fd");
+        library.Resolve(write_set_format_zip, "archive_write_set_format_zip");
     }
 
-private:
-    static Libarchive open() {
-        SharedLibrary library("libarchive.so.13");
-        Libarchive m;
-        library.Resolve(m.entry_filetype, "archive_entry_filetype");
-        library.Resolve(m.entry_free, "archive_entry_free");
-        library.Resolve(m.entry_hardlink, "archive_entry_hardlink");
-        library.Resolve(m.entry_new, "archive_entry_new");
-        library.Resolve(m.entry_pathname, "archive_entry_pathname");
-        library.Resolve(m.entry_pathname_utf8, "archive_entry_pathname_utf8");
-        library.Resolve(m.entry_set_filetype, "archive_entry_set_filetype");
-        library.Resolve(m.entry_set_mtime, "archive_entry_set_mtime");
-        library.Resolve(m.entry_set_pathname_utf8, "archive_entry_set_pathname_utf8");
-        library.Resolve(m.entry_set_perm, "archive_entry_set_perm");
-        library.Resolve(m.entry_set_size, "archive_entry_set_size");
-        library.Resolve(m.entry_symlink, "archive_entry_symlink");
-        library.Resolve(m.error_string, "archive_error_string");
-        library.Resolve(m.read_data, "archive_read_data");
-        library.Resolve(m.read_data_skip, "archive_read_data_skip");
-        library.Resolve(m.read_free, "archive_read_free");
-        library.Resolve(m.read_new, "archive_read_new");
-        library.Resolve(m.read_next_header, "archive_read_next_header");
-        library.Resolve(m.read_open_filename, "archive_read_open_filename");
-        library.Resolve(m.read_support_format_zip, "archive_read_support_format_zip");
-        library.Resolve(m.write_close, "archive_write_close");
-        library.Resolve(m.write_data, "archive_write_data");
-        library.Resolve(m.write_free, "archive_write_free");
-        library.Resolve(m.write_header, "archive_write_header");
-        library.Resolve(m.write_new, "archive_write_new");
-        library.Resolve(m.write_open_fd, "archive_write_open_fd");
-        library.Resolve(m.write_set_format_zip, "archive_write_set_format_zip");
-        m.error = library.Error();
-        return m;
-    }
+    static const Libarchive& Get() { return SharedLibrary::Functions<Libarchive>(); }
 };
 
 using ReadArchive = std::unique_ptr<archive, decltype(Libarchive::read_free)>;
