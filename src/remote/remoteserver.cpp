@@ -44,18 +44,18 @@ struct Microhttpd {
     [[nodiscard]] bool loaded() const { return error.isEmpty(); }
 
     void resolve(SharedLibrary& library) {
-        library.Resolve(startDaemon, "MHD_start_daemon");
-        library.Resolve(stopDaemon, "MHD_stop_daemon");
-        library.Resolve(getDaemonInfo, "MHD_get_daemon_info");
-        library.Resolve(getConnectionInfo, "MHD_get_connection_info");
-        library.Resolve(lookupConnectionValue, "MHD_lookup_connection_value");
-        library.Resolve(createResponseFromBuffer, "MHD_create_response_from_buffer");
-        library.Resolve(addResponseHeader, "MHD_add_response_header");
-        library.Resolve(queueResponse, "MHD_queue_response");
-        library.Resolve(destroyResponse, "MHD_destroy_response");
+        library.resolve(startDaemon, "MHD_start_daemon");
+        library.resolve(stopDaemon, "MHD_stop_daemon");
+        library.resolve(getDaemonInfo, "MHD_get_daemon_info");
+        library.resolve(getConnectionInfo, "MHD_get_connection_info");
+        library.resolve(lookupConnectionValue, "MHD_lookup_connection_value");
+        library.resolve(createResponseFromBuffer, "MHD_create_response_from_buffer");
+        library.resolve(addResponseHeader, "MHD_add_response_header");
+        library.resolve(queueResponse, "MHD_queue_response");
+        library.resolve(destroyResponse, "MHD_destroy_response");
     }
 
-    static const Microhttpd& Get() { return SharedLibrary::Functions<Microhttpd>(); }
+    static const Microhttpd& get() { return SharedLibrary::functions<Microhttpd>(); }
 };
 
 struct Request {

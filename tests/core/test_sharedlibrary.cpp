@@ -15,12 +15,13 @@ private Q_SLOTS:
     void functionsOfALibraryAreCalled() {
         SharedLibrary library("libz.so.1");
         const char* (*version)() = nullptr;
-        library.Resolve(version, "zlibVersion");
-        QVERIFY2(library.IsLoaded(), qPrintable(library.Error()));
+        library.resolve(version, "zlibVersion");
+        QVERIFY2(library.isLoaded(), qPrintable(library.error()));
         QVERIFY(version);
         QVERIFY(std::strlen(version()) > 0);
     }
 
+    // NOLINTNEXTLINE(readability-identifier-naming): Qt Test finds the rows by this name
     void missingPartsAreNamed_data() {
         QTest::addColumn<QByteArray>("soname");
         QTest::addColumn<QByteArray>("symbol");
@@ -38,11 +39,11 @@ private Q_SLOTS:
         QFETCH(QStringList, named);
         SharedLibrary library(soname.constData());
         int (*function)() = reinterpret_cast<int (*)()>(1);
-        library.Resolve(function, symbol.constData());
+        library.resolve(function, symbol.constData());
         QVERIFY(!function);
-        QVERIFY(!library.IsLoaded());
+        QVERIFY(!library.isLoaded());
         for (const QString& word : std::as_const(named))
-            QVERIFY2(library.Error().contains(word), qPrintable(library.Error()));
+            QVERIFY2(library.error().contains(word), qPrintable(library.error()));
     }
 };
 

@@ -13,14 +13,14 @@ using namespace announcer;
 namespace {
 
 //! Qt's own reading of bytes (this test does not import the plug-in).
-QImage QtRead(const QByteArray& bytes) {
+QImage qtRead(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer, "png");
     return reader.read();
 }
 
-QImage OurRead(const QByteArray& bytes, bool* ok = nullptr) {
+QImage ourRead(const QByteArray& bytes, bool* ok = nullptr) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -33,7 +33,7 @@ QImage OurRead(const QByteArray& bytes, bool* ok = nullptr) {
     return image;
 }
 
-QByteArray Png(const QImage& image) {
+QByteArray pngBytes(const QImage& image) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
@@ -41,7 +41,7 @@ QByteArray Png(const QImage& image) {
     return buffer.data();
 }
 
-QImage Gradient(QImage::Format format) {
+QImage gradient(QImage::Format format) {
     QImage image(37, 23, QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
@@ -50,7 +50,7 @@ QImage Gradient(QImage::Format format) {
     return image.convertToFormat(format);
 }
 
-QImage Palette() {
+QImage palette() {
     QImage image(16, 9, QImage::Format_Indexed8);
     image.setColorTable(
         {qRgba(0, 0, 0, 0), qRgb(255, 0, 0), qRgba(0, 128, 255, 100), qRgb(9, 9, 9)});
@@ -68,15 +68,16 @@ QImage Palette() {
 class TestPngReader : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // NOLINTNEXTLINE(readability-identifier-naming): Qt Test finds the rows by this name
     void samePixelsAsQt_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("RGBA") << Png(Gradient(QImage::Format_ARGB32));
-        QTest::newRow("RGB") << Png(Gradient(QImage::Format_RGB32));
-        QTest::newRow("palette, transparent entries") << Png(Palette());
-        QTest::newRow("grey") << Png(Gradient(QImage::Format_Grayscale8));
-        QTest::newRow("grey, 16 bits") << Png(Gradient(QImage::Format_Grayscale16));
-        QTest::newRow("RGBA, 16 bits") << Png(Gradient(QImage::Format_RGBA64));
-        QTest::newRow("one bit") << Png(Gradient(QImage::Format_Mono));
+        QTest::newRow("RGBA") << pngBytes(gradient(QImage::Format_ARGB32));
+        QTest::newRow("RGB") << pngBytes(gradient(QImage::Format_RGB32));
+        QTest::newRow("palette, transparent entries") << pngBytes(palette());
+        QTest::newRow("grey") << pngBytes(gradient(QImage::Format_Grayscale8));
+        QTest::newRow("grey, 16 bits") << pngBytes(gradient(QImage::Format_Grayscale16));
+        QTest::newRow("RGBA, 16 bits") << pngBytes(gradient(QImage::Format_RGBA64));
+        QTest::newRow("one bit") << pngBytes(gradient(QImage::Format_Mono));
         // The desktop's own icons, as the voice list reads them.
         QDirIterator icons(u"/usr/share/icons/Adwaita"_qs,
                            {u"audio-x-generic.png"_qs, u"folder.png"_qs}, QDir::Files,
@@ -89,19 +90,20 @@ private Q_SLOTS:
     }
     void samePixelsAsQt() {
         QFETCH(QByteArray, bytes);
-        const QImage theirs = QtRead(bytes);
+        const QImage theirs = qtRead(bytes);
         QVERIFY(!theirs.isNull());
         bool ok = false;
-        const QImage ours = OurRead(bytes, &ok);
+        const QImage ours = ourRead(bytes, &ok);
         QVERIFY(ok);
         QCOMPARE(ours.hasAlphaChannel(), theirs.hasAlphaChannel());
         QCOMPARE(ours.convertToFormat(QImage::Format_ARGB32),
                  theirs.convertToFormat(QImage::Format_ARGB32));
     }
 
+    // NOLINTNEXTLINE(readability-identifier-naming): Qt Test finds the rows by this name
     void brokenFilesAreRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
-        const QByteArray good = Png(Gradient(QImage::Format_ARGB32));
+        const QByteArray good = pngBytes(gradient(QImage::Format_ARGB32));
         QByteArray flipped = good;
         for (qsizetype i = flipped.size() / 2; i < flipped.size() / 2 + 40; ++i)
             flipped[i] = char(flipped[i] ^ 0x5a);
@@ -115,7 +117,7 @@ private Q_SLOTS:
     void brokenFilesAreRefused() {
         QFETCH(QByteArray, bytes);
         bool ok = true;
-        const QImage image = OurRead(bytes, &ok);
+        const QImage image = ourRead(bytes, &ok);
         QVERIFY(!ok);
         QVERIFY(image.isNull());
     }
@@ -125,7 +127,7 @@ private Q_SLOTS:
     void thePlugInTakesPngOnly() {
         PngImagePlugin plugin;
         QBuffer png;
-        png.setData(Png(Palette()));
+        png.setData(pngBytes(palette()));
         png.open(QIODevice::ReadOnly);
         QBuffer gif;
         gif.setData("GIF89a...");
@@ -139,7 +141,7 @@ private Q_SLOTS:
         QImage image;
         QVERIFY(handler->read(&image));
         QCOMPARE(image.convertToFormat(QImage::Format_ARGB32),
-                 Palette().convertToFormat(QImage::Format_ARGB32));
+                 palette().convertToFormat(QImage::Format_ARGB32));
     }
 };
 

@@ -50,7 +50,7 @@ private Q_SLOTS:
         zip.write("PK\x05\x06", 4);
         zip.close();
         try {
-            (void)ScheduleArchive::Read(source, m_data.path());
+            (void)ScheduleArchive::read(source, m_data.path());
             QFAIL("read without libarchive");
         } catch (const Exception& e) {
             QVERIFY2(e.message().contains(u"libarchive.so.13"_qs), qPrintable(e.message()));
@@ -83,7 +83,7 @@ private Q_SLOTS:
     void hotkeysNameXcbKeysyms() {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"libxcb-keysyms\\.so\\.1"_qs));
         const X11GlobalShortcuts shortcuts(qgetenv("DISPLAY"));
-        QVERIFY(!shortcuts.IsAvailable());
+        QVERIFY(!shortcuts.isAvailable());
     }
 };
 

@@ -75,12 +75,12 @@ bool decode(png_structp png, png_infop info, QImage& image) {
 
 } // namespace
 
-bool PngHandler::CanRead(QIODevice* device) {
+bool PngHandler::hasSignature(QIODevice* device) {
     return device && device->peek(SignatureSize) == QByteArray(Signature, SignatureSize);
 }
 
 bool PngHandler::canRead() const {
-    return CanRead(device());
+    return hasSignature(device());
 }
 
 bool PngHandler::read(QImage* image) {

@@ -12,7 +12,7 @@ namespace announcer {
 class PngHandler final : public QImageIOHandler {
 public:
     //! Whether device's next bytes are the PNG signature (nothing is read).
-    [[nodiscard]] static bool CanRead(QIODevice* device);
+    [[nodiscard]] static bool hasSignature(QIODevice* device);
 
     [[nodiscard]] bool canRead() const override;
     //! False, leaving image as it is, when the file is not a PNG image or

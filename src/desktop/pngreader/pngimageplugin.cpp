@@ -9,7 +9,7 @@ QImageIOPlugin::Capabilities PngImagePlugin::capabilities(QIODevice* device,
                                                           const QByteArray& format) const {
     if (format == "png")
         return CanRead;
-    if (format.isEmpty() && device && device->isReadable() && PngHandler::CanRead(device))
+    if (format.isEmpty() && device && device->isReadable() && PngHandler::hasSignature(device))
         return CanRead;
     return {};
 }

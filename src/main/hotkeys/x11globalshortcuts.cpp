@@ -33,13 +33,13 @@ struct KeySymbols {
     static constexpr char Library[] = "libxcb-keysyms.so.1";
 
     void resolve(SharedLibrary& library) {
-        library.Resolve(alloc, "xcb_key_symbols_alloc");
-        library.Resolve(free, "xcb_key_symbols_free");
-        library.Resolve(getKeycode, "xcb_key_symbols_get_keycode");
-        library.Resolve(refreshKeyboardMapping, "xcb_refresh_keyboard_mapping");
+        library.resolve(alloc, "xcb_key_symbols_alloc");
+        library.resolve(free, "xcb_key_symbols_free");
+        library.resolve(getKeycode, "xcb_key_symbols_get_keycode");
+        library.resolve(refreshKeyboardMapping, "xcb_refresh_keyboard_mapping");
     }
 
-    static const KeySymbols& Get() { return SharedLibrary::Functions<KeySymbols>(); }
+    static const KeySymbols& get() { return SharedLibrary::functions<KeySymbols>(); }
 };
 
 } // namespace
@@ -57,12 +57,12 @@ struct X11GlobalShortcuts::Connection {
             xcb_screen_next(&screens);
         if (screens.rem)
             root = screens.data->root;
-        if (KeySymbols::Get().error.isEmpty())
-            symbols = KeySymbols::Get().alloc(connection);
+        if (KeySymbols::get().error.isEmpty())
+            symbols = KeySymbols::get().alloc(connection);
     }
     ~Connection() {
         if (symbols)
-            KeySymbols::Get().free(symbols);
+            KeySymbols::get().free(symbols);
         xcb_disconnect(connection);
     }
     Connection(const Connection&) = delete;
@@ -81,8 +81,8 @@ struct X11GlobalShortcuts::Connection {
 X11GlobalShortcuts::X11GlobalShortcuts(const QByteArray& display, QObject* parent)
     : IGlobalShortcuts(parent)
     , m_connection{std::make_unique<Connection>(display)} {
-    if (!KeySymbols::Get().error.isEmpty()) {
-        qCWarning(lcCommands).noquote() << "no global hotkeys:" << KeySymbols::Get().error;
+    if (!KeySymbols::get().error.isEmpty()) {
+        qCWarning(lcCommands).noquote() << "no global hotkeys:" << KeySymbols::get().error;
         return;
     }
     if (!m_connection->ok()) {
@@ -111,7 +111,7 @@ QString X11GlobalShortcuts::description() const {
 
 std::uint16_t X11GlobalShortcuts::numLockMask() const {
     xcb_connection_t* c = m_connection->connection;
-    xcb_keycode_t* numLock = KeySymbols::Get().getKeycode(m_connection->symbols, NumLockKeysym);
+    xcb_keycode_t* numLock = KeySymbols::get().getKeycode(m_connection->symbols, NumLockKeysym);
     std::uint16_t mask = 0;
     xcb_get_modifier_mapping_reply_t* reply =
         xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
@@ -198,7 +198,7 @@ QList<IGlobalShortcuts::Grab> X11GlobalShortcuts::setKeys(const QList<Shortcut>&
         if (const std::optional<KeyChord> chord = KeyChord::fromSequence(shortcut.key)) {
             key.chord = *chord;
             if (xcb_keycode_t* codes =
-                    KeySymbols::Get().getKeycode(m_connection->symbols, chord->keysym)) {
+                    KeySymbols::get().getKeycode(m_connection->symbols, chord->keysym)) {
                 for (const xcb_keycode_t* k = codes; *k != XCB_NO_SYMBOL; ++k)
                     key.keycodes.push_back(*k);
                 std::free(codes);
@@ -240,7 +240,7 @@ void X11GlobalShortcuts::readEvents() {
             }
         } else if (type == XCB_MAPPING_NOTIFY) {
             // Another layout: the keys are other keycodes now.
-            KeySymbols::Get().refreshKeyboardMapping(
+            KeySymbols::get().refreshKeyboardMapping(
                 m_connection->symbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
             std::free(event);
             Q_EMIT grabsChanged(setKeys(m_shortcuts));

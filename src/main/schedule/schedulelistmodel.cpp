@@ -83,6 +83,12 @@ int ScheduleListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_columns;
 }
 
+const QIcon& ScheduleListModel::missingIcon() const {
+    if (!m_missingIcon)
+        m_missingIcon = m_makeMissingIcon ? m_makeMissingIcon() : QIcon();
+    return *m_missingIcon;
+}
+
 QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
@@ -99,11 +105,8 @@ QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (column == 0)
             return m_rowIcon;
-        if (column == 1 && missing(row)) {
-            if (!m_missingIcon)
-                m_missingIcon = m_makeMissingIcon ? m_makeMissingIcon() : QIcon();
-            return *m_missingIcon;
-        }
+        if (column == 1 && missing(row))
+            return missingIcon();
         return {};
     case Qt::ForegroundRole:
         if (column >= 2)

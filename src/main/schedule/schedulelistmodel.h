@@ -97,6 +97,8 @@ public:
     void forgetFileChecks(int firstShown = 0, int lastShown = INT_MAX);
 
 private:
+    //! The missing file's picture, made at its first use.
+    [[nodiscard]] const QIcon& missingIcon() const;
     struct Row {
         qsizetype text{0}; //!< Stamp then Path, in m_pool
         qint32 stampLength{0};

@@ -20,21 +20,21 @@ struct Qrencode {
     static constexpr char Library[] = "libqrencode.so.4";
 
     void resolve(SharedLibrary& library) {
-        library.Resolve(encodeString, "QRcode_encodeString");
-        library.Resolve(free, "QRcode_free");
+        library.resolve(encodeString, "QRcode_encodeString");
+        library.resolve(free, "QRcode_free");
     }
 
-    static const Qrencode& Get() { return SharedLibrary::Functions<Qrencode>(); }
+    static const Qrencode& get() { return SharedLibrary::functions<Qrencode>(); }
 };
 
 } // namespace
 
 QString unavailable() {
-    return Qrencode::Get().error;
+    return Qrencode::get().error;
 }
 
 QImage make(const QByteArray& text, int scale) {
-    const Qrencode& lib = Qrencode::Get();
+    const Qrencode& lib = Qrencode::get();
     if (!lib.error.isEmpty())
         return {};
     const std::unique_ptr<QRcode, decltype(lib.free)> code(

@@ -71,36 +71,36 @@ struct Libarchive {
     static constexpr char Library[] = "libarchive.so.13";
 
     void resolve(SharedLibrary& library) {
-        library.Resolve(entry_filetype, "archive_entry_filetype");
-        library.Resolve(entry_free, "archive_entry_free");
-        library.Resolve(entry_hardlink, "archive_entry_hardlink");
-        library.Resolve(entry_new, "archive_entry_new");
-        library.Resolve(entry_pathname, "archive_entry_pathname");
-        library.Resolve(entry_pathname_utf8, "archive_entry_pathname_utf8");
-        library.Resolve(entry_set_filetype, "archive_entry_set_filetype");
-        library.Resolve(entry_set_mtime, "archive_entry_set_mtime");
-        library.Resolve(entry_set_pathname_utf8, "archive_entry_set_pathname_utf8");
-        library.Resolve(entry_set_perm, "archive_entry_set_perm");
-        library.Resolve(entry_set_size, "archive_entry_set_size");
-        library.Resolve(entry_symlink, "archive_entry_symlink");
-        library.Resolve(error_string, "archive_error_string");
-        library.Resolve(read_data, "archive_read_data");
-        library.Resolve(read_data_skip, "archive_read_data_skip");
-        library.Resolve(read_free, "archive_read_free");
-        library.Resolve(read_new, "archive_read_new");
-        library.Resolve(read_next_header, "archive_read_next_header");
-        library.Resolve(read_open_filename, "archive_read_open_filename");
-        library.Resolve(read_support_format_zip, "archive_read_support_format_zip");
-        library.Resolve(write_close, "archive_write_close");
-        library.Resolve(write_data, "archive_write_data");
-        library.Resolve(write_free, "archive_write_free");
-        library.Resolve(write_header, "archive_write_header");
-        library.Resolve(write_new, "archive_write_new");
-        library.Resolve(write_open_fd, "archive_write_open_fd");
-        library.Resolve(write_set_format_zip, "archive_write_set_format_zip");
+        library.resolve(entry_filetype, "archive_entry_filetype");
+        library.resolve(entry_free, "archive_entry_free");
+        library.resolve(entry_hardlink, "archive_entry_hardlink");
+        library.resolve(entry_new, "archive_entry_new");
+        library.resolve(entry_pathname, "archive_entry_pathname");
+        library.resolve(entry_pathname_utf8, "archive_entry_pathname_utf8");
+        library.resolve(entry_set_filetype, "archive_entry_set_filetype");
+        library.resolve(entry_set_mtime, "archive_entry_set_mtime");
+        library.resolve(entry_set_pathname_utf8, "archive_entry_set_pathname_utf8");
+        library.resolve(entry_set_perm, "archive_entry_set_perm");
+        library.resolve(entry_set_size, "archive_entry_set_size");
+        library.resolve(entry_symlink, "archive_entry_symlink");
+        library.resolve(error_string, "archive_error_string");
+        library.resolve(read_data, "archive_read_data");
+        library.resolve(read_data_skip, "archive_read_data_skip");
+        library.resolve(read_free, "archive_read_free");
+        library.resolve(read_new, "archive_read_new");
+        library.resolve(read_next_header, "archive_read_next_header");
+        library.resolve(read_open_filename, "archive_read_open_filename");
+        library.resolve(read_support_format_zip, "archive_read_support_format_zip");
+        library.resolve(write_close, "archive_write_close");
+        library.resolve(write_data, "archive_write_data");
+        library.resolve(write_free, "archive_write_free");
+        library.resolve(write_header, "archive_write_header");
+        library.resolve(write_new, "archive_write_new");
+        library.resolve(write_open_fd, "archive_write_open_fd");
+        library.resolve(write_set_format_zip, "archive_write_set_format_zip");
     }
 
-    static const Libarchive& Get() { return SharedLibrary::Functions<Libarchive>(); }
+    static const Libarchive& get() { return SharedLibrary::functions<Libarchive>(); }
 };
 
 using ReadArchive = std::unique_ptr<archive, decltype(Libarchive::read_free)>;
@@ -114,7 +114,7 @@ Exception refused(const QString& file, const QString& why) {
 }
 
 QString archiveError(archive* a) {
-    const Libarchive& lib = Libarchive::Get();
+    const Libarchive& lib = Libarchive::get();
     const char* text = lib.error_string(a);
     return text ? QString::fromLocal8Bit(text)
                 : QCoreApplication::translate("announcer::ScheduleArchive", "未知错误");
@@ -165,7 +165,7 @@ std::optional<QString> relativeInData(const QString& value, const QString& data,
 }
 
 void addFile(archive* w, const QString& name, const QString& path) {
-    const Libarchive& lib = Libarchive::Get();
+    const Libarchive& lib = Libarchive::get();
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         throw Exception(QCoreApplication::translate("announcer::ScheduleArchive", "无法读取文件 %1")
@@ -194,7 +194,7 @@ void addFile(archive* w, const QString& name, const QString& path) {
 
 //! Reads the current entry's data into out, refusing more than limit bytes.
 bool readData(archive* a, QIODevice& out, qint64 limit, qint64& total) {
-    const Libarchive& lib = Libarchive::Get();
+    const Libarchive& lib = Libarchive::get();
     QByteArray block(1 << 16, Qt::Uninitialized);
     qint64 size = 0;
     for (;;) {
@@ -234,7 +234,7 @@ ScheduleArchive::ScheduleArchive(const QString& dataFolder)
 ScheduleArchive::~ScheduleArchive() = default;
 
 void ScheduleArchive::Export(const QString& dataFolder, const QString& archivePath) {
-    const Libarchive& lib = Libarchive::Get();
+    const Libarchive& lib = Libarchive::get();
     if (!lib.error.isEmpty())
         throw Exception(
             QCoreApplication::translate("announcer::ScheduleArchive", "无法导出到 %1：%2")
@@ -330,7 +330,7 @@ std::unique_ptr<ScheduleArchive> ScheduleArchive::read(const QString& archivePat
 }
 
 void ScheduleArchive::readArchive(const QString& path) {
-    const Libarchive& lib = Libarchive::Get();
+    const Libarchive& lib = Libarchive::get();
     if (!lib.error.isEmpty())
         throw Exception(lib.error);
     const ReadArchive a(lib.read_new(), lib.read_free);
