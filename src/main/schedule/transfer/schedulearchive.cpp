@@ -330,6 +330,51 @@ std::unique_ptr<ScheduleArchive> ScheduleArchive::read(const QString& archivePat
 }
 
 void ScheduleArchive::readArchive(const QString& path) {
+    readFiles(path, unpack(path));
+    checkClipFolders(path);
+}
+
+QString ScheduleArchive::stagedFile(const QString& path, const QString& name,
+                                    QHash<QString, QString>& inis, QSet<QString>& clipNames,
+                                    qint64& limit) {
+    QString staged;
+    limit = MaxIniBytes;
+    bool ini = false;
+    for (const char* known : {ManifestName, ScheduleName, RulesName, DaysName}) {
+        if (name == QLatin1String(known))
+            ini = true;
+    }
+    if (ini) {
+        if (inis.contains(name))
+            throw refused(
+                path, QCoreApplication::translate("announcer::ScheduleArchive", "其中有两个“%1”")
+                          .arg(name));
+        staged = m_staging.filePath(name);
+        inis.insert(name, staged);
+    } else if (name.startsWith(QLatin1String(ClipsPrefix))) {
+        const QString rel = name.mid(qsizetype(qstrlen(ClipsPrefix)));
+        if (!safeRelative(rel))
+            throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
+                                                            "其中的路径“%1”会指向数据文件夹以外")
+                                    .arg(name));
+        if (clipNames.contains(rel))
+            throw refused(
+                path, QCoreApplication::translate("announcer::ScheduleArchive", "其中有两个“%1”")
+                          .arg(name));
+        clipNames.insert(rel);
+        if (Paths::isSyncConflictCopy(rel))
+            return {};
+        staged = m_staging.filePath(u"clip-"_qs + QString::number(m_clips.size()));
+        m_clips.append({rel, staged});
+        limit = MaxClipBytes;
+    } else {
+        // Something a later version may carry: never written out.
+        return {};
+    }
+    return staged;
+}
+
+QHash<QString, QString> ScheduleArchive::unpack(const QString& path) {
     const Libarchive& lib = Libarchive::get();
     if (!lib.error.isEmpty())
         throw Exception(lib.error);
@@ -356,41 +401,9 @@ void ScheduleArchive::readArchive(const QString& path) {
                           QCoreApplication::translate("announcer::ScheduleArchive",
                                                       "其中的“%1”不是普通文件（是链接或别的东西）")
                               .arg(name));
-        QString staged;
-        qint64 limit = MaxIniBytes;
-        bool ini = false;
-        for (const char* known : {ManifestName, ScheduleName, RulesName, DaysName}) {
-            if (name == QLatin1String(known))
-                ini = true;
-        }
-        if (ini) {
-            if (inis.contains(name))
-                throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
-                                                                "其中有两个“%1”")
-                                        .arg(name));
-            staged = m_staging.filePath(name);
-            inis.insert(name, staged);
-        } else if (name.startsWith(QLatin1String(ClipsPrefix))) {
-            const QString rel = name.mid(qsizetype(qstrlen(ClipsPrefix)));
-            if (!safeRelative(rel))
-                throw refused(path,
-                              QCoreApplication::translate("announcer::ScheduleArchive",
-                                                          "其中的路径“%1”会指向数据文件夹以外")
-                                  .arg(name));
-            if (clipNames.contains(rel))
-                throw refused(path, QCoreApplication::translate("announcer::ScheduleArchive",
-                                                                "其中有两个“%1”")
-                                        .arg(name));
-            clipNames.insert(rel);
-            if (Paths::isSyncConflictCopy(rel)) {
-                lib.read_data_skip(a.get());
-                continue;
-            }
-            staged = m_staging.filePath(u"clip-"_qs + QString::number(m_clips.size()));
-            m_clips.append({rel, staged});
-            limit = MaxClipBytes;
-        } else {
-            // Something a later version may carry: never written out.
+        qint64 limit = 0;
+        const QString staged = stagedFile(path, name, inis, clipNames, limit);
+        if (staged.isEmpty()) {
             lib.read_data_skip(a.get());
             continue;
         }
@@ -408,7 +421,10 @@ void ScheduleArchive::readArchive(const QString& path) {
         throw refused(path,
                       QCoreApplication::translate("announcer::ScheduleArchive", "文件已损坏（%1）")
                           .arg(archiveError(a.get())));
+    return inis;
+}
 
+void ScheduleArchive::readFiles(const QString& path, const QHash<QString, QString>& inis) {
     // What the file is: an export of ours, of a format this version reads.
     TIniFile::ReadState state{};
     const TIniFile manifest(inis.value(QLatin1String(ManifestName)));
@@ -434,7 +450,9 @@ void ScheduleArchive::readArchive(const QString& path) {
         m_rules = TIniFile(inis.value(QLatin1String(RulesName))).readAll();
     if (inis.contains(QLatin1String(DaysName)))
         m_exceptions = ExceptionDayFile(inis.value(QLatin1String(DaysName))).read();
+}
 
+void ScheduleArchive::checkClipFolders(const QString& path) const {
     // The clips' folders in this data folder must be folders of its own: a
     // link there to elsewhere would carry the clips out of it.
     const QString canonicalData = QFileInfo(m_dataFolder).canonicalFilePath();

@@ -4,7 +4,9 @@
 #include "exceptiondays.h"
 #include "inifile.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -65,6 +67,19 @@ private:
     };
     ScheduleArchive(const QString& dataFolder);
     void readArchive(const QString& archivePath);
+    //! The file's entries unpacked into the staging folder, checked one by
+    //! one; the INI files' staged copies by name.
+    [[nodiscard]] QHash<QString, QString> unpack(const QString& archivePath);
+    //! Where the entry name is staged (limit: its size at most), or empty for
+    //! an entry not to be written out. Throws when the entry refuses the file.
+    [[nodiscard]] QString stagedFile(const QString& archivePath, const QString& name,
+                                     QHash<QString, QString>& inis, QSet<QString>& clipNames,
+                                     qint64& limit);
+    //! The manifest, schedule, rules and exception days read from their
+    //! staged copies.
+    void readFiles(const QString& archivePath, const QHash<QString, QString>& inis);
+    //! The clips' folders in the data folder are folders of its own.
+    void checkClipFolders(const QString& archivePath) const;
     //! Where a clip goes: its own name, or a new one beside it.
     [[nodiscard]] QString placeFor(const Clip& clip) const;
 
