@@ -36,14 +36,10 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
-#include <QtPlugin>
 
 #include <cstdio>
 #include <memory>
 #include <optional>
-
-// PNG files (the theme's icons) read without the system's image format plug-ins.
-Q_IMPORT_PLUGIN(PngImagePlugin)
 
 using namespace announcer;
 
