@@ -360,6 +360,7 @@ int WindowMain(QApplication& app, const QString& folder, const QString& mode,
     parts.core = std::make_shared<AnnounceCore>(std::move(coreParts));
     parts.timeSource = timeSource;
     parts.clockTimer = std::make_unique<QtClockTimer>();
+    parts.soundRecorders = [](QString& error) { return EngineLoader::makeSoundRecorder(error); };
     TFrmMain window{std::move(parts)};
     EngineOptions engineOptions;
     engineOptions.media = options.toMap();

@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
     parts.core = std::make_shared<AnnounceCore>(std::move(coreParts));
     parts.timeSource = timeSource;
     parts.clockTimer = std::make_unique<QtClockTimer>();
+    // The save never records: the recorder button's own recorder is not had.
+    parts.soundRecorders = [](QString& error) -> std::unique_ptr<ISoundRecorder> {
+        error = u"This benchmark has no sound recorder."_qs;
+        return nullptr;
+    };
     TFrmMain window(std::move(parts));
     window.show();
     window.mmo1->setPlainText(memo);
