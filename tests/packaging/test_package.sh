@@ -132,7 +132,7 @@ for library in libmicrohttpd12 libqrencode4 libarchive13 libxcb-keysyms1; do
   grep -qE "(^|, )$library(,|\$)" <<<"$depends" || fail "$library is not in Depends: $depends"
 done
 ! grep -qE '(^|, )libmpv2' <<<"$depends" || fail "libmpv2 in Depends"
-grep -qF 'fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei' <<<"$depends" ||
+grep -qF 'fonts-wqy-zenhei | fonts-wqy-microhei | fonts-noto-cjk' <<<"$depends" ||
   fail "the fonts are not alternatives: $depends"
 named=($(printf '%s, %s, %s' "$depends" "$recommends" "$(field Suggests)" | sed 's/([^)]*)//g; s/[,|]/ /g'))
 known=$(apt-cache show --no-all-versions "${named[@]}" 2>/dev/null | sed -n 's/^Package: //p' | sort -u)
