@@ -123,19 +123,11 @@ void PulseCapture::sourceFound(const pa_source_info& info) {
 
 void PulseCapture::createStream() {
     m_step = Step::Streaming;
-    const pa_sample_spec spec{m_format.sample == PcmFormat::Sample::Float32 ? PA_SAMPLE_FLOAT32NE
-                                                                            : PA_SAMPLE_S16NE,
-                              std::uint32_t(m_format.rate), std::uint8_t(m_format.channels)};
-    if (!pa_sample_spec_valid(&spec) || m_format.channels > int(PA_CHANNELS_MAX)) {
-        fail(Failure::Refused, "The sound server takes no recording of this format");
-        return;
-    }
-    pa_channel_map map;
-    pa_channel_map_init_extend(&map, unsigned(m_format.channels), PA_CHANNEL_MAP_DEFAULT);
-    m_stream = pa_stream_new(m_server.get(), m_streamName.c_str(), &spec, &map);
+    pa_sample_spec sampleFormat;
+    std::string why;
+    m_stream = m_server.newStream(m_streamName, m_format, "recording", sampleFormat, why);
     if (!m_stream) {
-        fail(Failure::Refused,
-             std::string("No recording on the sound server: ") + m_server.error());
+        fail(Failure::Refused, why);
         return;
     }
     pa_buffer_attr buffer;
@@ -143,7 +135,7 @@ void PulseCapture::createStream() {
     buffer.tlength = std::uint32_t(-1);
     buffer.prebuf = std::uint32_t(-1);
     buffer.minreq = std::uint32_t(-1);
-    buffer.fragsize = std::uint32_t(pa_usec_to_bytes(FragmentUsec, &spec));
+    buffer.fragsize = std::uint32_t(pa_usec_to_bytes(FragmentUsec, &sampleFormat));
     if (pa_stream_connect_record(m_stream, m_sourceName.c_str(), &buffer,
                                  PA_STREAM_ADJUST_LATENCY) < 0)
         fail(Failure::Refused,

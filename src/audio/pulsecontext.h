@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "pcmformat.h"
 #include "pulseloop.h"
+
+#include <pulse/sample.h>
 
 #include <string>
 
 struct pa_context;
+struct pa_stream;
 
 namespace announcer {
 
@@ -32,6 +36,13 @@ public:
     //! What went wrong last, in libpulse's words.
     [[nodiscard]] std::string error() const;
     [[nodiscard]] PulseLoop& loop() noexcept { return m_loop; }
+    //! A new stream named name on the connection (ready() first) in format,
+    //! whose sample format is left in sampleFormat; nullptr, with why set,
+    //! when the server takes no such stream. kind names the stream in why
+    //! ("stream", "recording").
+    [[nodiscard]] pa_stream* newStream(const std::string& name, const PcmFormat& format,
+                                       const char* kind, pa_sample_spec& sampleFormat,
+                                       std::string& why) const;
 
 private:
     PulseLoop m_loop;

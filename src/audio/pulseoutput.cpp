@@ -72,25 +72,18 @@ void PulseOutput::open(const PcmFormat& format, const std::string& sink) {
 }
 
 void PulseOutput::createStream() {
-    const pa_sample_spec spec{m_format.sample == PcmFormat::Sample::Float32 ? PA_SAMPLE_FLOAT32NE
-                                                                            : PA_SAMPLE_S16NE,
-                              std::uint32_t(m_format.rate), std::uint8_t(m_format.channels)};
-    if (!pa_sample_spec_valid(&spec) || m_format.channels > int(PA_CHANNELS_MAX)) {
-        fail(Failure::Refused, "The sound server takes no stream of this format");
-        return;
-    }
-    pa_channel_map map;
-    pa_channel_map_init_extend(&map, unsigned(m_format.channels), PA_CHANNEL_MAP_DEFAULT);
-    m_stream = pa_stream_new(m_server.get(), m_streamName.c_str(), &spec, &map);
+    pa_sample_spec sampleFormat;
+    std::string why;
+    m_stream = m_server.newStream(m_streamName, m_format, "stream", sampleFormat, why);
     if (!m_stream) {
-        fail(Failure::Refused, std::string("No stream on the sound server: ") + m_server.error());
+        fail(Failure::Refused, why);
         return;
     }
     pa_buffer_attr buffer;
     buffer.maxlength = std::uint32_t(-1);
-    buffer.tlength = std::uint32_t(pa_usec_to_bytes(m_bufferUsec, &spec));
-    buffer.prebuf = std::uint32_t(pa_usec_to_bytes(m_prebufferUsec, &spec));
-    buffer.minreq = std::uint32_t(pa_usec_to_bytes(RequestUsec, &spec));
+    buffer.tlength = std::uint32_t(pa_usec_to_bytes(m_bufferUsec, &sampleFormat));
+    buffer.prebuf = std::uint32_t(pa_usec_to_bytes(m_prebufferUsec, &sampleFormat));
+    buffer.minreq = std::uint32_t(pa_usec_to_bytes(RequestUsec, &sampleFormat));
     buffer.fragsize = std::uint32_t(-1);
     // No automatic timing updates: they would wake the program while it is
     // idle. The player asks for them while it plays.
@@ -205,10 +198,11 @@ std::uint64_t PulseOutput::latency() {
     if (const pa_timing_info* info = pa_stream_get_timing_info(m_stream);
         info && !info->playing && !info->read_index_corrupt && !info->write_index_corrupt &&
         info->write_index > 0 && info->read_index >= info->write_index) {
-        const pa_sample_spec* spec = pa_stream_get_sample_spec(m_stream);
+        const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(m_stream);
         const std::uint64_t played =
-            (info->since_underrun > 0 ? pa_bytes_to_usec(std::uint64_t(info->since_underrun), spec)
-                                      : 0) +
+            (info->since_underrun > 0
+                 ? pa_bytes_to_usec(std::uint64_t(info->since_underrun), sampleFormat)
+                 : 0) +
             pa_timeval_age(&info->timestamp);
         m_latency = info->sink_usec > played ? info->sink_usec - played : 0;
         return m_latency;
